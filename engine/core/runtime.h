@@ -1,0 +1,64 @@
+// The runtime owns every process-wide service: the log, the main-thread queue and the services that the
+// design calls static. A new runtime starts clean, which is what keeps tests independent of each other.
+#pragma once
+
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/main_thread_queue.h"
+
+namespace engine {
+
+class Runtime {
+ public:
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // The runtime made last and not yet destroyed. Only one is current at a time.
+  static Runtime& Current();
+  static Runtime* CurrentOrNull();
+
+  Logger& log() { return log_; }
+  MainThreadQueue& mainThread() { return mainThread_; }
+
+  // A process-wide service of type T, made on first use and destroyed with the runtime (newest first).
+  template <class T>
+  T& Get() {
+    auto it = services_.find(std::type_index(typeid(T)));
+    if (it != services_.end()) return *static_cast<T*>(it->second);
+    auto owned = std::make_unique<Holder<T>>();
+    T* raw = &owned->value;
+    services_.emplace(std::type_index(typeid(T)), raw);
+    order_.push_back(std::move(owned));
+    return *raw;
+  }
+  template <class T>
+  T* Find() {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+ private:
+  struct HolderBase {
+    virtual ~HolderBase() = default;
+  };
+  template <class T>
+  struct Holder : HolderBase {
+    T value;
+  };
+
+  void DestroyServices();
+
+  Logger log_;
+  MainThreadQueue mainThread_;
+  std::unordered_map<std::type_index, void*> services_;
+  std::vector<std::unique_ptr<HolderBase>> order_;
+  Runtime* previous_ = nullptr;
+};
+
+}  // namespace engine
