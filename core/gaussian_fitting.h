@@ -1,6 +1,8 @@
 // Fits a normal distribution to a histogram (bin positions and counts) by numeric gradient descent:
 // first the mean alone, then the deviation alone, then both in small alternating steps. Every step is
-// written to the log at debug level.
+// written to the log at debug level. The error is not normalised, so its gradients grow with the square
+// of the total count: the descent settles for totals of the order of a hundred and overshoots for
+// thousands.
 #pragma once
 
 #include <cstdint>
