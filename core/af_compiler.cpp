@@ -132,9 +132,9 @@ class TreeCompiler {
 
   std::optional<CompiledText> VisitTemplate(const AFTemplateNode& node) {
     if (node.IsInsertion()) {
-      auto position = Position(*node.id);
+      auto position = Position(node.id);
       if (!position) return std::nullopt;
-      return CompiledText{TextPiece([position = *position, name = node.id->text](Args args, std::string& out) {
+      return CompiledText{TextPiece([position = *position, name = node.id.text](Args args, std::string& out) {
         if (!HasArgument(args, position, name)) return false;
         if (auto text = args[position].ToText()) out += *text;
         return true;

@@ -22,9 +22,11 @@ std::vector<AFToken> AFLexer::Tokenize() {
       token.text = std::string(text_.substr(token.position, pos_ - token.position));
       tokens.push_back(std::move(token));
     } else {
-      // No kind matches here: report the character and go on with the next one.
-      errors_.Report(pos_, "unexpected character '" + std::string(1, text_[pos_]) + "'");
-      ++pos_;
+      // No kind matches here: report the character (all bytes of it) and go on with the next one.
+      size_t end = pos_ + 1;
+      while (end < text_.size() && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) ++end;
+      errors_.Report(pos_, "unexpected character '" + std::string(text_.substr(pos_, end - pos_)) + "'");
+      pos_ = end;
     }
   }
   tokens.push_back({AFTokenKind::EndOfInput, "", text_.size()});

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <variant>
 #include <vector>
 
@@ -27,14 +26,16 @@ struct AFTextNode {
 };
 
 // An insertion holds `id`; a conditional holds `expr`, `first`, and with a `textBreak` also `second`.
+// A token that is not there has the kind EndOfInput.
 struct AFTemplateNode {
-  std::optional<AFToken> id;
+  AFToken id;
   std::unique_ptr<AFExprNode> expr;
   std::unique_ptr<AFGroupNode> first;
-  std::optional<AFToken> textBreak;
+  AFToken textBreak;
   std::unique_ptr<AFGroupNode> second;
 
-  bool IsInsertion() const { return id.has_value(); }
+  bool IsInsertion() const { return id.kind == AFTokenKind::Id; }
+  bool HasSecondGroup() const { return textBreak.kind == AFTokenKind::TextBreak; }
 };
 
 struct AFGroupElementNode {

@@ -76,5 +76,12 @@ TEST(AFLexer, AnUnmatchedCharacterIsReportedAndLexingGoesOn) {
   EXPECT_EQ(kinds, (std::vector<K>{K::LC, K::Id, K::Id, K::CloseTemplate, K::EndOfInput}));
 }
 
+TEST(AFLexer, ANonAsciiCharacterInsideBracesIsOneError) {
+  AFErrorSink sink;
+  AFLexer("{n日?x}", sink).Tokenize();
+  ASSERT_EQ(sink.errors.size(), 1u);
+  EXPECT_EQ(sink.errors[0].message, "unexpected character '日'");
+}
+
 }  // namespace
 }  // namespace qylvane

@@ -36,7 +36,7 @@ std::string Show(const AFGroupNode& group) {
     }
     const auto& node = std::get<AFTemplateNode>(element.content);
     if (node.IsInsertion()) {
-      out += "<" + node.id->text + ">";
+      out += "<" + node.id.text + ">";
       continue;
     }
     out += "<" + Show(*node.expr) + " ? " + Show(*node.first);
