@@ -12,17 +12,6 @@ bool IsEnd(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Can
 
 }  // namespace
 
-const char* ToString(TouchPhase phase) {
-  switch (phase) {
-    case TouchPhase::Began: return "began";
-    case TouchPhase::Moved: return "moved";
-    case TouchPhase::Stationary: return "stationary";
-    case TouchPhase::Ended: return "ended";
-    case TouchPhase::Canceled: return "canceled";
-  }
-  return "?";
-}
-
 void Input::SetSource(std::shared_ptr<InputSource> source) {
   source_ = std::move(source);
   touches_.clear();

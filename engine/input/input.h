@@ -24,6 +24,7 @@
 #include "engine/input/input_event.h"
 #include "engine/input/input_source.h"
 #include "engine/input/screen_rect.h"
+#include "engine/input/screen_size.h"
 #include "engine/input/touch.h"
 
 namespace engine {

@@ -6,6 +6,7 @@
 
 #include "engine/input/input_event.h"
 #include "engine/input/screen_rect.h"
+#include "engine/input/screen_size.h"
 
 namespace engine {
 

@@ -12,11 +12,4 @@ struct ScreenRect {
   bool operator==(const ScreenRect&) const = default;
 };
 
-struct ScreenSize {
-  int width = 0;
-  int height = 0;
-
-  bool operator==(const ScreenSize&) const = default;
-};
-
 }  // namespace engine

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/input/screen_rect.h"
+#include "engine/input/screen_size.h"
 #include "engine/input/touch.h"
 
 namespace engine {
