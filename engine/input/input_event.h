@@ -1,0 +1,27 @@
+// One raw event handed from an input source to the input system, before the system applies it to its
+// touches.
+#pragma once
+
+#include "engine/input/touch.h"
+
+namespace engine {
+
+struct InputEvent {
+  enum class Kind { Finger, EscapeReleased };
+
+  Kind kind = Kind::Finger;
+  int fingerId = 0;
+  TouchPhase phase = TouchPhase::Began;
+  // Pixels, origin at the bottom left.
+  float x = 0;
+  float y = 0;
+  // Real time since start-up at which the event happened; a began event's time becomes the touch's start.
+  double time = 0;
+
+  static InputEvent Finger(int fingerId, TouchPhase phase, float x, float y, double time) {
+    return {Kind::Finger, fingerId, phase, x, y, time};
+  }
+  static InputEvent Escape() { return {Kind::EscapeReleased}; }
+};
+
+}  // namespace engine
