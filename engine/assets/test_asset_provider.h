@@ -27,6 +27,25 @@ struct TestAssetScript {
   DelayUnit unit = DelayUnit::Drains;
   bool alreadyComplete = false;  // done when LoadAsset returns; callbacks still arrive through the queue
   std::string typeName = "test";
+
+  // Chained forms, for scripts written inline: TestAssetScript().Delayed(2).Failing("why").
+  TestAssetScript Delayed(int count, DelayUnit by = DelayUnit::Drains) const {
+    TestAssetScript script = *this;
+    script.delay = count;
+    script.unit = by;
+    return script;
+  }
+  TestAssetScript Failing(std::string why = {}) const {
+    TestAssetScript script = *this;
+    script.fails = true;
+    script.error = std::move(why);
+    return script;
+  }
+  TestAssetScript CompleteAtOnce() const {
+    TestAssetScript script = *this;
+    script.alreadyComplete = true;
+    return script;
+  }
 };
 
 // One entry of a `TestAssetProvider`'s log.
