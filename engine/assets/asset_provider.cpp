@@ -18,15 +18,33 @@ std::string AssetProvider::TransformInternalId(const std::string& internalId) co
   return internalIdTransform_ ? internalIdTransform_(internalId) : internalId;
 }
 
+namespace {
+
+// Abandons the operation when its queued work is destroyed without having run. Callbacks often hold a
+// handle on their own operation; without this, such a cycle would outlive the runtime.
+struct QueuedWork {
+  explicit QueuedWork(std::shared_ptr<AsyncOperation> op) : operation(std::move(op)) {}
+  ~QueuedWork() {
+    if (!ran) operation->Abandon();
+  }
+  std::shared_ptr<AsyncOperation> operation;
+  bool ran = false;
+};
+
+}  // namespace
+
 void AssetProvider::PostWork(std::shared_ptr<AsyncOperation> operation,
                              std::function<void(AsyncOperation&)> work) {
   std::weak_ptr<bool> alive = alive_;
-  Runtime::Current().mainThread().Post([alive, operation = std::move(operation), work = std::move(work)] {
+  auto queued = std::make_shared<QueuedWork>(std::move(operation));
+  Runtime::Current().mainThread().Post([alive, queued, work = std::move(work)] {
+    queued->ran = true;
+    AsyncOperation& op = *queued->operation;
     if (alive.expired()) {
-      operation->Fail("The asset provider of `" + operation->key() + "` was shut down");
+      op.Fail("The asset provider of `" + op.key() + "` was shut down");
       return;
     }
-    work(*operation);
+    work(op);
   });
 }
 

@@ -38,6 +38,9 @@ class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
   void Fail(std::string error);
   // The engine dropped the loaded object (it no longer exists); the result reads empty from now on.
   void DropResult() { result_.reset(); }
+  // The work that would have finished this operation is gone (the runtime shut down with it still
+  // queued): the callbacks are dropped without running, which also frees what they hold.
+  void Abandon() { callbacks_.clear(); }
   // Called once, on the first Release(); providers keep their books with it.
   void SetOnRelease(std::function<void()> onRelease) { onRelease_ = std::move(onRelease); }
 

@@ -4,6 +4,11 @@
 
 namespace engine {
 
+TestAssetProvider::~TestAssetProvider() {
+  // Loads still waiting for Step() never finish now; drop their callbacks so nothing they hold leaks.
+  for (auto& pending : pending_) pending->operation->Abandon();
+}
+
 std::shared_ptr<AsyncOperation> TestAssetProvider::StartLoad(const std::string& key, std::type_index type) {
   auto operation = std::make_shared<AsyncOperation>(key);
   events_.push_back({Event::Kind::Load, key});

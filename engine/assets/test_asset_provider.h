@@ -62,6 +62,9 @@ class TestAssetProvider : public AssetProvider {
   using DelayUnit = TestAssetScript::DelayUnit;
   using Event = TestAssetEvent;
 
+  TestAssetProvider() = default;
+  ~TestAssetProvider() override;
+
   template <class T>
   void Add(const std::string& key, std::shared_ptr<T> object, Script script = {}) {
     script.asset = AnyAsset::Of(std::move(object));

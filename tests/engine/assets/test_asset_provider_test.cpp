@@ -190,3 +190,26 @@ TEST_F(TestAssetProviderTest, TheInternalIdHookIsAppliedWhenInstalled) {
 }
 
 }  // namespace
+
+namespace {
+
+// A callback that holds its own handle must not keep anything alive once an unfinished load is gone.
+TEST(AssetHandleLifetime, CallbacksOfLoadsThatNeverFinishAreFreedWithTheRuntimeAndTheProvider) {
+  auto token = std::make_shared<int>(0);
+  std::weak_ptr<int> watched = token;
+  {
+    engine::Runtime runtime;
+    TestAssetProvider assets;
+    assets.Add("queued", std::make_shared<TextAsset>(), Script().Delayed(3));
+    assets.Add("stepped", std::make_shared<TextAsset>(), Script().Delayed(3, TestAssetProvider::DelayUnit::Steps));
+    for (const char* key : {"queued", "stepped"}) {
+      auto handle = assets.LoadAsset<TextAsset>(key);
+      handle.Completed([handle, token](const AssetHandle<TextAsset>&) { handle.Release(); });
+    }
+    runtime.mainThread().Drain();
+  }
+  token.reset();
+  EXPECT_TRUE(watched.expired());
+}
+
+}  // namespace
