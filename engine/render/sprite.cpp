@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <climits>
 #include <cstring>
 
 namespace engine {
 
 std::variant<Sprite, std::string> Sprite::DecodePng(std::string name, std::span<const unsigned char> bytes) {
   if (bytes.empty()) return "Sprite `" + name + "` is empty";
+  if (bytes.size() > static_cast<size_t>(INT_MAX)) return "Sprite `" + name + "` is too large";
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return "Sprite `" + name + "` could not be read: " + SDL_GetError();
   SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, "PNG");
