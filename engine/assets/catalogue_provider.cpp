@@ -1,0 +1,160 @@
+#include "engine/assets/catalogue_provider.h"
+
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/assets/standard_loaders.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// True when `path` (made absolute, symbolic links resolved) lies under `root`.
+bool IsInside(const fs::path& root, const fs::path& path) {
+  std::error_code ec;
+  fs::path canonicalRoot = fs::weakly_canonical(root, ec);
+  if (ec) return false;
+  fs::path canonicalPath = fs::weakly_canonical(path, ec);
+  if (ec) return false;
+  auto rootIt = canonicalRoot.begin();
+  auto pathIt = canonicalPath.begin();
+  for (; rootIt != canonicalRoot.end(); ++rootIt, ++pathIt) {
+    if (rootIt->empty()) continue;  // the trailing empty part of a path ending in '/'
+    if (pathIt == canonicalPath.end() || *rootIt != *pathIt) return false;
+  }
+  return pathIt != canonicalPath.end();
+}
+
+}  // namespace
+
+std::variant<std::unique_ptr<CatalogueProvider>, std::string> CatalogueProvider::Open(
+    const fs::path& directory) {
+  const fs::path file = directory / kCatalogueFile;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "Content catalogue " + file.string() + " cannot be read";
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return "Content catalogue " + file.string() + " cannot be read";
+
+  auto parsed = ContentCatalogue::Parse(text);
+  if (auto* error = std::get_if<std::string>(&parsed)) {
+    return "Content catalogue " + file.string() + " is malformed: " + *error;
+  }
+  auto& catalogue = std::get<ContentCatalogue>(parsed);
+  for (const auto& [key, reason] : catalogue.rejected()) {
+    Log::Error("Content catalogue entry `" + key + "` is rejected: " + reason);
+  }
+  return std::make_unique<CatalogueProvider>(directory, std::move(catalogue));
+}
+
+CatalogueProvider::CatalogueProvider(fs::path directory, ContentCatalogue catalogue)
+    : directory_(std::move(directory)), catalogue_(std::move(catalogue)) {
+  loaders_["text"] = LoadTextAsset;
+  loaders_["sprite"] = LoadSpriteAsset;
+  loaders_["cueSheet"] = LoadCueSheetAsset;
+}
+
+void CatalogueProvider::RegisterLoader(const std::string& type, AssetLoader loader) {
+  loaders_[type] = std::move(loader);
+}
+
+std::shared_ptr<AsyncOperation> CatalogueProvider::StartLoad(const std::string& key, std::type_index type) {
+  auto operation = std::make_shared<AsyncOperation>(key);
+  PostWork(operation, [this, type](AsyncOperation& op) { Load(op, type); });
+  return operation;
+}
+
+void CatalogueProvider::Load(AsyncOperation& operation, std::type_index type) {
+  const std::string& key = operation.key();
+  auto fail = [&operation](std::string error) {
+    Log::Warning("Asset load failed: " + error);
+    operation.Fail(std::move(error));
+  };
+  if (operation.released()) {
+    operation.Fail("The load of `" + key + "` was released before it ran");
+    return;
+  }
+  const CatalogueEntry* entry = catalogue_.Find(key);
+  if (!entry) {
+    const std::string* rejection = catalogue_.RejectionOf(key);
+    fail(rejection ? "Asset `" + key + "` is rejected: " + *rejection : "Asset `" + key + "` is not in the catalogue");
+    return;
+  }
+  auto loader = loaders_.find(entry->type);
+  if (loader == loaders_.end() || !loader->second) {
+    fail("Asset `" + key + "` has the type `" + entry->type + "`, which has no loader");
+    return;
+  }
+
+  AssetSource source{entry->key, entry->type, entry->file, {}};
+  if (!entry->file.empty()) {
+    auto bytes = ReadEntryFile(*entry);
+    if (auto* error = std::get_if<std::string>(&bytes)) {
+      fail(std::move(*error));
+      return;
+    }
+    source.bytes = std::move(std::get<std::vector<unsigned char>>(bytes));
+  }
+
+  AssetLoadResult result;
+  try {
+    result = loader->second(source);
+  } catch (const std::exception& e) {
+    result = AssetLoadResult::Failure("The loader of `" + key + "` failed: " + e.what());
+  }
+  if (!result.ok()) {
+    fail(result.error.empty() ? "Asset `" + key + "` loaded nothing" : result.error);
+    return;
+  }
+  FinishLoad(operation, std::move(result), type, entry->type);
+  if (operation.status() == AsyncStatus::Failed) Log::Warning("Asset load failed: " + operation.error());
+}
+
+std::variant<std::vector<unsigned char>, std::string> CatalogueProvider::ReadEntryFile(
+    const CatalogueEntry& entry) const {
+  // The hook may rewrite the id; what it returns is held to the same rule as the catalogue's own file.
+  const std::string internalId = TransformInternalId(entry.file);
+  if (!ContentCatalogue::IsSafeRelativePath(internalId)) {
+    return "Asset `" + entry.key + "` resolves to `" + internalId + "`, which is outside the content directory";
+  }
+  const fs::path path = directory_ / internalId;
+  if (!IsInside(directory_, path)) {
+    return "Asset `" + entry.key + "` resolves to `" + internalId + "`, which leads outside the content directory";
+  }
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return "The file `" + internalId + "` of asset `" + entry.key + "` is missing";
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) return "The file `" + internalId + "` of asset `" + entry.key + "` cannot be read";
+  return bytes;
+}
+
+AsyncHandle<std::int64_t> CatalogueProvider::GetDownloadSize(const std::string& keyOrGroup) {
+  auto operation = std::make_shared<AsyncOperation>(keyOrGroup);
+  PostWork(operation, [this](AsyncOperation& op) {
+    auto entries = catalogue_.KeyOrGroup(op.key());
+    if (entries.empty()) {
+      op.Fail("No catalogue entry or group is named `" + op.key() + "`");
+      return;
+    }
+    std::int64_t due = 0;
+    for (const CatalogueEntry* entry : entries) {
+      if (!IsDownloaded(*entry)) due += entry->size;
+    }
+    op.Succeed(due);
+  });
+  return AsyncHandle<std::int64_t>(operation);
+}
+
+AsyncHandle<bool> CatalogueProvider::ClearDependencyCache(const std::string& key) {
+  auto operation = std::make_shared<AsyncOperation>(key);
+  // Local content is the source itself, not a downloaded copy: there is nothing to remove.
+  PostWork(operation, [](AsyncOperation& op) { op.Succeed(true); });
+  return AsyncHandle<bool>(operation);
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+// A decoded image as the asset system hands it to the game: its name, size and RGBA pixels (row by row,
+// top row first, 4 bytes a pixel). A renderer makes its texture from these pixels when it first draws it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class Sprite {
+ public:
+  // Decodes PNG bytes; the error text names the sprite when the bytes are not a readable PNG.
+  static std::variant<Sprite, std::string> DecodePng(std::string name, std::span<const unsigned char> bytes);
+
+  std::string name;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+  float pixelsPerUnit = 100.0f;
+};
+
+}  // namespace engine
