@@ -1,0 +1,35 @@
+// A cue sheet's audio decoded with libsndfile into interleaved stereo float samples at the output's
+// rate, with the sample count and rate the file itself stores.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_device.h"
+
+namespace engine {
+
+struct DecodedWaveform {
+  static constexpr int kChannels = 2;
+
+  WaveformInfo info;
+  int rate = 0;
+  std::vector<float> samples;
+
+  std::int64_t Frames() const { return static_cast<std::int64_t>(samples.size()) / kChannels; }
+
+  struct Result {
+    std::shared_ptr<const DecodedWaveform> waveform;
+    std::string error;
+  };
+  // WAV, OGG/Vorbis, FLAC (whatever libsndfile reads). Mono is spread to both sides; of more than two
+  // channels the first two are kept. Resampled linearly when the file's rate differs from outputRate.
+  static Result Decode(const std::vector<unsigned char>& bytes, int outputRate);
+  // Reads only the header; empty (with `error` set) when the bytes are not a readable sound file.
+  static std::optional<WaveformInfo> ReadInfo(const std::vector<unsigned char>& bytes, std::string* error);
+};
+
+}  // namespace engine

@@ -1,0 +1,243 @@
+#include "engine/platform/preferences.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsValidUtf8(std::string_view text) {
+  try {
+    (void)nlohmann::json(text).dump();
+    return true;
+  } catch (const nlohmann::json::exception&) {
+    return false;
+  }
+}
+
+std::string UtcStamp() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &tm);
+  return buffer;
+}
+
+// Writes all of `data` to a new file at `path` and forces it to disk.
+bool WriteDurably(const fs::path& path, const std::string& data, std::string& error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  size_t written = 0;
+  while (written < data.size()) {
+    ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    written += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    error = std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
+  if (::close(fd) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+// Makes a completed rename durable; failure here is not worth failing the save over.
+void SyncDirectory(const fs::path& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+Preferences::Preferences() : path_(DefaultDirectory() / kFileName) {}
+
+Preferences::~Preferences() {
+  if (dirty_) Save();
+}
+
+fs::path Preferences::DefaultDirectory() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "qylvane";
+  const char* home = std::getenv("HOME");
+  return fs::path(home && *home ? home : ".") / ".config" / "qylvane";
+}
+
+void Preferences::SetPath(fs::path file) {
+  if (dirty_) Save();
+  path_ = std::move(file);
+  entries_.clear();
+  loaded_ = false;
+  dirty_ = false;
+  blocked_ = false;
+}
+
+bool Preferences::Has(std::string_view key) {
+  EnsureLoaded();
+  return entries_.find(key) != entries_.end();
+}
+
+std::string Preferences::Get(std::string_view key, std::string_view fallback) {
+  EnsureLoaded();
+  auto it = entries_.find(key);
+  return it == entries_.end() ? std::string(fallback) : it->second;
+}
+
+bool Preferences::Set(std::string_view key, std::string_view value) {
+  EnsureLoaded();
+  if (!IsValidUtf8(key) || !IsValidUtf8(value)) {
+    Log::Error("Preferences: refused an entry that is not valid UTF-8");
+    return false;
+  }
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    entries_.emplace(std::string(key), std::string(value));
+  } else if (it->second != value) {
+    it->second = std::string(value);
+  } else {
+    return true;
+  }
+  dirty_ = true;
+  return true;
+}
+
+void Preferences::Delete(std::string_view key) {
+  EnsureLoaded();
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return;
+  entries_.erase(it);
+  dirty_ = true;
+}
+
+bool Preferences::Save() {
+  EnsureLoaded();
+  if (blocked_) {
+    Log::Error("Preferences not saved: the unreadable file " + path_.string() +
+               " could not be moved aside and would be overwritten");
+    return false;
+  }
+  nlohmann::json object = nlohmann::json::object();
+  for (const auto& [key, value] : entries_) object[key] = value;
+  std::string text = object.dump(2) + "\n";
+
+  std::error_code ec;
+  fs::path dir = path_.parent_path();
+  if (!dir.empty()) fs::create_directories(dir, ec);
+  fs::path temp = TempPath();
+  std::string error;
+  if (!WriteDurably(temp, text, error)) {
+    fs::remove(temp, ec);
+    Log::Error("Preferences could not be saved to " + path_.string() + ": " + error);
+    return false;
+  }
+  if (std::rename(temp.c_str(), path_.c_str()) != 0) {
+    error = std::strerror(errno);
+    fs::remove(temp, ec);
+    Log::Error("Preferences could not be saved to " + path_.string() + ": " + error);
+    return false;
+  }
+  SyncDirectory(dir);
+  dirty_ = false;
+  return true;
+}
+
+fs::path Preferences::TempPath() const {
+  fs::path temp = path_;
+  temp += ".tmp";
+  return temp;
+}
+
+void Preferences::EnsureLoaded() {
+  if (loaded_) return;
+  loaded_ = true;
+  Load();
+}
+
+void Preferences::Load() {
+  std::error_code ec;
+  // A temporary file is only ever a save that did not reach its rename; the file itself still holds
+  // the last completed save.
+  fs::path temp = TempPath();
+  if (fs::exists(fs::symlink_status(temp, ec))) {
+    if (fs::remove(temp, ec)) Log::Warning("Preferences: discarded the unfinished save " + temp.string());
+  }
+
+  auto status = fs::status(path_, ec);
+  if (ec || status.type() == fs::file_type::not_found) return;
+  if (status.type() != fs::file_type::regular) {
+    MoveAside("it is not a regular file");
+    return;
+  }
+  std::ifstream in(path_, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  if (!in || in.bad()) {
+    MoveAside("it could not be read");
+    return;
+  }
+  nlohmann::json parsed = nlohmann::json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded() || !parsed.is_object()) {
+    MoveAside("it is not a JSON object");
+    return;
+  }
+  std::map<std::string, std::string, std::less<>> entries;
+  for (const auto& [key, value] : parsed.items()) {
+    if (!value.is_string()) {
+      MoveAside("the value of \"" + key + "\" is not a string");
+      return;
+    }
+    entries.emplace(key, value.get<std::string>());
+  }
+  entries_ = std::move(entries);
+}
+
+void Preferences::MoveAside(const std::string& reason) {
+  std::error_code ec;
+  fs::path aside;
+  for (int n = 0; n < 1000; ++n) {
+    aside = path_;
+    aside += ".corrupt-" + UtcStamp() + (n ? "-" + std::to_string(n) : "");
+    if (!fs::exists(fs::symlink_status(aside, ec))) break;
+  }
+  fs::rename(path_, aside, ec);
+  if (ec) {
+    blocked_ = true;
+    Log::Error("Preferences file " + path_.string() + " is unusable (" + reason +
+               ") and could not be moved aside: " + ec.message());
+    return;
+  }
+  Log::Error("Preferences file " + path_.string() + " is unusable (" + reason + "); kept as " +
+             aside.string() + ", starting empty");
+}
+
+}  // namespace engine

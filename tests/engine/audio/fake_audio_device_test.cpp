@@ -1,0 +1,214 @@
+#include "engine/audio/fake_audio_device.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_service.h"
+#include "engine/core/runtime.h"
+#include "sound_bytes.h"
+
+namespace {
+
+using engine::CueSheetStatus;
+using engine::PlaybackStatus;
+
+class FakeAudioDeviceTest : public ::testing::Test {
+ protected:
+  FakeAudioDeviceTest() {
+    runtime_.log().AddSink(sink_);
+    runtime_.log().SetStderr(false);
+  }
+
+  // A loaded sheet of `seconds` at 44 100 Hz and a player set to its first cue.
+  engine::PlayerId LoadedPlayer(bool synced, double seconds = 30.0) {
+    device_.ScriptCueSheet("song", {0, false, engine::WaveformInfo{static_cast<std::int64_t>(seconds * 44100), 44100}});
+    device_.RegisterCueSheet({"song", {}});
+    device_.Update();
+    engine::PlayerId player = device_.CreatePlayer(synced);
+    device_.SetCue(player, *device_.FirstCue("song"));
+    return player;
+  }
+
+  engine::Runtime runtime_;
+  std::shared_ptr<engine::CapturingLogSink> sink_ = std::make_shared<engine::CapturingLogSink>();
+  engine::FakeAudioDevice device_;
+};
+
+TEST_F(FakeAudioDeviceTest, ASheetLoadsAfterItsScriptedDelayInALaterUpdate) {
+  device_.ScriptCueSheet("song", {0.5, false, engine::WaveformInfo{1330000, 44100}});
+  device_.RegisterCueSheet({"song", {}});
+  EXPECT_EQ(device_.GetCueSheetStatus("song"), CueSheetStatus::Loading);
+  device_.AdvanceClock(0.25);
+  device_.Update();
+  EXPECT_FALSE(device_.IsCueSheetLoaded("song"));
+  EXPECT_FALSE(device_.FirstCue("song"));
+  EXPECT_FALSE(device_.FirstWaveformInfo("song"));
+
+  device_.AdvanceClock(0.25);
+  EXPECT_EQ(device_.GetCueSheetStatus("song"), CueSheetStatus::Loading);  // only an Update moves it on
+  device_.Update();
+  EXPECT_TRUE(device_.IsCueSheetLoaded("song"));
+  EXPECT_EQ(device_.FirstCue("song"), (engine::CueId{"song", 0}));
+  EXPECT_EQ(device_.FirstWaveformInfo("song"), (engine::WaveformInfo{1330000, 44100}));
+  EXPECT_EQ(device_.GetCueSheetStatus("other"), CueSheetStatus::None);
+}
+
+TEST_F(FakeAudioDeviceTest, FailedLoadsReadFailedAndAreLogged) {
+  device_.ScriptCueSheet("scripted", {0, true, std::nullopt});
+  device_.RegisterCueSheet({"scripted", {1, 2, 3}});
+  device_.RegisterCueSheet({"garbage", {'x', 'y', 'z'}});
+  device_.Update();
+  EXPECT_EQ(device_.GetCueSheetStatus("scripted"), CueSheetStatus::Failed);
+  EXPECT_EQ(device_.GetCueSheetStatus("garbage"), CueSheetStatus::Failed);
+  EXPECT_FALSE(device_.FirstCue("scripted"));
+  EXPECT_TRUE(sink_->Contains(engine::LogLevel::Error, "Audio: cue sheet \"scripted\" could not be loaded: scripted failure"));
+  EXPECT_TRUE(sink_->ContainsSubstring("Audio: cue sheet \"garbage\" could not be loaded: "));
+}
+
+TEST_F(FakeAudioDeviceTest, AnUnscriptedSheetTakesItsWaveformFromTheFilesHeader) {
+  device_.RegisterCueSheet({"tone", testaudio::Tone(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 11025)});
+  device_.Update();
+  EXPECT_EQ(device_.FirstWaveformInfo("tone"), (engine::WaveformInfo{11025, 22050}));
+}
+
+TEST_F(FakeAudioDeviceTest, RegistrationsAreCountedAndTheLastReleaseUnloads) {
+  device_.RegisterCueSheet({"tone", testaudio::Tone(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 100)});
+  device_.RegisterCueSheet({"tone", {}});
+  device_.Update();
+  EXPECT_EQ(device_.CueSheetRegistrations("tone"), 2);
+  device_.ReleaseCueSheet("tone");
+  EXPECT_TRUE(device_.IsCueSheetLoaded("tone"));
+  device_.ReleaseCueSheet("tone");
+  EXPECT_EQ(device_.GetCueSheetStatus("tone"), CueSheetStatus::None);
+  device_.ReleaseCueSheet("tone");  // one release too many does nothing
+  EXPECT_EQ(device_.CueSheetRegistrations("tone"), 0);
+}
+
+TEST_F(FakeAudioDeviceTest, APlaybackFollowsTheClockAfterItsPreDelayAndTheSyncedTimeLagsByTheLatency) {
+  device_.SetOutputLatencyMs(100);
+  engine::PlayerId player = LoadedPlayer(true, 45.0);
+  device_.SetStartTime(player, 42000);
+  device_.SetPreDelayTime(player, 2000);
+  engine::PlaybackId playback = device_.Start(player);
+  EXPECT_EQ(device_.GetStatus(playback), PlaybackStatus::Preparing);
+
+  struct Step {
+    double advance;
+    PlaybackStatus status;
+    std::int64_t time;
+    std::int64_t synced;
+  };
+  const Step steps[] = {
+      {0.0, PlaybackStatus::Playing, 42000, 42000},  {1.5, PlaybackStatus::Playing, 42000, 42000},
+      {0.5, PlaybackStatus::Playing, 42000, 42000},  {0.0625, PlaybackStatus::Playing, 42062, 42000},
+      {0.4375, PlaybackStatus::Playing, 42500, 42400}, {2.4375, PlaybackStatus::Playing, 44937, 44837},
+      {0.0625, PlaybackStatus::Removed, 45000, 44900},
+      {1.0, PlaybackStatus::Removed, 45000, 44900},
+  };
+  for (const auto& s : steps) {
+    device_.AdvanceClock(s.advance);
+    device_.Update();
+    SCOPED_TRACE(device_.Clock());
+    EXPECT_EQ(device_.GetStatus(playback), s.status);
+    EXPECT_EQ(device_.GetTime(playback), s.time);
+    EXPECT_EQ(device_.GetTimeSyncedWithAudio(playback), s.synced);
+  }
+}
+
+TEST_F(FakeAudioDeviceTest, APlayerWithoutTheSyncedTimerHasNoSyncedTime) {
+  engine::PlayerId player = LoadedPlayer(false);
+  engine::PlaybackId playback = device_.Start(player);
+  device_.AdvanceClock(1.0);
+  device_.Update();
+  EXPECT_EQ(device_.GetTime(playback), 1000);
+  EXPECT_EQ(device_.GetTimeSyncedWithAudio(playback), engine::AudioDevice::kNoSyncedTime);
+}
+
+TEST_F(FakeAudioDeviceTest, ParametersApplyToTheNextStartAndToRunningPlaybacksOnlyThroughUpdateAll) {
+  engine::PlayerId player = LoadedPlayer(true, 1.0);
+  device_.SetVolume(player, 0.5f);
+  device_.SetCategory(player, "Songs");
+  engine::PlaybackId playback = device_.Start(player);
+  device_.SetVolume(player, 0.25f);
+  device_.SetLoop(player, true);
+  EXPECT_EQ(device_.FindPlayback(playback)->params.volume, 0.5f);
+  EXPECT_FALSE(device_.FindPlayback(playback)->params.loop);
+  EXPECT_EQ(device_.FindPlayback(playback)->params.category, "Songs");
+
+  device_.UpdateAll(player);
+  EXPECT_EQ(device_.FindPlayback(playback)->params.volume, 0.25f);
+  EXPECT_TRUE(device_.FindPlayback(playback)->params.loop);
+  // Looping now: the playback keeps counting past the end of its one-second clip.
+  device_.AdvanceClock(2.5);
+  device_.Update();
+  EXPECT_EQ(device_.GetStatus(playback), PlaybackStatus::Playing);
+  EXPECT_EQ(device_.GetTime(playback), 2500);
+}
+
+TEST_F(FakeAudioDeviceTest, StopAndStopPlaybackRemoveAtOnceAndFreezeTheTime) {
+  engine::PlayerId player = LoadedPlayer(true);
+  engine::PlaybackId a = device_.Start(player);
+  device_.AdvanceClock(1.0);
+  device_.Stop(player);
+  EXPECT_EQ(device_.GetStatus(a), PlaybackStatus::Removed);
+  device_.AdvanceClock(1.0);
+  EXPECT_EQ(device_.GetTime(a), 1000);
+
+  engine::PlaybackId b = device_.Start(player);
+  EXPECT_EQ(device_.GetStatus(a), PlaybackStatus::Removed);  // forgotten, still reads removed
+  device_.StopPlayback(b);
+  EXPECT_EQ(device_.GetStatus(b), PlaybackStatus::Removed);
+  EXPECT_EQ(device_.StartCount(), 2);
+}
+
+TEST_F(FakeAudioDeviceTest, ADisposedPlayerIsForgottenWithItsPlaybacks) {
+  engine::PlayerId player = LoadedPlayer(true);
+  engine::PlaybackId playback = device_.Start(player);
+  device_.DisposePlayer(player);
+  EXPECT_EQ(device_.FindPlayer(player), nullptr);
+  EXPECT_EQ(device_.GetStatus(playback), PlaybackStatus::Removed);
+  EXPECT_EQ(device_.GetTime(playback), 0);
+  EXPECT_EQ(device_.Start(player), engine::PlaybackId::None);
+}
+
+TEST_F(FakeAudioDeviceTest, AStartWithoutALoadedCueIsRefusedAndReadsRemoved) {
+  engine::PlayerId noCue = device_.CreatePlayer(true);
+  EXPECT_EQ(device_.GetStatus(device_.Start(noCue)), PlaybackStatus::Removed);
+
+  engine::PlayerId released = LoadedPlayer(true);
+  device_.ReleaseCueSheet("song");
+  EXPECT_EQ(device_.GetStatus(device_.Start(released)), PlaybackStatus::Removed);
+  EXPECT_EQ(sink_->Count(engine::LogLevel::Warning), 2u);
+  EXPECT_TRUE(sink_->Contains("Audio: a playback was refused because its player has no loaded cue"));
+}
+
+TEST_F(FakeAudioDeviceTest, CategoriesStartOpenAndKeepTheirValuesInRange) {
+  EXPECT_EQ(device_.CategoryVolume("Songs"), 1.0f);
+  EXPECT_EQ(device_.CategoryLowpass("Songs"), 1.0f);
+  device_.SetCategoryLowpass("Songs", 0.5f);
+  device_.SetCategoryVolume("Songs", 0.25f);
+  EXPECT_EQ(device_.CategoryLowpass("Songs"), 0.5f);
+  EXPECT_EQ(device_.CategoryVolume("Songs"), 0.25f);
+  EXPECT_EQ(device_.CategoryVolume("SE"), 1.0f);
+  device_.SetCategoryLowpass("Songs", 3.0f);
+  device_.SetCategoryVolume("Songs", -1.0f);
+  EXPECT_EQ(device_.CategoryLowpass("Songs"), 1.0f);
+  EXPECT_EQ(device_.CategoryVolume("Songs"), 0.0f);
+}
+
+TEST(AudioService, GivesAFakeDeviceUntilAnotherIsInstalled) {
+  engine::Runtime runtime;
+  auto& audio = engine::Runtime::Current().Get<engine::AudioService>();
+  engine::FakeAudioDevice* fake = audio.Fake();
+  ASSERT_NE(fake, nullptr);
+  EXPECT_EQ(&audio.Device(), fake);
+
+  fake->RegisterCueSheet({"tone", testaudio::Tone(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 100)});
+  audio.Update();
+  EXPECT_TRUE(audio.Device().IsCueSheetLoaded("tone"));
+
+  audio.Install(std::make_unique<engine::FakeAudioDevice>());
+  EXPECT_NE(audio.Fake(), fake);
+  EXPECT_FALSE(audio.Device().IsCueSheetLoaded("tone"));
+}
+
+}  // namespace

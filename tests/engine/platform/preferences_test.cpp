@@ -1,0 +1,217 @@
+#include "engine/platform/preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/runtime.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+std::vector<fs::path> AsideCopies(const fs::path& file) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+    if (entry.path().filename().string().starts_with(file.filename().string() + ".corrupt-")) {
+      found.push_back(entry.path());
+    }
+  }
+  return found;
+}
+
+class PreferencesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) /
+           ("prefs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    file_ = dir_ / "preferences.json";
+    runtime_ = std::make_unique<engine::Runtime>();
+    sink_ = std::make_shared<engine::CapturingLogSink>();
+    runtime_->log().AddSink(sink_);
+    runtime_->log().SetStderr(false);
+    Prefs().SetPath(file_);
+  }
+  void TearDown() override {
+    runtime_.reset();
+    fs::remove_all(dir_);
+  }
+
+  static engine::Preferences& Prefs() { return engine::Runtime::Current().Get<engine::Preferences>(); }
+
+  // A new runtime, as in the next run of the program, reading the same file.
+  void Restart() {
+    runtime_.reset();
+    runtime_ = std::make_unique<engine::Runtime>();
+    runtime_->log().AddSink(sink_);
+    runtime_->log().SetStderr(false);
+    Prefs().SetPath(file_);
+  }
+
+  fs::path dir_;
+  fs::path file_;
+  std::unique_ptr<engine::Runtime> runtime_;
+  std::shared_ptr<engine::CapturingLogSink> sink_;
+};
+
+TEST_F(PreferencesTest, SavedEntriesAreReadBackInTheNextRunExactly) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"plain", "value"},
+      {"", "empty key"},
+      {"empty value", ""},
+      {"quotes \" and \\ backslash", "line\nbreak\ttab\r"},
+      {"AssetStore:LoadingLock:songs/a", "true"},
+      {"unicode \xE6\x9B\xB2", "\xF0\x9F\x8E\xB5 note"},
+  };
+  for (const auto& [key, value] : cases) EXPECT_TRUE(Prefs().Set(key, value));
+  Prefs().Set("deleted", "x");
+  Prefs().Delete("deleted");
+  ASSERT_TRUE(Prefs().Save());
+
+  Restart();
+  for (const auto& [key, value] : cases) {
+    EXPECT_TRUE(Prefs().Has(key)) << key;
+    EXPECT_EQ(Prefs().Get(key, "default"), value) << key;
+  }
+  EXPECT_FALSE(Prefs().Has("deleted"));
+  EXPECT_EQ(Prefs().Get("deleted", "default"), "default");
+  EXPECT_EQ(sink_->Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(PreferencesTest, UnsavedChangesAreWrittenWhenTheRuntimeEnds) {
+  Prefs().Set("k", "v");
+  Restart();
+  EXPECT_EQ(Prefs().Get("k"), "v");
+}
+
+TEST_F(PreferencesTest, AnEntryThatIsNotUtf8IsRefusedAndTheRestStillSaves) {
+  EXPECT_FALSE(Prefs().Set("bad", "\xFF\xFE"));
+  EXPECT_TRUE(sink_->Contains(engine::LogLevel::Error, "Preferences: refused an entry that is not valid UTF-8"));
+  EXPECT_FALSE(Prefs().Has("bad"));
+  Prefs().Set("good", "1");
+  EXPECT_TRUE(Prefs().Save());
+  Restart();
+  EXPECT_EQ(Prefs().Get("good"), "1");
+}
+
+TEST_F(PreferencesTest, ACrashBetweenWriteAndRenameKeepsTheLastSavedContent) {
+  Prefs().Set("coins", "10");
+  ASSERT_TRUE(Prefs().Save());
+  // What a crash leaves behind: the next save's temporary file, written in part, never renamed.
+  WriteFile(fs::path(file_.string() + ".tmp"), "{\n  \"coins\": \"2");
+
+  Restart();
+  EXPECT_EQ(Prefs().Get("coins"), "10");
+  EXPECT_FALSE(fs::exists(file_.string() + ".tmp"));
+  EXPECT_TRUE(AsideCopies(file_).empty());
+  EXPECT_EQ(sink_->Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(PreferencesTest, ASaveThatCannotWriteFailsAndLeavesThePreviousFileAlone) {
+  Prefs().Set("coins", "10");
+  ASSERT_TRUE(Prefs().Save());
+  const std::string before = ReadFile(file_);
+  // A non-empty directory where the temporary file goes makes the write fail.
+  fs::create_directories(file_.string() + ".tmp/blocker");
+
+  Prefs().Set("coins", "20");
+  EXPECT_FALSE(Prefs().Save());
+  EXPECT_TRUE(sink_->ContainsSubstring("Preferences could not be saved to " + file_.string()));
+  EXPECT_EQ(ReadFile(file_), before);
+  EXPECT_TRUE(Prefs().HasUnsavedChanges());
+  EXPECT_EQ(Prefs().Get("coins"), "20");
+
+  fs::remove_all(file_.string() + ".tmp");
+  EXPECT_TRUE(Prefs().Save());
+  Restart();
+  EXPECT_EQ(Prefs().Get("coins"), "20");
+}
+
+TEST_F(PreferencesTest, AnUnusableFileIsKeptAsideLoggedAndTheStoreStartsEmpty) {
+  struct Case {
+    std::string content;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"not json at all", "it is not a JSON object"},
+      {"{\"coins\": \"1", "it is not a JSON object"},
+      {"", "it is not a JSON object"},
+      {"[\"coins\", \"1\"]", "it is not a JSON object"},
+      {"{\"coins\": 1}", "the value of \"coins\" is not a string"},
+  };
+  for (const auto& [content, reason] : cases) {
+    SCOPED_TRACE(content);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    WriteFile(file_, content);
+    sink_->Clear();
+    Restart();
+
+    EXPECT_FALSE(Prefs().Has("coins"));
+    auto aside = AsideCopies(file_);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(aside[0]), content);
+    EXPECT_TRUE(sink_->Contains(engine::LogLevel::Error, "Preferences file " + file_.string() + " is unusable (" +
+                                                             reason + "); kept as " + aside[0].string() +
+                                                             ", starting empty"));
+
+    // The store goes on working, and a later save never touches the copy kept aside.
+    Prefs().Set("coins", "5");
+    EXPECT_TRUE(Prefs().Save());
+    EXPECT_EQ(ReadFile(aside[0]), content);
+    Restart();
+    EXPECT_EQ(Prefs().Get("coins"), "5");
+  }
+}
+
+TEST_F(PreferencesTest, ADirectoryInPlaceOfTheFileIsMovedAsideWithItsContents) {
+  fs::create_directories(file_ / "inner");
+  WriteFile(file_ / "inner" / "x", "kept");
+  Restart();
+  EXPECT_FALSE(Prefs().Has("x"));
+  auto aside = AsideCopies(file_);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadFile(aside[0] / "inner" / "x"), "kept");
+  EXPECT_TRUE(sink_->ContainsSubstring("(it is not a regular file)"));
+  EXPECT_TRUE(Prefs().Save());
+}
+
+TEST(PreferencesDirectory, FollowsXdgConfigHomeElseTheHomeConfigFolder) {
+  const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+  std::string savedXdg = oldXdg ? oldXdg : "";
+  const char* oldHome = std::getenv("HOME");
+  std::string savedHome = oldHome ? oldHome : "";
+
+  setenv("HOME", "/home/player", 1);
+  setenv("XDG_CONFIG_HOME", "/xdg", 1);
+  EXPECT_EQ(engine::Preferences::DefaultDirectory(), fs::path("/xdg/qylvane"));
+  setenv("XDG_CONFIG_HOME", "relative", 1);
+  EXPECT_EQ(engine::Preferences::DefaultDirectory(), fs::path("/home/player/.config/qylvane"));
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(engine::Preferences::DefaultDirectory(), fs::path("/home/player/.config/qylvane"));
+  {
+    engine::Runtime rt;
+    EXPECT_EQ(rt.Get<engine::Preferences>().Path(), fs::path("/home/player/.config/qylvane/preferences.json"));
+  }
+
+  if (oldXdg) setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+}
+
+}  // namespace
