@@ -1,0 +1,15 @@
+// Linked into every test program: tests run headless whatever the caller's environment, unless the
+// caller chose a driver explicitly.
+#include <cstdlib>
+
+namespace {
+
+struct TestEnvironment {
+  TestEnvironment() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("UBSAN_OPTIONS", "print_stacktrace=1", 0);
+  }
+} const testEnvironment;
+
+}  // namespace
