@@ -10,7 +10,8 @@
 //   };
 //
 // Member types: bool, integers, float, double, std::string, std::optional<T>, std::vector<T> and other
-// records (anything with such a Fields()).
+// records (anything with such a Fields()). A type that cannot carry its own list (an engine value type)
+// gets one by specialising JsonDescription<T> with the same static Fields().
 #pragma once
 
 #include <optional>
@@ -48,8 +49,25 @@ template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 }  // namespace json_detail
 
+template <class T>
+struct JsonDescription;
+
+template <class T>
+concept HasOwnJsonFields = requires { T::Fields(); };
+template <class T>
+concept HasJsonDescription = requires { JsonDescription<T>::Fields(); };
+
 // A type that describes its JSON fields.
 template <class T>
-concept JsonRecord = requires { T::Fields(); };
+concept JsonRecord = HasOwnJsonFields<T> || HasJsonDescription<T>;
+
+template <JsonRecord T>
+constexpr auto FieldsOf() {
+  if constexpr (HasOwnJsonFields<T>) {
+    return T::Fields();
+  } else {
+    return JsonDescription<T>::Fields();
+  }
+}
 
 }  // namespace engine

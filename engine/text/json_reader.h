@@ -54,7 +54,7 @@ bool ReadRecord(simdjson::dom::element element, T& out, ReadContext& ctx) {
   if (element.get_object().get(object) != simdjson::SUCCESS) {
     return ctx.Fail(std::string("expected an object, found ") + TypeName(element.type()));
   }
-  constexpr auto fields = T::Fields();
+  constexpr auto fields = FieldsOf<T>();
   for (auto member : object) {
     if (member.value.is_null()) continue;
     bool ok = true;

@@ -65,7 +65,7 @@ void WriteValue(std::string& out, const T& value) {
             WriteValue(out, value.*(field.member))),
            ...);
         },
-        T::Fields());
+        FieldsOf<T>());
     out += '}';
   } else {
     static_assert(sizeof(T) == 0, "this member type has no JSON form");
