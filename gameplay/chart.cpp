@@ -66,38 +66,38 @@ std::optional<std::string> Chart::Fault() const {
 
   for (size_t c = 0; c < canvasMoves.size(); ++c) {
     const CanvasMove& canvas = canvasMoves[c];
-    std::string where = At("canvasMoves", c);
-    if (canvas.xPositionKeyPoints.empty()) return where + ": no xPositionKeyPoints";
-    if (canvas.speedKeyPoints.empty()) return where + ": no speedKeyPoints";
-    if (auto fault = EaseFault(canvas.xPositionKeyPoints, where + ".xPositionKeyPoints")) return fault;
+    if (canvas.xPositionKeyPoints.empty()) return At("canvasMoves", c) + ": no xPositionKeyPoints";
+    if (canvas.speedKeyPoints.empty()) return At("canvasMoves", c) + ": no speedKeyPoints";
+    if (auto fault = EaseFault(canvas.xPositionKeyPoints, At("canvasMoves", c) + ".xPositionKeyPoints")) return fault;
   }
   if (cameraMove.xPositionKeyPoints.empty()) return std::string("cameraMove: no xPositionKeyPoints");
   if (auto fault = EaseFault(cameraMove.xPositionKeyPoints, "cameraMove.xPositionKeyPoints")) return fault;
   if (auto fault = EaseFault(cameraMove.scaleKeyPoints, "cameraMove.scaleKeyPoints")) return fault;
 
+  // Places are spelt out only once a fault is found; charts are checked on every load.
   for (size_t l = 0; l < lines.size(); ++l) {
     const Line& line = lines[l];
     for (size_t p = 0; p < line.linePoints.size(); ++p) {
       const LinePoint& point = line.linePoints[p];
-      std::string where = At(At("lines", l) + ".linePoints", p);
-      if (!IsEase(point.easeType)) return where + ": easeType " + std::to_string(point.easeType) + " is not 0..18";
+      auto where = [&] { return At(At("lines", l) + ".linePoints", p); };
+      if (!IsEase(point.easeType)) return where() + ": easeType " + std::to_string(point.easeType) + " is not 0..18";
       if (!namesCanvas(point.canvasIndex)) {
-        return where + ": canvasIndex " + std::to_string(point.canvasIndex) + " names no canvas";
+        return where() + ": canvasIndex " + std::to_string(point.canvasIndex) + " names no canvas";
       }
     }
     for (size_t n = 0; n < line.notes.size(); ++n) {
       const Note& note = line.notes[n];
-      std::string where = At(At("lines", l) + ".notes", n);
+      auto where = [&] { return At(At("lines", l) + ".notes", n); };
       if (note.type < Note::kTap || note.type > Note::kHold) {
-        return where + ": type " + std::to_string(note.type) + " is not 0..2";
+        return where() + ": type " + std::to_string(note.type) + " is not 0..2";
       }
       if (note.type != Note::kHold) continue;
-      if (note.otherInformations.size() < 3) return where + ": hold without end time, canvas and floor position";
+      if (note.otherInformations.size() < 3) return where() + ": hold without end time, canvas and floor position";
       // The builder rounds the end canvas by adding 0.5 and truncating; checked on the float first so
       // that no out-of-range value is ever converted.
       float rounded = std::trunc(note.otherInformations[1] + 0.5f);
       if (!(rounded >= 0.0f && rounded < static_cast<float>(canvasMoves.size()))) {
-        return where + ": hold end names no canvas";
+        return where() + ": hold end names no canvas";
       }
     }
   }
