@@ -12,7 +12,8 @@ using qylvane::InLevel::ChartTime;
 Chart Read(const char* text) {
   auto chart = engine::ReadJson<Chart>(text);
   EXPECT_TRUE(chart.ok()) << chart.error();
-  return chart.ok() ? *chart : Chart{};
+  if (!chart.ok()) return Chart{};
+  return std::move(chart).value();
 }
 
 TEST(ChartTime, WithoutShiftsTheBaseTempoAloneApplies) {
