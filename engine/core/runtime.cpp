@@ -11,14 +11,23 @@ Runtime* g_current = nullptr;
 Runtime::Runtime() : previous_(g_current) { g_current = this; }
 
 Runtime::~Runtime() {
+  while (!shutdown_.empty()) {
+    auto work = std::move(shutdown_.back());
+    shutdown_.pop_back();
+    work();
+  }
   DestroyServices();
   if (g_current == this) g_current = previous_;
 }
 
 void Runtime::DestroyServices() {
   // Newest first: a service may use an older one while it shuts down, never a newer one.
+  // A service is unlisted before it is destroyed, so nothing finds it half gone.
   while (!order_.empty()) {
+    std::unique_ptr<HolderBase> last = std::move(order_.back());
     order_.pop_back();
+    services_.erase(last->type);
+    last.reset();
   }
   services_.clear();
 }

@@ -2,6 +2,7 @@
 // design calls static. A new runtime starts clean, which is what keeps tests independent of each other.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -32,6 +33,7 @@ class Runtime {
     auto it = services_.find(std::type_index(typeid(T)));
     if (it != services_.end()) return *static_cast<T*>(it->second);
     auto owned = std::make_unique<Holder<T>>();
+    owned->type = std::type_index(typeid(T));
     T* raw = &owned->value;
     services_.emplace(std::type_index(typeid(T)), raw);
     order_.push_back(std::move(owned));
@@ -43,9 +45,14 @@ class Runtime {
     return it == services_.end() ? nullptr : static_cast<T*>(it->second);
   }
 
+  // Work run first when the runtime ends, newest first, while every service still exists (the object
+  // world destroys its objects here so that their OnDestroy may still use other services).
+  void AtShutdown(std::function<void()> work) { shutdown_.push_back(std::move(work)); }
+
  private:
   struct HolderBase {
     virtual ~HolderBase() = default;
+    std::type_index type = std::type_index(typeid(void));
   };
   template <class T>
   struct Holder : HolderBase {
@@ -58,6 +65,7 @@ class Runtime {
   MainThreadQueue mainThread_;
   std::unordered_map<std::type_index, void*> services_;
   std::vector<std::unique_ptr<HolderBase>> order_;
+  std::vector<std::function<void()>> shutdown_;
   Runtime* previous_ = nullptr;
 };
 

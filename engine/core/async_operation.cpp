@@ -1,0 +1,35 @@
+#include "engine/core/async_operation.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) {
+  if (!callback) return;
+  if (!done_) {
+    callbacks_.push_back(std::move(callback));
+    return;
+  }
+  Runtime::Current().mainThread().Post([self = shared_from_this(), callback = std::move(callback)] { callback(*self); });
+}
+
+void AsyncOperation::Complete() {
+  if (done_) return;
+  progress_ = 1;
+  done_ = true;
+  auto callbacks = std::move(callbacks_);
+  callbacks_.clear();
+  for (auto& callback : callbacks) {
+    try {
+      callback(*this);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Exception in completion callback: ") + e.what());
+    }
+  }
+}
+
+}  // namespace engine

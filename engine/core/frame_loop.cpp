@@ -1,0 +1,59 @@
+#include "engine/core/frame_loop.h"
+
+#include <algorithm>
+
+#include "engine/core/routine_scheduler.h"
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+FrameLoop& FrameLoop::Current() { return Runtime::Current().Get<FrameLoop>(); }
+
+void FrameLoop::RunFrame() {
+  Runtime& runtime = Runtime::Current();
+  Time& time = runtime.Get<Time>();
+  World& world = runtime.Get<World>();
+
+  time.Tick();
+  RunHooks(FrameStage::Events);
+  RunHooks(FrameStage::Input);
+  runtime.mainThread().Drain();
+  RunHooks(FrameStage::SceneLoading);
+  world.StartPending();
+  world.Update();
+  world.routines().ResumeFrame();
+  world.LateUpdate();
+  world.routines().ResumeEndOfFrame();
+  RunHooks(FrameStage::EndOfFrame);
+  world.DestroyDue();
+  world.FreeDestroyed();
+  RunHooks(FrameStage::Render);
+  RunHooks(FrameStage::Pacing);
+}
+
+FrameLoop::HookId FrameLoop::AddHook(FrameStage stage, std::function<void()> hook) {
+  HookId id = nextId_++;
+  hooks_.push_back({id, stage, std::move(hook)});
+  return id;
+}
+
+void FrameLoop::RemoveHook(HookId id) {
+  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.id == id; }), hooks_.end());
+}
+
+void FrameLoop::RunHooks(FrameStage stage) {
+  // Hooks added now wait for the next frame; a hook removed now does not run.
+  std::vector<HookId> due;
+  for (auto& h : hooks_)
+    if (h.stage == stage) due.push_back(h.id);
+  for (HookId id : due) {
+    auto it = std::find_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.id == id; });
+    if (it == hooks_.end()) continue;
+    auto run = it->run;
+    run();
+  }
+}
+
+}  // namespace engine
