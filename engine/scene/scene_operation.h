@@ -7,14 +7,14 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/async_operation.h"
+#include "engine/core/async_progress.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
 
 enum class LoadSceneMode { Single, Additive };
 
-class SceneOperation : public AsyncOperation {
+class SceneOperation : public AsyncProgress {
  public:
   bool allowSceneActivation = true;
   // The scene loaded or unloaded; for a load, its handle is set once it has activated.

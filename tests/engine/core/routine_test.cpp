@@ -3,7 +3,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "engine/core/async_operation.h"
+#include "engine/core/async_progress.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/time.h"
@@ -232,7 +232,7 @@ TEST(Routines, ARoutineMayStopItselfOrDestroyItsHostMidStep) {
   }
 }
 
-struct FakeLoad : engine::AsyncOperation {
+struct FakeLoad : engine::AsyncProgress {
   void Finish() { Complete(); }
 };
 

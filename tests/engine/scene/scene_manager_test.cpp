@@ -94,7 +94,7 @@ TEST_P(AsyncLoad, ProgressStopsAtNineTenthsUntilActivationIsAllowed) {
   ASSERT_NE(op, nullptr);
   op->allowSceneActivation = c.allowInFrame == 0;
   int callbacks = 0;
-  op->OnCompleted([&](engine::AsyncOperation&) { ++callbacks; });
+  op->OnCompleted([&](engine::AsyncProgress&) { ++callbacks; });
   EXPECT_EQ(op->progress(), 0.0f);
   int doneIn = -1;
   for (size_t frame = 1; frame <= c.progressAfterFrames.size(); ++frame) {

@@ -1,5 +1,5 @@
 // An asynchronous operation with progress and a done flag. Routines can co_await a
-// shared_ptr<AsyncOperation> (or of any subclass); completion callbacks never run inside the call that
+// shared_ptr<AsyncProgress> (or of any subclass); completion callbacks never run inside the call that
 // started the operation.
 #pragma once
 
@@ -9,14 +9,14 @@
 
 namespace engine {
 
-class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
+class AsyncProgress : public std::enable_shared_from_this<AsyncProgress> {
  public:
-  virtual ~AsyncOperation() = default;
+  virtual ~AsyncProgress() = default;
 
   bool isDone() const { return done_; }
   float progress() const { return progress_; }
   // Runs once when the operation completes; added after completion, it runs from the main-thread queue.
-  void OnCompleted(std::function<void(AsyncOperation&)> callback);
+  void OnCompleted(std::function<void(AsyncProgress&)> callback);
 
  protected:
   void SetProgress(float progress) { progress_ = progress; }
@@ -26,7 +26,7 @@ class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
  private:
   bool done_ = false;
   float progress_ = 0;
-  std::vector<std::function<void(AsyncOperation&)>> callbacks_;
+  std::vector<std::function<void(AsyncProgress&)>> callbacks_;
 };
 
 }  // namespace engine

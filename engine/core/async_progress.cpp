@@ -1,4 +1,4 @@
-#include "engine/core/async_operation.h"
+#include "engine/core/async_progress.h"
 
 #include <exception>
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace engine {
 
-void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) {
+void AsyncProgress::OnCompleted(std::function<void(AsyncProgress&)> callback) {
   if (!callback) return;
   if (!done_) {
     callbacks_.push_back(std::move(callback));
@@ -17,7 +17,7 @@ void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) 
   Runtime::Current().mainThread().Post([self = shared_from_this(), callback = std::move(callback)] { callback(*self); });
 }
 
-void AsyncOperation::Complete() {
+void AsyncProgress::Complete() {
   if (done_) return;
   progress_ = 1;
   done_ = true;
