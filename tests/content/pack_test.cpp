@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -231,6 +232,32 @@ TEST_F(BuiltPackTest, EachSongIsShortMonoAndLastsBeyondTheLastNoteOfItsCharts) {
         }
       }
       EXPECT_GE(seconds, last + 1.0) << chartId;
+    }
+  }
+}
+
+// The song clock and the chart agree: every beat of the chart's tempo map, read from the chart itself,
+// falls on a drum hit of the decoded song, across both BPM shifts.
+TEST_F(BuiltPackTest, EveryBeatOfTheChartsTempoMapFallsOnADrumHitOfItsSong) {
+  for (const json& level : assetList["levels"]) {
+    const fs::path file = FileOf(PackKeys::Music(level["musicId"].get<std::string>()), "cueSheet");
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
+    ASSERT_NE(sf, nullptr) << file;
+    std::vector<float> samples(static_cast<size_t>(info.frames));
+    sf_readf_float(sf, samples.data(), info.frames);
+    sf_close(sf);
+    auto rms = [&](double from, double to) {
+      double sum = 0;
+      const auto a = static_cast<size_t>(from * info.samplerate), b = static_cast<size_t>(to * info.samplerate);
+      for (size_t i = a; i < b; ++i) sum += double(samples[i]) * samples[i];
+      return std::sqrt(sum / double(b - a));
+    };
+    const json chart = Chart(level["chartIds"][0].get<std::string>());
+    const double lastBeat = chart["bpmShifts"].back()["time"].get<double>() + 16;
+    for (int beat = 1; beat <= lastBeat; ++beat) {
+      const double t = ChartTimeToRealTime(chart, beat);
+      EXPECT_GT(rms(t, t + 0.01), 3 * rms(t - 0.014, t - 0.004)) << file << " beat " << beat << " at " << t << " s";
     }
   }
 }
