@@ -1,8 +1,52 @@
-// The qylvane executable.
+// The qylvane executable: opens the window and runs the frame loop until the window closes.
+//   --headless   offscreen video and dummy audio drivers
+//   --frames N   stop after N frames
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/core/frame_loop.h"
 #include "engine/core/runtime.h"
 
+namespace {
+
+struct Arguments {
+  bool headless = false;
+  long frames = -1;  // no limit
+  bool ok = true;
+};
+
+Arguments Parse(int argc, char** argv) {
+  Arguments args;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--headless") == 0) {
+      args.headless = true;
+    } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+      char* end = nullptr;
+      args.frames = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || args.frames < 0) args.ok = false;
+    } else {
+      args.ok = false;
+    }
+  }
+  return args;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  Arguments args = Parse(argc, argv);
+  if (!args.ok) {
+    std::fprintf(stderr, "usage: qylvane [--headless] [--frames N]\n");
+    return 2;
+  }
   engine::Runtime runtime;
   engine::Log::Info("qylvane starting");
+  auto backend = engine::sdl::SdlBackend::Open({args.headless});
+  if (!backend) return 1;
+  engine::FrameLoop& loop = engine::FrameLoop::Current();
+  for (long frame = 0; !loop.quitRequested() && (args.frames < 0 || frame < args.frames); ++frame) loop.RunFrame();
   return 0;
 }

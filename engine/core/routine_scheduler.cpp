@@ -41,10 +41,8 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine, std::str
 }
 
 void RoutineScheduler::Run(detail::RoutineRecord& record, std::coroutine_handle<> step) {
-  // Keep the record alive through the step even if the step stops it.
-  auto keep = std::find_if(records_.begin(), records_.end(), [&](auto& r) { return r.get() == &record; });
-  if (keep == records_.end()) return;
-  std::shared_ptr<detail::RoutineRecord> hold = *keep;
+  // Callers hold a shared_ptr to the record, so it outlives a step that stops it.
+  if (record.finished) return;
   record.executing = true;
   record.wait = {};
   step.resume();

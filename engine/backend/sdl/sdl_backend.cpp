@@ -1,0 +1,136 @@
+#include "engine/backend/sdl/sdl_backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+
+namespace engine::sdl {
+
+namespace {
+// Fits the portrait reference into the usable display area, leaving a margin.
+void FitToDisplay(int& width, int& height) {
+  double scale = 0.5;
+  SDL_Rect bounds;
+  if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
+    scale = std::min({1.0, 0.9 * bounds.w / SdlBackend::kReferenceWidth, 0.9 * bounds.h / SdlBackend::kReferenceHeight});
+  width = std::max(1, static_cast<int>(std::lround(SdlBackend::kReferenceWidth * scale)));
+  height = std::max(1, static_cast<int>(std::lround(SdlBackend::kReferenceHeight * scale)));
+}
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options) {
+  if (options.headless) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+    Log::Error(std::string("SDL could not start: ") + SDL_GetError());
+    return nullptr;
+  }
+  auto backend = std::unique_ptr<SdlBackend>(new SdlBackend());
+  int width = 0, height = 0;
+  FitToDisplay(width, height);
+  backend->window_ = SDL_CreateWindow("Qylvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                      SDL_WINDOW_ALLOW_HIGHDPI | (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN));
+  if (!backend->window_) {
+    Log::Error(std::string("Window could not open: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (!options.headless)
+    backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (backend->renderer_) {
+    SDL_RendererInfo info;
+    backend->vsync_ = SDL_GetRendererInfo(backend->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  } else {
+    backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!backend->renderer_) {
+    Log::Error(std::string("Renderer could not start: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_RenderSetLogicalSize(backend->renderer_, kReferenceWidth, kReferenceHeight);
+
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+    Time::Current().SetDisplayRefreshRate({static_cast<uint32_t>(mode.refresh_rate), 1});
+
+  FrameLoop& loop = FrameLoop::Current();
+  SdlBackend* self = backend.get();
+  backend->hooks_ = {loop.AddHook(FrameStage::Events, [self] { self->PumpEvents(); }),
+                     loop.AddHook(FrameStage::Render, [self] { self->Render(); }),
+                     loop.AddHook(FrameStage::Pacing, [self] { self->Pace(); })};
+  Log::Info("Window " + std::to_string(width) + "x" + std::to_string(height) + (backend->vsync_ ? ", vsync" : ""));
+  return backend;
+}
+
+SdlBackend::~SdlBackend() {
+  if (Runtime* rt = Runtime::CurrentOrNull())
+    if (FrameLoop* loop = rt->Find<FrameLoop>())
+      for (auto id : hooks_) loop->RemoveHook(id);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void SdlBackend::PumpEvents() {
+  World& world = World::Current();
+  auto setFocus = [&](bool focus) {
+    if (focus == focused_) return;
+    focused_ = focus;
+    world.SendApplicationFocus(focus);
+  };
+  auto setPause = [&](bool pause) {
+    if (pause == paused_) return;
+    paused_ = pause;
+    world.SendApplicationPause(pause);
+  };
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT: FrameLoop::Current().RequestQuit(); break;
+      case SDL_APP_WILLENTERBACKGROUND: setPause(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: setPause(false); break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: FrameLoop::Current().RequestQuit(); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: setFocus(true); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: setFocus(false); break;
+          case SDL_WINDOWEVENT_MINIMIZED: setPause(true); break;
+          case SDL_WINDOWEVENT_RESTORED: setPause(false); break;
+        }
+        break;
+    }
+    for (auto& listener : listeners_) listener(event);
+  }
+}
+
+void SdlBackend::Render() {
+  SDL_SetRenderDrawColor(renderer_, 16, 18, 28, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::Pace() {
+  Time& time = Time::Current();
+  int target = time.targetFrameRate();
+  if (vsync_ && target <= 0) return;  // presenting waits for the display
+  double fps = target > 0 ? target : time.displayRefreshRate().Hz();
+  if (!(fps > 0)) fps = 60;
+  uint64_t frequency = SDL_GetPerformanceFrequency();
+  uint64_t interval = static_cast<uint64_t>(frequency / fps);
+  uint64_t now = SDL_GetPerformanceCounter();
+  // After a stall, start counting afresh instead of rushing to catch up.
+  if (nextFrameAt_ == 0 || now > nextFrameAt_ + interval) nextFrameAt_ = now;
+  nextFrameAt_ += interval;
+  while ((now = SDL_GetPerformanceCounter()) < nextFrameAt_) {
+    uint64_t remainingMs = (nextFrameAt_ - now) * 1000 / frequency;
+    SDL_Delay(remainingMs > 1 ? static_cast<uint32_t>(remainingMs - 1) : 0);
+  }
+}
+
+}  // namespace engine::sdl
