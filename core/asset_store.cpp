@@ -7,7 +7,11 @@
 namespace qylvane {
 
 AssetStore::AssetStore()
-    : state_(std::make_shared<State>()), featureRequired_([](const std::string&) { return false; }) {}
+    : state_(std::make_shared<State>()), featureRequired_([](const std::string&) { return false; }) {
+  // Made first, so that they outlive the store and the handles it gives back when the runtime ends.
+  engine::Runtime::Current().Get<SaveManagement>();
+  engine::Runtime::Current().Get<engine::AssetSystem>();
+}
 
 AssetStore& AssetStore::Current() { return engine::Runtime::Current().Get<AssetStore>(); }
 
