@@ -20,6 +20,7 @@
 #include "engine/assets/asset_handle.h"
 #include "engine/assets/asset_system.h"
 #include "engine/core/log.h"
+#include "engine/core/routine.h"
 #include "engine/core/runtime.h"
 
 namespace qylvane {
@@ -117,6 +118,10 @@ class AssetStore::AssetRef final : public AssetStore::AssetRefBase,
   // Runs `callback` on the main thread once IsReadyOrFailed() holds (through the queue when it already
   // does). Dropped when every holder released the handle before its load completed.
   void OnPrepared(std::function<void()> callback);
+  // A routine wait that ends in the first frame in which the object is there or the load failed.
+  engine::WaitUntil WaitForPrepare() const {
+    return engine::WaitUntil([self = this->shared_from_this()] { return self->IsReadyOrFailed(); });
+  }
 
   const std::string& Key() const override { return key_; }
   void IncreaseRef() override { refCount_.fetch_add(1); }
