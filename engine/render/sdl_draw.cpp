@@ -99,8 +99,26 @@ void SdlDraw::DrawQuad(const CameraProjection& camera, const std::array<Vector2,
       {uv.xMin(), 1.0f - uv.yMax()},
   }};
   const SDL_Color color = ToSdl(tint);
+  std::array<SDL_Vertex, 4> input;
+  for (int i = 0; i < 4; ++i) input[i] = {ToTarget(camera, corners[i]), color, texCoords[i]};
+  // Submitted clockwise on screen from the top-left corner: SDL's software renderer copies an
+  // axis-aligned quad as a rectangle and reads the wrong part of the texture (or drops a mirroring)
+  // when the quad starts at another corner or turns the other way.
+  float area = 0.0f;
+  for (int i = 0; i < 4; ++i) {
+    const SDL_FPoint a = input[i].position;
+    const SDL_FPoint b = input[(i + 1) % 4].position;
+    area += a.x * b.y - b.x * a.y;
+  }
+  const int step = area >= 0.0f ? 1 : 3;
+  int first = 0;
+  for (int i = 1; i < 4; ++i) {
+    const SDL_FPoint p = input[i].position;
+    const SDL_FPoint best = input[first].position;
+    if (p.x + p.y < best.x + best.y) first = i;
+  }
   std::array<SDL_Vertex, 4> vertices;
-  for (int i = 0; i < 4; ++i) vertices[i] = {ToTarget(camera, corners[i]), color, texCoords[i]};
+  for (int i = 0; i < 4; ++i) vertices[i] = input[(first + i * step) % 4];
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, texture, vertices.data(), 4, kIndices, 6);
 }

@@ -34,11 +34,11 @@ std::vector<Atom> SplitIntoAtoms(std::span<const RichTextRun> runs) {
       const char32_t cp = Utf8::Next(text, pos);
       if (cp == U'\r') continue;
       if (cp == U'\n') {
-        atoms.push_back({.kind = Atom::Kind::LineFeed, .run = r});
+        atoms.push_back({Atom::Kind::LineFeed, r, {}, 0.0f, false, false});
         inWord = false;
       } else if (cp == U' ' || cp == U'\t') {
         if (atoms.empty() || atoms.back().kind != Atom::Kind::Space || atoms.back().run != r) {
-          atoms.push_back({.kind = Atom::Kind::Space, .run = r});
+          atoms.push_back({Atom::Kind::Space, r, {}, 0.0f, false, false});
         }
         Utf8::Append(atoms.back().text, U' ');
         inWord = false;
@@ -80,7 +80,7 @@ class LineBuilder {
     for (std::size_t pos = 0; pos < atom.text.size();) {
       const std::size_t start = pos;
       Utf8::Next(atom.text, pos);
-      Atom part{Atom::Kind::Word, atom.run, atom.text.substr(start, pos - start)};
+      Atom part{Atom::Kind::Word, atom.run, atom.text.substr(start, pos - start), 0.0f, false, false};
       part.width = measurer_.RunWidth(part.text, runs_[atom.run].size);
       if (!line_.pieces.empty() && line_.width + part.width > wrapWidth_) EndLine(0.0f);
       Place(part);
