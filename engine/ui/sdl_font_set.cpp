@@ -75,9 +75,13 @@ TTF_Font* SdlFontSet::Font(int face, float fontSize) {
   const std::pair<int, int> key{face, PointSize(fontSize)};
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   if (fonts_.size() >= kMaxOpenFonts) {
-    // Sizes that are animated would otherwise keep every size ever shown open.
-    for (auto& [unused, font] : fonts_) TTF_CloseFont(font);
-    fonts_.clear();
+    // Sizes that are animated would otherwise keep every size ever shown open. The other face at
+    // this size stays, as a caller may be holding it for the same text.
+    std::erase_if(fonts_, [&](auto& entry) {
+      if (entry.first.second == key.second) return false;
+      TTF_CloseFont(entry.second);
+      return true;
+    });
   }
   TTF_Font* font = TTF_OpenFont(path.c_str(), key.second);
   if (!font) {

@@ -47,7 +47,10 @@ TEST_F(SdlTextMeasurerTest, BrokenUtf8AndOddSizesAreMeasuredWithoutFailing) {
   EXPECT_GT(measurer_->RunWidth("ab\xFF\xC0 cd\xE6\xBC", 24.0f), 0.0f);
   EXPECT_GE(measurer_->RunWidth("ab", 0.0f), 0.0f);
   EXPECT_GE(measurer_->RunWidth("ab", std::nanf("")), 0.0f);
-  for (int size = 1; size <= 60; ++size) measurer_->RunWidth("x", static_cast<float>(size));  // cache starts over
+  // Far more sizes than the cache keeps, with the Latin face alone at one size so that eviction falls
+  // between opening the two faces of a text.
+  measurer_->LineHeight(3.5f);
+  for (int size = 1; size <= 80; ++size) EXPECT_GT(measurer_->RunWidth("x漢", static_cast<float>(size)), 0.0f);
   EXPECT_GT(measurer_->RunWidth("Hello", 24.0f), 0.0f);
 }
 
