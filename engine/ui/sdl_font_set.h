@@ -39,8 +39,8 @@ class SdlFontSet {
     std::string text;  // valid UTF-8, without line feeds
   };
   // The text cut into spans by the font that has each character; spaces stay with the font around
-  // them. Fonts stay valid until the set is destroyed or more than kMaxOpenFonts sizes were asked for
-  // since (then the cache starts over), so use the spans at once.
+  // them. Once kMaxOpenFonts fonts are open, opening another closes those of other sizes, so use the
+  // spans at once.
   std::vector<Span> Spans(std::string_view text, float fontSize);
   // The Latin font at a size (point sizes are font sizes rounded, at least 1); null if it fails to open.
   TTF_Font* Primary(float fontSize);
