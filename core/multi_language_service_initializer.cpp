@@ -1,5 +1,6 @@
 #include "core/multi_language_service_initializer.h"
 
+#include <functional>
 #include <string>
 
 #include "core/multi_language_service.h"
@@ -14,10 +15,18 @@ namespace qylvane {
 namespace {
 
 // Releases a download request however the reload ends, also when its host is destroyed mid-wait.
-struct ReleaseOnExit {
-  engine::AssetHandle<engine::TextAsset> handle;
-  ~ReleaseOnExit() { handle.Release(); }
+class ReleaseOnExit {
+ public:
+  explicit ReleaseOnExit(const engine::AssetHandle<engine::TextAsset>& handle) : handle_(handle) {}
+  ~ReleaseOnExit() { handle_.Release(); }
+  ReleaseOnExit(const ReleaseOnExit&) = delete;
+  ReleaseOnExit& operator=(const ReleaseOnExit&) = delete;
+
+ private:
+  engine::AssetHandle<engine::TextAsset> handle_;
 };
+
+bool IsDone(const engine::AssetHandle<engine::TextAsset>& handle) { return handle.IsDone(); }
 
 }  // namespace
 
@@ -85,9 +94,10 @@ engine::Routine MultiLanguageServiceInitializer::Reload() {
   for (const LanguageFile& language : order) {
     for (const LanguageFile::TextFile& file : language.files) {
       const std::string key = kDownloadPrefix + file.name;
-      ReleaseOnExit request{engine::Runtime::Current().Get<engine::AssetSystem>().provider().LoadAsset<engine::TextAsset>(key)};
-      const engine::AssetHandle<engine::TextAsset> handle = request.handle;
-      co_await engine::WaitUntil([handle] { return handle.IsDone(); });
+      engine::AssetProvider& assets = engine::Runtime::Current().Get<engine::AssetSystem>().provider();
+      const engine::AssetHandle<engine::TextAsset> handle = assets.LoadAsset<engine::TextAsset>(key);
+      const ReleaseOnExit release(handle);
+      co_await engine::WaitUntil(std::bind(IsDone, handle));
       // A line break between files, so that a file without a final one does not swallow the next
       // file's first line.
       if (!buffer.empty() && !buffer.ends_with('\n')) buffer.push_back('\n');
