@@ -20,9 +20,9 @@ cmake --build --preset fuzz -j "$(nproc)"
 bin="$root/build/fuzz/tests/fuzz"
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
-  for exe in "$bin"/fuzz_*; do
-    [ -x "$exe" ] && [ -f "$exe" ] && harnesses+=("$(basename "$exe" | sed 's/^fuzz_//')")
-  done
+  while read -r name; do
+    [ -n "$name" ] && harnesses+=("$name")
+  done <"$bin/harnesses.txt"
 fi
 if [ ${#harnesses[@]} -eq 0 ]; then
   echo "fuzz: no harnesses were built" >&2
@@ -35,7 +35,7 @@ export ASAN_OPTIONS=detect_leaks=1
 failed=0
 for name in "${harnesses[@]}"; do
   exe="$bin/fuzz_$name"
-  if [ ! -x "$exe" ]; then
+  if ! grep -qx "$name" "$bin/harnesses.txt"; then
     echo "fuzz: no harness '$name' (not in tests/fuzz/ or its libraries are not built)" >&2
     failed=1
     continue
