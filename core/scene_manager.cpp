@@ -36,7 +36,7 @@ std::string_view Trim(std::string_view text) {
 
 }  // namespace
 
-bool SceneManager::StartNextScene(std::string nextScene, float transTime, Predicate waitPredicator) {
+bool SceneManager::StartNextScene(std::string nextScene, double transTime, Predicate waitPredicator) {
   if (async_) return false;
   nextScene_ = std::move(nextScene);
   transTime_ = transTime;
@@ -52,7 +52,7 @@ bool SceneManager::StartNextScene(std::string_view nextSceneInfo) {
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
-  std::optional<float> seconds = parts.size() >= 2 ? engine::NumberFormat::ParseFloat(Trim(parts[1])) : std::nullopt;
+  std::optional<double> seconds = parts.size() >= 2 ? engine::NumberFormat::ParseDouble(Trim(parts[1])) : std::nullopt;
   if (!seconds) {
     engine::Log::Error("Scene switch needs \"scene,seconds\": \"" + std::string(nextSceneInfo) + "\"");
     return false;
@@ -67,23 +67,35 @@ bool SceneManager::PreparedNextScene(std::string nextScene) {
   return BeginLoad();
 }
 
-bool SceneManager::StartNextScenePrepared(float transTime) {
+bool SceneManager::StartNextScenePrepared(double transTime) {
   // A prepared load has no routine yet; one whose switch already runs is not prepared any more.
   if (!async_ || lock_) return false;
   transTime_ = transTime;
   return StartSwitch();
 }
 
-bool SceneManager::StartNextScenePrepared(float transTime, Predicate waitPredicator) {
+bool SceneManager::StartNextScenePrepared(double transTime, Predicate waitPredicator) {
   if (!async_ || lock_) return false;
   waitPredicator_ = std::move(waitPredicator);
   return StartNextScenePrepared(transTime);
 }
 
 bool SceneManager::StartSwitch() {
-  StartRoutine(StartNextSceneEnumerator(), "StartNextSceneEnumerator");
-  // The first step runs inside the start: a switch that ended at once has no load left.
-  return async_ != nullptr && lock_;
+  std::string oldScene = engine::SceneManager::Current().activeScene().name;
+  double start = engine::Time::Current().timeSinceLevelLoad();
+  if (!async_ && (nextScene_.empty() || nextScene_ == oldScene || !BeginLoad())) {
+    RunWaitOver();
+    return false;
+  }
+  // These lists serve this switch only.
+  async_->OnCompleted([triggers = std::exchange(loadOverEvents_, {}),
+                       events = std::exchange(loadOverEngineEvents_, {})](engine::AsyncProgress&) {
+    RunAll(triggers);
+    RunAll(events);
+  });
+  lock_ = true;
+  StartRoutine(StartNextSceneEnumerator(async_, std::move(oldScene), start), "StartNextSceneEnumerator");
+  return lock_;
 }
 
 bool SceneManager::BeginLoad() {
@@ -93,45 +105,20 @@ bool SceneManager::BeginLoad() {
   return true;
 }
 
-engine::Routine SceneManager::StartNextSceneEnumerator() {
-  lock_ = true;
-  const uint64_t serial = ++switchSerial_;
-  // However the routine ends (a throwing predicate, its host stopped), the next request must work;
-  // a switch started from this one's wait-over events is left alone.
-  struct EndGuard {
-    SceneManager* self;
-    uint64_t serial;
-    ~EndGuard() {
-      if (self->switchSerial_ == serial) self->EndSwitch();
-    }
-  } guard{this, serial};
+engine::Routine SceneManager::StartNextSceneEnumerator(std::shared_ptr<engine::SceneOperation> load,
+                                                       std::string oldScene, double start) {
+  // However the routine ends (a throwing condition, its host stopped), the next request must work.
+  SwitchGuard guard(*this);
 
-  engine::Time& time = engine::Time::Current();
-  const std::string oldScene = engine::SceneManager::Current().activeScene().name;
-  const double start = time.timeSinceLevelLoad();
-
-  if (!async_) {
-    if (nextScene_.empty() || nextScene_ == oldScene || !BeginLoad()) {
-      EndSwitch();
-      RunWaitOver();
-      co_return;
-    }
-  }
-  std::shared_ptr<engine::SceneOperation> load = async_;
-
-  // These lists serve this switch only.
-  load->OnCompleted([triggers = std::exchange(loadOverEvents_, {}),
-                     events = std::exchange(loadOverEngineEvents_, {})](engine::AsyncProgress&) {
-    RunAll(triggers);
-    RunAll(events);
-  });
-
-  co_await engine::WaitUntil([load] { return static_cast<double>(load->progress()) > kReadyProgress; });
+  // Awaited predicates capture nothing that owns: GCC 12 may destroy a co_await operand's temporary
+  // twice, so `load` (alive as the parameter) is reached through a plain pointer.
+  engine::SceneOperation* op = load.get();
+  co_await engine::WaitUntil([op] { return static_cast<double>(op->progress()) > kReadyProgress; });
   load->allowSceneActivation = true;
 
-  double rest = transTime_ - (time.timeSinceLevelLoad() - start);
+  double rest = transTime_ - (engine::Time::Current().timeSinceLevelLoad() - start);
   if (rest > 0.000001) co_await engine::WaitSeconds(rest);
-  if (waitPredicator_) co_await engine::WaitUntil(waitPredicator_);
+  if (waitPredicator_) co_await engine::WaitUntil([this] { return waitPredicator_(); });
 
   RunWaitOver();
 
@@ -141,7 +128,7 @@ engine::Routine SceneManager::StartNextSceneEnumerator() {
       if (object) engine::Destroy(object.Get());
   }
 
-  co_await load;
+  co_await engine::WaitUntil([op] { return op->isDone(); });
 }
 
 void SceneManager::RunWaitOver() {
@@ -157,6 +144,12 @@ void SceneManager::RunWaitOver() {
 void SceneManager::EndSwitch() {
   async_ = nullptr;
   lock_ = false;
+}
+
+SceneManager::SwitchGuard::SwitchGuard(SceneManager& owner) : owner_(owner), serial_(++owner.switchSerial_) {}
+
+SceneManager::SwitchGuard::~SwitchGuard() {
+  if (owner_.switchSerial_ == serial_) owner_.EndSwitch();
 }
 
 void SceneManager::DontDestroyOnLoadScene(engine::GameObject& object) {

@@ -33,7 +33,7 @@ class SceneManager : public engine::Behaviour {
 
   // Starts a switch to `nextScene`. False when a load is already pending (the call is dropped) or the
   // switch ended at once without changing the scene.
-  bool StartNextScene(std::string nextScene, float transTime, Predicate waitPredicator = {});
+  bool StartNextScene(std::string nextScene, double transTime, Predicate waitPredicator = {});
   // The text form for buttons and animation events: "SceneName,seconds". False (logged) when the
   // time is missing or not a number.
   bool StartNextScene(std::string_view nextSceneInfo);
@@ -43,8 +43,8 @@ class SceneManager : public engine::Behaviour {
   bool PreparedNextScene(std::string nextScene);
   // Starts the switch into the prepared scene, keeping the predicate stored before. False without a
   // prepared load.
-  bool StartNextScenePrepared(float transTime);
-  bool StartNextScenePrepared(float transTime, Predicate waitPredicator);
+  bool StartNextScenePrepared(double transTime);
+  bool StartNextScenePrepared(double transTime, Predicate waitPredicator);
 
   // For the next switch: run when its scene has finished loading.
   void SetLoadOverEvent(Event trigger) { loadOverEvents_.push_back(std::move(trigger)); }
@@ -69,18 +69,32 @@ class SceneManager : public engine::Behaviour {
 
  private:
   bool StartSwitch();
-  engine::Routine StartNextSceneEnumerator();
+  engine::Routine StartNextSceneEnumerator(std::shared_ptr<engine::SceneOperation> load, std::string oldScene,
+                                           double start);
   // Starts the background load of nextScene_ with its activation held; false when the engine refuses.
   bool BeginLoad();
   void RunWaitOver();
   void EndSwitch();
+
+  // Ends the state of the switch it was made for, unless a newer switch has started since.
+  class SwitchGuard {
+   public:
+    explicit SwitchGuard(SceneManager& owner);
+    ~SwitchGuard();
+    SwitchGuard(const SwitchGuard&) = delete;
+    SwitchGuard& operator=(const SwitchGuard&) = delete;
+
+   private:
+    SceneManager& owner_;
+    uint64_t serial_;
+  };
 
   std::map<std::string, std::vector<engine::Ref<engine::GameObject>>> cutOutObjects_;
   std::vector<engine::Ref<engine::GameObject>> keptObjects_;
   bool lock_ = false;
   uint64_t switchSerial_ = 0;
   std::string nextScene_;
-  float transTime_ = 0;
+  double transTime_ = 0;
   Predicate waitPredicator_;
   std::shared_ptr<engine::SceneOperation> async_;
   std::vector<Event> loadOverEvents_;
