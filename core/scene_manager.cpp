@@ -94,7 +94,9 @@ bool SceneManager::StartSwitch() {
     RunAll(events);
   });
   lock_ = true;
-  StartRoutine(StartNextSceneEnumerator(async_, std::move(oldScene), start), "StartNextSceneEnumerator");
+  if (!StartRoutine(StartNextSceneEnumerator(async_, std::move(oldScene), start), "StartNextSceneEnumerator")
+           .IsValid())
+    EndSwitch();  // an inactive app root: the refusal is logged, and nothing stays pending
   return lock_;
 }
 
