@@ -10,6 +10,9 @@
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/sdl_input_source.h"
 
 namespace {
 
@@ -52,6 +55,11 @@ int main(int argc, char** argv) {
   engine::Log::Info("qylvane starting");
   auto backend = engine::sdl::SdlBackend::Open({args.headless});
   if (!backend) return 1;
+  auto input = std::make_shared<engine::SdlInputSource>([] { return engine::Time::Current().realtimeSinceStartup(); });
+  // The renderer's logical size maps mouse events to the 1080x1920 reference; touches are normalised.
+  input->SetWindowSize(1080, 1920);
+  engine::Runtime::Current().Get<engine::Input>().SetSource(input);
+  backend->AddEventListener([input](const SDL_Event& e) { input->HandleEvent(e); });
   engine::FrameLoop& loop = engine::FrameLoop::Current();
   for (long frame = 0; !loop.quitRequested() && (args.frames < 0 || frame < args.frames); ++frame) {
     if (!args.screenshot.empty() && frame == args.frames - 1) backend->CaptureNextFrame(args.screenshot);
