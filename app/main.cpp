@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "engine/audio/audio_service.h"
+#include "engine/audio/sdl_audio_output.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/runtime.h"
@@ -34,6 +37,17 @@ Arguments Parse(int argc, char** argv) {
   return args;
 }
 
+// The SDL output (the dummy driver when headless); without a usable output the game plays silently on
+// the fake device, so it still runs.
+void InstallAudioOutput() {
+  auto output = std::make_unique<engine::SdlAudioOutput>();
+  if (!output->Open()) {
+    engine::Log::Warning("Audio output could not open; sounds are silent");
+    return;
+  }
+  engine::Runtime::Current().Get<engine::AudioService>().Install(std::move(output));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +60,7 @@ int main(int argc, char** argv) {
   engine::Log::Info("qylvane starting");
   auto backend = engine::sdl::SdlBackend::Open({args.headless});
   if (!backend) return 1;
+  InstallAudioOutput();
   engine::FrameLoop& loop = engine::FrameLoop::Current();
   for (long frame = 0; !loop.quitRequested() && (args.frames < 0 || frame < args.frames); ++frame) loop.RunFrame();
   return 0;
