@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "engine/audio/audio_service.h"
+#include "engine/audio/sdl_audio_output.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/runtime.h"
@@ -43,6 +46,17 @@ Arguments Parse(int argc, char** argv) {
   return args;
 }
 
+// The SDL output (the dummy driver when headless); without a usable output the game plays silently on
+// the fake device, so it still runs.
+void InstallAudioOutput() {
+  auto output = std::make_unique<engine::SdlAudioOutput>();
+  if (!output->Open()) {
+    engine::Log::Warning("Audio output could not open; sounds are silent");
+    return;
+  }
+  engine::Runtime::Current().Get<engine::AudioService>().Install(std::move(output));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +74,7 @@ int main(int argc, char** argv) {
   input->SetWindowSize(1080, 1920);
   engine::Runtime::Current().Get<engine::Input>().SetSource(input);
   backend->AddEventListener([input](const SDL_Event& e) { input->HandleEvent(e); });
+  InstallAudioOutput();
   engine::FrameLoop& loop = engine::FrameLoop::Current();
   for (long frame = 0; !loop.quitRequested() && (args.frames < 0 || frame < args.frames); ++frame) {
     if (!args.screenshot.empty() && frame == args.frames - 1) backend->CaptureNextFrame(args.screenshot);
