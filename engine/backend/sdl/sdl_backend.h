@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/frame_loop.h"
+#include "engine/core/time.h"
 
 namespace engine::sdl {
 
@@ -21,6 +23,9 @@ class SdlBackend {
 
   struct Options {
     bool headless = false;
+    // A headless display reports no usable rate, so it runs at this one (Time::SetDisplayRefreshRate
+    // changes it later).
+    RefreshRate headlessRefreshRate{60, 1};
   };
 
   // Null (logged) when SDL or the window cannot start.
@@ -36,15 +41,20 @@ class SdlBackend {
   // Every SDL event of the frame goes to these listeners (the input layer registers here).
   void AddEventListener(std::function<void(const SDL_Event&)> listener) { listeners_.push_back(std::move(listener)); }
 
+  // The refresh rate of a display mode; none when SDL does not know it (0) or reports nonsense.
+  static std::optional<RefreshRate> RefreshRateOf(const SDL_DisplayMode& mode);
+
  private:
   SdlBackend() = default;
   void PumpEvents();
+  void ReadRefreshRate();
   void Render();
   void Pace();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool vsync_ = false;
+  bool headless_ = false;
   bool focused_ = true;
   bool paused_ = false;
   uint64_t nextFrameAt_ = 0;  // performance-counter ticks
