@@ -106,7 +106,10 @@ engine::Routine SimpleCoroutine::WaitForCompletion(TaskWithCallback taskWithCall
     engine::Log::Error("Task of WaitForCompletion failed");
     *isCompleted = true;
   }
-  co_await engine::WaitUntil([isCompleted] { return *isCompleted; });
+  // The lambda is made outside the co_await: GCC 12 destroys temporaries of an awaited expression
+  // twice, which would release the shared flag twice.
+  engine::WaitUntil completed([isCompleted] { return *isCompleted; });
+  co_await std::move(completed);
 }
 
 }  // namespace qylvane
