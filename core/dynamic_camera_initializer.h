@@ -4,13 +4,14 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/render/camera.h"
 
 namespace qylvane {
 
 class DynamicCameraInitializer : public engine::Behaviour {
  public:
-  // The camera component of the main camera (set when the scene is built).
-  engine::Ref<engine::Component> mainCamera;
+  // Set when the scene is built.
+  engine::Ref<engine::Camera> mainCamera;
 
  protected:
   void Awake() override;

@@ -29,9 +29,12 @@ float GameManager::DeltaTime() { return FrameControl::DeltaTime(); }
 
 void GameManager::Awake() {
   engine::Runtime::Current().Get<State>().instance = this;
-  // Kept until a logout or restart destroys the kept objects; the game's scene manager, once it
-  // keeps its own list of them, takes this registration over.
-  if (!gameObject().parent()) engine::DontDestroyOnLoad(gameObject());
+  // Kept until a logout or restart destroys the kept objects. Without a scene manager (tests, tools)
+  // the engine keeps it for the whole run.
+  if (sceneManager)
+    sceneManager->DontDestroyOnLoadScene(gameObject());
+  else if (!gameObject().parent())
+    engine::DontDestroyOnLoad(gameObject());
 }
 
 void GameManager::OnApplicationFocus(bool hasFocus) {

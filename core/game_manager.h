@@ -4,13 +4,14 @@
 // when the app returns to the foreground.
 #pragma once
 
+#include "core/scene_manager.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/render/camera.h"
 
 namespace qylvane {
 
 // Components of the app root and the kept menu, defined with their own subsystems.
-class SceneManager;
 class AssetManager;
 class LevelControl;
 class InLevelControl;
@@ -26,7 +27,7 @@ class GameManager : public engine::Behaviour {
   engine::Ref<AssetManager> assetManager;
   engine::Ref<LevelControl> levelControl;
   engine::Ref<InLevelControl> inLevelControl;
-  engine::Ref<engine::Component> mainCamera;  // the camera component of the main camera
+  engine::Ref<engine::Camera> mainCamera;
   engine::Ref<BackgroundParticleControl> mainParticle;
   engine::Ref<DynamicResolution> dynamicResolution;
   engine::Ref<MainMenuControl> mainMenuControl;

@@ -1,12 +1,29 @@
 #include "engine/testing/test_world.h"
 
+#include <unistd.h>
+
+#include <string>
+
 #include "engine/core/frame_loop.h"
 #include "engine/core/world.h"
+#include "engine/platform/preferences.h"
 
 namespace engine::testing {
 
+namespace {
+std::filesystem::path FreshStoreDir() {
+  static int counter = 0;
+  auto dir = std::filesystem::temp_directory_path() /
+             ("qv-test-world-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+}  // namespace
+
 TestWorld::TestWorld(double defaultDt)
-    : runtime_(std::make_unique<Runtime>()), log_(std::make_shared<CapturingLogSink>()), defaultDt_(defaultDt) {
+    : storeDir_(FreshStoreDir()),
+      runtime_(std::make_unique<Runtime>()), log_(std::make_shared<CapturingLogSink>()), defaultDt_(defaultDt) {
   runtime_->log().SetStderr(false);
   runtime_->log().AddSink(log_);
   auto clock = std::make_unique<ManualClock>();
@@ -16,11 +33,16 @@ TestWorld::TestWorld(double defaultDt)
   Time& t = runtime_->Get<Time>();
   t.SetClock(std::move(clock));
   t.SetWallClock(std::move(wall));
+  runtime_->Get<Preferences>().SetPath(storeDir_ / "preferences.json");
   runtime_->Get<World>();
   runtime_->Get<FrameLoop>();
 }
 
-TestWorld::~TestWorld() = default;
+TestWorld::~TestWorld() {
+  runtime_.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(storeDir_, ignored);
+}
 
 Time& TestWorld::time() { return runtime_->Get<Time>(); }
 

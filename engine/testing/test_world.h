@@ -6,6 +6,7 @@
 //   EXPECT_TRUE(world.StepUntil([&] { return done; }));
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,7 +23,8 @@ namespace engine::testing {
 class TestWorld {
  public:
   // Frames last `defaultDt` seconds unless a step says otherwise. Warnings and errors are captured and
-  // kept off stderr.
+  // kept off stderr. The preferences file lives in a fresh temporary folder, removed with the world, so
+  // a test never touches the user's own settings.
   explicit TestWorld(double defaultDt = 1.0 / 64);
   ~TestWorld();
   TestWorld(const TestWorld&) = delete;
@@ -50,6 +52,7 @@ class TestWorld {
   GameObject& Create(std::string name = "GameObject", GameObject* parent = nullptr, bool active = true);
 
  private:
+  std::filesystem::path storeDir_;
   std::unique_ptr<Runtime> runtime_;
   ManualClock* clock_ = nullptr;
   ManualWallClock* wallClock_ = nullptr;

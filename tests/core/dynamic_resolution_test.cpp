@@ -8,6 +8,7 @@
 #include "core/dynamic_camera_initializer.h"
 #include "engine/core/world.h"
 #include "engine/platform/graphics_info.h"
+#include "engine/render/camera.h"
 #include "engine/testing/scripted_frame_timings.h"
 #include "engine/testing/test_world.h"
 
@@ -141,11 +142,10 @@ TEST(DynamicResolution, TimingsTheDeviceDidNotDeliverAreNotJudgedAgain) {
 }
 
 TEST(DynamicCameraInitializer, AllowsDynamicResolutionOnTheMainCameraOnlyOnVulkan) {
-  struct Camera : engine::Component {};
   for (GraphicsDeviceType type : {GraphicsDeviceType::Vulkan, GraphicsDeviceType::OpenGL}) {
     TestWorld world;
     GraphicsInfo::Current().SetDeviceType(type);
-    auto& camera = world.Create("main camera").AddComponent<Camera>();
+    auto& camera = world.Create("main camera").AddComponent<engine::Camera>();
     auto& object = world.Create("initializer", nullptr, false);
     object.AddComponent<qylvane::DynamicCameraInitializer>().mainCamera = &camera;
     object.SetActive(true);

@@ -6,6 +6,7 @@
 
 #include "core/app_services.h"
 #include "core/frame_control.h"
+#include "core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/testing/test_world.h"
@@ -16,11 +17,13 @@ using engine::testing::TestWorld;
 using qylvane::AppServices;
 using qylvane::GameManager;
 
-// The start-up scene: the app root with its frame clock.
+// The start-up scene: the app root with its frame clock and scene manager, wired before it wakes.
 engine::GameObject& StartUp(TestWorld& world) {
+  engine::World::ActivationBatch batch(engine::World::Current());
   auto& root = world.Create("GameManager");
   root.AddComponent<qylvane::FrameControl>();
-  root.AddComponent<GameManager>();
+  auto& scenes = root.AddComponent<qylvane::SceneManager>();
+  root.AddComponent<GameManager>().sceneManager = &scenes;
   return root;
 }
 
@@ -40,7 +43,8 @@ TEST(GameManager, AfterALogoutTheNewAppRootReplacesTheInstance) {
   TestWorld world;
   auto& first = StartUp(world);
   world.Step();
-  engine::Destroy(&first);  // the logout clears the kept objects
+  GameManager::Instance()->sceneManager->ClearDontDestroyOnLoadObject();  // the logout
+  EXPECT_TRUE(first.IsDestroyed());
   EXPECT_EQ(GameManager::Instance(), nullptr);
   EXPECT_EQ(qylvane::FrameControl::Instance(), nullptr);
   world.Step();

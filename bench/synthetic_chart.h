@@ -1,0 +1,23 @@
+// Dense, deterministic charts of a chosen note count for the benchmarks: several lines on three
+// canvases (one line hopping between them), taps, drags and holds, tempo shifts, eased canvas and camera
+// motion, colour keys and a stretch of challenge time. The note density is fixed, so a longer chart has
+// more notes in total but not more on screen. Floor positions are computed as an authoring tool would.
+#pragma once
+
+#include <string>
+
+#include "gameplay/chart.h"
+
+namespace qylvane::bench {
+
+class SyntheticChart {
+ public:
+  // Notes per second of song time, spread over all lines.
+  static constexpr float kNotesPerSecond = 10.0f;
+
+  static InLevel::Chart Make(int noteCount);
+  // The same chart as the JSON text a chart asset holds.
+  static std::string Text(int noteCount);
+};
+
+}  // namespace qylvane::bench
