@@ -51,7 +51,9 @@ engine::Routine AssetManager::LoadAssetList(std::function<void()> onFinished) {
       engine::Runtime::Current().Get<engine::AssetSystem>().provider().LoadAsset<engine::TextAsset>(
           AssetList::kAssetKey);
   handle_ = handle;
-  co_await engine::WaitUntil([handle] { return handle.IsDone(); });
+  // Named, not a temporary of the co_await expression: this compiler destroys such temporaries twice.
+  engine::WaitUntil loaded([handle] { return handle.IsDone(); });
+  co_await loaded;
   if (!self) co_return;
 
   std::shared_ptr<engine::TextAsset> text = handle.Result();
