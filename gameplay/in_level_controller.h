@@ -29,13 +29,14 @@ class InLevelController : public engine::Behaviour {
 
   InsideLevelParams LevelParams;
   // The level scene's shared context, set by the implementer when the level asks for its parameters.
-  qylvane::LevelInformation* LevelInformation = nullptr;
+  // Lower-case so that it does not hide the type's name from the modes.
+  LevelInformation* levelInformation = nullptr;
 
   virtual void GetJudge(JudgeType judgeType, float deltaTime) = 0;
   virtual void LevelOver() = 0;
   virtual void SetUiColor(engine::Color color) = 0;
   virtual InsideLevelResult ControllerOver() = 0;
-  virtual InsideLevelParams GetInsideLevelParams(qylvane::LevelInformation* levelInformation) = 0;
+  virtual InsideLevelParams GetInsideLevelParams(LevelInformation* levelInformation) = 0;
   virtual void SetInsideLevelParams(InsideLevelParams newLevelParams) { LevelParams = std::move(newLevelParams); }
 
   // Registration comes first, before any code of the mode runs; modes add theirs in ControllerAwake.
