@@ -1,6 +1,7 @@
 // The qylvane executable: opens the window and runs the frame loop until the window closes.
 //   --headless   offscreen video and dummy audio drivers
 //   --frames N   stop after N frames
+//   --screenshot FILE.png   write the last of the N frames as PNG (needs --frames)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@ namespace {
 struct Arguments {
   bool headless = false;
   long frames = -1;  // no limit
+  std::string screenshot;
   bool ok = true;
 };
 
@@ -27,10 +29,14 @@ Arguments Parse(int argc, char** argv) {
       char* end = nullptr;
       args.frames = std::strtol(argv[++i], &end, 10);
       if (*end != '\0' || args.frames < 0) args.ok = false;
+    } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+      args.screenshot = argv[++i];
     } else {
       args.ok = false;
     }
   }
+  // A screenshot is of the last frame, so the run needs an end.
+  if (!args.screenshot.empty() && args.frames < 1) args.ok = false;
   return args;
 }
 
@@ -39,7 +45,7 @@ Arguments Parse(int argc, char** argv) {
 int main(int argc, char** argv) {
   Arguments args = Parse(argc, argv);
   if (!args.ok) {
-    std::fprintf(stderr, "usage: qylvane [--headless] [--frames N]\n");
+    std::fprintf(stderr, "usage: qylvane [--headless] [--frames N [--screenshot FILE.png]]\n");
     return 2;
   }
   engine::Runtime runtime;
@@ -47,6 +53,16 @@ int main(int argc, char** argv) {
   auto backend = engine::sdl::SdlBackend::Open({args.headless});
   if (!backend) return 1;
   engine::FrameLoop& loop = engine::FrameLoop::Current();
-  for (long frame = 0; !loop.quitRequested() && (args.frames < 0 || frame < args.frames); ++frame) loop.RunFrame();
+  for (long frame = 0; !loop.quitRequested() && (args.frames < 0 || frame < args.frames); ++frame) {
+    if (!args.screenshot.empty() && frame == args.frames - 1) backend->CaptureNextFrame(args.screenshot);
+    loop.RunFrame();
+  }
+  if (!args.screenshot.empty()) {
+    const auto& result = backend->captureResult();
+    if (!result || !result->empty()) {
+      std::fprintf(stderr, "qylvane: no screenshot written%s%s\n", result ? ": " : "", result ? result->c_str() : "");
+      return 1;
+    }
+  }
   return 0;
 }

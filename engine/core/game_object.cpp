@@ -26,11 +26,27 @@ int GameObject::sceneHandle() const {
   return o->scene_;
 }
 
-bool GameObject::SetParent(GameObject* parent) {
+bool GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (IsDestroyed() || (parent && parent->IsDestroyed())) return false;
   for (GameObject* p = parent; p; p = p->parent_)
     if (p == this) return false;
+  Transform& t = transform();
+  Vector3 position = t.position();
+  float rotation = t.rotationZ();
+  Vector3 scale = t.lossyScale();
   World::Current().Reparent(*this, parent);
+  t.MarkDirtyForced();
+  if (worldPositionStays) {
+    Vector3 parentScale = parent ? parent->transform().lossyScale() : Vector3{1, 1, 1};
+    // A zero parent scale cannot be undone; that axis keeps its local scale.
+    Vector3 local = t.localScale();
+    if (parentScale.x != 0) local.x = scale.x / parentScale.x;
+    if (parentScale.y != 0) local.y = scale.y / parentScale.y;
+    if (parentScale.z != 0) local.z = scale.z / parentScale.z;
+    t.SetLocalScale(local);
+    t.SetRotationZ(rotation);
+    t.SetPosition(position);
+  }
   return true;
 }
 
@@ -74,6 +90,8 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
   world.DestroyNow(*old);
   world.freedComponents_.push_back(std::move(old));
   world.SyncComponent(*components_.front());
+  // The children's cached world maps were made through the old transform.
+  static_cast<Transform&>(*components_.front()).MarkDirtyForced();
 }
 
 }  // namespace engine

@@ -37,8 +37,9 @@ class GameObject final : public Object {
   const std::vector<GameObject*>& children() const { return children_; }
   GameObject& root();
   // Moves this object to the end of `parent`'s children (or to the roots when null). Refused (false)
-  // when either is destroyed or when `parent` lies inside this object's subtree.
-  bool SetParent(GameObject* parent);
+  // when either is destroyed or when `parent` lies inside this object's subtree. The local placement is
+  // kept unless worldPositionStays, which keeps the world position, rotation and scale instead.
+  bool SetParent(GameObject* parent, bool worldPositionStays = false);
   int siblingIndex() const;
   void SetSiblingIndex(int index);
 

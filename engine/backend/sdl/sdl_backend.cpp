@@ -61,14 +61,20 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options) {
 
   FrameLoop& loop = FrameLoop::Current();
   SdlBackend* self = backend.get();
+  // Render stage: clear, then the world; later layers' Render hooks draw over it. Presenting opens the
+  // Pacing stage so that everything drawn in the Render stage is in the frame.
   backend->hooks_ = {loop.AddHook(FrameStage::Events, [self] { self->PumpEvents(); }),
-                     loop.AddHook(FrameStage::Render, [self] { self->Render(); }),
-                     loop.AddHook(FrameStage::Pacing, [self] { self->Pace(); })};
+                     loop.AddHook(FrameStage::Render, [self] { self->Clear(); })};
+  backend->world_ = std::make_unique<WorldRenderer>(backend->renderer_);
+  backend->world_->Install();
+  backend->hooks_.push_back(loop.AddHook(FrameStage::Pacing, [self] { self->Present(); }));
+  backend->hooks_.push_back(loop.AddHook(FrameStage::Pacing, [self] { self->Pace(); }));
   Log::Info("Window " + std::to_string(width) + "x" + std::to_string(height) + (backend->vsync_ ? ", vsync" : ""));
   return backend;
 }
 
 SdlBackend::~SdlBackend() {
+  world_.reset();
   if (Runtime* rt = Runtime::CurrentOrNull())
     if (FrameLoop* loop = rt->Find<FrameLoop>())
       for (auto id : hooks_) loop->RemoveHook(id);
@@ -109,9 +115,28 @@ void SdlBackend::PumpEvents() {
   }
 }
 
-void SdlBackend::Render() {
+void SdlBackend::Clear() {
   SDL_SetRenderDrawColor(renderer_, 16, 18, 28, 255);
   SDL_RenderClear(renderer_);
+}
+
+void SdlBackend::CaptureNextFrame(std::string path) {
+  capturePath_ = std::move(path);
+  captureResult_.reset();
+}
+
+void SdlBackend::Present() {
+  if (!capturePath_.empty()) {
+    // Read before presenting: the back buffer's content is undefined once presented.
+    std::optional<std::string> error = SdlDraw::SaveTargetPng(renderer_, capturePath_);
+    if (error) {
+      Log::Error("Screenshot failed: " + *error);
+    } else {
+      Log::Info("Screenshot written to " + capturePath_);
+    }
+    captureResult_ = error.value_or(std::string());
+    capturePath_.clear();
+  }
   SDL_RenderPresent(renderer_);
 }
 

@@ -1,6 +1,7 @@
 // The desktop backend: an SDL2 window in portrait (the 1080x1920 reference scaled to fit the screen),
-// its event pump, a cleared background and frame pacing, plugged into the frame loop's hooks.
-// Headless runs use SDL's offscreen video driver and dummy audio driver.
+// its event pump, a cleared background, the world draw pass, presentation (with an optional PNG capture
+// of a frame) and frame pacing, plugged into the frame loop's hooks. Headless runs use SDL's offscreen
+// video driver and dummy audio driver.
 #pragma once
 
 #include <SDL.h>
@@ -8,9 +9,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/frame_loop.h"
+#include "engine/render/world_renderer.h"
 
 namespace engine::sdl {
 
@@ -36,10 +40,16 @@ class SdlBackend {
   // Every SDL event of the frame goes to these listeners (the input layer registers here).
   void AddEventListener(std::function<void(const SDL_Event&)> listener) { listeners_.push_back(std::move(listener)); }
 
+  // The next frame is written to `path` as PNG just before it is presented. Afterwards
+  // captureResult() holds the error text, or an empty string on success (nullopt until then).
+  void CaptureNextFrame(std::string path);
+  const std::optional<std::string>& captureResult() const { return captureResult_; }
+
  private:
   SdlBackend() = default;
   void PumpEvents();
-  void Render();
+  void Clear();
+  void Present();
   void Pace();
 
   SDL_Window* window_ = nullptr;
@@ -50,6 +60,9 @@ class SdlBackend {
   uint64_t nextFrameAt_ = 0;  // performance-counter ticks
   std::vector<FrameLoop::HookId> hooks_;
   std::vector<std::function<void(const SDL_Event&)>> listeners_;
+  std::unique_ptr<WorldRenderer> world_;
+  std::string capturePath_;
+  std::optional<std::string> captureResult_;
 };
 
 }  // namespace engine::sdl
