@@ -5,6 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/scene/scene_manager.h"
 #include "gameplay/in_level_controller.h"
+#include "ui/app_root_link.h"
 
 namespace qylvane {
 
@@ -23,6 +24,8 @@ void InLevelControl::Awake() { engine::Runtime::Current().Get<InLevelControlInst
 void InLevelControl::Register(InLevelController& controller) {
   if (keepAcrossScenes) {
     keepAcrossScenes(controller.gameObject());
+  } else if (SceneManager* scenes = AppRootLink::Current().sceneManager()) {
+    scenes->DontDestroyOnLoadScene(controller.gameObject());
   } else {
     engine::DontDestroyOnLoad(controller.gameObject());
   }

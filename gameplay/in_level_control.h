@@ -39,8 +39,8 @@ class InLevelControl : public engine::Behaviour {
   SetUiColorDelegate SetUiColor;
   ControllerOverDelegate ControllerOver;
 
-  // Keeps a controller's object across scene loads; the engine's kept scene unless the game's scene
-  // manager installs its own.
+  // Keeps a controller's object across scene loads. When unset: the game's scene manager on the app
+  // root, or, without one, the engine's kept scene.
   std::function<void(engine::GameObject&)> keepAcrossScenes;
 
   // Binds the five delegates to `controller`, replacing any earlier owner's.

@@ -12,6 +12,7 @@
 #include "engine/testing/test_world.h"
 #include "gameplay/in_level_controller.h"
 #include "gameplay/in_level_settings.h"
+#include "ui/app_root_link.h"
 
 namespace qylvane {
 namespace {
@@ -129,6 +130,15 @@ TEST_F(InLevelControlTest, TheGameSceneManagerCanKeepTheControllerInstead) {
   control->keepAcrossScenes = [&](engine::GameObject& object) { kept.push_back(object.name()); };
   MakeController("a");
   EXPECT_EQ(kept, (std::vector<std::string>{"Controller a"}));
+}
+
+TEST_F(InLevelControlTest, TheGamesSceneManagerKeepsTheControllerUntilLogoutClearsIt) {
+  auto& scenes = world.Create("Scenes").AddComponent<SceneManager>();
+  AppRootLink::Current().SetSceneManager(&scenes);
+  MakeController("a");
+  EXPECT_TRUE(control->controllerSet);
+  scenes.ClearDontDestroyOnLoadObject();
+  EXPECT_FALSE(control->controllerSet);
 }
 
 TEST(InLevelControllerWithoutControl, IsLoggedAndRegistersNothing) {
