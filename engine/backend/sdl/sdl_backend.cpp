@@ -62,7 +62,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options) {
   FrameLoop& loop = FrameLoop::Current();
   SdlBackend* self = backend.get();
   backend->hooks_ = {loop.AddHook(FrameStage::Events, [self] { self->PumpEvents(); }),
-                     loop.AddHook(FrameStage::Render, [self] { self->Render(); }),
+                     loop.AddHook(FrameStage::Render, [self] { self->Clear(); }, kClearOrder),
+                     loop.AddHook(FrameStage::Render, [self] { self->Present(); }, kPresentOrder),
                      loop.AddHook(FrameStage::Pacing, [self] { self->Pace(); })};
   Log::Info("Window " + std::to_string(width) + "x" + std::to_string(height) + (backend->vsync_ ? ", vsync" : ""));
   return backend;
@@ -109,11 +110,12 @@ void SdlBackend::PumpEvents() {
   }
 }
 
-void SdlBackend::Render() {
+void SdlBackend::Clear() {
   SDL_SetRenderDrawColor(renderer_, 16, 18, 28, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
 }
+
+void SdlBackend::Present() { SDL_RenderPresent(renderer_); }
 
 void SdlBackend::Pace() {
   Time& time = Time::Current();

@@ -19,6 +19,11 @@ class SdlBackend {
   static constexpr int kReferenceWidth = 1080;
   static constexpr int kReferenceHeight = 1920;
 
+  // Render-stage orders: the background is cleared first and the frame presented last; the world
+  // pass (order 0) and the canvases (engine/ui, order 100) draw in between.
+  static constexpr int kClearOrder = -1000;
+  static constexpr int kPresentOrder = 1000;
+
   struct Options {
     bool headless = false;
   };
@@ -39,7 +44,8 @@ class SdlBackend {
  private:
   SdlBackend() = default;
   void PumpEvents();
-  void Render();
+  void Clear();
+  void Present();
   void Pace();
 
   SDL_Window* window_ = nullptr;
