@@ -117,7 +117,8 @@ void EventSystem::Process() {
   for (const Pointer& p : pointers_)
     if (std::none_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == p.event.fingerId; }))
       gone.push_back(p.event.fingerId);
-  for (int id : gone) PointerUp(id, Find(id)->event.position, true);
+  for (int id : gone)
+    if (Pointer* p = Find(id)) PointerUp(id, p->event.position, true);
 }
 
 void EventSystem::PointerDown(int fingerId, Vector2 position) {
