@@ -1,0 +1,68 @@
+#include "ui/event_trigger.h"
+
+#include <algorithm>
+
+#include "ui/frame_delay.h"
+#include "ui/touch_blocker.h"
+
+namespace qylvane {
+
+namespace {
+
+engine::Routine FireAfter(double seconds, std::vector<std::function<void()>> events) {
+  co_await engine::WaitSeconds(seconds);
+  for (auto& call : events)
+    if (call) call();
+}
+
+void Fire(const std::vector<std::function<void()>>& events) {
+  auto calls = events;
+  for (auto& call : calls)
+    if (call) call();
+}
+
+}  // namespace
+
+void EventTrigger::OnEnable() {
+  if (playOnEnable) StartEvents();
+}
+
+void EventTrigger::Start() {
+  if (playOnStart) StartEvents();
+}
+
+void EventTrigger::OnDisable() {
+  if (playOnDisable) StartEvents();
+}
+
+bool EventTrigger::refusing() const { return _refuseInvoke && refuseTimer_.IsRunning(); }
+
+void EventTrigger::StartEvents() {
+  if (refuseInvokeWhileTouchBlocked && TouchBlocker::Blocked()) return;
+  if (_refuseInvoke && refuseTimer_.IsRunning()) return;
+  _refuseInvoke = false;
+
+  if (refuseInvokeBeforeEventsFinished && !triggers.empty()) {
+    float longest = triggers.front().offset;
+    for (const Trigger& trigger : triggers) longest = std::max(longest, trigger.offset);
+    _refuseInvoke = true;
+    refuseTimer_ = FrameDelay::Start(*this, longest, [this] { _refuseInvoke = false; });
+  }
+
+  // A copy of the list: a call may edit the triggers of this very component.
+  const std::vector<Trigger> entries = triggers;
+  for (const Trigger& trigger : entries) {
+    if (static_cast<double>(trigger.offset) > kImmediateOffset)
+      StartRoutine(FireAfter(trigger.offset, trigger.events));
+    else
+      Fire(trigger.events);
+  }
+}
+
+void EventTrigger::StopAllEvent() {
+  StopAllRoutines();
+  _refuseInvoke = false;
+  refuseTimer_ = {};
+}
+
+}  // namespace qylvane
