@@ -72,7 +72,6 @@ struct BarWorld {
   BarWorld() {
     auto& input = engine::Runtime::Current().Get<engine::Input>();
     input.SetSource(keys);
-    engine::FrameLoop::Current().AddHook(engine::FrameStage::Input, [&input] { input.BeginFrame(); });
     GameObject& root = world.Create("app root");
     scenes = &root.AddComponent<qylvane::SceneManager>();
     scenes->DontDestroyOnLoadScene(root);
