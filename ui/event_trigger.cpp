@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/frame_delay.h"
+#include "core/simple_coroutine.h"
 #include "ui/touch_blocker.h"
 
 namespace qylvane {
@@ -46,7 +46,7 @@ void EventTrigger::StartEvents() {
     float longest = triggers.front().offset;
     for (const Trigger& trigger : triggers) longest = std::max(longest, trigger.offset);
     _refuseInvoke = true;
-    refuseTimer_ = FrameDelay::Start(*this, longest, [this] { _refuseInvoke = false; });
+    refuseTimer_ = SimpleCoroutine::SimpleDelay(*this, longest, [this] { _refuseInvoke = false; });
   }
 
   // A copy of the list: a call may edit the triggers of this very component.
