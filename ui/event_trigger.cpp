@@ -9,16 +9,10 @@ namespace qylvane {
 
 namespace {
 
-engine::Routine FireAfter(double seconds, std::vector<std::function<void()>> events) {
+// The list is copied: the entry fires what it held when the sequence started.
+engine::Routine FireAfter(double seconds, engine::EventList<> events) {
   co_await engine::WaitSeconds(seconds);
-  for (auto& call : events)
-    if (call) call();
-}
-
-void Fire(const std::vector<std::function<void()>>& events) {
-  auto calls = events;
-  for (auto& call : calls)
-    if (call) call();
+  events.Invoke();
 }
 
 }  // namespace
@@ -50,12 +44,12 @@ void EventTrigger::StartEvents() {
   }
 
   // A copy of the list: a call may edit the triggers of this very component.
-  const std::vector<Trigger> entries = triggers;
-  for (const Trigger& trigger : entries) {
+  std::vector<Trigger> entries = triggers;
+  for (Trigger& trigger : entries) {
     if (static_cast<double>(trigger.offset) > kImmediateOffset)
       StartRoutine(FireAfter(trigger.offset, trigger.events));
     else
-      Fire(trigger.events);
+      trigger.events.Invoke();
   }
 }
 

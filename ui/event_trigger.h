@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/ui/event_list.h"
 
 namespace qylvane {
 
 class EventTrigger : public engine::Behaviour {
  public:
   struct Trigger {
-    std::vector<std::function<void()>> events;
+    engine::EventList<> events;
     float offset = 0;
   };
 

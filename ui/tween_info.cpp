@@ -83,13 +83,6 @@ bool TweenInfo::TargetFits() const {
   return TweenProperty::Fits(*PropertyOf(tweenType), component);
 }
 
-void TweenInfo::Invoke(const Events& events) {
-  // A copy, so that a call that edits the list does not pull it from under the loop.
-  Events calls = events;
-  for (auto& call : calls)
-    if (call) call();
-}
-
 void TweenInfo::Play() {
   if (duration > 0 || delay > 0) {
     if (delay == 0 && useFixedStartValue) {
@@ -100,12 +93,12 @@ void TweenInfo::Play() {
     return;
   }
   // Neither duration nor delay: the end state at once.
-  if (useOnStart) Invoke(onStart);
+  if (useOnStart) onStart.Invoke();
   isOver = true;
   if (!targetComponent) return;
   if (!TargetFits()) return;
   WriteEndNow();
-  if (useOnComplete) Invoke(onComplete);
+  if (useOnComplete) onComplete.Invoke();
 }
 
 void TweenInfo::Replay() {
@@ -120,12 +113,9 @@ void TweenInfo::WriteFixedStart() {
   switch (tweenType) {
     case Type::CAComponent:
       return;
-    case Type::Event: {
-      FloatEvents calls = onTween;
-      for (auto& call : calls)
-        if (call) call(s.x);
+    case Type::Event: 
+      onTween.Invoke(s.x);
       return;
-    }
     default:
       break;
   }
@@ -144,12 +134,9 @@ void TweenInfo::WriteEndNow() {
     case Type::CAComponent:
       dynamic_cast<TweenMessageTarget*>(targetComponent.Get())->SendF(caMessage, 1.0f);
       return;
-    case Type::Event: {
-      FloatEvents calls = onTween;
-      for (auto& call : calls)
-        if (call) call(target);
+    case Type::Event: 
+      onTween.Invoke(target);
       return;
-    }
     default:
       break;
   }
@@ -203,9 +190,7 @@ void TweenInfo::WriteProgress(float p) {
       return;
     case Type::Event: {
       const float value = startValue + (target - startValue) * p;
-      FloatEvents calls = onTween;
-      for (auto& call : calls)
-        if (call) call(value);
+      onTween.Invoke(value);
       return;
     }
     default:
@@ -260,7 +245,7 @@ void TweenInfo::ExecuteTween(float deltaTime) {
       WriteProgress(curve.Evaluate(1.0f));
     else
       WriteEndNow();
-    if (useOnComplete) Invoke(onComplete);
+    if (useOnComplete) onComplete.Invoke();
     isOver = true;
     return;
   }

@@ -13,6 +13,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/render/animation_curve.h"
+#include "engine/ui/event_list.h"
 
 namespace qylvane {
 
@@ -60,8 +61,8 @@ class TweenInfo : public engine::Behaviour {
     AnimationCurve = 15,
   };
 
-  using Events = std::vector<std::function<void()>>;
-  using FloatEvents = std::vector<std::function<void(float)>>;
+  using Events = engine::EventList<>;
+  using FloatEvents = engine::EventList<float>;
 
   // Scene data; code may change it before a play, and it is read when the tween gets a track.
   engine::Ref<engine::Component> targetComponent;
@@ -119,7 +120,6 @@ class TweenInfo : public engine::Behaviour {
   void WriteProgress(float p);
   void WriteFixedStart();
   void WriteEndNow();
-  void Invoke(const Events& events);
 
   // Queue bookkeeping of the manager: whether the tween waits in its delay list or ready stack, and
   // the track it occupies (-1: none), so one tween never waits twice or holds two tracks.

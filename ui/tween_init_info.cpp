@@ -38,11 +38,7 @@ void TweenInitInfo::Start() {
 }
 
 void TweenInitInfo::Init() {
-  if (useOnInit) {
-    auto calls = onInit;
-    for (auto& call : calls)
-      if (call) call();
-  }
+  if (useOnInit) onInit.Invoke();
   engine::Component* component = targetComponent.Get();
   if (!component) return;
   const Kind kind = PropertyOf(type);

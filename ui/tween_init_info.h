@@ -9,6 +9,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/ui/event_list.h"
 
 namespace qylvane {
 
@@ -35,7 +36,7 @@ class TweenInitInfo : public engine::Behaviour {
   TweenInitType type = TweenInitType::Position;
   bool useOnInit = false;
   engine::Vector4 target;
-  std::vector<std::function<void()>> onInit;
+  engine::EventList<> onInit;
   bool autoInit = false;
 
   // Runs `onInit` (when used) and then writes `target`; a missing target or one of the wrong kind gets

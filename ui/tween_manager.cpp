@@ -85,7 +85,7 @@ void TweenManager::ClearTrack(int32_t track) {
 void TweenManager::Execute(TweenInfo& tween, float deltaTime) { tween.ExecuteTween(deltaTime); }
 
 void TweenManager::StartOnTrack(TweenInfo& tween, int32_t track, float deltaTime) {
-  if (tween.useOnStart) tween.Invoke(tween.onStart);
+  if (tween.useOnStart) tween.onStart.Invoke();
   tween.isOver = false;
   // Stopped and played again while it still held another track: that track lets it go.
   if (tween.track_ >= 0 && tween.track_ != track) ClearTrack(tween.track_);

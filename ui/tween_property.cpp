@@ -2,6 +2,9 @@
 
 #include "engine/core/transform.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 
 namespace qylvane {
 
@@ -29,9 +32,20 @@ bool TweenProperty::Fits(Kind kind, const engine::Component* target) {
     case Kind::SpriteAlpha:
     case Kind::SpriteColor:
       return dynamic_cast<const engine::SpriteRenderer*>(target) != nullptr;
-    default:
-      return false;
+    case Kind::AnchoredPosition:
+    case Kind::SizeDelta:
+    case Kind::AnchorMin:
+    case Kind::AnchorMax:
+    case Kind::AnchoredX:
+    case Kind::AnchoredY:
+      return dynamic_cast<const engine::RectTransform*>(target) != nullptr;
+    case Kind::GraphicAlpha:
+    case Kind::GraphicColor:
+      return dynamic_cast<const engine::Graphic*>(target) != nullptr;
+    case Kind::GroupAlpha:
+      return dynamic_cast<const engine::CanvasGroup*>(target) != nullptr;
   }
+  return false;
 }
 
 Vector4 TweenProperty::Read(Kind kind, const engine::Component& target) {
@@ -49,9 +63,34 @@ Vector4 TweenProperty::Read(Kind kind, const engine::Component& target) {
       return {static_cast<const engine::SpriteRenderer&>(target).color().a, 0, 0, 0};
     case Kind::SpriteColor:
       return FromColor(static_cast<const engine::SpriteRenderer&>(target).color());
-    default:
-      return {};
+    case Kind::AnchoredPosition: {
+      const engine::Vector2 v = static_cast<const engine::RectTransform&>(target).anchoredPosition();
+      return {v.x, v.y, 0, 0};
+    }
+    case Kind::SizeDelta: {
+      const engine::Vector2 v = static_cast<const engine::RectTransform&>(target).sizeDelta();
+      return {v.x, v.y, 0, 0};
+    }
+    case Kind::AnchorMin: {
+      const engine::Vector2 v = static_cast<const engine::RectTransform&>(target).anchorMin();
+      return {v.x, v.y, 0, 0};
+    }
+    case Kind::AnchorMax: {
+      const engine::Vector2 v = static_cast<const engine::RectTransform&>(target).anchorMax();
+      return {v.x, v.y, 0, 0};
+    }
+    case Kind::AnchoredX:
+      return {static_cast<const engine::RectTransform&>(target).anchoredPosition().x, 0, 0, 0};
+    case Kind::AnchoredY:
+      return {static_cast<const engine::RectTransform&>(target).anchoredPosition().y, 0, 0, 0};
+    case Kind::GraphicAlpha:
+      return {static_cast<const engine::Graphic&>(target).color().a, 0, 0, 0};
+    case Kind::GraphicColor:
+      return FromColor(static_cast<const engine::Graphic&>(target).color());
+    case Kind::GroupAlpha:
+      return {static_cast<const engine::CanvasGroup&>(target).alpha(), 0, 0, 0};
   }
+  return {};
 }
 
 void TweenProperty::Write(Kind kind, engine::Component& target, Vector4 value) {
@@ -79,7 +118,40 @@ void TweenProperty::Write(Kind kind, engine::Component& target, Vector4 value) {
     case Kind::SpriteColor:
       static_cast<engine::SpriteRenderer&>(target).SetColor(ToColor(value));
       break;
-    default:
+    case Kind::AnchoredPosition:
+      static_cast<engine::RectTransform&>(target).SetAnchoredPosition({value.x, value.y});
+      break;
+    case Kind::SizeDelta:
+      static_cast<engine::RectTransform&>(target).SetSizeDelta({value.x, value.y});
+      break;
+    case Kind::AnchorMin:
+      static_cast<engine::RectTransform&>(target).SetAnchorMin({value.x, value.y});
+      break;
+    case Kind::AnchorMax:
+      static_cast<engine::RectTransform&>(target).SetAnchorMax({value.x, value.y});
+      break;
+    case Kind::AnchoredX: {
+      auto& rect = static_cast<engine::RectTransform&>(target);
+      rect.SetAnchoredPosition({value.x, rect.anchoredPosition().y});
+      break;
+    }
+    case Kind::AnchoredY: {
+      auto& rect = static_cast<engine::RectTransform&>(target);
+      rect.SetAnchoredPosition({rect.anchoredPosition().x, value.x});
+      break;
+    }
+    case Kind::GraphicAlpha: {
+      auto& graphic = static_cast<engine::Graphic&>(target);
+      Color c = graphic.color();
+      c.a = value.x;
+      graphic.SetColor(c);
+      break;
+    }
+    case Kind::GraphicColor:
+      static_cast<engine::Graphic&>(target).SetColor(ToColor(value));
+      break;
+    case Kind::GroupAlpha:
+      static_cast<engine::CanvasGroup&>(target).SetAlpha(value.x);
       break;
   }
 }

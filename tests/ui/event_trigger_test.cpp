@@ -31,7 +31,7 @@ struct TriggerWorld {
   void Add(std::string name, float offset) {
     EventTrigger::Trigger entry;
     entry.offset = offset;
-    entry.events.push_back([this, name] { fired.emplace_back(name, world.time().time() - t0); });
+    entry.events.AddListener([this, name] { fired.emplace_back(name, world.time().time() - t0); });
     trigger->triggers.push_back(std::move(entry));
   }
   std::vector<std::string> Names() const {
@@ -82,7 +82,7 @@ TEST(EventTrigger, TheRefusalFlagRefusesStartsUntilTheLongestOffsetHasPassed) {
     w.trigger->refuseInvokeBeforeEventsFinished = true;
     int starts = 0;
     EventTrigger::Trigger counter;
-    counter.events.push_back([&] { ++starts; });
+    counter.events.AddListener([&] { ++starts; });
     if (!c.offsets.empty()) w.trigger->triggers.push_back(counter);
     for (float offset : c.offsets) w.Add("entry", offset);
     w.trigger->StartEvents();

@@ -49,7 +49,7 @@ struct TweenWorld {
     auto& tween = world.Create("event").AddComponent<TweenInfo>();
     tween.tweenType = Type::Event;
     tween.duration = duration;
-    tween.onTween.push_back([values](float v) { values->push_back(v); });
+    tween.onTween.AddListener([values](float v) { values->push_back(v); });
     return tween;
   }
   float X(TweenInfo& tween) { return tween.transform().localPosition().x; }
@@ -60,7 +60,7 @@ TEST(TweenTiming, ADelayedTweenStartsTheFrameAfterItsDelayAndEndsInTheFirstFrame
   TweenInfo& tween = w.LocalMove({8, 0, 0}, 1, 0.5f);
   tween.useOnComplete = true;
   double completedAt = -1;
-  tween.onComplete.push_back([&] { completedAt = w.world.time().time(); });
+  tween.onComplete.AddListener([&] { completedAt = w.world.time().time(); });
   tween.Play();
 
   std::vector<float> xs;
@@ -139,7 +139,7 @@ TEST(TweenEase, EaseNamesFollowTheSharedTableNotTheirWords) {
     tween.duration = 1;
     tween.target = 16;
     tween.easeType = c.ease;
-    tween.onTween.push_back([&](float v) { values.push_back(v); });
+    tween.onTween.AddListener([&](float v) { values.push_back(v); });
     tween.Play();
     world.Step();
     ASSERT_EQ(values.size(), 1u);
@@ -244,7 +244,7 @@ TEST(TweenPlay, OverDoesNotCancelADelayedTweenButStopsARunningOneWithoutCompleti
   TweenInfo& tween = w.LocalMove({8, 0, 0}, 0.5f, 0.25f);
   bool completed = false;
   tween.useOnComplete = true;
-  tween.onComplete.push_back([&] { completed = true; });
+  tween.onComplete.AddListener([&] { completed = true; });
   tween.Play();
   tween.Over();
   w.world.StepFrames(3);
@@ -262,8 +262,8 @@ TEST(TweenPlay, AnEventTweenWithNoTimeRunsOnlyOnStartAndWithTimeCallsOnTweenEach
   int starts = 0, completes = 0;
   TweenInfo& tween = w.EventTween(&values, 0);
   tween.useOnStart = tween.useOnComplete = true;
-  tween.onStart.push_back([&] { ++starts; });
-  tween.onComplete.push_back([&] { ++completes; });
+  tween.onStart.AddListener([&] { ++starts; });
+  tween.onComplete.AddListener([&] { ++completes; });
   tween.startValue = 2;
   tween.target = 4;
   tween.Play();
@@ -284,7 +284,7 @@ TEST(TweenTargets, AVanishedOrMistypedTargetDropsTheTweenWithoutCompletion) {
   bool completed = false;
   TweenInfo& tween = w.LocalMove({8, 0, 0}, 1);
   tween.useOnComplete = true;
-  tween.onComplete.push_back([&] { completed = true; });
+  tween.onComplete.AddListener([&] { completed = true; });
   GameObject& target = w.world.Create("target");
   tween.targetComponent = &target.transform();
   tween.Play();
@@ -386,7 +386,7 @@ TEST(TweenGroups, SetStateHonoursTheBlockTimeAndStopsTheOtherStates) {
     tween.tweenType = Type::Event;
     tween.duration = 1;
     tween.target = 8;
-    tween.onTween.push_back([&values, i](float v) { values[i].push_back(v); });
+    tween.onTween.AddListener([&values, i](float v) { values[i].push_back(v); });
   }
   GameObject& holder = w.world.Create("states", nullptr, false);
   auto& states = holder.AddComponent<TweenStateControl>();
