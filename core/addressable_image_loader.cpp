@@ -8,7 +8,10 @@ namespace qylvane {
 bool AddressableImageLoader::CheckInitialized() {
   if (destroying_) return false;
   if (_initialized == 0) {
-    if (auto* renderer = GetComponent<engine::SpriteRenderer>()) {
+    if (auto* image = GetComponent<engine::Image>()) {
+      _image = image;
+      _initialized = 1;
+    } else if (auto* renderer = GetComponent<engine::SpriteRenderer>()) {
       _sprite = renderer;
       _initialized = 2;
     } else {
@@ -23,15 +26,22 @@ bool AddressableImageLoader::CheckInitialized() {
 }
 
 std::shared_ptr<const engine::Sprite> AddressableImageLoader::Sprite() const {
+  if (_initialized == 1 && _image) return _image->sprite();
   if (_initialized == 2 && _sprite) return _sprite->sprite();
   return nullptr;
 }
 
 void AddressableImageLoader::SetSettedFile(std::shared_ptr<const engine::Sprite> sprite) {
+  if (_initialized == 1 && _image) _image->SetSprite(std::move(sprite));
   if (_initialized == 2 && _sprite) _sprite->SetSprite(std::move(sprite));
 }
 
 void AddressableImageLoader::SetAlpha(float alpha) {
+  if (_initialized == 1 && _image) {
+    engine::Color colour = _image->color();
+    colour.a = alpha;
+    _image->SetColor(colour);
+  }
   if (_initialized == 2 && _sprite) {
     engine::Color colour = _sprite->color();
     colour.a = alpha;
@@ -39,9 +49,13 @@ void AddressableImageLoader::SetAlpha(float alpha) {
   }
 }
 
-bool AddressableImageLoader::imageEnabled() const { return _initialized == 2 && _sprite && _sprite->enabled(); }
+bool AddressableImageLoader::imageEnabled() const {
+  if (_initialized == 1) return _image && _image->enabled();
+  return _initialized == 2 && _sprite && _sprite->enabled();
+}
 
 void AddressableImageLoader::SetImageEnabled(bool enabled) {
+  if (_initialized == 1 && _image) _image->SetEnabled(enabled);
   if (_initialized == 2 && _sprite) _sprite->SetEnabled(enabled);
 }
 

@@ -1,4 +1,5 @@
-// Shows a downloadable sprite by its asset key on the sprite renderer of its own object: setting `Code`
+// Shows a downloadable sprite by its asset key on the UI image (or else the sprite renderer) of its own
+// object: setting `Code`
 // loads the key through the asset store and shows it; disabling the object gives the handle back, and
 // enabling it again shows the same key. Screens set the key and forget about loading.
 #pragma once
@@ -12,6 +13,7 @@
 #include "engine/core/ref.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/image.h"
 
 namespace qylvane {
 
@@ -58,8 +60,9 @@ class AddressableImageLoader : public engine::Behaviour {
   std::string code;
 
  private:
+  engine::Ref<engine::Image> _image;
   engine::Ref<engine::SpriteRenderer> _sprite;
-  int32_t _initialized = 0;  // 0 not looked up, 2 draws into the sprite renderer
+  int32_t _initialized = 0;  // 0 not looked up, 1 draws into the UI image, 2 into the sprite renderer
   std::shared_ptr<SpriteRef> _assetRef;
   bool destroying_ = false;
 };

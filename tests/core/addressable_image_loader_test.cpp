@@ -111,6 +111,21 @@ TEST(AddressableImageLoader, AnObjectWithNothingToDrawIntoLosesItsLoaderAfterOne
   EXPECT_EQ(warnings, 1u);
 }
 
+TEST(AddressableImageLoader, AUiImageIsPreferredOverASpriteRendererAndTakesTheAlpha) {
+  LoaderWorld w;
+  engine::GameObject& o = w.world.Create("ui", nullptr, false);
+  o.AddComponent<engine::SpriteRenderer>();
+  auto& image = o.AddComponent<engine::Image>();
+  auto& loader = o.AddComponent<AddressableImageLoader>();
+  image.SetColor({0.5f, 0.5f, 0.5f, 1});
+  o.SetActive(true);
+  loader.SetCode("b");
+  ASSERT_TRUE(w.world.StepUntil([&] { return image.sprite() == w.b; }, 10));
+  EXPECT_EQ(loader.Sprite(), w.b);
+  loader.SetAlpha(0.25f);
+  EXPECT_EQ(image.color(), (engine::Color{0.5f, 0.5f, 0.5f, 0.25f}));
+}
+
 TEST(AddressableImageLoader, DisappearBeforeLoadedHidesTheImageUntilTheNewOneIsThere) {
   LoaderWorld w;
   w.loader->disappearBeforeLoaded = true;

@@ -7,6 +7,9 @@
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/testing/test_world.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "ui/tween_info.h"
 #include "ui/tween_manager.h"
 #include "ui/tween_message_target.h"
@@ -408,6 +411,69 @@ TEST(TweenGroups, SetStateHonoursTheBlockTimeAndStopsTheOtherStates) {
   w.world.StepFrames(2);
   EXPECT_EQ(values[0].size(), 4u);
   EXPECT_TRUE(values[1].empty());
+}
+
+}  // namespace
+}  // namespace qylvane
+
+namespace qylvane {
+namespace {
+
+TEST(TweenTargets, UiKindsDriveTheirPropertyHalfwayAndToTheEnd) {
+  struct Case {
+    Type type;
+    std::function<float()> read;
+  };
+  TweenWorld w;
+  GameObject& o = w.world.Create("ui");
+  auto& rect = o.SetTransform<engine::RectTransform>();
+  auto& image = o.AddComponent<engine::Image>();
+  auto& group = o.AddComponent<engine::CanvasGroup>();
+  image.SetColor({1, 1, 1, 1});
+  const Case cases[] = {
+      {Type::AnchoredMove, [&] { return rect.anchoredPosition().y; }},
+      {Type::UIWeightHeight, [&] { return rect.sizeDelta().y; }},
+      {Type::AnchorMin, [&] { return rect.anchorMin().y; }},
+      {Type::AnchorMax, [&] { return rect.anchorMax().y; }},
+      {Type::AnchoredMoveX, [&] { return rect.anchoredPosition().x; }},
+      {Type::AnchoredMoveY, [&] { return rect.anchoredPosition().y; }},
+      {Type::Fade, [&] { return image.color().a; }},
+      {Type::GroupFade, [&] { return group.alpha(); }},
+      {Type::Color, [&] { return image.color().g; }},
+  };
+  for (const Case& c : cases) {
+    rect.SetAnchors({0, 0}, {0, 0});
+    rect.SetAnchoredPosition({0, 0});
+    rect.SetSizeDelta({0, 0});
+    image.SetColor({1, 0, 1, 0});
+    group.SetAlpha(0);
+    auto& tween = o.AddComponent<TweenInfo>();
+    tween.tweenType = c.type;
+    const bool onGraphic = c.type == Type::Fade || c.type == Type::Color;
+    tween.targetComponent = onGraphic ? static_cast<engine::Component*>(&image)
+                            : c.type == Type::GroupFade ? static_cast<engine::Component*>(&group)
+                                                        : static_cast<engine::Component*>(&rect);
+    tween.duration = 0.25f;
+    tween.target = 1;
+    tween.target2 = {0, 1};
+    tween.targetColor = {1, 1, 1, 1};
+    tween.Play();
+    w.world.Step();
+    EXPECT_EQ(c.read(), 0.5f) << static_cast<int>(c.type);
+    w.world.StepFrames(2);
+    EXPECT_EQ(c.read(), 1) << static_cast<int>(c.type);
+    if (c.type == Type::Fade) EXPECT_EQ(image.color().g, 0) << "a fade keeps the start colour";
+    engine::Destroy(&tween);
+  }
+  // A plain transform is not a rect transform.
+  GameObject& plain = w.world.Create("plain");
+  auto& tween = plain.AddComponent<TweenInfo>();
+  tween.tweenType = Type::AnchoredMove;
+  tween.targetComponent = &plain.transform();
+  tween.duration = 0.25f;
+  tween.Play();
+  w.world.Step();
+  EXPECT_TRUE(tween.isOver);
 }
 
 }  // namespace
