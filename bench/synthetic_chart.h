@@ -16,6 +16,8 @@ class SyntheticChart {
   static constexpr float kNotesPerSecond = 10.0f;
 
   static InLevel::Chart Make(int noteCount);
+  // A song long enough for the chart's notes and its holds' ends, in seconds.
+  static double SongSeconds(int noteCount) { return noteCount / kNotesPerSecond + 5.0; }
   // The same chart as the JSON text a chart asset holds.
   static std::string Text(int noteCount);
 };

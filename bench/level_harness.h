@@ -1,0 +1,63 @@
+// A headless level for the benchmarks: a test world with the app root's hand-over, a mode controller
+// handing out a chart, the song served through the fake audio device, and the level scene built and
+// stepped frame by frame with the device clock moving with the frames.
+#pragma once
+
+#include <memory>
+
+#include "engine/assets/test_asset_provider.h"
+#include "engine/audio/fake_audio_device.h"
+#include "engine/core/game_object.h"
+#include "engine/testing/test_world.h"
+#include "gameplay/chart.h"
+#include "gameplay/in_level_controller.h"
+
+namespace qylvane {
+class LevelInformation;
+}
+
+namespace qylvane::bench {
+
+// Hands out the parameters and otherwise ignores what the level tells it.
+class BenchModeController : public InLevelController {
+ public:
+  int judgements = 0;
+  bool over = false;
+
+  void GetJudge(JudgeType, float) override { ++judgements; }
+  void LevelOver() override { over = true; }
+  void SetUiColor(engine::Color) override {}
+  InsideLevelResult ControllerOver() override { return {}; }
+  InsideLevelParams GetInsideLevelParams(LevelInformation* info) override;
+};
+
+class LevelHarness {
+ public:
+  static constexpr const char* kSongKey = "music.song.ogg";
+
+  // A world stepping frames of `dt` seconds, with a song `songSeconds` long; the chart is handed out
+  // by the controller when the level is built.
+  LevelHarness(InLevel::Chart chart, double songSeconds, double dt);
+  LevelHarness(const LevelHarness&) = delete;
+  LevelHarness& operator=(const LevelHarness&) = delete;
+
+  // Builds the level scene and runs its first frame, in which the builder runs; the level's shared
+  // context, or null when the scene has none.
+  LevelInformation* Build();
+  // One frame, the audio device clock moving with it.
+  void Step();
+
+  engine::testing::TestWorld& world() { return world_; }
+  BenchModeController& controller() { return *controller_; }
+  LevelInformation* information() { return information_; }
+
+ private:
+  double dt_;
+  engine::testing::TestWorld world_;
+  std::shared_ptr<engine::TestAssetProvider> provider_ = std::make_shared<engine::TestAssetProvider>();
+  engine::FakeAudioDevice* device_ = nullptr;
+  BenchModeController* controller_ = nullptr;
+  LevelInformation* information_ = nullptr;
+};
+
+}  // namespace qylvane::bench
