@@ -1,8 +1,10 @@
 #include "gameplay/level_control.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "core/addressable_audio_source.h"
 #include "core/get_ease.h"
@@ -272,14 +274,41 @@ void LevelControl::OrderForJudge() {
   if (!judge) return;
   auto& notes = judge->notes;
   const size_t count = notes.size();
-  // This exact exchange sort: a hold tied with another note goes after it.
-  for (size_t i = 0; i + 1 < count; ++i) {
-    for (size_t j = i; j < count; ++j) {
-      const Note& a = notes[i]->noteData;
-      const Note& b = notes[j]->noteData;
-      if (a.time > b.time || (std::abs(a.time - b.time) < kSame && a.type == Note::kHold)) std::swap(notes[i], notes[j]);
+  // Times and hold flags side by side, so neither path below chases a pointer per comparison.
+  struct Key {
+    float time;
+    bool hold;
+    engine::Ref<NoteInformation> note;
+  };
+  std::vector<Key> keys;
+  keys.reserve(count);
+  bool finite = true;
+  for (auto& ref : notes) {
+    keys.push_back({ref->noteData.time, ref->noteData.type == Note::kHold, ref});
+    finite = finite && std::isfinite(ref->noteData.time);
+  }
+
+  // When no two notes are within kSame of each other the exchange sort below only compares times, a
+  // strict order it sorts like any other sort: one sort, and a check that no two times are that close.
+  bool apart = finite;
+  if (apart) {
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+    for (size_t i = 1; apart && i < count; ++i) apart = keys[i].time - keys[i - 1].time >= kSame;
+  }
+  if (!apart) {
+    // Otherwise this exact exchange sort on the order as built: a hold tied with another note goes
+    // after it, and the order of tied notes follows from its swaps.
+    keys.clear();
+    for (auto& ref : notes) keys.push_back({ref->noteData.time, ref->noteData.type == Note::kHold, ref});
+    for (size_t i = 0; i + 1 < count; ++i) {
+      for (size_t j = i; j < count; ++j) {
+        const Key& a = keys[i];
+        const Key& b = keys[j];
+        if (a.time > b.time || (std::abs(a.time - b.time) < kSame && a.hold)) std::swap(keys[i], keys[j]);
+      }
     }
   }
+  for (size_t i = 0; i < count; ++i) notes[i] = std::move(keys[i].note);
 }
 
 void LevelControl::ComputeTimes() {

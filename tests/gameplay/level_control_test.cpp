@@ -129,6 +129,57 @@ TEST_F(LevelControlTest, ATapIsJudgedBeforeAHoldAtTheSameTime) {
   EXPECT_EQ(judged[3]->noteData.time, 1.5f);
 }
 
+// The judge's order as the exchange sort makes it from the order the notes were built in.
+std::vector<NoteInformation*> ExchangeSorted(std::vector<NoteInformation*> notes) {
+  for (size_t i = 0; i + 1 < notes.size(); ++i) {
+    for (size_t j = i; j < notes.size(); ++j) {
+      const Note& a = notes[i]->noteData;
+      const Note& b = notes[j]->noteData;
+      if (a.time > b.time || (std::abs(a.time - b.time) < 0.000001f && a.type == Note::kHold)) std::swap(notes[i], notes[j]);
+    }
+  }
+  return notes;
+}
+
+struct JudgeOrderCase {
+  const char* name;
+  // The time of note k (on line k % 3) in beats; every fourth note is a hold.
+  float (*time)(int k);
+};
+
+void PrintTo(const JudgeOrderCase& c, std::ostream* os) { *os << c.name; }
+
+class JudgeOrderTest : public LevelFixture, public ::testing::WithParamInterface<JudgeOrderCase> {};
+
+TEST_P(JudgeOrderTest, TheJudgeOrderIsTheExchangeSortsOfTheNotesAsBuilt) {
+  std::vector<std::vector<Note>> notes(3);
+  for (int k = 0; k < 120; ++k) {
+    float t = GetParam().time(k);
+    notes[k % 3].push_back(k % 4 == 3 ? MakeNote(Note::kHold, t, t, {t + 0.25f, 0.0f, t + 0.25f}) : MakeNote(Note::kTap, t, t));
+  }
+  std::vector<Line> lines;
+  for (auto& n : notes) lines.push_back(StraightLine({0.0f, 64.0f}, n));
+  LevelInformation& info = BuildLevel(MakeChart(lines));
+
+  std::vector<NoteInformation*> built;
+  for (auto& ref : info.noteControl->allNotes) built.push_back(ref.Get());
+  std::vector<NoteInformation*> judged;
+  for (auto& ref : info.noteJudgeControl->notes) judged.push_back(ref.Get());
+  ASSERT_EQ(judged.size(), 120u);
+  EXPECT_EQ(judged, ExchangeSorted(built));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Charts, JudgeOrderTest,
+    ::testing::Values(
+        JudgeOrderCase{"AllApartWithLinesOutOfStep", [](int k) { return static_cast<float>((k * 37) % 120) * 0.125f; }},
+        JudgeOrderCase{"ChordsAcrossLines", [](int k) { return static_cast<float>(k / 3) * 0.5f; }},
+        JudgeOrderCase{"NearTiesWithinTheTolerance",
+                       [](int k) { return 1.0f + static_cast<float>(k % 5) * 2e-7f + static_cast<float>(k / 30) * 0.5f; }},
+        JudgeOrderCase{"OneTieAmongNotesApart",
+                       [](int k) { return k == 7 ? 3.0f : static_cast<float>((k * 53) % 120) * 0.25f; }}),
+    [](const ::testing::TestParamInfo<JudgeOrderCase>& info) { return std::string(info.param.name); });
+
 TEST_F(LevelControlTest, HoldsCountTwoComboUnitsAndNotesGetTheirTimesInSeconds) {
   std::vector<Note> notes;
   for (int i = 0; i < 10; ++i) notes.push_back(MakeNote(Note::kTap, i * 0.5f, i * 0.5f));
