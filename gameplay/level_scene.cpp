@@ -21,6 +21,7 @@
 #include "gameplay/note_control.h"
 #include "gameplay/note_information.h"
 #include "gameplay/note_judge_control.h"
+#include "gameplay/ui_control.h"
 
 namespace qylvane {
 
@@ -124,6 +125,8 @@ GameObject& LevelScene::Build() {
   auto& holds = root.AddComponent<HoldControl>();
   auto& challengeTime = root.AddComponent<ChallengeTimeControl>();
   auto& judge = root.AddComponent<NoteJudgeControl>();
+  auto& screenFit = root.AddComponent<UIControl>();
+  screenFit.gameSceneCanvas = &root.transform();
 
   // The rig carries the content (not the camera): the camera's zoom and pan scale and move it, and
   // its origin is the judge line's height.
@@ -152,6 +155,7 @@ GameObject& LevelScene::Build() {
   info.audioSource = &song;
   info.canvasControl = &canvases;
   info.cameraControl = &camera;
+  info.uIControl = &screenFit;
   builder.levelInformation = &info;
   lines.levelInformation = &info;
   notes.levelInformation = &info;
@@ -171,6 +175,8 @@ GameObject& LevelScene::Build() {
   builder.linePool = kLinePool;
   builder.ringPool = kRingPool;
   builder.noteOutsideMaterial = LevelRenderAssets::Current().noteOutsideMaterial;
+  challengeTime.noteOutsideMaterial = LevelRenderAssets::Current().noteOutsideMaterial;
+  challengeTime.noteInsideMaterial = LevelRenderAssets::Current().noteInsideMaterial;
   return root;
 }
 
