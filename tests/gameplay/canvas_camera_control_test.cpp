@@ -9,6 +9,7 @@
 #include "gameplay/canvas_control.h"
 #include "gameplay/key_point_timeline.h"
 #include "gameplay/level_scene.h"
+#include "gameplay/progress_control.h"
 #include "gameplay/ui_control.h"
 #include "level_fixture.h"
 
@@ -150,6 +151,25 @@ TEST_F(MotionTest, NothingMovesBeforeTheLevelIsBuilt) {
   StepAt(info, 2.0f);
   EXPECT_FLOAT_EQ(info.canvasControl->floorPositions[0], 0.0f);
   EXPECT_FLOAT_EQ(info.canvasControl->canvasTransforms[0]->localPosition().y, 0.0f);
+}
+
+TEST_F(MotionTest, CanvasesFollowTheLevelClockAndStandStillWhileItIsPaused) {
+  ServeSong(8.0);
+  InLevel::Chart chart = MakeChart({});
+  chart.canvasMoves[0].speedKeyPoints = {Key(0, 2)};
+  LevelInformation& info = BuildLevel(chart);
+  CanvasControl& canvases = *info.canvasControl;
+  for (int frame = 0; frame < 1000 && info.nowRealTime <= 0.5f; ++frame) Step();
+  ASSERT_GT(info.nowRealTime, 0.5f);
+  // Two floor units per second of song time, on the clock's own times.
+  EXPECT_NEAR(canvases.floorPositions[0], 2.0f * info.nowRealTime, 1e-4f);
+
+  info.progressControl->Play(false);
+  Step();
+  const float paused = canvases.floorPositions[0];
+  info.nowTime += 1.0f;
+  StepFrames(4);
+  EXPECT_FLOAT_EQ(canvases.floorPositions[0], paused);
 }
 
 TEST(KeyPointTimelineTest, KeysAtOneTimeHoldTheirValueInsteadOfDividingByZero) {
