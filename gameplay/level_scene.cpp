@@ -23,6 +23,7 @@
 #include "gameplay/note_information.h"
 #include "gameplay/note_judge_control.h"
 #include "gameplay/progress_control.h"
+#include "gameplay/ui_control.h"
 
 namespace qylvane {
 
@@ -130,6 +131,8 @@ GameObject& LevelScene::Build() {
   auto& holds = root.AddComponent<HoldControl>();
   auto& challengeTime = root.AddComponent<ChallengeTimeControl>();
   auto& judge = root.AddComponent<NoteJudgeControl>();
+  auto& screenFit = root.AddComponent<UIControl>();
+  screenFit.gameSceneCanvas = &root.transform();
 
   // The rig carries the content (not the camera): the camera's zoom and pan scale and move it, and
   // its origin is the judge line's height.
@@ -161,6 +164,7 @@ GameObject& LevelScene::Build() {
   info.audioSource = &song;
   info.canvasControl = &canvases;
   info.cameraControl = &camera;
+  info.uIControl = &screenFit;
   builder.levelInformation = &info;
   clock.levelInformation = &info;
   clock.audioPlayer = &song;
@@ -182,6 +186,8 @@ GameObject& LevelScene::Build() {
   builder.linePool = kLinePool;
   builder.ringPool = kRingPool;
   builder.noteOutsideMaterial = LevelRenderAssets::Current().noteOutsideMaterial;
+  challengeTime.noteOutsideMaterial = LevelRenderAssets::Current().noteOutsideMaterial;
+  challengeTime.noteInsideMaterial = LevelRenderAssets::Current().noteInsideMaterial;
   return root;
 }
 
