@@ -47,4 +47,12 @@ void LevelHarness::Step() {
   world_.Step(dt_);
 }
 
+bool LevelHarness::PlayTo(double seconds, int maxFrames) {
+  for (int frame = 0; frame < maxFrames; ++frame) {
+    if (information_ && information_->nowRealTime >= seconds) return true;
+    Step();
+  }
+  return information_ && information_->nowRealTime >= seconds;
+}
+
 }  // namespace qylvane::bench

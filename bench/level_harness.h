@@ -46,6 +46,8 @@ class LevelHarness {
   LevelInformation* Build();
   // One frame, the audio device clock moving with it.
   void Step();
+  // Steps until the song time has reached `seconds`; false if it has not after `maxFrames` frames.
+  bool PlayTo(double seconds, int maxFrames);
 
   engine::testing::TestWorld& world() { return world_; }
   BenchModeController& controller() { return *controller_; }

@@ -9,7 +9,12 @@ namespace qylvane {
 
 engine::LineRenderer* LineInformation::Renderer() const {
   if (!lineRendererPlan.active || !lineRendererPlan.poolChild) return nullptr;
-  return lineRendererPlan.poolChild->GetComponent<engine::LineRenderer>();
+  engine::GameObject* owner = lineRendererPlan.poolChild.Get();
+  if (rendererOwner_.Get() != owner || !renderer_) {
+    rendererOwner_ = owner;
+    renderer_ = owner->GetComponent<engine::LineRenderer>();
+  }
+  return renderer_.Get();
 }
 
 void LineInformation::SetStartColor(engine::Color color) {

@@ -69,6 +69,10 @@ class LineInformation : public engine::Behaviour {
 
  private:
   engine::LineRenderer* Renderer() const;
+
+  // The borrowed object's line renderer, found once per borrowed object rather than on every call.
+  mutable engine::Ref<engine::GameObject> rendererOwner_;
+  mutable engine::Ref<engine::LineRenderer> renderer_;
 };
 
 }  // namespace qylvane

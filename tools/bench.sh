@@ -14,8 +14,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/release/bench
 out=build/bench
-# Figures whose instructions the summary reports; later ones (the level frame) join this list.
-callgrind_default='^ChartLoad/2000$'
+# Figures whose instructions the summary reports.
+callgrind_default='^(ChartLoad/2000|LevelFrame/2000/iterations:7600)$'
 
 mode=run
 filter=.

@@ -45,8 +45,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions record that the component has no such pass, and the world leaves every component
+  // of its type out of that pass from then on (most components, transforms first, have neither): an
+  // override never calls them.
+  virtual void Update() { noUpdate_ = true; }
+  virtual void LateUpdate() { noLateUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool hasFocus) {}
@@ -64,6 +67,8 @@ class Component : public Object {
   bool live_ = false;
   bool started_ = false;
   bool detached_ = false;  // destroyed on its own, while its object lives on
+  bool noUpdate_ = false;
+  bool noLateUpdate_ = false;
 };
 
 }  // namespace engine

@@ -40,7 +40,7 @@ FrameLoop::HookId FrameLoop::AddHook(FrameStage stage, std::function<void()> hoo
   HookId id = nextId_++;
   // Kept sorted by order, stable, so running a stage is a walk in vector order.
   auto at = std::upper_bound(hooks_.begin(), hooks_.end(), order, [](int o, const Hook& h) { return o < h.order; });
-  hooks_.insert(at, {id, stage, order, std::move(hook)});
+  hooks_.insert(at, {id, stage, order, std::make_shared<const std::function<void()>>(std::move(hook))});
   return id;
 }
 
@@ -50,15 +50,19 @@ void FrameLoop::RemoveHook(HookId id) {
 
 void FrameLoop::RunHooks(FrameStage stage) {
   // Hooks added now wait for the next frame; a hook removed now does not run.
+  // A stage run from inside a hook finds the buffer taken and makes its own.
   std::vector<HookId> due;
+  due.swap(dueBuffer_);
   for (auto& h : hooks_)
     if (h.stage == stage) due.push_back(h.id);
   for (HookId id : due) {
     auto it = std::find_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.id == id; });
     if (it == hooks_.end()) continue;
-    auto run = it->run;
-    run();
+    std::shared_ptr<const std::function<void()>> run = it->run;
+    (*run)();
   }
+  due.clear();
+  if (due.capacity() > dueBuffer_.capacity()) dueBuffer_.swap(due);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -40,11 +41,14 @@ class FrameLoop {
     HookId id;
     FrameStage stage;
     int order;
-    std::function<void()> run;
+    // Shared so that a stage holds on to a hook that removes itself while it runs, without a copy.
+    std::shared_ptr<const std::function<void()>> run;
   };
   void RunHooks(FrameStage stage);
 
   std::vector<Hook> hooks_;
+  // The ids due in the stage being run, kept between frames so that running a stage allocates nothing.
+  std::vector<HookId> dueBuffer_;
   HookId nextId_ = 1;
   bool quitRequested_ = false;
 };

@@ -73,17 +73,32 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
   if (auto record = handle.record_.lock()) End(*record);
 }
 
+RoutineScheduler::Records RoutineScheduler::TakeSnapshot() {
+  Records snapshot;
+  snapshot.swap(snapshotBuffer_);
+  snapshot.assign(records_.begin(), records_.end());
+  return snapshot;
+}
+
+void RoutineScheduler::Recycle(Records& snapshot) {
+  snapshot.clear();
+  if (snapshot.capacity() > snapshotBuffer_.capacity()) snapshotBuffer_.swap(snapshot);
+}
+
 void RoutineScheduler::StopNamed(const Component& host, std::string_view name) {
-  auto snapshot = records_;
+  auto snapshot = TakeSnapshot();
   for (auto& r : snapshot)
     if (r->host == &host && r->name == name) End(*r);
+  Recycle(snapshot);
 }
 
 void RoutineScheduler::StopAll(const Component& host) {
-  if (records_.empty()) return;
-  auto snapshot = records_;
+  // Called for every component that goes inactive; most host no routine.
+  if (std::none_of(records_.begin(), records_.end(), [&](auto& r) { return r->host == &host; })) return;
+  auto snapshot = TakeSnapshot();
   for (auto& r : snapshot)
     if (r->host == &host) End(*r);
+  Recycle(snapshot);
 }
 
 size_t RoutineScheduler::RunningCount(const Component& host) const {
@@ -117,19 +132,23 @@ bool RoutineScheduler::Ready(detail::RoutineRecord& record) {
 
 void RoutineScheduler::ResumeFrame() {
   // Routines started during this step already ran their first step; they wait for the next frame.
-  auto snapshot = records_;
+  if (records_.empty()) return;
+  auto snapshot = TakeSnapshot();
   for (auto& r : snapshot) {
     if (r->finished || r->executing || r->stopRequested) continue;
     if (Ready(*r)) Run(*r, r->leaf);
   }
+  Recycle(snapshot);
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-  auto snapshot = records_;
+  if (records_.empty()) return;
+  auto snapshot = TakeSnapshot();
   for (auto& r : snapshot) {
     if (r->finished || r->executing || r->stopRequested) continue;
     if (r->wait.kind == Routine::Wait::Kind::EndOfFrame) Run(*r, r->leaf);
   }
+  Recycle(snapshot);
 }
 
 }  // namespace engine

@@ -56,7 +56,14 @@ class RoutineScheduler {
   void End(detail::RoutineRecord& record);
   bool Ready(detail::RoutineRecord& record);
 
-  std::vector<std::shared_ptr<detail::RoutineRecord>> records_;
+  using Records = std::vector<std::shared_ptr<detail::RoutineRecord>>;
+  // A copy of records_ to walk while steps change it, in a buffer kept between frames (a walk inside a
+  // walk makes its own); handed back with Recycle.
+  Records TakeSnapshot();
+  void Recycle(Records& snapshot);
+
+  Records records_;
+  Records snapshotBuffer_;
   uint64_t nextId_ = 1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <typeinfo>
 
 #include "engine/core/log.h"
 #include "engine/core/routine_scheduler.h"
@@ -74,9 +75,21 @@ GameObject& World::Create(std::string name, GameObject* parent, bool active) {
 
 void World::Insert(Component& component) {
   component.sequence_ = nextSequence_++;
-  auto at = std::upper_bound(components_.begin(), components_.end(), component.executionOrder_,
-                             [](int order, const Component* c) { return order < c->executionOrder_; });
-  components_.insert(at, &component);
+  auto insert = [&](std::vector<Component*>& list) {
+    auto at = std::upper_bound(list.begin(), list.end(), component.executionOrder_,
+                               [](int order, const Component* c) { return order < c->executionOrder_; });
+    list.insert(at, &component);
+  };
+  insert(components_);
+  const std::type_index type(typeid(component));
+  if (std::find(noUpdateTypes_.begin(), noUpdateTypes_.end(), type) == noUpdateTypes_.end())
+    insert(updaters_);
+  else
+    component.noUpdate_ = true;
+  if (std::find(noLateUpdateTypes_.begin(), noLateUpdateTypes_.end(), type) == noLateUpdateTypes_.end())
+    insert(lateUpdaters_);
+  else
+    component.noLateUpdate_ = true;
 }
 
 void World::Attached(GameObject& object, Component& component) {
@@ -117,15 +130,30 @@ void World::Sync(GameObject& object) {
     pendingSync_.push_back(Ref<GameObject>(object));
     return;
   }
-  std::vector<Component*> components;
-  for (auto& c : object.components_) components.push_back(c.get());
-  for (Component* c : components)
-    if (!c->detached_) SyncComponent(*c);
+  // The object's components and children as they are now, pushed on stacks kept between calls (each
+  // nested call pushes above and trims back to its own base), as callbacks may change the lists.
+  struct Trim {
+    std::vector<Component*>& components;
+    std::vector<GameObject*>& children;
+    size_t componentBase;
+    size_t childBase;
+    ~Trim() {
+      components.resize(componentBase);
+      children.resize(childBase);
+    }
+  } trim{syncComponents_, syncChildren_, syncComponents_.size(), syncChildren_.size()};
+  for (auto& c : object.components_) syncComponents_.push_back(c.get());
+  const size_t componentEnd = syncComponents_.size();
+  for (size_t i = trim.componentBase; i < componentEnd; ++i)
+    if (!syncComponents_[i]->detached_) SyncComponent(*syncComponents_[i]);
   if (!object.activeInHierarchy_)
-    for (Component* c : components) StopRoutines(*c);
-  auto children = object.children_;
-  for (GameObject* child : children)
+    for (size_t i = trim.componentBase; i < componentEnd; ++i) StopRoutines(*syncComponents_[i]);
+  syncChildren_.insert(syncChildren_.end(), object.children_.begin(), object.children_.end());
+  const size_t childEnd = syncChildren_.size();
+  for (size_t i = trim.childBase; i < childEnd; ++i) {
+    GameObject* child = syncChildren_[i];
     if (!child->IsDestroyed() && child->parent_ == &object) Sync(*child);
+  }
 }
 
 void World::RefreshHierarchy(GameObject& object) {
@@ -271,17 +299,42 @@ void World::StartPending() {
   }
 }
 
+template <class F>
+void World::RunPass(std::vector<Component*>& list, std::vector<std::type_index>& noneTypes, const char* what,
+                   bool Component::*none, F&& call) {
+  // Components made during the pass have their first call next frame. A pass run from inside a pass
+  // finds the buffer taken and makes its own.
+  std::vector<Component*> snapshot;
+  snapshot.swap(passBuffer_);
+  snapshot.assign(list.begin(), list.end());
+  bool anyNone = false;
+  for (Component* c : snapshot) {
+    if (!c->live_ || !c->started_) continue;
+    Invoke(*c, what, [&] { call(*c); });
+    anyNone = anyNone || c->*none;
+  }
+  if (anyNone) {
+    for (Component* c : list) {
+      if (!(c->*none)) continue;
+      const std::type_index type(typeid(*c));
+      if (std::find(noneTypes.begin(), noneTypes.end(), type) == noneTypes.end()) noneTypes.push_back(type);
+    }
+    std::erase_if(list, [&](Component* c) {
+      if (!(c->*none) && std::find(noneTypes.begin(), noneTypes.end(), std::type_index(typeid(*c))) != noneTypes.end())
+        c->*none = true;
+      return c->*none;
+    });
+  }
+  snapshot.clear();
+  if (snapshot.capacity() > passBuffer_.capacity()) passBuffer_.swap(snapshot);
+}
+
 void World::Update() {
-  // Components made during the pass have their first Update next frame.
-  auto snapshot = components_;
-  for (Component* c : snapshot)
-    if (c->live_ && c->started_) Invoke(*c, "Update", [&] { c->Update(); });
+  RunPass(updaters_, noUpdateTypes_, "Update", &Component::noUpdate_, [](Component& c) { c.Update(); });
 }
 
 void World::LateUpdate() {
-  auto snapshot = components_;
-  for (Component* c : snapshot)
-    if (c->live_ && c->started_) Invoke(*c, "LateUpdate", [&] { c->LateUpdate(); });
+  RunPass(lateUpdaters_, noLateUpdateTypes_, "LateUpdate", &Component::noLateUpdate_, [](Component& c) { c.LateUpdate(); });
 }
 
 void World::DestroyDue() {
@@ -308,6 +361,8 @@ void World::FreeDestroyed() {
   anyDestroyed_ = false;
   auto dead = [](const Component* c) { return c->IsDestroyed(); };
   std::erase_if(components_, dead);
+  std::erase_if(updaters_, dead);
+  std::erase_if(lateUpdaters_, dead);
   std::erase_if(pendingStart_, dead);
   for (auto& o : objects_)
     if (!o->IsDestroyed()) std::erase_if(o->components_, [](auto& c) { return c->detached_; });

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -92,7 +93,26 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
+  // Runs one Update or LateUpdate pass over `list`; a component found to have none marks its type, and
+  // every component of a marked type leaves the list (the ones made later never join it).
+  template <class F>
+  void RunPass(std::vector<Component*>& list, std::vector<std::type_index>& noneTypes, const char* what,
+               bool Component::*none, F&& call);
+
   std::vector<Component*> components_;  // by (execution order, creation)
+  // The components of components_ not yet known to lack an Update (a LateUpdate), in the same order, so
+  // a frame's passes cost what the components that have them do, not every component of the world.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  // The component types found to have no Update (LateUpdate): the override is the type's, so one
+  // instance tells for all, including those that never ran (inactive ones).
+  std::vector<std::type_index> noUpdateTypes_;
+  std::vector<std::type_index> noLateUpdateTypes_;
+  // The pass's copy of its list, kept between frames so that a pass allocates nothing.
+  std::vector<Component*> passBuffer_;
+  // Sync's stacks of the components and children it walks.
+  std::vector<Component*> syncComponents_;
+  std::vector<GameObject*> syncChildren_;
   std::vector<Component*> pendingStart_;
   std::vector<Ref<GameObject>> pendingSync_;
   std::vector<DelayedDestroy> delayed_;

@@ -298,4 +298,38 @@ TEST(Callbacks, AnExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(journal, (Journal{"n.Start", "n.Update", "n.LateUpdate"}));
 }
 
+// A type without an Update or LateUpdate of its own, and one derived from it that has both.
+struct Quiet : engine::Behaviour {};
+struct LoudAfterQuiet : Quiet {
+  int updates = 0;
+  int lateUpdates = 0;
+  void Update() override { ++updates; }
+  void LateUpdate() override { ++lateUpdates; }
+};
+
+TEST(Callbacks, ComponentsWithoutAnUpdateDoNotHideTheUpdatesOfOthersMadeOrWokenLater) {
+  TestWorld world;
+  world.Create("quiet").AddComponent<Quiet>();
+  GameObject& asleep = world.Create("asleep", nullptr, false);
+  auto& early = asleep.AddComponent<LoudAfterQuiet>();
+  world.StepFrames(3);
+  EXPECT_EQ(early.updates, 0);
+
+  // Made after its base type was found to have no passes, and woken after that.
+  auto& later = world.Create("later").AddComponent<LoudAfterQuiet>();
+  asleep.SetActive(true);
+  world.StepFrames(2);
+  EXPECT_EQ(later.updates, 2);
+  EXPECT_EQ(later.lateUpdates, 2);
+  EXPECT_EQ(early.updates, 2);
+  EXPECT_EQ(early.lateUpdates, 2);
+
+  // Paused and resumed: still in the passes.
+  later.SetEnabled(false);
+  world.Step();
+  later.SetEnabled(true);
+  world.Step();
+  EXPECT_EQ(later.updates, 3);
+}
+
 }  // namespace
