@@ -11,6 +11,7 @@
 #include "gameplay/camera_control.h"
 #include "gameplay/canvas_control.h"
 #include "gameplay/challenge_time_control.h"
+#include "gameplay/easy_pool_child.h"
 #include "gameplay/hold_control.h"
 #include "gameplay/level_control.h"
 #include "gameplay/level_information.h"
@@ -47,12 +48,14 @@ RendererPlan Plan(GameObject& under, int poolIndex = 0) {
 }
 
 void SpriteTemplate(const char* key, std::shared_ptr<const engine::Sprite> sprite,
-                    std::shared_ptr<engine::Material> material, int order) {
-  engine::Templates::Current().Register(key, [sprite, material, order](GameObject& root) {
+                    std::shared_ptr<engine::Material> material, int order, bool note = true) {
+  engine::Templates::Current().Register(key, [sprite, material, order, note](GameObject& root) {
     auto& renderer = root.AddComponent<engine::SpriteRenderer>();
     renderer.SetSprite(sprite);
     if (material) renderer.SetSharedMaterial(material);
     renderer.SetSortingOrder(order);
+    if (note) EasyPoolChild::AddNoteTo(root, renderer);
+    else EasyPoolChild::AddTo(root, renderer);
   });
 }
 
@@ -95,12 +98,13 @@ void LevelScene::RegisterTemplates() {
   SpriteTemplate("Level.Renderer.Drag", assets.drag, nullptr, kNoteOrder);
   SpriteTemplate("Level.Renderer.HoldHead", assets.holdHead, assets.noteOutsideMaterial, kNoteOrder);
   SpriteTemplate("Level.Renderer.HoldBody", assets.holdBody, assets.noteOutsideMaterial, kHoldBodyOrder);
-  SpriteTemplate("Level.Renderer.Ring", assets.ring, nullptr, kRingOrder);
+  SpriteTemplate("Level.Renderer.Ring", assets.ring, nullptr, kRingOrder, false);
   templates.Register("Level.Renderer.Line", [](GameObject& root) {
     auto& line = root.AddComponent<engine::LineRenderer>();
     line.SetUseWorldSpace(false);
     line.SetWidth(0.05f);
     line.SetSortingOrder(kLineOrder);
+    EasyPoolChild::AddTo(root, line);
   });
 
   // The judge's effects: placeholders that mark where a hit, a bad touch or a miss happened.
