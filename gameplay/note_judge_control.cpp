@@ -171,11 +171,11 @@ void NoteJudgeControl::Sound(int seIndex) {
 
 void NoteJudgeControl::NoteDestroyed(int note) {
   NoteChanged(note);
+  if (NoteInformation* n = judged_[static_cast<size_t>(note)].Get()) n->Disappear();
 }
 
 void NoteJudgeControl::RendererEvent(int note, int eventIndex) {
-  (void)note;
-  (void)eventIndex;
+  if (NoteInformation* n = judged_[static_cast<size_t>(note)].Get()) n->SendRendererEvent(eventIndex);
 }
 
 void NoteJudgeControl::NoteChanged(int note) {
