@@ -280,6 +280,33 @@ TEST_F(DemoRunTest, AScriptedRunOfADemoChartGivesTheExactJudgementsExpected) {
   EXPECT_EQ(root->GetComponent<LevelInformation>()->challengeTimeComboNum, challengeUnits);
 }
 
+TEST_F(NoteJudgeControlTest, AutoPlayInTheSceneJudgesEveryUnitWithoutReadingTouches) {
+  InLevel::Line line;
+  line.linePoints = {Point(0, 0, 0), Point(16, 0, 16)};
+  line.notes = {MakeNote(Note::kTap, 4, 4), MakeNote(Note::kDrag, 5, 5), MakeNote(Note::kHold, 6, 6, {7, 0, 7})};
+  LevelInformation& info = Build(MakeChart({line}), 6.0);
+  judge->SetAutoPlay(true);
+  const auto received = Run(info, [](float) { return 1.0 / 64; });
+  ASSERT_EQ(received.size(), 4u);
+  for (const auto& r : received) EXPECT_EQ(r.type, JudgeType::Perfect);
+  // Timed on the first frame after the note's time.
+  EXPECT_GT(received[0].timing, 0.0f);
+  EXPECT_LE(received[0].timing, 1.0f / 64 + 1e-4f);
+  EXPECT_EQ(received[1].timing, -2.0f);
+  EXPECT_FALSE(info.lowLevelTouch->enabled());
+  EXPECT_FALSE(world.runtime().Get<engine::Input>().ManualUpdate());
+  EXPECT_EQ(controller->levelOverCalls, 1);
+}
+
+TEST_F(NoteJudgeControlTest, TheRelayDropsJudgementsOnceTheLevelIsOver) {
+  LevelInformation& info = Build(MakeChart({}), 2.0);
+  info.getJudge->GetJudge(1, 0.01f);
+  info.levelOver = true;
+  info.getJudge->GetJudge(0, 1.0f);
+  ASSERT_EQ(controller->judgements.size(), 1u);
+  EXPECT_EQ(controller->judgements[0], std::make_pair(JudgeType::Perfect, 0.01f));
+}
+
 // The windows are tested on the touches' own times, so the frame rate and a stall change no type.
 class DemoRunAtFrameSteps : public DemoRunTest, public ::testing::WithParamInterface<int> {};
 
