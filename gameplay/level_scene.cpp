@@ -27,6 +27,7 @@
 #include "gameplay/note_judge_control.h"
 #include "gameplay/progress_control.h"
 #include "gameplay/se_player.h"
+#include "gameplay/ui_control.h"
 
 namespace qylvane {
 
@@ -156,6 +157,8 @@ GameObject& LevelScene::Build() {
   // Enabled by the judge in the first playing frame.
   auto& touch = root.AddComponent<LowLevelTouchControl>();
   touch.SetEnabled(false);
+  auto& screenFit = root.AddComponent<UIControl>();
+  screenFit.gameSceneCanvas = &root.transform();
 
   // The rig carries the content (not the camera): the camera's zoom and pan scale and move it, and
   // its origin is the judge line's height.
@@ -193,6 +196,7 @@ GameObject& LevelScene::Build() {
   info.audioSource = &song;
   info.canvasControl = &canvases;
   info.cameraControl = &camera;
+  info.uIControl = &screenFit;
   builder.levelInformation = &info;
   clock.levelInformation = &info;
   clock.audioPlayer = &song;
@@ -214,6 +218,8 @@ GameObject& LevelScene::Build() {
   builder.linePool = kLinePool;
   builder.ringPool = kRingPool;
   builder.noteOutsideMaterial = LevelRenderAssets::Current().noteOutsideMaterial;
+  challengeTime.noteOutsideMaterial = LevelRenderAssets::Current().noteOutsideMaterial;
+  challengeTime.noteInsideMaterial = LevelRenderAssets::Current().noteInsideMaterial;
   return root;
 }
 
