@@ -92,6 +92,7 @@ float NormalModeInLevelController::BorderTargetFor(int32_t borderHealthBar) {
 
 InsideLevelParams NormalModeInLevelController::GetInsideLevelParams(LevelInformation* information) {
   levelInformation = information;
+  level_ = engine::Ref<LevelInformation>(information);
 
   // The safe-area panel: a centred 9:14 column on wide screens, the platform's safe area otherwise.
   if (engine::GameObject* panel = safeAreaPanel.Get()) {
@@ -124,7 +125,7 @@ InsideLevelParams NormalModeInLevelController::GetInsideLevelParams(LevelInforma
   SimpleCoroutine::SimpleWaitUntil(
       *this,
       [this] {
-        LevelInformation* info = levelInformation;
+        LevelInformation* info = Info();
         return info == nullptr || info->nowRealTime > 0.0f;
       },
       [] { TouchBlocker::Release(false); });
@@ -178,20 +179,20 @@ InsideLevelParams NormalModeInLevelController::GetInsideLevelParams(LevelInforma
 }
 
 void NormalModeInLevelController::CopyCounts() {
-  if (state_.instantiateReady || levelInformation == nullptr) return;
+  if (state_.instantiateReady || Info() == nullptr) return;
   state_.instantiateReady = true;
   if (LevelParams.levelInfo && LevelParams.levelInfo->musicInfo) {
     for (auto& graphic : outSideUiImages) {
       if (engine::Graphic* g = graphic.Get()) g->SetColor(LevelParams.levelInfo->musicInfo->themeUiColor);
     }
   }
-  state_.allComboNum = levelInformation->allComboNum;
-  state_.challengeTimeComboNum = std::max(levelInformation->challengeTimeComboNum, 0);
+  state_.allComboNum = Info()->allComboNum;
+  state_.challengeTimeComboNum = std::max(Info()->challengeTimeComboNum, 0);
   state_.maxComboScore = MaxComboScore(state_.allComboNum);
 }
 
 void NormalModeInLevelController::GetJudge(JudgeType judgeType, float deltaTime) {
-  received_.push_back({judgeType, deltaTime, levelInformation ? levelInformation->nowRealTime : 0.0f});
+  received_.push_back({judgeType, deltaTime, Info() ? Info()->nowRealTime : 0.0f});
   // A judgement in the judge's first frame comes before this component's update of that frame.
   CopyCounts();
   State& s = state_;
@@ -301,9 +302,9 @@ void NormalModeInLevelController::UpdateLife(JudgeType judgeType) {
   if (s.life < 0.0f) {
     s.life = 0.0f;
     s.crashed = true;
-    if (!s.noFail && levelInformation != nullptr) {
-      levelInformation->levelOver = true;
-      levelInformation->crashed = true;
+    if (!s.noFail && Info() != nullptr) {
+      Info()->levelOver = true;
+      Info()->crashed = true;
     }
   }
 }
@@ -315,8 +316,8 @@ void NormalModeInLevelController::SetUiColor(engine::Color color) {
 }
 
 void NormalModeInLevelController::Update() {
-  if (levelInformation == nullptr || state_.levelOverDone) return;
-  if (!state_.instantiateReady && levelInformation->challengeTimeComboNum != -1) CopyCounts();
+  if (Info() == nullptr || state_.levelOverDone) return;
+  if (!state_.instantiateReady && Info()->challengeTimeComboNum != -1) CopyCounts();
   CheckLeave();
   if (!ClockPlaying()) return;
   if (state_.thisFrameGotJudge) {
@@ -355,7 +356,7 @@ void NormalModeInLevelController::OnApplicationPause(bool paused) {
 }
 
 void NormalModeInLevelController::AppLeft() {
-  if (levelInformation != nullptr && levelInformation->nowRealTime > 0.0f && ClockPlaying()) state_.leave = true;
+  if (Info() != nullptr && Info()->nowRealTime > 0.0f && ClockPlaying()) state_.leave = true;
 }
 
 void NormalModeInLevelController::CheckLeave() {
@@ -372,7 +373,7 @@ void NormalModeInLevelController::Resume() { SetClockPlaying(true); }
 void NormalModeInLevelController::Skip() {
   state_.skip = true;
   // Marked over as well, so that the clock does not end the level a second time.
-  if (levelInformation != nullptr) levelInformation->levelOver = true;
+  if (Info() != nullptr) Info()->levelOver = true;
   LevelOver();
 }
 
@@ -388,7 +389,7 @@ void NormalModeInLevelController::LevelOver() {
   if (state_.levelOverDone) return;
   state_.levelOverDone = true;
   State& s = state_;
-  if (levelInformation != nullptr && levelInformation->songFailed) {
+  if (Info() != nullptr && Info()->songFailed) {
     // Nothing was played: tell the player and go back.
     engine::Log::Error("The song of the level could not be loaded; returning to the level selection");
     s.skip = true;
@@ -445,7 +446,7 @@ InsideLevelResult NormalModeInLevelController::ControllerOver() {
 }
 
 bool NormalModeInLevelController::ClockPlaying() const {
-  return levelInformation != nullptr && levelInformation->levelBegan && !levelInformation->levelOver;
+  return Info() != nullptr && Info()->levelBegan && !Info()->levelOver;
 }
 
 bool NormalModeInLevelController::ClockStartPending() const { return false; }

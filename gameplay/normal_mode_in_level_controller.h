@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "gameplay/in_level_controller.h"
+#include "gameplay/level_information.h"
 #include "gameplay/level_update_order.h"
 
 namespace engine {
@@ -168,6 +169,10 @@ class NormalModeInLevelController : public InLevelController {
   void AppLeft();
   void PlayOnce(const engine::Ref<engine::GameObject>& anim);
 
+  // The level scene goes before the controller does; the base's plain pointer is not followed.
+  LevelInformation* Info() const { return level_.Get(); }
+
+  engine::Ref<LevelInformation> level_;
   State state_;
   std::vector<ReceivedJudgement> received_;
 };
