@@ -21,6 +21,7 @@
 #include "gameplay/note_control.h"
 #include "gameplay/note_information.h"
 #include "gameplay/note_judge_control.h"
+#include "gameplay/progress_control.h"
 
 namespace qylvane {
 
@@ -119,6 +120,7 @@ GameObject& LevelScene::Build() {
   // Challenge-time notes are judged with their own windows and types in this scene.
   info.challengeCompletely = true;
   auto& builder = root.AddComponent<InLevel::LevelControl>();
+  auto& clock = root.AddComponent<ProgressControl>();
   auto& lines = root.AddComponent<LineControl>();
   auto& notes = root.AddComponent<NoteControl>();
   auto& holds = root.AddComponent<HoldControl>();
@@ -134,16 +136,19 @@ GameObject& LevelScene::Build() {
   auto& canvases = canvasesObject.AddComponent<CanvasControl>();
   GameObject& groupsObject = GameObject::Create("LinesGroups", &rig);
 
-  GameObject& songObject = GameObject::Create("Song", &root);
+  // Inactive until authored: the player is made with the synchronised timer when it wakes.
+  GameObject& songObject = GameObject::Create("Song", &root, false);
   auto& song = songObject.AddComponent<AddressableAudioSource>();
   song.useSyncedTimer = true;
   song.needClipLength = true;
+  songObject.SetActive(true);
 
   GameObject& cameraObject = GameObject::Create("Main Camera");
   cameraObject.transform().SetLocalPosition({0.0f, 0.0f, -10.0f});
   cameraObject.AddComponent<engine::Camera>().SetOrthographicSize(5.0f);
 
   info.levelControl = &builder;
+  info.progressControl = &clock;
   info.challengeTimeControl = &challengeTime;
   info.lineControl = &lines;
   info.noteControl = &notes;
@@ -153,6 +158,8 @@ GameObject& LevelScene::Build() {
   info.canvasControl = &canvases;
   info.cameraControl = &camera;
   builder.levelInformation = &info;
+  clock.levelInformation = &info;
+  clock.audioPlayer = &song;
   lines.levelInformation = &info;
   notes.levelInformation = &info;
   holds.levelInformation = &info;
