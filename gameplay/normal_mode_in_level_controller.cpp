@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "gameplay/level_information.h"
 #include "gameplay/note_judge_control.h"
+#include "gameplay/progress_control.h"
 #include "ui/app_root_link.h"
 #include "ui/bottom_bar.h"
 #include "ui/touch_blocker.h"
@@ -126,7 +127,7 @@ InsideLevelParams NormalModeInLevelController::GetInsideLevelParams(LevelInforma
       *this,
       [this] {
         LevelInformation* info = Info();
-        return info == nullptr || info->nowRealTime > 0.0f;
+        return info == nullptr || !info->progressControl.Get() || info->nowRealTime > 0.0f;
       },
       [] { TouchBlocker::Release(false); });
 
@@ -445,15 +446,28 @@ InsideLevelResult NormalModeInLevelController::ControllerOver() {
                            s.life, s.crashed, s.skip, s.judgeCount, s.completeRateScale);
 }
 
-bool NormalModeInLevelController::ClockPlaying() const {
-  return Info() != nullptr && Info()->levelBegan && !Info()->levelOver;
+ProgressControl* NormalModeInLevelController::Clock() const {
+  LevelInformation* info = Info();
+  return info ? info->progressControl.Get() : nullptr;
 }
 
-bool NormalModeInLevelController::ClockStartPending() const { return false; }
+bool NormalModeInLevelController::ClockPlaying() const {
+  ProgressControl* clock = Clock();
+  return clock != nullptr && clock->isPlaying;
+}
 
-void NormalModeInLevelController::SetClockPlaying(bool) {}
+bool NormalModeInLevelController::ClockStartPending() const {
+  ProgressControl* clock = Clock();
+  return clock != nullptr && clock->prepareToPlay;
+}
 
-void NormalModeInLevelController::AddClockPlayOffset(float) {}
+void NormalModeInLevelController::SetClockPlaying(bool play) {
+  if (ProgressControl* clock = Clock()) clock->Play(play);
+}
+
+void NormalModeInLevelController::AddClockPlayOffset(float seconds) {
+  if (ProgressControl* clock = Clock()) clock->playOffset += seconds;
+}
 
 void NormalModeInLevelController::SetJudgeBadHits(bool) {}
 

@@ -23,6 +23,8 @@ class Text;
 
 namespace qylvane {
 
+class ProgressControl;
+
 class NormalModeInLevelController : public InLevelController {
  public:
   static constexpr int kExecutionOrder = LevelUpdateOrder::kModeController;
@@ -159,6 +161,7 @@ class NormalModeInLevelController : public InLevelController {
   void CheckLeave();
   void LeaveLevel();
   // The level clock: whether it follows the song, whether a start or resume is pending.
+  ProgressControl* Clock() const;
   bool ClockPlaying() const;
   bool ClockStartPending() const;
   void SetClockPlaying(bool play);
