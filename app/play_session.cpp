@@ -291,9 +291,9 @@ std::variant<Selection, std::string> Session::SelectChartFile() {
     sheet.bytes = SilentWav(length);
   }
   auto provider = std::make_shared<engine::TestAssetProvider>();
-  provider->Add(sheet.name, std::make_shared<engine::CueSheetData>(std::move(sheet)));
+  const std::string key = sheet.name;
+  provider->Add(key, std::make_shared<engine::CueSheetData>(std::move(sheet)));
   runtime_.Get<engine::AssetSystem>().SetProvider(provider);
-
   // A level of one difficulty named after the file, so that the result names what was played.
   const std::string stem = std::filesystem::path(options_.chart).stem().string();
   auto chartInfo = std::make_shared<ChartInfo>();
