@@ -11,6 +11,7 @@
 #include "gameplay/camera_control.h"
 #include "gameplay/canvas_control.h"
 #include "gameplay/challenge_time_control.h"
+#include "gameplay/easy_pool_child.h"
 #include "gameplay/hold_control.h"
 #include "gameplay/level_control.h"
 #include "gameplay/level_information.h"
@@ -22,6 +23,7 @@
 #include "gameplay/note_information.h"
 #include "gameplay/note_judge_control.h"
 #include "gameplay/progress_control.h"
+#include "gameplay/ui_control.h"
 
 namespace qylvane {
 
@@ -43,12 +45,14 @@ RendererPlan Plan(GameObject& under, int poolIndex = 0) {
 }
 
 void SpriteTemplate(const char* key, std::shared_ptr<const engine::Sprite> sprite,
-                    std::shared_ptr<engine::Material> material, int order) {
-  engine::Templates::Current().Register(key, [sprite, material, order](GameObject& root) {
+                    std::shared_ptr<engine::Material> material, int order, bool note = true) {
+  engine::Templates::Current().Register(key, [sprite, material, order, note](GameObject& root) {
     auto& renderer = root.AddComponent<engine::SpriteRenderer>();
     renderer.SetSprite(sprite);
     if (material) renderer.SetSharedMaterial(material);
     renderer.SetSortingOrder(order);
+    if (note) EasyPoolChild::AddNoteTo(root, renderer);
+    else EasyPoolChild::AddTo(root, renderer);
   });
 }
 
@@ -91,12 +95,13 @@ void LevelScene::RegisterTemplates() {
   SpriteTemplate("Level.Renderer.Drag", assets.drag, nullptr, kNoteOrder);
   SpriteTemplate("Level.Renderer.HoldHead", assets.holdHead, assets.noteOutsideMaterial, kNoteOrder);
   SpriteTemplate("Level.Renderer.HoldBody", assets.holdBody, assets.noteOutsideMaterial, kHoldBodyOrder);
-  SpriteTemplate("Level.Renderer.Ring", assets.ring, nullptr, kRingOrder);
+  SpriteTemplate("Level.Renderer.Ring", assets.ring, nullptr, kRingOrder, false);
   templates.Register("Level.Renderer.Line", [](GameObject& root) {
     auto& line = root.AddComponent<engine::LineRenderer>();
     line.SetUseWorldSpace(false);
     line.SetWidth(0.05f);
     line.SetSortingOrder(kLineOrder);
+    EasyPoolChild::AddTo(root, line);
   });
 
   auto& pools = engine::ObjectPools::Current();
@@ -126,6 +131,8 @@ GameObject& LevelScene::Build() {
   auto& holds = root.AddComponent<HoldControl>();
   auto& challengeTime = root.AddComponent<ChallengeTimeControl>();
   auto& judge = root.AddComponent<NoteJudgeControl>();
+  auto& screenFit = root.AddComponent<UIControl>();
+  screenFit.gameSceneCanvas = &root.transform();
 
   // The rig carries the content (not the camera): the camera's zoom and pan scale and move it, and
   // its origin is the judge line's height.
@@ -157,6 +164,7 @@ GameObject& LevelScene::Build() {
   info.audioSource = &song;
   info.canvasControl = &canvases;
   info.cameraControl = &camera;
+  info.uIControl = &screenFit;
   builder.levelInformation = &info;
   clock.levelInformation = &info;
   clock.audioPlayer = &song;
@@ -178,6 +186,8 @@ GameObject& LevelScene::Build() {
   builder.linePool = kLinePool;
   builder.ringPool = kRingPool;
   builder.noteOutsideMaterial = LevelRenderAssets::Current().noteOutsideMaterial;
+  challengeTime.noteOutsideMaterial = LevelRenderAssets::Current().noteOutsideMaterial;
+  challengeTime.noteInsideMaterial = LevelRenderAssets::Current().noteInsideMaterial;
   return root;
 }
 
