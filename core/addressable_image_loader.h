@@ -57,6 +57,10 @@ class AddressableImageLoader : public engine::Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
+  // The drawing target found by CheckInitialized; null before the lookup or for the other kind.
+  engine::Image* image() const { return _initialized == 1 ? _image.Get() : nullptr; }
+  engine::SpriteRenderer* spriteRenderer() const { return _initialized == 2 ? _sprite.Get() : nullptr; }
+
   std::string code;
 
  private:

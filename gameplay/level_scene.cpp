@@ -15,14 +15,18 @@
 #include "gameplay/hold_control.h"
 #include "gameplay/level_control.h"
 #include "gameplay/level_information.h"
+#include "gameplay/get_judge_control.h"
 #include "gameplay/level_render_assets.h"
 #include "gameplay/line_control.h"
 #include "gameplay/line_information.h"
 #include "gameplay/lines_group_information.h"
+#include "gameplay/low_level_touch_control.h"
+#include "gameplay/miss_cross_control.h"
 #include "gameplay/note_control.h"
 #include "gameplay/note_information.h"
 #include "gameplay/note_judge_control.h"
 #include "gameplay/progress_control.h"
+#include "gameplay/se_player.h"
 #include "gameplay/ui_control.h"
 
 namespace qylvane {
@@ -104,7 +108,25 @@ void LevelScene::RegisterTemplates() {
     EasyPoolChild::AddTo(root, line);
   });
 
+  // The judge's effects: placeholders that mark where a hit, a bad touch or a miss happened.
+  templates.Register("Level.Effect.Hit", [](GameObject&) {});
+  templates.Register("Level.Effect.MaxPerfectHit", [](GameObject&) {});
+  templates.Register("Level.Effect.BadHit", [](GameObject&) {});
+  templates.Register("Level.Effect.Miss", [](GameObject& root) {
+    auto& cross = root.AddComponent<MissCrossControl>();
+    cross.horizonMoveDynamicRange = 1.0f;
+    cross.horizonMoveDeadZone = 0.5f;
+    cross.rotateSpeedScale = 120.0f;
+    cross.parabolaTopDynamicRange = 0.5f;
+    cross.parabolaTopDeadZone = 0.5f;
+    cross.parabolaSpeedScale = 2.0f;
+  });
+
   auto& pools = engine::ObjectPools::Current();
+  pools.Define(NoteJudgeControl::kHitPool, "Level.Effect.Hit");
+  pools.Define(NoteJudgeControl::kMaxPerfectHitPool, "Level.Effect.MaxPerfectHit");
+  pools.Define(NoteJudgeControl::kBadHitPool, "Level.Effect.BadHit");
+  pools.Define(NoteJudgeControl::kMissPool, "Level.Effect.Miss");
   pools.Define(kTapPool, "Level.Renderer.Tap");
   pools.Define(kDragPool, "Level.Renderer.Drag");
   pools.Define(kHoldHeadPool, "Level.Renderer.HoldHead");
@@ -131,6 +153,10 @@ GameObject& LevelScene::Build() {
   auto& holds = root.AddComponent<HoldControl>();
   auto& challengeTime = root.AddComponent<ChallengeTimeControl>();
   auto& judge = root.AddComponent<NoteJudgeControl>();
+  auto& relay = root.AddComponent<GetJudgeControl>();
+  // Enabled by the judge in the first playing frame.
+  auto& touch = root.AddComponent<LowLevelTouchControl>();
+  touch.SetEnabled(false);
   auto& screenFit = root.AddComponent<UIControl>();
   screenFit.gameSceneCanvas = &root.transform();
 
@@ -150,6 +176,9 @@ GameObject& LevelScene::Build() {
   song.needClipLength = true;
   songObject.SetActive(true);
 
+  GameObject& soundsObject = GameObject::Create("HitSounds", &root);
+  soundsObject.AddComponent<SEPlayer>().BuildRings(soundsObject, {kTapSound, kDragSound});
+
   GameObject& cameraObject = GameObject::Create("Main Camera");
   cameraObject.transform().SetLocalPosition({0.0f, 0.0f, -10.0f});
   cameraObject.AddComponent<engine::Camera>().SetOrthographicSize(5.0f);
@@ -161,6 +190,9 @@ GameObject& LevelScene::Build() {
   info.noteControl = &notes;
   info.holdControl = &holds;
   info.noteJudgeControl = &judge;
+  info.getJudge = &relay;
+  info.lowLevelTouch = &touch;
+  relay.levelInformation = &info;
   info.audioSource = &song;
   info.canvasControl = &canvases;
   info.cameraControl = &camera;
