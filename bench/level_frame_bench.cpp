@@ -37,7 +37,7 @@ void LevelFrame(benchmark::State& state) {
     state.SkipWithError("the song did not start");
     return;
   }
-  const int judgedBefore = harness.controller().judgements;
+  const size_t judgedBefore = harness.controller()->receivedJudgements().size();
   FrameTimes times(kFrames);
   AllocationCounter allocations;
   {
@@ -51,7 +51,8 @@ void LevelFrame(benchmark::State& state) {
   allocations.Report(state);
   times.Report(state);
   PeakMemory::Report(state);
-  state.counters["judged"] = harness.controller().judgements - judgedBefore;
+  state.counters["judged_per_second"] =
+      static_cast<double>(harness.controller()->receivedJudgements().size() - judgedBefore) / kMeasuredSeconds;
   if (info->levelOver) state.SkipWithError("the level ended inside the measured frames");
 }
 BENCHMARK(LevelFrame)->Arg(500)->Arg(2000)->Arg(8000)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);

@@ -1,19 +1,28 @@
 #include "bench/level_harness.h"
 
+#include <map>
+#include <string>
+
+#include "core/chart_info.h"
+#include "core/level.h"
+#include "core/level_difference.h"
+#include "core/mods_control.h"
 #include "engine/assets/asset_system.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/cue_sheet_data.h"
+#include "engine/core/templates.h"
 #include "engine/scene/scene_manager.h"
 #include "gameplay/in_level_control.h"
+#include "gameplay/in_level_settings.h"
 #include "gameplay/level_information.h"
 #include "gameplay/level_scene.h"
+#include "gameplay/normal_mode_template.h"
 
 namespace qylvane::bench {
 
-InsideLevelParams BenchModeController::GetInsideLevelParams(LevelInformation* info) {
-  levelInformation = info;
-  return LevelParams;
-}
+namespace {
+constexpr const char* kDifficultyClass = "IN";
+}  // namespace
 
 LevelHarness::LevelHarness(InLevel::Chart chart, double songSeconds, double dt) : dt_(dt), world_(dt) {
   engine::GameObject& appRoot = world_.Create("app root");
@@ -28,14 +37,26 @@ LevelHarness::LevelHarness(InLevel::Chart chart, double songSeconds, double dt) 
   device_->ScriptCueSheet(kSongKey, script);
   provider_->Add(kSongKey, std::make_shared<engine::CueSheetData>(engine::CueSheetData{kSongKey, {1, 2, 3}}));
 
-  controller_ = &world_.Create("controller").AddComponent<BenchModeController>();
-  controller_->LevelParams.chart = std::move(chart);
-  controller_->LevelParams.musicId = "song";
-  controller_->LevelParams.judgeData = {0.09f, 0.11f, 0.05f, 0.125f};
-  controller_->LevelParams.speed = 1.0f;
+  ModsControl::SetAutoPlay(true);
+  NormalModeTemplate::Register();
+  engine::GameObject* controllerObject = engine::Instantiate(NormalModeTemplate::kKey);
+  if (!controllerObject) return;
+  controller_ = controllerObject->GetComponent<NormalModeInLevelController>();
+  if (!controller_) return;
+
+  // One level of one difficulty, as the song selection hands it over.
+  auto chartInfo = std::make_shared<ChartInfo>();
+  chartInfo->id = "bench.chart";
+  chartInfo->level = kDifficultyClass;
+  auto level = std::make_shared<Level>();
+  level->id = "bench";
+  level->chartInfos.push_back(std::make_shared<LevelDifference>(chartInfo, std::map<std::string, engine::Color>{}));
+  controller_->SetInsideLevelParams(InsideLevelParams("bench", level, 0, std::move(chart),
+                                                      InLevelSettings::JudgeDataFor(kDifficultyClass), "song"));
 }
 
 LevelInformation* LevelHarness::Build() {
+  if (!controller_) return nullptr;
   engine::GameObject& root = LevelScene::Build();
   Step();
   information_ = root.GetComponent<LevelInformation>();

@@ -1,6 +1,7 @@
-// A headless level for the benchmarks: a test world with the app root's hand-over, a mode controller
-// handing out a chart, the song served through the fake audio device, and the level scene built and
-// stepped frame by frame with the device clock moving with the frames.
+// A headless level for the benchmarks: a test world with the app root's hand-over, the normal-mode
+// controller made from its template with auto play on (as `qylvane play --auto` does) and handed a
+// chart, the song served through the fake audio device, and the level scene built and stepped frame by
+// frame with the device clock moving with the frames.
 #pragma once
 
 #include <memory>
@@ -10,7 +11,8 @@
 #include "engine/core/game_object.h"
 #include "engine/testing/test_world.h"
 #include "gameplay/chart.h"
-#include "gameplay/in_level_controller.h"
+#include "engine/core/ref.h"
+#include "gameplay/normal_mode_in_level_controller.h"
 
 namespace qylvane {
 class LevelInformation;
@@ -18,25 +20,12 @@ class LevelInformation;
 
 namespace qylvane::bench {
 
-// Hands out the parameters and otherwise ignores what the level tells it.
-class BenchModeController : public InLevelController {
- public:
-  int judgements = 0;
-  bool over = false;
-
-  void GetJudge(JudgeType, float) override { ++judgements; }
-  void LevelOver() override { over = true; }
-  void SetUiColor(engine::Color) override {}
-  InsideLevelResult ControllerOver() override { return {}; }
-  InsideLevelParams GetInsideLevelParams(LevelInformation* info) override;
-};
-
 class LevelHarness {
  public:
   static constexpr const char* kSongKey = "music.song.ogg";
 
   // A world stepping frames of `dt` seconds, with a song `songSeconds` long; the chart is handed out
-  // by the controller when the level is built.
+  // by the controller when the level is built. Without a controller (a missing template) Build fails.
   LevelHarness(InLevel::Chart chart, double songSeconds, double dt);
   LevelHarness(const LevelHarness&) = delete;
   LevelHarness& operator=(const LevelHarness&) = delete;
@@ -50,7 +39,8 @@ class LevelHarness {
   bool PlayTo(double seconds, int maxFrames);
 
   engine::testing::TestWorld& world() { return world_; }
-  BenchModeController& controller() { return *controller_; }
+  // Null when the template made none.
+  NormalModeInLevelController* controller() { return controller_.Get(); }
   LevelInformation* information() { return information_; }
 
  private:
@@ -58,7 +48,7 @@ class LevelHarness {
   engine::testing::TestWorld world_;
   std::shared_ptr<engine::TestAssetProvider> provider_ = std::make_shared<engine::TestAssetProvider>();
   engine::FakeAudioDevice* device_ = nullptr;
-  BenchModeController* controller_ = nullptr;
+  engine::Ref<NormalModeInLevelController> controller_;
   LevelInformation* information_ = nullptr;
 };
 

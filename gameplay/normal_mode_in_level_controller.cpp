@@ -469,8 +469,12 @@ void NormalModeInLevelController::AddClockPlayOffset(float seconds) {
   if (ProgressControl* clock = Clock()) clock->playOffset += seconds;
 }
 
-void NormalModeInLevelController::SetJudgeBadHits(bool) {}
+void NormalModeInLevelController::SetJudgeBadHits(bool report) {
+  if (LevelInformation* info = Info(); info && info->noteJudgeControl) info->noteJudgeControl->SetInstantiateBadHit(report);
+}
 
-void NormalModeInLevelController::SetJudgeAutoPlay(bool) {}
+void NormalModeInLevelController::SetJudgeAutoPlay(bool autoPlay) {
+  if (LevelInformation* info = Info(); info && info->noteJudgeControl) info->noteJudgeControl->SetAutoPlay(autoPlay);
+}
 
 }  // namespace qylvane

@@ -27,9 +27,11 @@ void Runtime::DestroyServices() {
     std::unique_ptr<HolderBase> last = std::move(order_.back());
     order_.pop_back();
     services_.erase(last->type);
+    cache_.fill({});
     last.reset();
   }
   services_.clear();
+  cache_.fill({});
 }
 
 Runtime& Runtime::Current() {

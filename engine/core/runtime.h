@@ -2,9 +2,12 @@
 // design calls static. A new runtime starts clean, which is what keeps tests independent of each other.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -30,8 +33,9 @@ class Runtime {
   // A process-wide service of type T, made on first use and destroyed with the runtime (newest first).
   template <class T>
   T& Get() {
+    if (void* cached = Cached(typeid(T))) return *static_cast<T*>(cached);
     auto it = services_.find(std::type_index(typeid(T)));
-    if (it != services_.end()) return *static_cast<T*>(it->second);
+    if (it != services_.end()) return *static_cast<T*>(Remember(typeid(T), it->second));
     auto owned = std::make_unique<Holder<T>>();
     owned->type = std::type_index(typeid(T));
     T* raw = &owned->value;
@@ -41,8 +45,9 @@ class Runtime {
   }
   template <class T>
   T* Find() {
+    if (void* cached = Cached(typeid(T))) return static_cast<T*>(cached);
     auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    return it == services_.end() ? nullptr : static_cast<T*>(Remember(typeid(T), it->second));
   }
 
   // Work run first when the runtime ends, newest first, while every service still exists (the object
@@ -61,9 +66,30 @@ class Runtime {
 
   void DestroyServices();
 
+  // Services looked up every frame (the clock above all) skip the map's hash of the type's name: a
+  // small table keyed by the address of the type's type_info. The same address is the same type; a
+  // type whose type_info has another address just takes the map.
+  struct CacheEntry {
+    const std::type_info* type = nullptr;
+    void* service = nullptr;
+  };
+  static constexpr size_t kCacheSize = 64;
+  static size_t CacheSlot(const std::type_info& type) {
+    return (reinterpret_cast<std::uintptr_t>(&type) >> 4) % kCacheSize;
+  }
+  void* Cached(const std::type_info& type) const {
+    const CacheEntry& entry = cache_[CacheSlot(type)];
+    return entry.type == &type ? entry.service : nullptr;
+  }
+  void* Remember(const std::type_info& type, void* service) {
+    cache_[CacheSlot(type)] = {&type, service};
+    return service;
+  }
+
   Logger log_;
   MainThreadQueue mainThread_;
   std::unordered_map<std::type_index, void*> services_;
+  std::array<CacheEntry, kCacheSize> cache_{};
   std::vector<std::unique_ptr<HolderBase>> order_;
   std::vector<std::function<void()>> shutdown_;
   Runtime* previous_ = nullptr;

@@ -1,0 +1,73 @@
+// Drawing: the CPU time of drawing one level frame with the SDL software renderer into an offscreen
+// surface of a phone's portrait size (the world pass only: lines, rings, notes and holds through the
+// main camera). The level plays headless as in the level frame figure; each benchmark iteration is one
+// frame, and only its draw is timed. Counters give the median and 99th percentile of the draws.
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "bench/allocation_counter.h"
+#include "bench/callgrind_zone.h"
+#include "bench/frame_times.h"
+#include "bench/level_harness.h"
+#include "bench/synthetic_chart.h"
+#include "engine/render/world_renderer.h"
+#include "gameplay/level_information.h"
+
+namespace qylvane::bench {
+namespace {
+
+constexpr double kFrameRate = 380.0;
+constexpr double kWarmUpSeconds = 5.0;
+constexpr int kFrames = 1520;  // 4 s of song
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+
+void LevelDraw(benchmark::State& state) {
+  const int notes = static_cast<int>(state.range(0));
+  LevelHarness harness(SyntheticChart::Make(notes), SyntheticChart::SongSeconds(notes), 1.0 / kFrameRate);
+  LevelInformation* info = harness.Build();
+  if (!info || !info->loadOver) {
+    state.SkipWithError("the level did not finish loading");
+    return;
+  }
+  if (!harness.PlayTo(kWarmUpSeconds, static_cast<int>((kWarmUpSeconds + 10.0) * kFrameRate))) {
+    state.SkipWithError("the song did not start");
+    return;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!sdl) {
+    state.SkipWithError("no SDL software renderer");
+    if (surface) SDL_FreeSurface(surface);
+    return;
+  }
+  {
+    engine::WorldRenderer renderer(sdl);
+    renderer.Draw();  // sizes the renderer's buffers
+    FrameTimes times(kFrames);
+    AllocationCounter allocations;
+    {
+      CallgrindZone zone;
+      for (auto _ : state) {
+        state.PauseTiming();
+        harness.Step();
+        state.ResumeTiming();
+        const double start = FrameTimes::ThreadSeconds();
+        renderer.Draw();
+        times.Add(FrameTimes::ThreadSeconds() - start);
+      }
+    }
+    allocations.Report(state);
+    times.Report(state);
+    state.counters["drawn"] = static_cast<double>(renderer.lastOrder().size());
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+BENCHMARK(LevelDraw)->Arg(500)->Arg(2000)->Arg(8000)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace qylvane::bench
