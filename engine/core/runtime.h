@@ -33,7 +33,7 @@ class Runtime {
   // A process-wide service of type T, made on first use and destroyed with the runtime (newest first).
   template <class T>
   T& Get() {
-    if (void* cached = Cached(typeid(T))) return *static_cast<T*>(cached);
+    if (const CacheEntry* cached = Cached(typeid(T)); cached && cached->service) return *static_cast<T*>(cached->service);
     auto it = services_.find(std::type_index(typeid(T)));
     if (it != services_.end()) return *static_cast<T*>(Remember(typeid(T), it->second));
     auto owned = std::make_unique<Holder<T>>();
@@ -41,13 +41,16 @@ class Runtime {
     T* raw = &owned->value;
     services_.emplace(std::type_index(typeid(T)), raw);
     order_.push_back(std::move(owned));
+    // Forgets the absences Find remembered, this one among them.
+    cache_.fill({});
     return *raw;
   }
+  // Null when no such service has been made.
   template <class T>
   T* Find() {
-    if (void* cached = Cached(typeid(T))) return static_cast<T*>(cached);
+    if (const CacheEntry* cached = Cached(typeid(T))) return static_cast<T*>(cached->service);
     auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(Remember(typeid(T), it->second));
+    return static_cast<T*>(Remember(typeid(T), it == services_.end() ? nullptr : it->second));
   }
 
   // Work run first when the runtime ends, newest first, while every service still exists (the object
@@ -67,19 +70,20 @@ class Runtime {
   void DestroyServices();
 
   // Services looked up every frame (the clock above all) skip the map's hash of the type's name: a
-  // small table keyed by the address of the type's type_info. The same address is the same type; a
-  // type whose type_info has another address just takes the map.
+  // small table keyed by the address of the type's type_info, holding the service or its absence
+  // (cleared whenever a service is made or destroyed). The same address is the same type; a type whose
+  // type_info has another address just takes the map.
   struct CacheEntry {
     const std::type_info* type = nullptr;
-    void* service = nullptr;
+    void* service = nullptr;  // null: no such service
   };
   static constexpr size_t kCacheSize = 64;
   static size_t CacheSlot(const std::type_info& type) {
     return (reinterpret_cast<std::uintptr_t>(&type) >> 4) % kCacheSize;
   }
-  void* Cached(const std::type_info& type) const {
+  const CacheEntry* Cached(const std::type_info& type) const {
     const CacheEntry& entry = cache_[CacheSlot(type)];
-    return entry.type == &type ? entry.service : nullptr;
+    return entry.type == &type ? &entry : nullptr;
   }
   void* Remember(const std::type_info& type, void* service) {
     cache_[CacheSlot(type)] = {&type, service};

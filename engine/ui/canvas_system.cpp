@@ -32,22 +32,33 @@ void CanvasSystem::Unregister(Canvas& canvas) { std::erase(canvases_, &canvas); 
 
 std::vector<Canvas*> CanvasSystem::RootCanvases() const {
   std::vector<Canvas*> roots;
+  CollectRootCanvases(roots);
+  return roots;
+}
+
+void CanvasSystem::CollectRootCanvases(std::vector<Canvas*>& roots) const {
+  roots.clear();
   for (Canvas* c : canvases_)
     if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
   std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
     if (a->sortOrder() != b->sortOrder()) return a->sortOrder() < b->sortOrder();
     return a->enableSequence() < b->enableSequence();
   });
-  return roots;
 }
 
 void CanvasSystem::UpdateLayout() {
   const ScreenSize screen = screenSize();
-  for (Canvas* canvas : RootCanvases()) {
+  // A layout pass run from inside one finds the buffer taken and makes its own.
+  std::vector<Canvas*> roots;
+  roots.swap(rootsBuffer_);
+  CollectRootCanvases(roots);
+  for (Canvas* canvas : roots) {
     for (CanvasScaler* scaler : canvas->gameObject().GetComponents<CanvasScaler>())
       if (scaler->isActiveAndEnabled()) scaler->Apply(screen);
     canvas->FitToScreen(screen);
   }
+  roots.clear();
+  if (roots.capacity() > rootsBuffer_.capacity()) rootsBuffer_.swap(roots);
 }
 
 namespace {

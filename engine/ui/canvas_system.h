@@ -47,7 +47,11 @@ class CanvasSystem {
   void Unregister(Canvas& canvas);
 
  private:
+  void CollectRootCanvases(std::vector<Canvas*>& roots) const;
+
   std::vector<Canvas*> canvases_;
+  // UpdateLayout's list of root canvases, kept between frames so that a layout pass allocates nothing.
+  std::vector<Canvas*> rootsBuffer_;
   unsigned long long nextSequence_ = 1;
   ScreenSize screenSize_{};
 };

@@ -90,17 +90,28 @@ void RectTransform::ApplyLayout() const {
 
 void RectTransform::UpdateLayout() const {
   // Ancestors first: a child's place depends on its parent's rectangle, which depends on its own.
-  std::vector<const RectTransform*> chain;
+  // UI trees are shallow: the chain lives on the stack unless it is deeper than that.
+  constexpr size_t kShallow = 32;
+  std::array<const RectTransform*, kShallow> shallow{};
+  std::vector<const RectTransform*> deep;
+  size_t count = 0;
   for (const Transform* t = this; t; t = t->parent()) {
-    if (auto* r = dynamic_cast<const RectTransform*>(t)) chain.push_back(r);
-    else break;
+    auto* r = dynamic_cast<const RectTransform*>(t);
+    if (!r) break;
+    if (count == kShallow) deep.assign(shallow.begin(), shallow.end());
+    if (count < kShallow) shallow[count] = r;
+    else deep.push_back(r);
+    ++count;
   }
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ApplyLayout();
+  for (size_t i = count; i-- > 0;) (count > kShallow ? deep[i] : shallow[i])->ApplyLayout();
 }
 
 void RectTransform::UpdateLayoutTree() const {
   UpdateLayout();
-  std::vector<const GameObject*> pending(gameObject().children().begin(), gameObject().children().end());
+  // A relayout started from inside this one finds the stack taken and makes its own.
+  std::vector<const GameObject*> pending;
+  pending.swap(layoutPending_);
+  pending.assign(gameObject().children().begin(), gameObject().children().end());
   while (!pending.empty()) {
     const GameObject* object = pending.back();
     pending.pop_back();
@@ -109,6 +120,7 @@ void RectTransform::UpdateLayoutTree() const {
     r->ApplyLayout();
     pending.insert(pending.end(), object->children().begin(), object->children().end());
   }
+  if (pending.capacity() > layoutPending_.capacity()) layoutPending_.swap(pending);
 }
 
 std::array<Vector3, 4> RectTransform::WorldCorners() const {

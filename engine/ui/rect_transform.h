@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
@@ -68,6 +69,9 @@ class RectTransform : public Transform {
   mutable Vector2 anchoredPosition_{};
   mutable Vector2 writtenLocal_{};
   mutable bool written_ = false;
+  // UpdateLayoutTree's stack of objects still to place, kept between calls so a relayout allocates
+  // nothing.
+  mutable std::vector<const GameObject*> layoutPending_;
 };
 
 }  // namespace engine

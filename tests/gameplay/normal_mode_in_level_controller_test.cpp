@@ -15,6 +15,7 @@
 #include "engine/testing/test_world.h"
 #include "gameplay/in_level_control.h"
 #include "gameplay/level_information.h"
+#include "gameplay/note_judge_control.h"
 #include "ui/touch_blocker.h"
 
 namespace qylvane {
@@ -39,6 +40,7 @@ class NormalModeFixture : public ::testing::Test {
     info = &world.Create("Level").AddComponent<LevelInformation>();
     info->allComboNum = allComboNum;
     info->challengeTimeComboNum = challengeTimeComboNum;
+    if (withJudge) info->noteJudgeControl = &world.Create("Judge").AddComponent<NoteJudgeControl>();
     controller = &world.Create("Controller").AddComponent<Controller>();
     InsideLevelParams params;
     params.gameplayId = "play-1";
@@ -58,6 +60,8 @@ class NormalModeFixture : public ::testing::Test {
   std::shared_ptr<Level> level;
   LevelInformation* info = nullptr;
   Controller* controller = nullptr;
+  // The level context gets a judge before the controller is asked for the parameters.
+  bool withJudge = false;
 };
 
 TEST(NormalModeRules, TheFullComboMaximumFollowsTheStepRule) {
@@ -90,6 +94,15 @@ TEST(NormalModeRules, EachStarThresholdAddsOneStar) {
     EXPECT_EQ(Controller::StarCount(std::nextafter(threshold, 0.0f)), i) << threshold;
   }
   EXPECT_EQ(Controller::StarCount(1.2f), 7);
+}
+
+TEST_F(NormalModeFixture, TheAutoPlayAndNoBadModsReachTheLevelsJudge) {
+  ModsControl::SetAutoPlay(true);
+  ModsControl::SetNoBad(true);
+  withJudge = true;
+  Start(10, 0);
+  EXPECT_TRUE(info->noteJudgeControl->AutoPlay());
+  EXPECT_FALSE(info->noteJudgeControl->InstantiateBadHit());
 }
 
 TEST_F(NormalModeFixture, AFullComboOfTwelveScoresItsMaximum) {
