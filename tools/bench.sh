@@ -35,8 +35,12 @@ while [ $# -gt 0 ]; do
 done
 
 mkdir -p "$out"
-programs=("$bin"/*_bench)
-if [ ! -x "${programs[0]}" ]; then
+# Only programs that still have their source: a removed benchmark's binary may linger in the build.
+programs=()
+for program in "$bin"/*_bench; do
+  [ -x "$program" ] && [ -f "bench/$(basename "$program").cpp" ] && programs+=("$program")
+done
+if [ ${#programs[@]} -eq 0 ]; then
   echo "bench: no benchmark programs in $bin (is libbenchmark-dev installed?)" >&2
   exit 1
 fi
