@@ -469,8 +469,14 @@ void NormalModeInLevelController::AddClockPlayOffset(float seconds) {
   if (ProgressControl* clock = Clock()) clock->playOffset += seconds;
 }
 
-void NormalModeInLevelController::SetJudgeBadHits(bool) {}
+void NormalModeInLevelController::SetJudgeBadHits(bool report) {
+  LevelInformation* info = Info();
+  if (NoteJudgeControl* judge = info ? info->noteJudgeControl.Get() : nullptr) judge->SetInstantiateBadHit(report);
+}
 
-void NormalModeInLevelController::SetJudgeAutoPlay(bool) {}
+void NormalModeInLevelController::SetJudgeAutoPlay(bool autoPlay) {
+  LevelInformation* info = Info();
+  if (NoteJudgeControl* judge = info ? info->noteJudgeControl.Get() : nullptr) judge->SetAutoPlay(autoPlay);
+}
 
 }  // namespace qylvane
