@@ -190,6 +190,8 @@ void NormalModeInLevelController::CopyCounts() {
   state_.allComboNum = Info()->allComboNum;
   state_.challengeTimeComboNum = std::max(Info()->challengeTimeComboNum, 0);
   state_.maxComboScore = MaxComboScore(state_.allComboNum);
+  // One judgement per combo unit, bad touches aside: judging frames then append without allocating.
+  received_.reserve(static_cast<size_t>(std::max(state_.allComboNum, 0)));
 }
 
 void NormalModeInLevelController::GetJudge(JudgeType judgeType, float deltaTime) {

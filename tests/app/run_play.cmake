@@ -7,6 +7,7 @@
 #   -DFULL_MARKS=1: the report is 120 %, seven stars, no miss or bad, full combo, not crashed, full life,
 #     and holds one judgement per combo unit.
 #   -DEXPECT_FIELDS="key=value|...": the report holds each field with exactly that text.
+#   -DEXPECT_PNG=file: after a plain run, the file is a PNG of the reference size, 1080x1920.
 string(REPLACE "|" ";" args "${ARGS}")
 if(DEFINED PLAN)
   string(REPLACE "|" ";" leave "${LEAVE}")
@@ -26,6 +27,13 @@ if(NOT SAME_REPORT AND NOT FULL_MARKS AND NOT DEFINED EXPECT_FIELDS)
   endif()
   if(DEFINED EXPECT_ERR AND NOT err MATCHES "${EXPECT_ERR}")
     message(FATAL_ERROR "message does not match '${EXPECT_ERR}': ${err}")
+  endif()
+  if(DEFINED EXPECT_PNG)
+    file(READ ${EXPECT_PNG} head LIMIT 24 HEX)
+    # The signature, the header chunk's length and name, then width and height.
+    if(NOT head STREQUAL "89504e470d0a1a0a0000000d494844520000043800000780")
+      message(FATAL_ERROR "not a 1080x1920 PNG: ${head}")
+    endif()
   endif()
   return()
 endif()

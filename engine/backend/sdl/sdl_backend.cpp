@@ -57,8 +57,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options) {
     return nullptr;
   }
   auto backend = std::unique_ptr<SdlBackend>(new SdlBackend());
-  int width = 0, height = 0;
-  FitToDisplay(width, height);
+  // Offscreen, the window is the reference itself, so that a captured frame has the reference's pixels.
+  int width = kReferenceWidth, height = kReferenceHeight;
+  if (!options.headless) FitToDisplay(width, height);
   backend->window_ = SDL_CreateWindow("Qylvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                       SDL_WINDOW_ALLOW_HIGHDPI | (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN));
   if (!backend->window_) {
