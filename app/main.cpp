@@ -5,11 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "engine/audio/audio_service.h"
+#include "engine/audio/sdl_audio_output.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/sdl_input_source.h"
 
 namespace {
 
@@ -40,6 +46,17 @@ Arguments Parse(int argc, char** argv) {
   return args;
 }
 
+// The SDL output (the dummy driver when headless); without a usable output the game plays silently on
+// the fake device, so it still runs.
+void InstallAudioOutput() {
+  auto output = std::make_unique<engine::SdlAudioOutput>();
+  if (!output->Open()) {
+    engine::Log::Warning("Audio output could not open; sounds are silent");
+    return;
+  }
+  engine::Runtime::Current().Get<engine::AudioService>().Install(std::move(output));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +69,12 @@ int main(int argc, char** argv) {
   engine::Log::Info("qylvane starting");
   auto backend = engine::sdl::SdlBackend::Open({args.headless});
   if (!backend) return 1;
+  auto input = std::make_shared<engine::SdlInputSource>([] { return engine::Time::Current().realtimeSinceStartup(); });
+  // The renderer's logical size maps mouse events to the 1080x1920 reference; touches are normalised.
+  input->SetWindowSize(1080, 1920);
+  engine::Runtime::Current().Get<engine::Input>().SetSource(input);
+  backend->AddEventListener([input](const SDL_Event& e) { input->HandleEvent(e); });
+  InstallAudioOutput();
   engine::FrameLoop& loop = engine::FrameLoop::Current();
   for (long frame = 0; !loop.quitRequested() && (args.frames < 0 || frame < args.frames); ++frame) {
     if (!args.screenshot.empty() && frame == args.frames - 1) backend->CaptureNextFrame(args.screenshot);

@@ -195,6 +195,18 @@ PackResult WritePack(const std::string& sourceDir, const std::string& outDir, co
     }
   }
 
+  try {
+    for (const json& file : pack.value("locales", json::array())) {
+      const fs::path name = file.get<std::string>();
+      const std::optional<std::string> text = ReadText(src / name);
+      if (!text) return Fail("cannot read " + name.string());
+      const std::string key = PackKeys::LocaleTable(name.stem().string());
+      if (!out.Add(key, "text", "locales/" + key + ".txt", *text)) return Fail("cannot write " + key);
+    }
+  } catch (const json::exception& e) {
+    return Fail(std::string("pack.json locales: ") + e.what());
+  }
+
   ordered_json difficultyColors = ordered_json::array(), layoutColors = ordered_json::array();
   try {
     for (const json& d : pack.at("difficultyColors")) {

@@ -1,5 +1,5 @@
 // Writes the demo content pack: charts, songs, hit sounds, illustrations and disc titles from the
-// sources in content/, with the level catalogue ("AssetList") and the catalogue directory's catalog.json.
+// sources in content/, the downloadable locale tables, with the level catalogue ("AssetList") and the catalogue directory's catalog.json.
 #pragma once
 
 #include <string>
@@ -16,6 +16,8 @@ struct PackKeys {
   static std::string Illustration(const std::string& levelId) { return "illustration." + levelId; }
   static std::string HiResIllustration(const std::string& levelId) { return Illustration(levelId) + ".HiRes"; }
   static std::string DiscTitle(const std::string& discName);
+  // A downloadable locale table: "local." + the built-in file's name (the source's file stem, "en").
+  static std::string LocaleTable(const std::string& fileName) { return "local." + fileName; }
   static constexpr const char* kAssetList = "AssetList";
   static constexpr const char* kTapSound = "se.tap.wav";
   static constexpr const char* kDragSound = "se.drag.wav";

@@ -1,11 +1,15 @@
 #include "engine/audio/audio_service.h"
 
 #include "engine/audio/fake_audio_device.h"
+#include "engine/core/runtime.h"
 
 namespace engine {
 
-AudioService::AudioService() = default;
-AudioService::~AudioService() = default;
+AudioService::AudioService() : loop_(&Runtime::Current().Get<FrameLoop>()) {
+  hook_ = loop_->AddHook(FrameStage::Events, [this] { Update(); });
+}
+
+AudioService::~AudioService() { loop_->RemoveHook(hook_); }
 
 AudioDevice& AudioService::Device() {
   if (!device_) device_ = std::make_unique<FakeAudioDevice>();

@@ -1,9 +1,12 @@
 // The runtime's audio device. The program installs the SDL output at start-up; until a device is
 // installed the service makes a FakeAudioDevice, so tests and headless tools play silently on a clock
-// they control. The frame calls Update() once per frame.
+// they control. The service runs Update() from the frame loop's Events stage, once per frame before any
+// component's Update, so that every runtime's frame sees this frame's playback status.
 #pragma once
 
 #include <memory>
+
+#include "engine/core/frame_loop.h"
 
 #include "engine/audio/audio_device.h"
 
@@ -25,6 +28,9 @@ class AudioService {
 
  private:
   std::unique_ptr<AudioDevice> device_;
+  // Made with the service, so the frame loop is older and outlives it.
+  FrameLoop* loop_ = nullptr;
+  FrameLoop::HookId hook_ = 0;
 };
 
 }  // namespace engine

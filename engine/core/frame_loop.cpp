@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 
 namespace engine {
 
@@ -18,6 +19,8 @@ void FrameLoop::RunFrame() {
 
   time.Tick();
   RunHooks(FrameStage::Events);
+  // The input snapshot belongs to every frame; in manual mode the game processes when it asks.
+  if (Input* input = runtime.Find<Input>()) input->BeginFrame();
   RunHooks(FrameStage::Input);
   runtime.mainThread().Drain();
   RunHooks(FrameStage::SceneLoading);

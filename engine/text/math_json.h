@@ -1,5 +1,5 @@
-// JSON forms of the engine's colour types, as records keyed by channel ("r", "g", "b", "a"); a byte
-// channel outside 0..255 fails the read.
+// JSON forms of the engine's colour and vector types, as records keyed by channel ("r", "g", "b", "a")
+// or axis ("x", "y", "z"); a byte channel outside 0..255 fails the read.
 #pragma once
 
 #include "engine/core/math.h"
@@ -18,6 +18,18 @@ template <>
 struct JsonDescription<Color> {
   static constexpr auto Fields() {
     return FieldList(Field("r", &Color::r), Field("g", &Color::g), Field("b", &Color::b), Field("a", &Color::a));
+  }
+};
+
+template <>
+struct JsonDescription<Vector2> {
+  static constexpr auto Fields() { return FieldList(Field("x", &Vector2::x), Field("y", &Vector2::y)); }
+};
+
+template <>
+struct JsonDescription<Vector3> {
+  static constexpr auto Fields() {
+    return FieldList(Field("x", &Vector3::x), Field("y", &Vector3::y), Field("z", &Vector3::z));
   }
 };
 

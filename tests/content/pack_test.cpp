@@ -262,6 +262,14 @@ TEST_F(BuiltPackTest, EveryBeatOfTheChartsTempoMapFallsOnADrumHitOfItsSong) {
   }
 }
 
+TEST_F(BuiltPackTest, EachLanguageHasItsLocaleTableAsWrittenInTheSources) {
+  for (const char* language : {"zh-Hans", "zh-Hant", "ja", "en"}) {
+    const fs::path file = FileOf(PackKeys::LocaleTable(language), "text");
+    ASSERT_FALSE(file.empty()) << language;
+    EXPECT_EQ(ReadFile(file), ReadFile(Sources() / "locales" / (std::string(language) + ".txt"))) << language;
+  }
+}
+
 TEST(PackWriterTest, WritingThePackAgainGivesByteIdenticalFiles) {
   const fs::path again = fs::path(QV_BINARY_DIR) / "content" / "pack_again";
   fs::remove_all(again);

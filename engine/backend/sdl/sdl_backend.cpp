@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/platform/graphics_info.h"
 
 namespace engine::sdl {
 
@@ -21,7 +22,29 @@ void FitToDisplay(int& width, int& height) {
   width = std::max(1, static_cast<int>(std::lround(SdlBackend::kReferenceWidth * scale)));
   height = std::max(1, static_cast<int>(std::lround(SdlBackend::kReferenceHeight * scale)));
 }
+
+GraphicsDeviceType DeviceTypeOf(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return GraphicsDeviceType::Null;
+  std::string name = info.name;
+  if (name == "software") return GraphicsDeviceType::Software;
+  if (name.rfind("opengl", 0) == 0) return GraphicsDeviceType::OpenGL;
+  return GraphicsDeviceType::Other;
+}
 }  // namespace
+
+std::optional<RefreshRate> SdlBackend::RefreshRateOf(const SDL_DisplayMode& mode) {
+  if (mode.refresh_rate <= 0) return std::nullopt;
+  return RefreshRate{static_cast<uint32_t>(mode.refresh_rate), 1};
+}
+
+void SdlBackend::ReadRefreshRate() {
+  // Read every frame: the window may move to another display, or the display change its mode.
+  int display = SDL_GetWindowDisplayIndex(window_);
+  SDL_DisplayMode mode;
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return;
+  if (auto rate = RefreshRateOf(mode)) Time::Current().SetDisplayRefreshRate(*rate);
+}
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options) {
   if (options.headless) {
@@ -55,9 +78,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options) {
   }
   SDL_RenderSetLogicalSize(backend->renderer_, kReferenceWidth, kReferenceHeight);
 
-  SDL_DisplayMode mode;
-  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
-    Time::Current().SetDisplayRefreshRate({static_cast<uint32_t>(mode.refresh_rate), 1});
+  backend->headless_ = options.headless;
+  if (options.headless)
+    Time::Current().SetDisplayRefreshRate(options.headlessRefreshRate);
+  else
+    backend->ReadRefreshRate();
+  GraphicsInfo::Current().SetDeviceType(DeviceTypeOf(backend->renderer_));
 
   FrameLoop& loop = FrameLoop::Current();
   SdlBackend* self = backend.get();
@@ -84,6 +110,7 @@ SdlBackend::~SdlBackend() {
 }
 
 void SdlBackend::PumpEvents() {
+  if (!headless_) ReadRefreshRate();
   World& world = World::Current();
   auto setFocus = [&](bool focus) {
     if (focus == focused_) return;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/frame_loop.h"
+#include "engine/core/time.h"
 #include "engine/render/world_renderer.h"
 
 namespace engine::sdl {
@@ -25,6 +26,9 @@ class SdlBackend {
 
   struct Options {
     bool headless = false;
+    // A headless display reports no usable rate, so it runs at this one (Time::SetDisplayRefreshRate
+    // changes it later).
+    RefreshRate headlessRefreshRate{60, 1};
   };
 
   // Null (logged) when SDL or the window cannot start.
@@ -40,6 +44,9 @@ class SdlBackend {
   // Every SDL event of the frame goes to these listeners (the input layer registers here).
   void AddEventListener(std::function<void(const SDL_Event&)> listener) { listeners_.push_back(std::move(listener)); }
 
+  // The refresh rate of a display mode; none when SDL does not know it (0) or reports nonsense.
+  static std::optional<RefreshRate> RefreshRateOf(const SDL_DisplayMode& mode);
+
   // The next frame is written to `path` as PNG just before it is presented. Afterwards
   // captureResult() holds the error text, or an empty string on success (nullopt until then).
   void CaptureNextFrame(std::string path);
@@ -48,6 +55,7 @@ class SdlBackend {
  private:
   SdlBackend() = default;
   void PumpEvents();
+  void ReadRefreshRate();
   void Clear();
   void Present();
   void Pace();
@@ -55,6 +63,7 @@ class SdlBackend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool vsync_ = false;
+  bool headless_ = false;
   bool focused_ = true;
   bool paused_ = false;
   uint64_t nextFrameAt_ = 0;  // performance-counter ticks

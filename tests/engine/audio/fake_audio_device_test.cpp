@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/audio/audio_service.h"
 #include "engine/core/runtime.h"
+#include "engine/core/behaviour.h"
+#include "engine/testing/test_world.h"
 #include "sound_bytes.h"
 
 namespace {
@@ -209,6 +214,38 @@ TEST(AudioService, GivesAFakeDeviceUntilAnotherIsInstalled) {
   audio.Install(std::make_unique<engine::FakeAudioDevice>());
   EXPECT_NE(audio.Fake(), fake);
   EXPECT_FALSE(audio.Device().IsCueSheetLoaded("tone"));
+}
+
+// Counts the device updates that a component's Update has seen, to show where in the frame they run.
+class UpdateCountingDevice : public engine::FakeAudioDevice {
+ public:
+  void Update() override {
+    ++updates;
+    engine::FakeAudioDevice::Update();
+  }
+  int updates = 0;
+};
+
+class UpdateObserver : public engine::Behaviour {
+ public:
+  explicit UpdateObserver(const UpdateCountingDevice* device) : device_(device) {}
+  std::vector<int> seen;
+
+ protected:
+  void Update() override { seen.push_back(device_->updates); }
+
+ private:
+  const UpdateCountingDevice* device_;
+};
+
+TEST(AudioService, TheFrameUpdatesTheDeviceOnceBeforeTheComponentsUpdate) {
+  engine::testing::TestWorld world;
+  auto device = std::make_unique<UpdateCountingDevice>();
+  UpdateCountingDevice* counting = device.get();
+  world.runtime().Get<engine::AudioService>().Install(std::move(device));
+  auto& observer = world.Create("observer").AddComponent<UpdateObserver>(counting);
+  world.StepFrames(3);
+  EXPECT_EQ(observer.seen, (std::vector<int>{1, 2, 3}));
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+// Small helpers that turn a one-shot action into a frame-stepped routine on a host component: an
+// action after a delay, on the next frame, once a predicate holds, in a loop, after another routine;
+// a wait for several started routines; a wait for a task that reports completion through a callback.
+// Only the delay counts the game's frame clock (the DeltaTimeProvider); every other wait counts the
+// engine's game time. A routine ends without its action when its host stops it or goes away.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/routine.h"
+
+namespace qylvane {
+
+class SimpleCoroutine {
+ public:
+  using Action = std::function<void()>;
+  using Predicate = std::function<bool()>;
+  using DeltaTimeProvider = std::function<float()>;
+  using TaskWithCallback = std::function<void(std::function<void()> done)>;
+
+  // The action runs in the first frame at which the provider's values over the frames after the
+  // start add up to `seconds` (the engine's game time without a provider); at once when `seconds`
+  // is not above 0.
+  static engine::RoutineHandle SimpleDelay(engine::Behaviour& host, float seconds, Action action);
+  // Never inside the call: on the next frame.
+  static engine::RoutineHandle SimpleYield(engine::Behaviour& host, Action action);
+  // At once when the predicate already holds, else in the first frame it does.
+  static engine::RoutineHandle SimpleWaitUntil(engine::Behaviour& host, Predicate predicate, Action action);
+  // Now, then after every wait (delaySeconds of game time, or one frame when not above 0), until
+  // stopped; an exception from the action ends the loop.
+  static engine::RoutineHandle SimpleLoop(engine::Behaviour& host, Action action, float delaySeconds);
+  static engine::RoutineHandle SimpleWait(engine::Behaviour& host, engine::Routine routine, Action action);
+  static engine::RoutineHandle SimpleWait(engine::Behaviour& host, engine::RoutineHandle routine, Action action);
+  // Ends once every routine of `handles` has ended.
+  static engine::RoutineHandle SimpleCombine(engine::Behaviour& host, std::vector<engine::RoutineHandle> handles);
+  // An unstarted routine to await from inside another one; it ends once the task has called back. A
+  // task that throws is logged and counts as completed.
+  static engine::Routine WaitForCompletion(TaskWithCallback taskWithCallback);
+
+  // The delta source of every delay started afterwards.
+  static void SetDeltaTimeProvider(DeltaTimeProvider provider);
+
+ private:
+  struct State {
+    DeltaTimeProvider provider;
+  };
+  static engine::Routine Delay(float seconds, Action action);
+  static engine::Routine Yield(Action action);
+  static engine::Routine WaitUntil(Predicate predicate, Action action);
+  static engine::Routine Loop(Action action, float delaySeconds);
+  static engine::Routine Wait(engine::Routine routine, Action action);
+  static engine::Routine Wait(engine::RoutineHandle routine, Action action);
+  static engine::Routine Combine(std::vector<engine::RoutineHandle> handles);
+};
+
+}  // namespace qylvane
