@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <variant>
 
 #include "engine/audio/audio_service.h"
 #include "engine/audio/sdl_audio_output.h"
@@ -16,6 +17,11 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input_source.h"
+#include "engine/render/sdl_draw.h"
+#include "engine/ui/sdl_canvas_renderer.h"
+#include "engine/ui/sdl_font_set.h"
+#include "engine/ui/sdl_text_measurer.h"
+#include "engine/ui/text_measurer_service.h"
 
 namespace {
 
@@ -75,6 +81,18 @@ int main(int argc, char** argv) {
   engine::Runtime::Current().Get<engine::Input>().SetSource(input);
   backend->AddEventListener([input](const SDL_Event& e) { input->HandleEvent(e); });
   InstallAudioOutput();
+  // Canvases draw over the world with the same fonts that measure their texts.
+  std::shared_ptr<engine::SdlFontSet> fonts;
+  auto opened = engine::SdlFontSet::Open(engine::FontCandidates::Default());
+  if (auto* set = std::get_if<std::shared_ptr<engine::SdlFontSet>>(&opened)) {
+    fonts = *set;
+    engine::Runtime::Current().Get<engine::TextMeasurerService>().Set(std::make_shared<engine::SdlTextMeasurer>(fonts));
+  } else {
+    engine::Log::Error("Texts are not drawn: " + std::get<std::string>(opened));
+  }
+  engine::SdlDraw canvasDraw(backend->renderer(), fonts);
+  engine::SdlCanvasRenderer canvases(canvasDraw);
+  canvases.Install();
   engine::FrameLoop& loop = engine::FrameLoop::Current();
   for (long frame = 0; !loop.quitRequested() && (args.frames < 0 || frame < args.frames); ++frame) {
     if (!args.screenshot.empty() && frame == args.frames - 1) backend->CaptureNextFrame(args.screenshot);

@@ -1,23 +1,16 @@
 #include "core/audio_source_clock.h"
 
-#include "engine/core/runtime.h"
-#include "engine/core/time.h"
+#include "core/frame_control.h"
+#include "core/game_manager.h"
 
 namespace qylvane {
 
-namespace {
-// Holds the synced-timer switch until the frame clock component takes it over.
-struct SyncedTimerSwitch {
-  bool on = false;
-};
-}  // namespace
+float AudioSourceClock::DeltaTime() { return GameManager::DeltaTime(); }
 
-float AudioSourceClock::DeltaTime() { return static_cast<float>(engine::Time::Current().deltaTime()); }
+bool AudioSourceClock::UseSyncedTimer() { return FrameControl::UseSyncedTimer(); }
 
-bool AudioSourceClock::UseSyncedTimer() { return engine::Runtime::Current().Get<SyncedTimerSwitch>().on; }
+void AudioSourceClock::SetUseSyncedTimer(bool on) { FrameControl::SetUseSyncedTimer(on); }
 
-void AudioSourceClock::SetUseSyncedTimer(bool on) { engine::Runtime::Current().Get<SyncedTimerSwitch>().on = on; }
-
-engine::Behaviour* AudioSourceClock::RampHost() { return nullptr; }
+engine::Behaviour* AudioSourceClock::RampHost() { return GameManager::Instance(); }
 
 }  // namespace qylvane

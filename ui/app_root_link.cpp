@@ -1,5 +1,6 @@
 #include "ui/app_root_link.h"
 
+#include "core/game_manager.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 
@@ -7,8 +8,20 @@ namespace qylvane {
 
 AppRootLink& AppRootLink::Current() { return engine::Runtime::Current().Get<AppRootLink>(); }
 
+engine::Behaviour* AppRootLink::host() const {
+  if (engine::Behaviour* set = host_.Get()) return set;
+  return GameManager::Instance();
+}
+
+SceneManager* AppRootLink::sceneManager() const {
+  if (SceneManager* set = sceneManager_.Get()) return set;
+  GameManager* root = GameManager::Instance();
+  return root ? root->sceneManager.Get() : nullptr;
+}
+
 double AppRootLink::DeltaTime() const {
-  return deltaTime_ ? deltaTime_() : engine::Time::Current().deltaTime();
+  if (deltaTime_) return deltaTime_();
+  return GameManager::DeltaTime();
 }
 
 }  // namespace qylvane

@@ -1,6 +1,6 @@
 // What the UI framework reaches on the app root: the host of routines that must outlive the current
-// screen, the game's scene manager and the game's frame delta. The app root (or, until it exists, a
-// test) fills it in; a runtime service, so a new runtime starts without one.
+// screen, the game's scene manager and the game's frame delta. Each reads the app root (GameManager)
+// unless a test set its own; a runtime service, so a new runtime starts without one.
 #pragma once
 
 #include <functional>
@@ -15,14 +15,15 @@ class AppRootLink {
  public:
   static AppRootLink& Current();
 
-  // Null when no host is set or it is gone.
-  engine::Behaviour* host() const { return host_.Get(); }
+  // The host set here, else the app root; null when neither exists.
+  engine::Behaviour* host() const;
   void SetHost(engine::Behaviour* host) { host_ = host; }
 
-  SceneManager* sceneManager() const { return sceneManager_.Get(); }
+  // The one set here, else the app root's.
+  SceneManager* sceneManager() const;
   void SetSceneManager(SceneManager* sceneManager) { sceneManager_ = sceneManager; }
 
-  // The game's frame delta in seconds; the engine's scaled delta until a provider is set.
+  // The game's frame delta in seconds (GameManager::DeltaTime) unless a provider is set.
   double DeltaTime() const;
   void SetDeltaTimeProvider(std::function<double()> provider) { deltaTime_ = std::move(provider); }
 

@@ -36,9 +36,11 @@ void FrameLoop::RunFrame() {
   RunHooks(FrameStage::Pacing);
 }
 
-FrameLoop::HookId FrameLoop::AddHook(FrameStage stage, std::function<void()> hook) {
+FrameLoop::HookId FrameLoop::AddHook(FrameStage stage, std::function<void()> hook, int order) {
   HookId id = nextId_++;
-  hooks_.push_back({id, stage, std::move(hook)});
+  // Kept sorted by order, stable, so running a stage is a walk in vector order.
+  auto at = std::upper_bound(hooks_.begin(), hooks_.end(), order, [](int o, const Hook& h) { return o < h.order; });
+  hooks_.insert(at, {id, stage, order, std::move(hook)});
   return id;
 }
 

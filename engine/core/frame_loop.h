@@ -25,9 +25,11 @@ class FrameLoop {
 
   void RunFrame();
 
-  // Hooks of one stage run in the order added. A hook added during a stage first runs next frame;
-  // a hook removed during a stage does not run again.
-  HookId AddHook(FrameStage stage, std::function<void()> hook);
+  // Hooks of one stage run by `order` (lower first), then in the order added, so that a layer can run
+  // before or after another whatever the order of registration (the backend clears the screen before
+  // the world pass at order 0 and presents after the canvases). A hook added during a stage first runs
+  // next frame; a hook removed during a stage does not run again.
+  HookId AddHook(FrameStage stage, std::function<void()> hook, int order = 0);
   void RemoveHook(HookId id);
 
   void RequestQuit() { quitRequested_ = true; }
@@ -37,6 +39,7 @@ class FrameLoop {
   struct Hook {
     HookId id;
     FrameStage stage;
+    int order;
     std::function<void()> run;
   };
   void RunHooks(FrameStage stage);

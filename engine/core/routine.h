@@ -5,6 +5,9 @@
 //   once), a RoutineHandle (until that routine ends), or any shared_ptr<T> whose T has isDone().
 // Every wait that suspends resumes in a later frame, at the routine step (EndOfFrame: at the end of
 // the same frame). Never make a capturing lambda a coroutine: the captures die before the coroutine.
+// GCC 12 destroys a temporary built inside a co_await operand twice: `co_await WaitUntil([p] {...})`
+// with owning captures frees them twice. Name the wait first (`WaitUntil w(...); co_await w;`) or
+// return it from a plain function.
 #pragma once
 
 #include <concepts>

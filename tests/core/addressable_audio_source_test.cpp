@@ -1,4 +1,5 @@
 #include "core/addressable_audio_source.h"
+#include "core/frame_control.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,7 @@ TEST_F(AddressableAudioSourceTest, APlainPlayWithTheSyncedTimerReadsThePlainPlay
 }
 
 TEST_F(AddressableAudioSourceTest, DestroyingTheSourceThatSwitchedTheSyncedTimerOnSwitchesItOff) {
+  world.Create("frame clock").AddComponent<FrameControl>();
   AddSheet(kSong);
   auto& synced = Place(kSong, [](AddressableAudioSource& s) { s.useSyncedTimer = true; });
   auto& plain = Place(kSong);

@@ -90,7 +90,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options) {
   // Render stage: clear, then the world; later layers' Render hooks draw over it. Presenting opens the
   // Pacing stage so that everything drawn in the Render stage is in the frame.
   backend->hooks_ = {loop.AddHook(FrameStage::Events, [self] { self->PumpEvents(); }),
-                     loop.AddHook(FrameStage::Render, [self] { self->Clear(); })};
+                     loop.AddHook(FrameStage::Render, [self] { self->Clear(); }, kClearOrder)};
   backend->world_ = std::make_unique<WorldRenderer>(backend->renderer_);
   backend->world_->Install();
   backend->hooks_.push_back(loop.AddHook(FrameStage::Pacing, [self] { self->Present(); }));

@@ -24,6 +24,10 @@ class SdlBackend {
   static constexpr int kReferenceWidth = 1080;
   static constexpr int kReferenceHeight = 1920;
 
+  // Render-stage order of the clear: the background first, then the world pass (order 0) and the
+  // canvases (engine/ui, order 100); the frame is presented at the start of the Pacing stage.
+  static constexpr int kClearOrder = -1000;
+
   struct Options {
     bool headless = false;
     // A headless display reports no usable rate, so it runs at this one (Time::SetDisplayRefreshRate

@@ -99,6 +99,20 @@ TEST(FrameLoop, ARemovedHookStopsRunning) {
   EXPECT_EQ(runs, 1);
 }
 
+TEST(FrameLoop, HooksOfAStageRunByOrderThenByRegistration) {
+  TestWorld world;
+  std::vector<std::string> log;
+  auto& loop = engine::FrameLoop::Current();
+  using S = engine::FrameStage;
+  loop.AddHook(S::Render, [&] { log.push_back("present"); }, 1000);
+  loop.AddHook(S::Render, [&] { log.push_back("canvases"); }, 100);
+  loop.AddHook(S::Render, [&] { log.push_back("world"); });
+  loop.AddHook(S::Render, [&] { log.push_back("clear"); }, -1000);
+  loop.AddHook(S::Render, [&] { log.push_back("world 2"); });
+  world.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"clear", "world", "world 2", "canvases", "present"}));
+}
+
 TEST(TestWorld, StepForAndStepUntilCountFrames) {
   TestWorld world;
   world.StepFor(1.0, 0.25);

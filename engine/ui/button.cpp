@@ -1,0 +1,18 @@
+#include "engine/ui/button.h"
+
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+
+namespace engine {
+
+bool Button::IsInteractable() const { return interactable_ && CanvasGroup::Effective(gameObject()).interactable; }
+
+void Button::OnPointerDown(PointerEvent&) {
+  if (IsInteractable()) EventSystem::Current().SetSelected(&gameObject());
+}
+
+void Button::OnPointerClick(PointerEvent&) {
+  if (isActiveAndEnabled() && IsInteractable()) onClick_.Invoke();
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+// An ordered list of calls that scene builders and code fill and that a component runs when
+// something happens (a click, a tween's end): `AddListener` a callable taking the event's own
+// arguments, or `AddCall` a callable with a fixed argument of its own (float, int, bool, string or
+// vector), the way an editor binds a call with a typed value. `Invoke` runs them in the order added.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+// The fixed argument a call was bound with; monostate for a call that takes the event's arguments.
+using EventArgument = std::variant<std::monostate, float, int, bool, std::string, Vector2, Vector3>;
+
+template <class... Args>
+class EventList {
+ public:
+  using Listener = std::function<void(Args...)>;
+  using Id = std::uint64_t;
+
+  // Appends a call that receives the event's arguments.
+  Id AddListener(Listener listener) {
+    const Id id = nextId_++;
+    calls_.push_back({id, std::move(listener), {}});
+    return id;
+  }
+  // Appends a call bound to a fixed argument; the event's own arguments are not passed to it.
+  template <class A>
+  Id AddCall(std::type_identity_t<std::function<void(A)>> call, A argument) {
+    static_assert(std::is_constructible_v<EventArgument, A>, "a bound argument is float, int, bool, string or vector");
+    const Id id = nextId_++;
+    calls_.push_back({id, [call = std::move(call), argument](Args...) { call(argument); }, EventArgument(argument)});
+    return id;
+  }
+  Id AddCall(std::function<void(std::string)> call, const char* argument) {
+    return AddCall<std::string>(std::move(call), std::string(argument));
+  }
+
+  // False when no call has that id (already removed).
+  bool RemoveListener(Id id) {
+    return std::erase_if(calls_, [id](const Call& c) { return c.id == id; }) > 0;
+  }
+  void RemoveAllListeners() { calls_.clear(); }
+
+  std::size_t Count() const { return calls_.size(); }
+  // The fixed argument of the call at `index` (in order of adding).
+  const EventArgument& ArgumentAt(std::size_t index) const { return calls_.at(index).argument; }
+
+  // Runs every call in order. A call added while running waits for the next Invoke; a call removed
+  // while running does not run. An exception from a call stops the rest and reaches the caller.
+  void Invoke(Args... args) {
+    std::vector<Id> due;
+    due.reserve(calls_.size());
+    for (const Call& c : calls_) due.push_back(c.id);
+    for (Id id : due) {
+      for (const Call& c : calls_) {
+        if (c.id != id) continue;
+        Listener run = c.run;  // the call may remove itself while it runs
+        run(args...);
+        break;
+      }
+    }
+  }
+
+ private:
+  struct Call {
+    Id id;
+    Listener run;
+    EventArgument argument;
+  };
+  std::vector<Call> calls_;
+  Id nextId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+#include "engine/ui/rect_transform.h"
+
+#include <vector>
+
+namespace engine {
+
+RectTransform& RectTransform::Of(GameObject& object) {
+  if (auto* rect = dynamic_cast<RectTransform*>(&object.transform())) return *rect;
+  return object.SetTransform<RectTransform>();
+}
+
+void RectTransform::SetAnchorMin(Vector2 anchor) {
+  anchorMin_ = anchor;
+  UpdateLayoutTree();
+}
+
+void RectTransform::SetAnchorMax(Vector2 anchor) {
+  anchorMax_ = anchor;
+  UpdateLayoutTree();
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+  anchorMin_ = min;
+  anchorMax_ = max;
+  UpdateLayoutTree();
+}
+
+void RectTransform::SetPivot(Vector2 pivot) {
+  pivot_ = pivot;
+  UpdateLayoutTree();
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+  UpdateLayout();
+  return anchoredPosition_;
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 position) {
+  UpdateLayout();  // fold in any plain move first, so that this value wins
+  anchoredPosition_ = position;
+  UpdateLayoutTree();
+}
+
+void RectTransform::SetSizeDelta(Vector2 delta) {
+  sizeDelta_ = delta;
+  UpdateLayoutTree();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+  const Rect parent = ParentRect();
+  if (axis == 0) {
+    sizeDelta_.x = size - parent.width * (anchorMax_.x - anchorMin_.x);
+  } else {
+    sizeDelta_.y = size - parent.height * (anchorMax_.y - anchorMin_.y);
+  }
+  UpdateLayoutTree();
+}
+
+Rect RectTransform::ParentRect() const {
+  const Transform* p = parent();
+  const auto* rectParent = dynamic_cast<const RectTransform*>(p);
+  return rectParent ? rectParent->rect() : Rect{};
+}
+
+Rect RectTransform::rect() const {
+  const Rect parent = ParentRect();
+  const Vector2 size{parent.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                     parent.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::LayoutPosition(const Rect& parentRect) const {
+  const Vector2 min{parentRect.x + anchorMin_.x * parentRect.width, parentRect.y + anchorMin_.y * parentRect.height};
+  const Vector2 max{parentRect.x + anchorMax_.x * parentRect.width, parentRect.y + anchorMax_.y * parentRect.height};
+  const Vector2 reference{min.x + (max.x - min.x) * pivot_.x, min.y + (max.y - min.y) * pivot_.y};
+  return reference + anchoredPosition_;
+}
+
+void RectTransform::ApplyLayout() const {
+  auto* self = const_cast<RectTransform*>(this);
+  const Vector3 local = localPosition();
+  if (written_ && (local.x != writtenLocal_.x || local.y != writtenLocal_.y)) {
+    anchoredPosition_ += Vector2{local.x - writtenLocal_.x, local.y - writtenLocal_.y};
+  }
+  const Vector2 wanted = LayoutPosition(ParentRect());
+  writtenLocal_ = wanted;
+  written_ = true;
+  if (wanted.x != local.x || wanted.y != local.y) self->SetLocalPosition({wanted.x, wanted.y, local.z});
+}
+
+void RectTransform::UpdateLayout() const {
+  // Ancestors first: a child's place depends on its parent's rectangle, which depends on its own.
+  std::vector<const RectTransform*> chain;
+  for (const Transform* t = this; t; t = t->parent()) {
+    if (auto* r = dynamic_cast<const RectTransform*>(t)) chain.push_back(r);
+    else break;
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ApplyLayout();
+}
+
+void RectTransform::UpdateLayoutTree() const {
+  UpdateLayout();
+  std::vector<const GameObject*> pending(gameObject().children().begin(), gameObject().children().end());
+  while (!pending.empty()) {
+    const GameObject* object = pending.back();
+    pending.pop_back();
+    auto* r = dynamic_cast<const RectTransform*>(&object->transform());
+    if (!r) continue;  // a plain transform does not follow a rectangle, nor does anything below it
+    r->ApplyLayout();
+    pending.insert(pending.end(), object->children().begin(), object->children().end());
+  }
+}
+
+std::array<Vector3, 4> RectTransform::WorldCorners() const {
+  UpdateLayout();
+  const Rect r = rect();
+  return {TransformPoint({r.xMin(), r.yMin(), 0}), TransformPoint({r.xMin(), r.yMax(), 0}),
+          TransformPoint({r.xMax(), r.yMax(), 0}), TransformPoint({r.xMax(), r.yMin(), 0})};
+}
+
+bool RectTransform::ContainsWorldPoint(Vector2 world) const {
+  UpdateLayout();
+  const Vector3 local = InverseTransformPoint({world.x, world.y, 0});
+  const Rect r = rect();
+  // A collapsed map (scale 0) sends every point to the origin; nothing is hit then.
+  const Matrix& m = localToWorldMatrix();
+  if (m.a * m.d - m.b * m.c == 0.0f) return false;
+  return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+}
+
+}  // namespace engine

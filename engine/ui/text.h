@@ -1,0 +1,49 @@
+// A graphic showing a text in its rectangle: font size, alignment, the graphic's colour, and (unless
+// switched off) rich-text tags `<size=N>` and `<color=...>`. Lines wrap at the rectangle's width
+// unless wrapping is off. The preferred size comes from the runtime's text measurer, so layout code
+// and drawing agree.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/graphic.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/text_layout.h"
+
+namespace engine {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Graphic {
+ public:
+  const std::string& text() const { return text_; }
+  void SetText(std::string text) { text_ = std::move(text); }
+  int fontSize() const { return fontSize_; }
+  // At least 1.
+  void SetFontSize(int size) { fontSize_ = size < 1 ? 1 : size; }
+  TextAnchor alignment() const { return alignment_; }
+  void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
+  bool supportRichText() const { return supportRichText_; }
+  void SetSupportRichText(bool value) { supportRichText_ = value; }
+  bool wrap() const { return wrap_; }
+  void SetWrap(bool value) { wrap_ = value; }
+
+  // The text as runs of one size and colour (the graphic's colour is the base colour).
+  std::vector<RichTextRun> Runs() const;
+  // The runs broken into lines at the rectangle's width (when wrapping).
+  TextLayout Layout() const;
+  // The width of the widest line, unwrapped.
+  float preferredWidth() const;
+  // The height of the lines as wrapped at the rectangle's width.
+  float preferredHeight() const;
+
+ private:
+  std::string text_;
+  int fontSize_ = 14;
+  TextAnchor alignment_ = TextAnchor::UpperLeft;
+  bool supportRichText_ = true;
+  bool wrap_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,177 @@
+#include "gameplay/level_scene.h"
+
+#include "core/addressable_audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/templates.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/object_pools.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_manager.h"
+#include "gameplay/camera_control.h"
+#include "gameplay/canvas_control.h"
+#include "gameplay/challenge_time_control.h"
+#include "gameplay/hold_control.h"
+#include "gameplay/level_control.h"
+#include "gameplay/level_information.h"
+#include "gameplay/level_render_assets.h"
+#include "gameplay/line_control.h"
+#include "gameplay/line_information.h"
+#include "gameplay/lines_group_information.h"
+#include "gameplay/note_control.h"
+#include "gameplay/note_information.h"
+#include "gameplay/note_judge_control.h"
+
+namespace qylvane {
+
+namespace {
+
+using engine::GameObject;
+
+// Drawing order of the pooled renderers: lines at the back, then rings, hold bodies, note heads.
+constexpr int kLineOrder = 0;
+constexpr int kRingOrder = 1;
+constexpr int kHoldBodyOrder = 2;
+constexpr int kNoteOrder = 3;
+
+RendererPlan Plan(GameObject& under, int poolIndex = 0) {
+  RendererPlan plan;
+  plan.poolChildTransformPlan = &under;
+  plan.poolIndex = poolIndex;
+  return plan;
+}
+
+void SpriteTemplate(const char* key, std::shared_ptr<const engine::Sprite> sprite,
+                    std::shared_ptr<engine::Material> material, int order) {
+  engine::Templates::Current().Register(key, [sprite, material, order](GameObject& root) {
+    auto& renderer = root.AddComponent<engine::SpriteRenderer>();
+    renderer.SetSprite(sprite);
+    if (material) renderer.SetSharedMaterial(material);
+    renderer.SetSortingOrder(order);
+  });
+}
+
+}  // namespace
+
+void LevelScene::RegisterTemplates() {
+  auto& templates = engine::Templates::Current();
+  auto& assets = LevelRenderAssets::Current();
+
+  templates.Register(kCanvasTemplate, [](GameObject&) {});
+  templates.Register(kEndPointTemplate, [](GameObject&) {});
+  templates.Register(kLineGroupTemplate, [](GameObject& root) {
+    auto& group = root.AddComponent<LinesGroupInformation>();
+    GameObject& ring = GameObject::Create("JudgeRing", &root);
+    group.judgeRingTransform = &ring.transform();
+    group.ringRendererPlan = Plan(ring);
+  });
+  templates.Register(kSegmentTemplate, [](GameObject& root) {
+    auto& segment = root.AddComponent<LineInformation>();
+    segment.lineRendererPlan = Plan(root);
+  });
+  templates.Register(kTapTemplate, [](GameObject& root) {
+    root.AddComponent<NoteInformation>().noteRenderers = {Plan(root, 0)};
+  });
+  templates.Register(kDragTemplate, [](GameObject& root) {
+    root.AddComponent<NoteInformation>().noteRenderers = {Plan(root, 1)};
+  });
+  templates.Register(kHoldTemplate, [](GameObject& root) {
+    auto& note = root.AddComponent<NoteInformation>();
+    // The body hangs from the head: one unit tall above its anchor, stretched by the line's y scale.
+    GameObject& line = GameObject::Create("HoldLine", &root);
+    line.transform().SetLocalScale({1.0f, 0.0f, 1.0f});
+    GameObject& body = GameObject::Create("Body", &line);
+    body.transform().SetLocalPosition({0.0f, 0.5f, 0.01f});
+    note.holdLine = &line.transform();
+    note.noteRenderers = {Plan(root, 2), Plan(body, 3)};
+  });
+
+  SpriteTemplate("Level.Renderer.Tap", assets.tap, assets.noteOutsideMaterial, kNoteOrder);
+  SpriteTemplate("Level.Renderer.Drag", assets.drag, nullptr, kNoteOrder);
+  SpriteTemplate("Level.Renderer.HoldHead", assets.holdHead, assets.noteOutsideMaterial, kNoteOrder);
+  SpriteTemplate("Level.Renderer.HoldBody", assets.holdBody, assets.noteOutsideMaterial, kHoldBodyOrder);
+  SpriteTemplate("Level.Renderer.Ring", assets.ring, nullptr, kRingOrder);
+  templates.Register("Level.Renderer.Line", [](GameObject& root) {
+    auto& line = root.AddComponent<engine::LineRenderer>();
+    line.SetUseWorldSpace(false);
+    line.SetWidth(0.05f);
+    line.SetSortingOrder(kLineOrder);
+  });
+
+  auto& pools = engine::ObjectPools::Current();
+  pools.Define(kTapPool, "Level.Renderer.Tap");
+  pools.Define(kDragPool, "Level.Renderer.Drag");
+  pools.Define(kHoldHeadPool, "Level.Renderer.HoldHead");
+  pools.Define(kHoldBodyPool, "Level.Renderer.HoldBody");
+  pools.Define(kLinePool, "Level.Renderer.Line");
+  pools.Define(kRingPool, "Level.Renderer.Ring");
+}
+
+void LevelScene::Register() {
+  RegisterTemplates();
+  engine::SceneManager::Current().Register(kName, [] { Build(); });
+}
+
+GameObject& LevelScene::Build() {
+  // The game scene root: screen fitting scales it, and everything the chart moves lives under it.
+  GameObject& root = GameObject::Create("Level");
+  auto& info = root.AddComponent<LevelInformation>();
+  // Challenge-time notes are judged with their own windows and types in this scene.
+  info.challengeCompletely = true;
+  auto& builder = root.AddComponent<InLevel::LevelControl>();
+  auto& lines = root.AddComponent<LineControl>();
+  auto& notes = root.AddComponent<NoteControl>();
+  auto& holds = root.AddComponent<HoldControl>();
+  auto& challengeTime = root.AddComponent<ChallengeTimeControl>();
+  auto& judge = root.AddComponent<NoteJudgeControl>();
+
+  // The rig carries the content (not the camera): the camera's zoom and pan scale and move it, and
+  // its origin is the judge line's height.
+  GameObject& rig = GameObject::Create("CameraRig", &root);
+  rig.transform().SetLocalPosition({0.0f, kRigY, 0.0f});
+  auto& camera = rig.AddComponent<CameraControl>();
+  GameObject& canvasesObject = GameObject::Create("Canvases", &rig);
+  auto& canvases = canvasesObject.AddComponent<CanvasControl>();
+  GameObject& groupsObject = GameObject::Create("LinesGroups", &rig);
+
+  GameObject& songObject = GameObject::Create("Song", &root);
+  auto& song = songObject.AddComponent<AddressableAudioSource>();
+  song.useSyncedTimer = true;
+  song.needClipLength = true;
+
+  GameObject& cameraObject = GameObject::Create("Main Camera");
+  cameraObject.transform().SetLocalPosition({0.0f, 0.0f, -10.0f});
+  cameraObject.AddComponent<engine::Camera>().SetOrthographicSize(5.0f);
+
+  info.levelControl = &builder;
+  info.challengeTimeControl = &challengeTime;
+  info.lineControl = &lines;
+  info.noteControl = &notes;
+  info.holdControl = &holds;
+  info.noteJudgeControl = &judge;
+  info.audioSource = &song;
+  info.canvasControl = &canvases;
+  info.cameraControl = &camera;
+  builder.levelInformation = &info;
+  lines.levelInformation = &info;
+  notes.levelInformation = &info;
+  holds.levelInformation = &info;
+  challengeTime.levelInformation = &info;
+  judge.levelInformation = &info;
+  camera.levelInformation = &info;
+  canvases.levelInformation = &info;
+
+  builder.canvasTemplate = kCanvasTemplate;
+  builder.lineGroupTemplate = kLineGroupTemplate;
+  builder.segmentTemplate = kSegmentTemplate;
+  builder.noteTemplates = {kTapTemplate, kDragTemplate, kHoldTemplate};
+  builder.endPointTemplate = kEndPointTemplate;
+  builder.LinesGroupsObject = &groupsObject;
+  builder.notePools = {kTapPool, kDragPool, kHoldHeadPool, kHoldBodyPool};
+  builder.linePool = kLinePool;
+  builder.ringPool = kRingPool;
+  builder.noteOutsideMaterial = LevelRenderAssets::Current().noteOutsideMaterial;
+  return root;
+}
+
+}  // namespace qylvane

@@ -1,0 +1,49 @@
+// The level scene "Level" as code: the templates of its canvases, line groups, segments, notes and end
+// markers, the renderer pools they borrow from, and the scene builder that nests the scene root (with
+// the shared LevelInformation and the level components), the camera rig, the canvases and the line
+// groups, beside the main camera.
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+namespace qylvane {
+
+class LevelInformation;
+
+class LevelScene {
+ public:
+  static constexpr const char* kName = "Level";
+
+  // Template keys.
+  static constexpr const char* kCanvasTemplate = "Level.Canvas";
+  static constexpr const char* kLineGroupTemplate = "Level.LinesGroup";
+  static constexpr const char* kSegmentTemplate = "Level.Segment";
+  static constexpr const char* kTapTemplate = "Level.Tap";
+  static constexpr const char* kDragTemplate = "Level.Drag";
+  static constexpr const char* kHoldTemplate = "Level.Hold";
+  static constexpr const char* kEndPointTemplate = "Level.EndPoint";
+
+  // Renderer pools; the note pools in the order of a note renderer plan's pool index.
+  static constexpr const char* kTapPool = "Level.Tap";
+  static constexpr const char* kDragPool = "Level.Drag";
+  static constexpr const char* kHoldHeadPool = "Level.HoldHead";
+  static constexpr const char* kHoldBodyPool = "Level.HoldBody";
+  static constexpr const char* kLinePool = "Level.Line";
+  static constexpr const char* kRingPool = "Level.Ring";
+
+  // Camera rig height: the judge line sits this far below the screen's centre.
+  static constexpr float kRigY = -2.4f;
+
+  // Registers the templates, the pools and the scene builder with the current runtime. Safe to call
+  // again (registrations are replaced).
+  static void Register();
+  static void RegisterTemplates();
+
+  // Builds the scene's objects in the active scene and returns the scene root; what the registered
+  // builder runs.
+  static engine::GameObject& Build();
+};
+
+}  // namespace qylvane

@@ -1,0 +1,93 @@
+// A test world with the level scene built from a chart given inline: an app-root hand-over, a test
+// mode controller that hands out the parameters and records what the level tells it, and helpers to
+// make charts with exact times.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/testing/test_world.h"
+#include "gameplay/chart.h"
+#include "gameplay/in_level_control.h"
+#include "gameplay/in_level_controller.h"
+#include "gameplay/level_information.h"
+#include "gameplay/level_scene.h"
+
+namespace qylvane::testing {
+
+class TestModeController : public InLevelController {
+ public:
+  int levelOverCalls = 0;
+  std::vector<std::pair<JudgeType, float>> judgements;
+
+  void GetJudge(JudgeType judgeType, float deltaTime) override { judgements.emplace_back(judgeType, deltaTime); }
+  void LevelOver() override { ++levelOverCalls; }
+  void SetUiColor(engine::Color) override {}
+  InsideLevelResult ControllerOver() override { return {}; }
+  InsideLevelParams GetInsideLevelParams(qylvane::LevelInformation* levelInformation) override {
+    this->levelInformation = levelInformation;
+    return LevelParams;
+  }
+};
+
+inline InLevel::LinePoint Point(float time, float x, float floor, int canvas = 0) {
+  InLevel::LinePoint p;
+  p.time = time;
+  p.xPosition = x;
+  p.floorPosition = floor;
+  p.canvasIndex = canvas;
+  return p;
+}
+
+inline InLevel::Note MakeNote(int type, float time, float floor, std::vector<float> other = {}) {
+  InLevel::Note n;
+  n.type = type;
+  n.time = time;
+  n.floorPosition = floor;
+  n.otherInformations = std::move(other);
+  return n;
+}
+
+// A chart at 120 BPM (a beat is half a second) with one canvas and the given lines.
+inline InLevel::Chart MakeChart(std::vector<InLevel::Line> lines) {
+  InLevel::Chart chart;
+  chart.bPM = 120;
+  chart.lines = std::move(lines);
+  return chart;
+}
+
+class LevelFixture : public ::testing::Test {
+ protected:
+  static constexpr double kDt = 1.0 / 64;
+
+  LevelFixture() {
+    appRoot.AddComponent<InLevelControl>();
+    engine::SceneManager::Current().DontDestroyOnLoad(appRoot);
+    LevelScene::Register();
+  }
+
+  // Registers a controller handing out `chart` at note speed `speed` and offset `offset`, builds the
+  // scene and runs its first frame, in which the builder runs.
+  LevelInformation& BuildLevel(InLevel::Chart chart, float speed = 1.0f, float offset = 0.0f) {
+    engine::GameObject& controllerObject = world.Create("controller");
+    controller = &controllerObject.AddComponent<TestModeController>();
+    controller->LevelParams.chart = std::move(chart);
+    controller->LevelParams.musicId = "song";
+    controller->LevelParams.judgeData = {0.09f, 0.11f, 0.05f, 0.125f};
+    controller->LevelParams.speed = speed;
+    controller->LevelParams.offset = offset;
+    root = &LevelScene::Build();
+    world.Step(kDt);
+    return *root->GetComponent<LevelInformation>();
+  }
+
+  engine::testing::TestWorld world{kDt};
+  engine::GameObject& appRoot = world.Create("app root");
+  TestModeController* controller = nullptr;
+  engine::GameObject* root = nullptr;
+};
+
+}  // namespace qylvane::testing
