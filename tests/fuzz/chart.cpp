@@ -1,20 +1,31 @@
 // Links: gameplay core engine
 // A chart text, as level downloads carry it, through the validity rule, and a chart that passes on
-// through mirroring and the time conversions. The input is the chart text, optionally followed by a NUL
-// byte and raw doubles to convert (besides fixed times and the chart's own shift and note times).
-// Besides crashes, it checks what the API promises: a reused reader reads as a fresh one, a valid chart
-// writes and reads back to itself, mirroring keeps it valid and twice restores it, and the conversions
-// never give NaN for moderate times and are finite for a chart of ordinary tempo.
+// through mirroring, the time conversions and the level builder (the level scene built on a headless
+// test world, one frame). The input is the chart text, optionally followed by a NUL byte and raw
+// doubles to convert (besides fixed times and the chart's own shift and note times). Besides crashes,
+// it checks what the API promises: a reused reader reads as a fresh one, a valid chart writes and reads
+// back to itself, mirroring keeps it valid and twice restores it, the conversions never give NaN for
+// moderate times and are finite for a chart of ordinary tempo, and the built level is loaded with one
+// combo unit per judged note and two per hold.
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/testing/test_world.h"
 #include "engine/text/json_reader.h"
 #include "engine/text/json_writer.h"
 #include "gameplay/chart.h"
 #include "gameplay/chart_time.h"
+#include "gameplay/in_level_control.h"
+#include "gameplay/in_level_controller.h"
+#include "gameplay/level_information.h"
+#include "gameplay/level_scene.h"
+#include "gameplay/note_information.h"
+#include "gameplay/note_judge_control.h"
 #include "support/fuzz_input.h"
 
 namespace qylvane::fuzz {
@@ -76,6 +87,47 @@ void CheckTimes(const Chart& chart, const std::vector<double>& probes) {
   }
 }
 
+// Hands the chart to the level as a mode controller does, and ignores what the level reports.
+class FuzzModeController : public InLevelController {
+ public:
+  void GetJudge(JudgeType, float) override {}
+  void LevelOver() override {}
+  void SetUiColor(engine::Color) override {}
+  InsideLevelResult ControllerOver() override { return {}; }
+  InsideLevelParams GetInsideLevelParams(LevelInformation* info) override {
+    levelInformation = info;
+    return LevelParams;
+  }
+};
+
+void CheckBuild(const Chart& chart) {
+  engine::testing::TestWorld world(1.0 / 64);
+  engine::GameObject& appRoot = world.Create("app root");
+  appRoot.AddComponent<InLevelControl>();
+  engine::SceneManager::Current().DontDestroyOnLoad(appRoot);
+  LevelScene::Register();
+
+  auto& controller = world.Create("controller").AddComponent<FuzzModeController>();
+  controller.LevelParams.chart = chart;
+  controller.LevelParams.musicId = "song";
+  controller.LevelParams.judgeData = {0.09f, 0.11f, 0.05f, 0.125f};
+  controller.LevelParams.speed = 1.0f;
+  engine::GameObject& root = LevelScene::Build();
+  world.Step();
+
+  LevelInformation* info = root.GetComponent<LevelInformation>();
+  FUZZ_CHECK(info != nullptr && info->loadOver);
+  FUZZ_CHECK(info->noteJudgeControl);
+  int combo = 0;
+  const bool ordinary = IsOrdinaryTempo(chart);
+  for (const auto& note : info->noteJudgeControl->notes) {
+    FUZZ_CHECK(note);
+    combo += note->noteData.type == InLevel::Note::kHold ? 2 : 1;
+    if (ordinary && std::fabs(note->noteData.time) <= 1e6) FUZZ_CHECK(std::isfinite(note->realTime));
+  }
+  FUZZ_CHECK(info->allComboNum == combo);
+}
+
 }  // namespace
 }  // namespace qylvane::fuzz
 
@@ -116,5 +168,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(mirrored == chart);
 
   CheckTimes(chart, Probes(chart, extra));
+  CheckBuild(chart);
   return 0;
 }
