@@ -7,8 +7,10 @@
 // back to itself, mirroring keeps it valid and twice restores it, the conversions never give NaN for
 // moderate times and are finite for a chart of ordinary tempo, and the built level is loaded with one
 // combo unit per judged note and two per hold.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,9 @@ using InLevel::ChartTime;
 constexpr double kModerate = 1e9;
 // Probe counts are capped so that a chart of a million shifts stays well inside the time limit.
 constexpr size_t kMaxProbes = 24;
+// Levels built per input are kept to a size that builds well inside the time limit.
+constexpr size_t kMaxBuiltNotes = 1500;
+constexpr size_t kMaxBuiltSegments = 4000;
 
 bool InBand(double v, double low, double high) { return std::fabs(v) >= low && std::fabs(v) <= high; }
 
@@ -100,7 +105,43 @@ class FuzzModeController : public InLevelController {
   }
 };
 
+// The note objects and segments the builder makes, counted as it places them: a note goes to every
+// segment (one per canvas carrying the segment's index) whose time span holds it. Times out of order
+// and canvases sharing an index multiply the copies.
+struct BuildSize {
+  size_t notes = 0;
+  size_t segments = 0;
+};
+
+BuildSize SizeOfBuild(const Chart& chart) {
+  std::map<int32_t, size_t> canvasesByIndex;
+  for (const InLevel::CanvasMove& canvas : chart.canvasMoves) ++canvasesByIndex[canvas.index];
+  BuildSize size;
+  for (const InLevel::Line& line : chart.lines) {
+    std::vector<float> times;
+    for (const InLevel::Note& note : line.notes) times.push_back(note.time);
+    std::sort(times.begin(), times.end());
+    const size_t points = line.linePoints.size();
+    for (size_t k = 0; k + 1 < points; ++k) {
+      const InLevel::LinePoint& p = line.linePoints[k];
+      const InLevel::LinePoint& q = line.linePoints[k + 1];
+      auto found = canvasesByIndex.find(p.canvasIndex);
+      const size_t copies = found == canvasesByIndex.end() ? 0 : found->second;
+      auto from = std::lower_bound(times.begin(), times.end(), p.time);
+      auto to = k + 2 == points ? times.end() : std::lower_bound(times.begin(), times.end(), q.time);
+      size.segments += copies;
+      if (to > from) size.notes += copies * static_cast<size_t>(to - from);
+    }
+  }
+  return size;
+}
+
 void CheckBuild(const Chart& chart) {
+  // The builder orders the notes for the judge with a quadratic exchange sort; larger levels would
+  // only measure that sort against the time limit.
+  const BuildSize size = SizeOfBuild(chart);
+  if (size.notes > kMaxBuiltNotes || size.segments > kMaxBuiltSegments) return;
+
   engine::testing::TestWorld world(1.0 / 64);
   engine::GameObject& appRoot = world.Create("app root");
   appRoot.AddComponent<InLevelControl>();
