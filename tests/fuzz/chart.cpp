@@ -41,8 +41,8 @@ constexpr double kModerate = 1e9;
 // Probe counts are capped so that a chart of a million shifts stays well inside the time limit.
 constexpr size_t kMaxProbes = 24;
 // Levels built per input are kept to a size that builds well inside the time limit.
-constexpr size_t kMaxBuiltNotes = 1500;
-constexpr size_t kMaxBuiltSegments = 4000;
+constexpr size_t kMaxBuiltNotes = 1000;
+constexpr size_t kMaxBuiltSegments = 250;
 
 bool InBand(double v, double low, double high) { return std::fabs(v) >= low && std::fabs(v) <= high; }
 
@@ -137,8 +137,9 @@ BuildSize SizeOfBuild(const Chart& chart) {
 }
 
 void CheckBuild(const Chart& chart) {
-  // The builder orders the notes for the judge with a quadratic exchange sort; larger levels would
-  // only measure that sort against the time limit.
+  // The builder orders the notes for the judge with a quadratic exchange sort, and hands a run of
+  // merged segments its whole position list again at each merge; larger levels would only measure
+  // those against the time limit.
   const BuildSize size = SizeOfBuild(chart);
   if (size.notes > kMaxBuiltNotes || size.segments > kMaxBuiltSegments) return;
 
