@@ -23,6 +23,9 @@ class CameraControl : public engine::Behaviour {
   int _scaleKeyPointsIndex = 0;
   float _nowTime = 0.0f;
   float _screenWidth = 0.0f;
+
+ protected:
+  void Update() override;
 };
 
 }  // namespace qylvane

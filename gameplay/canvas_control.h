@@ -1,5 +1,6 @@
 // Scrolls and slides the level's canvases: each frame every canvas's floor position and x position
-// from its chart keys. The builder fills the chart data and the canvas transforms.
+// from its chart keys. The builder fills the chart data and the canvas transforms. A canvas's floor
+// position is the clock against which everything on it is placed and shown.
 #pragma once
 
 #include <vector>
@@ -27,6 +28,13 @@ class CanvasControl : public engine::Behaviour {
   float nowTime = 0.0f;
   float speed = 0.0f;
   float screenWidth = 0.0f;
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  void Allocate();
 };
 
 }  // namespace qylvane

@@ -11,16 +11,23 @@
 #include "gameplay/camera_control.h"
 #include "gameplay/canvas_control.h"
 #include "gameplay/challenge_time_control.h"
+#include "gameplay/easy_pool_child.h"
 #include "gameplay/hold_control.h"
 #include "gameplay/level_control.h"
 #include "gameplay/level_information.h"
+#include "gameplay/get_judge_control.h"
 #include "gameplay/level_render_assets.h"
 #include "gameplay/line_control.h"
 #include "gameplay/line_information.h"
 #include "gameplay/lines_group_information.h"
+#include "gameplay/low_level_touch_control.h"
+#include "gameplay/miss_cross_control.h"
 #include "gameplay/note_control.h"
 #include "gameplay/note_information.h"
 #include "gameplay/note_judge_control.h"
+#include "gameplay/progress_control.h"
+#include "gameplay/se_player.h"
+#include "gameplay/ui_control.h"
 
 namespace qylvane {
 
@@ -42,12 +49,14 @@ RendererPlan Plan(GameObject& under, int poolIndex = 0) {
 }
 
 void SpriteTemplate(const char* key, std::shared_ptr<const engine::Sprite> sprite,
-                    std::shared_ptr<engine::Material> material, int order) {
-  engine::Templates::Current().Register(key, [sprite, material, order](GameObject& root) {
+                    std::shared_ptr<engine::Material> material, int order, bool note = true) {
+  engine::Templates::Current().Register(key, [sprite, material, order, note](GameObject& root) {
     auto& renderer = root.AddComponent<engine::SpriteRenderer>();
     renderer.SetSprite(sprite);
     if (material) renderer.SetSharedMaterial(material);
     renderer.SetSortingOrder(order);
+    if (note) EasyPoolChild::AddNoteTo(root, renderer);
+    else EasyPoolChild::AddTo(root, renderer);
   });
 }
 
@@ -90,15 +99,34 @@ void LevelScene::RegisterTemplates() {
   SpriteTemplate("Level.Renderer.Drag", assets.drag, nullptr, kNoteOrder);
   SpriteTemplate("Level.Renderer.HoldHead", assets.holdHead, assets.noteOutsideMaterial, kNoteOrder);
   SpriteTemplate("Level.Renderer.HoldBody", assets.holdBody, assets.noteOutsideMaterial, kHoldBodyOrder);
-  SpriteTemplate("Level.Renderer.Ring", assets.ring, nullptr, kRingOrder);
+  SpriteTemplate("Level.Renderer.Ring", assets.ring, nullptr, kRingOrder, false);
   templates.Register("Level.Renderer.Line", [](GameObject& root) {
     auto& line = root.AddComponent<engine::LineRenderer>();
     line.SetUseWorldSpace(false);
     line.SetWidth(0.05f);
     line.SetSortingOrder(kLineOrder);
+    EasyPoolChild::AddTo(root, line);
+  });
+
+  // The judge's effects: placeholders that mark where a hit, a bad touch or a miss happened.
+  templates.Register("Level.Effect.Hit", [](GameObject&) {});
+  templates.Register("Level.Effect.MaxPerfectHit", [](GameObject&) {});
+  templates.Register("Level.Effect.BadHit", [](GameObject&) {});
+  templates.Register("Level.Effect.Miss", [](GameObject& root) {
+    auto& cross = root.AddComponent<MissCrossControl>();
+    cross.horizonMoveDynamicRange = 1.0f;
+    cross.horizonMoveDeadZone = 0.5f;
+    cross.rotateSpeedScale = 120.0f;
+    cross.parabolaTopDynamicRange = 0.5f;
+    cross.parabolaTopDeadZone = 0.5f;
+    cross.parabolaSpeedScale = 2.0f;
   });
 
   auto& pools = engine::ObjectPools::Current();
+  pools.Define(NoteJudgeControl::kHitPool, "Level.Effect.Hit");
+  pools.Define(NoteJudgeControl::kMaxPerfectHitPool, "Level.Effect.MaxPerfectHit");
+  pools.Define(NoteJudgeControl::kBadHitPool, "Level.Effect.BadHit");
+  pools.Define(NoteJudgeControl::kMissPool, "Level.Effect.Miss");
   pools.Define(kTapPool, "Level.Renderer.Tap");
   pools.Define(kDragPool, "Level.Renderer.Drag");
   pools.Define(kHoldHeadPool, "Level.Renderer.HoldHead");
@@ -119,11 +147,18 @@ GameObject& LevelScene::Build() {
   // Challenge-time notes are judged with their own windows and types in this scene.
   info.challengeCompletely = true;
   auto& builder = root.AddComponent<InLevel::LevelControl>();
+  auto& clock = root.AddComponent<ProgressControl>();
   auto& lines = root.AddComponent<LineControl>();
   auto& notes = root.AddComponent<NoteControl>();
   auto& holds = root.AddComponent<HoldControl>();
   auto& challengeTime = root.AddComponent<ChallengeTimeControl>();
   auto& judge = root.AddComponent<NoteJudgeControl>();
+  auto& relay = root.AddComponent<GetJudgeControl>();
+  // Enabled by the judge in the first playing frame.
+  auto& touch = root.AddComponent<LowLevelTouchControl>();
+  touch.SetEnabled(false);
+  auto& screenFit = root.AddComponent<UIControl>();
+  screenFit.gameSceneCanvas = &root.transform();
 
   // The rig carries the content (not the camera): the camera's zoom and pan scale and move it, and
   // its origin is the judge line's height.
@@ -134,25 +169,37 @@ GameObject& LevelScene::Build() {
   auto& canvases = canvasesObject.AddComponent<CanvasControl>();
   GameObject& groupsObject = GameObject::Create("LinesGroups", &rig);
 
-  GameObject& songObject = GameObject::Create("Song", &root);
+  // Inactive until authored: the player is made with the synchronised timer when it wakes.
+  GameObject& songObject = GameObject::Create("Song", &root, false);
   auto& song = songObject.AddComponent<AddressableAudioSource>();
   song.useSyncedTimer = true;
   song.needClipLength = true;
+  songObject.SetActive(true);
+
+  GameObject& soundsObject = GameObject::Create("HitSounds", &root);
+  soundsObject.AddComponent<SEPlayer>().BuildRings(soundsObject, {kTapSound, kDragSound});
 
   GameObject& cameraObject = GameObject::Create("Main Camera");
   cameraObject.transform().SetLocalPosition({0.0f, 0.0f, -10.0f});
   cameraObject.AddComponent<engine::Camera>().SetOrthographicSize(5.0f);
 
   info.levelControl = &builder;
+  info.progressControl = &clock;
   info.challengeTimeControl = &challengeTime;
   info.lineControl = &lines;
   info.noteControl = &notes;
   info.holdControl = &holds;
   info.noteJudgeControl = &judge;
+  info.getJudge = &relay;
+  info.lowLevelTouch = &touch;
+  relay.levelInformation = &info;
   info.audioSource = &song;
   info.canvasControl = &canvases;
   info.cameraControl = &camera;
+  info.uIControl = &screenFit;
   builder.levelInformation = &info;
+  clock.levelInformation = &info;
+  clock.audioPlayer = &song;
   lines.levelInformation = &info;
   notes.levelInformation = &info;
   holds.levelInformation = &info;
@@ -171,6 +218,8 @@ GameObject& LevelScene::Build() {
   builder.linePool = kLinePool;
   builder.ringPool = kRingPool;
   builder.noteOutsideMaterial = LevelRenderAssets::Current().noteOutsideMaterial;
+  challengeTime.noteOutsideMaterial = LevelRenderAssets::Current().noteOutsideMaterial;
+  challengeTime.noteInsideMaterial = LevelRenderAssets::Current().noteInsideMaterial;
   return root;
 }
 

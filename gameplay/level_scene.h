@@ -33,6 +33,10 @@ class LevelScene {
   static constexpr const char* kLinePool = "Level.Line";
   static constexpr const char* kRingPool = "Level.Ring";
 
+  // Hit sounds of taps and hold heads, and of drags.
+  static constexpr const char* kTapSound = "se.tap.wav";
+  static constexpr const char* kDragSound = "se.drag.wav";
+
   // Camera rig height: the judge line sits this far below the screen's centre.
   static constexpr float kRigY = -2.4f;
 

@@ -3,6 +3,7 @@
 // Consecutive static segments of one colour merge into a run drawn by the run's first segment.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -11,9 +12,14 @@
 #include "gameplay/line_point.h"
 #include "gameplay/renderer_plan.h"
 
+namespace engine {
+class LineRenderer;
+}
+
 namespace qylvane {
 
 class LinesGroupInformation;
+class NoteInformation;
 
 class LineInformation : public engine::Behaviour {
  public:
@@ -38,13 +44,31 @@ class LineInformation : public engine::Behaviour {
   std::vector<engine::Vector3> _positionsPlan;
   int _positionCountPlan = 0;
 
-  void SetStartColor(engine::Color color) { _startColorPlan = color; }
-  void SetEndColor(engine::Color color) { _endColorPlan = color; }
-  // Points relative to the segment's start, in the segment's own space.
-  void SetPositions(std::vector<engine::Vector3> positions) {
-    _positionCountPlan = static_cast<int>(positions.size());
-    _positionsPlan = std::move(positions);
-  }
+  // Each stores the plan and, while a renderer is borrowed, applies it.
+  void SetStartColor(engine::Color color);
+  void SetEndColor(engine::Color color);
+  // Points relative to the segment's start, in the segment's own space; the first `count` are used.
+  void SetPositions(std::span<const engine::Vector3> positions);
+  void SetPositions(std::span<const engine::Vector3> positions, int count);
+  // Borrows a renderer (unless one is held) and applies count, positions and both colours.
+  void Appear();
+  // Returns the renderer.
+  void Disappear();
+
+  // Kept by the line and note controls, built once when the level starts drawing: the segment's notes
+  // by floor position and the next one not yet shown, its holds, its notes that move every frame, and
+  // whether it lies inside the visible window.
+  std::vector<NoteInformation*> _notes;
+  int _nextNote = 0;
+  std::vector<NoteInformation*> _holds;
+  std::vector<NoteInformation*> _movingNotes;
+  bool _inWindow = false;
+  bool _belowTop = false;
+  bool _aboveBottom = true;
+  int _visibleSlot = -1;
+
+ private:
+  engine::LineRenderer* Renderer() const;
 };
 
 }  // namespace qylvane

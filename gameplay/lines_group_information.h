@@ -30,7 +30,19 @@ class LinesGroupInformation : public engine::Behaviour {
   int nowColorIndex = 0;
   int nowLineColorIndex = 0;
   RendererPlan ringRendererPlan;
-  engine::Color _startColorPlan{};
+  // White until the ring colour keys say otherwise, so that a line without them still shows its ring.
+  engine::Color _startColorPlan = engine::Color::White();
+
+  // Stores the ring's colour and applies it to a borrowed ring.
+  void SetColor(engine::Color color);
+  engine::Color color() const { return _startColorPlan; }
+  // Borrows a ring renderer (unless one is held) and colours it.
+  void Appear();
+  // Returns the ring renderer.
+  void Disappear();
+
+  // Kept by the line control: the group's segments now shown, in no order.
+  std::vector<LineInformation*> _visibleLines;
 };
 
 }  // namespace qylvane

@@ -1,5 +1,6 @@
-// Shows the level's notes as they come near and places the notes that ride on crossing segments.
-// The builder fills both lists.
+// Shows the level's notes as they come near (each borrows its renderers once its segment is shown and
+// it is within the window ahead) and places the notes that ride on crossing segments. The builder fills
+// both lists.
 #pragma once
 
 #include <vector>
@@ -10,7 +11,9 @@
 
 namespace qylvane {
 
+class CanvasControl;
 class LevelInformation;
+class LineInformation;
 class NoteInformation;
 
 class NoteControl : public engine::Behaviour {
@@ -22,6 +25,19 @@ class NoteControl : public engine::Behaviour {
   std::vector<engine::Ref<NoteInformation>> notes;
   // Every placed note, in build order.
   std::vector<engine::Ref<NoteInformation>> allNotes;
+  engine::Ref<CanvasControl> _canvasControl;
+  float _speed = 0.0f;
+
+ protected:
+  void Update() override;
+
+ private:
+  // Hands every note to its segment once: by floor position, holds apart, moving notes apart.
+  void Prepare();
+  void ShowNotes(LineInformation& segment);
+  void PlaceMovingNotes(LineInformation& segment);
+
+  bool prepared_ = false;
 };
 
 }  // namespace qylvane

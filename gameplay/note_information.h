@@ -34,6 +34,14 @@ class NoteInformation : public engine::Behaviour {
   std::vector<int> fingerIds;
   std::vector<RendererPlan> noteRenderers;
   int _index = 0;
+
+  // Every plan not yet active borrows from its pool.
+  void Appear();
+  // Every active plan returns its renderer.
+  void Disappear();
+  // Every borrowed renderer starts trigger `eventIndex`: 0 the note was missed (or a hold was let go
+  // early), 1 a hold ended.
+  void SendRendererEvent(int eventIndex);
 };
 
 }  // namespace qylvane

@@ -29,7 +29,10 @@ void AppendString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-void AppendFloat(std::string& out, float value) {
+namespace {
+// Shortest text that reads back to the same value; JSON has no NaN or infinity, so those are null.
+template <class T>
+void AppendShortest(std::string& out, T value) {
   if (!std::isfinite(value)) {
     out += "null";
     return;
@@ -38,15 +41,10 @@ void AppendFloat(std::string& out, float value) {
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, result.ptr);
 }
+}  // namespace
 
-void AppendDouble(std::string& out, double value) {
-  if (!std::isfinite(value)) {
-    out += "null";
-    return;
-  }
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
-}
+void AppendFloat(std::string& out, float value) { AppendShortest(out, value); }
+
+void AppendDouble(std::string& out, double value) { AppendShortest(out, value); }
 
 }  // namespace engine::json_detail

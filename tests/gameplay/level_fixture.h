@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "engine/assets/asset_system.h"
+#include "engine/assets/test_asset_provider.h"
+#include "engine/audio/audio_service.h"
+#include "engine/audio/fake_audio_device.h"
 #include "engine/core/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/testing/test_world.h"
@@ -80,12 +85,39 @@ class LevelFixture : public ::testing::Test {
     controller->LevelParams.speed = speed;
     controller->LevelParams.offset = offset;
     root = &LevelScene::Build();
-    world.Step(kDt);
+    Step();
     return *root->GetComponent<LevelInformation>();
+  }
+
+  // One frame, the fake audio device's clock moving with it.
+  void Step(double dt = kDt) {
+    if (device) device->AdvanceClock(dt);
+    world.Step(dt);
+  }
+  void StepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) Step();
+  }
+
+  // Serves the song "song" (`seconds` long) from a test provider through the fake audio device.
+  void ServeSong(double seconds) {
+    world.runtime().Get<engine::AssetSystem>().SetProvider(provider);
+    device = world.runtime().Get<engine::AudioService>().Fake();
+    engine::FakeAudioDevice::CueSheetScript script;
+    script.waveform = engine::WaveformInfo{static_cast<int64_t>(44100 * seconds), 44100};
+    device->ScriptCueSheet(kSongKey, script);
+    provider->Add(kSongKey, std::make_shared<engine::CueSheetData>(engine::CueSheetData{kSongKey, {1, 2, 3}}));
+  }
+  void FailSong() {
+    world.runtime().Get<engine::AssetSystem>().SetProvider(provider);
+    device = world.runtime().Get<engine::AudioService>().Fake();
+    provider->AddFailure(kSongKey);
   }
 
   engine::testing::TestWorld world{kDt};
   engine::GameObject& appRoot = world.Create("app root");
+  static constexpr const char* kSongKey = "music.song.ogg";
+  std::shared_ptr<engine::TestAssetProvider> provider = std::make_shared<engine::TestAssetProvider>();
+  engine::FakeAudioDevice* device = nullptr;
   TestModeController* controller = nullptr;
   engine::GameObject* root = nullptr;
 };

@@ -1,0 +1,130 @@
+#include "app/play_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <system_error>
+
+namespace qylvane::app {
+
+const char* const kUsage =
+    "usage: qylvane [--headless] [--frames N [--screenshot FILE.png]]\n"
+    "       qylvane play [--content DIR --level ID --difficulty CLASS | --chart FILE [--music FILE]\n"
+    "                    [--length SECONDS]] [--mods mirror,nofail,nobad,hide,auto,border=N] [--auto]\n"
+    "                    [--touches FILE] [--headless [--dt SECONDS]] [--frames N] [--report FILE]\n"
+    "                    [--judgements FILE] [--screenshot FILE [--at SECONDS]]\n";
+
+namespace {
+
+bool ParseDouble(std::string_view text, double& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool ParseLong(std::string_view text, long& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+std::optional<std::string> ParseMods(std::string_view list, PlayOptions& options) {
+  while (!list.empty()) {
+    size_t comma = list.find(',');
+    std::string_view mod = list.substr(0, comma);
+    list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    if (mod == "mirror") {
+      options.mirror = true;
+    } else if (mod == "nofail") {
+      options.noFail = true;
+    } else if (mod == "nobad") {
+      options.noBad = true;
+    } else if (mod == "hide") {
+      options.hide = true;
+    } else if (mod == "auto") {
+      options.autoPlay = true;
+    } else if (mod.substr(0, 7) == "border=") {
+      long n = 0;
+      if (!ParseLong(mod.substr(7), n) || n < 1 || n > 3) return "--mods: border must be 1, 2 or 3";
+      options.border = static_cast<int>(n);
+    } else {
+      return "--mods: unknown mod '" + std::string(mod) + "'";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<PlayOptions, std::string> ParseCommandLine(int argc, char** argv) {
+  PlayOptions options;
+  int i = 0;
+  const bool play = argc > 0 && std::string_view(argv[0]) == "play";
+  if (play) {
+    ++i;
+  } else {
+    // Until the front end exists the default command plays the first demo level by itself.
+    options.autoPlay = true;
+  }
+  for (; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--frames") {
+      if (!value(text) || !ParseLong(text, options.frames) || options.frames < 1) return "--frames needs a count";
+    } else if (arg == "--screenshot") {
+      if (!value(options.screenshot)) return "--screenshot needs a file";
+    } else if (!play) {
+      return "unknown option '" + std::string(arg) + "'";
+    } else if (arg == "--dt") {
+      if (!value(text) || !ParseDouble(text, options.dt) || options.dt <= 0 || options.dt > 1) {
+        return "--dt needs seconds between 0 and 1";
+      }
+    } else if (arg == "--at") {
+      if (!value(text) || !ParseDouble(text, options.at) || options.at < 0) return "--at needs seconds";
+    } else if (arg == "--length") {
+      if (!value(text) || !ParseDouble(text, options.silentLength) || options.silentLength <= 0 ||
+          options.silentLength > 3600) {
+        return "--length needs seconds up to an hour";
+      }
+    } else if (arg == "--mods") {
+      if (!value(text)) return "--mods needs a list";
+      if (auto error = ParseMods(text, options)) return *error;
+    } else if (arg == "--auto") {
+      options.autoPlay = true;
+    } else if (arg == "--content") {
+      if (!value(options.content)) return "--content needs a directory";
+    } else if (arg == "--level") {
+      if (!value(options.level)) return "--level needs an id";
+    } else if (arg == "--difficulty") {
+      if (!value(options.difficulty)) return "--difficulty needs a class";
+    } else if (arg == "--chart") {
+      if (!value(options.chart)) return "--chart needs a file";
+    } else if (arg == "--music") {
+      if (!value(options.music)) return "--music needs a file";
+    } else if (arg == "--touches") {
+      if (!value(options.touches)) return "--touches needs a file";
+    } else if (arg == "--report") {
+      if (!value(options.report)) return "--report needs a file";
+    } else if (arg == "--judgements") {
+      if (!value(options.judgements)) return "--judgements needs a file";
+    } else {
+      return "unknown option '" + std::string(arg) + "'";
+    }
+  }
+  if (!play && !options.screenshot.empty() && options.frames < 1) return "--screenshot needs --frames";
+  if (!options.chart.empty() && (!options.content.empty() || !options.level.empty() || !options.difficulty.empty())) {
+    return "--chart plays outside any catalogue: give it without --content, --level and --difficulty";
+  }
+  if (options.chart.empty() && !options.music.empty()) return "--music needs --chart";
+  if (options.autoPlay && !options.touches.empty()) return "--touches and auto play exclude each other";
+  return options;
+}
+
+}  // namespace qylvane::app

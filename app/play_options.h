@@ -1,0 +1,46 @@
+// The command line of the executable: the default command (play the first demo level with auto play)
+// and `play`, which starts one level directly.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace qylvane::app {
+
+struct PlayOptions {
+  // Offscreen video, fake audio and a fixed frame step, so that a run is exactly repeatable.
+  bool headless = false;
+  double dt = 1.0 / 120;
+  // -1: until the run returns from the level (or the window closes).
+  long frames = -1;
+  std::string content;
+  std::string level;
+  std::string difficulty;
+  std::string chart;
+  std::string music;
+  // Seconds of silence played when a chart is given without music; 0 = the chart's length plus 2 s.
+  double silentLength = 0;
+  bool mirror = false;
+  bool noFail = false;
+  bool noBad = false;
+  bool hide = false;
+  bool autoPlay = false;
+  int border = 0;
+  std::string touches;
+  std::string report;
+  std::string judgements;
+  std::string screenshot;
+  // Seconds since the run started (frame time) at which the screenshot is taken;
+  // negative = the last frame.
+  double at = -1;
+};
+
+// `args` without the program name. The default command takes --headless, --frames N and
+// --screenshot FILE (of the last frame, needs --frames); `play` takes every option. Returns the
+// options or the message of what is wrong.
+std::variant<PlayOptions, std::string> ParseCommandLine(int argc, char** argv);
+
+extern const char* const kUsage;
+
+}  // namespace qylvane::app

@@ -1,0 +1,416 @@
+#include "app/play_session.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <variant>
+
+#include "app/run_report.h"
+#include "app/silent_clip.h"
+#include "core/addressable_audio_source.h"
+#include "core/app_hooks.h"
+#include "core/asset_manager.h"
+#include "core/level_control.h"
+#include "core/mods_control.h"
+#include "core/scene_manager.h"
+#include "engine/assets/asset_system.h"
+#include "engine/assets/catalogue_provider.h"
+#include "engine/assets/test_asset_provider.h"
+#include "engine/assets/text_asset.h"
+#include "engine/audio/audio_service.h"
+#include "engine/audio/cue_sheet_data.h"
+#include "engine/audio/fake_audio_device.h"
+#include "engine/audio/sdl_audio_output.h"
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/core/clock.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/templates.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input_source.h"
+#include "engine/input/sdl_input_source.h"
+#include "engine/input/touch_script.h"
+#include "engine/render/sdl_draw.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/sdl_canvas_renderer.h"
+#include "engine/ui/sdl_font_set.h"
+#include "engine/ui/sdl_text_measurer.h"
+#include "engine/ui/text_measurer_service.h"
+#include "gameplay/chart_time.h"
+#include "gameplay/in_level_control.h"
+#include "gameplay/in_level_settings.h"
+#include "gameplay/level_information.h"
+#include "gameplay/level_scene.h"
+#include "gameplay/normal_mode_in_level_controller.h"
+#include "gameplay/normal_mode_template.h"
+#include "ui/app_root_link.h"
+
+namespace qylvane::app {
+
+namespace {
+
+// Frames allowed for loading the catalogue or a chart before giving up.
+constexpr int kLoadFrames = 600;
+// Game time after which a headless run that never returned is stopped.
+constexpr double kMaxHeadlessSeconds = 600;
+// The music id of a chart played outside any catalogue.
+constexpr const char* kLocalMusicId = "local";
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "qylvane play: %s\n", message.c_str());
+  return 1;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return text.str();
+}
+
+// The end of the chart's last note (holds by their end), in seconds.
+double ChartLength(const InLevel::Chart& chart) {
+  float lastBeat = 0;
+  for (const auto& line : chart.lines) {
+    for (const auto& note : line.notes) {
+      lastBeat = std::max(lastBeat, note.time);
+      if (note.type == 2 && !note.otherInformations.empty()) lastBeat = std::max(lastBeat, note.otherInformations[0]);
+    }
+  }
+  return InLevel::ChartTime::ChartTimeToRealTime(chart, lastBeat);
+}
+
+// The level and its chosen difficulty to play, with the chart read.
+struct Selection {
+  std::shared_ptr<Level> level;
+  int difficulty = 0;
+  InLevel::Chart chart;
+};
+
+// The stand-in for the song selection's list, entered after the level: takes the result once.
+class LevelSelectStandIn : public engine::Behaviour {
+ public:
+  std::function<void()> onEntered;
+
+ protected:
+  void Start() override {
+    if (onEntered) onEntered();
+  }
+};
+
+class Session {
+ public:
+  explicit Session(const PlayOptions& options) : options_(options) {}
+
+  int Run();
+
+ private:
+  bool OpenBackend();
+  std::optional<std::string> InstallInput();
+  void Step();
+  std::variant<Selection, std::string> SelectFromCatalogue();
+  std::variant<Selection, std::string> SelectChartFile();
+  std::optional<std::string> LoadText(engine::AssetProvider& provider, const std::string& key, std::string& out);
+  LevelInformation* FindLevelInformation();
+  void Collect();
+
+  const PlayOptions& options_;
+  engine::Runtime runtime_;
+  engine::ManualClock* clock_ = nullptr;
+  std::unique_ptr<engine::sdl::SdlBackend> backend_;
+  std::unique_ptr<engine::SdlDraw> draw_;
+  std::unique_ptr<engine::SdlCanvasRenderer> canvases_;
+  engine::GameObject* appRoot_ = nullptr;
+  engine::Ref<NormalModeInLevelController> controller_;
+  engine::Ref<LevelInformation> level_;
+  std::optional<InsideLevelResult> result_;
+  float completeRate_ = 0;
+  int stars_ = 0;
+  std::vector<NormalModeInLevelController::ReceivedJudgement> judgements_;
+  int popups_ = 0;
+};
+
+bool Session::OpenBackend() {
+  if (options_.headless) {
+    // A fixed step on a manual clock: the frame clock, real time and the fake song clock all follow it.
+    auto clock = std::make_unique<engine::ManualClock>();
+    clock_ = clock.get();
+    engine::Time::Current().SetClock(std::move(clock));
+  }
+  backend_ = engine::sdl::SdlBackend::Open({options_.headless});
+  if (!backend_) return false;
+  if (!options_.headless) {
+    auto output = std::make_unique<engine::SdlAudioOutput>();
+    if (output->Open()) {
+      runtime_.Get<engine::AudioService>().Install(std::move(output));
+    } else {
+      engine::Log::Warning("Audio output could not open; sounds are silent");
+    }
+  }
+  std::shared_ptr<engine::SdlFontSet> fonts;
+  auto opened = engine::SdlFontSet::Open(engine::FontCandidates::Default());
+  if (auto* set = std::get_if<std::shared_ptr<engine::SdlFontSet>>(&opened)) {
+    fonts = *set;
+    runtime_.Get<engine::TextMeasurerService>().Set(std::make_shared<engine::SdlTextMeasurer>(fonts));
+  } else {
+    engine::Log::Error("Texts are not drawn: " + std::get<std::string>(opened));
+  }
+  draw_ = std::make_unique<engine::SdlDraw>(backend_->renderer(), fonts);
+  canvases_ = std::make_unique<engine::SdlCanvasRenderer>(*draw_);
+  canvases_->Install();
+  return true;
+}
+
+std::optional<std::string> Session::InstallInput() {
+  engine::Input& input = runtime_.Get<engine::Input>();
+  if (!options_.touches.empty()) {
+    engine::TouchScript script = engine::TouchScript::Load(options_.touches);
+    if (!script.ok()) return "--touches: " + script.error;
+    auto source = std::make_shared<engine::ScriptedInputSource>(std::move(script.events));
+    // Touch times are on the level's judging clock; the judge reads them on real time.
+    source->SetClock([this] {
+      LevelInformation* info = FindLevelInformation();
+      return info ? static_cast<double>(info->nowSyncedTime) : -1000.0;
+    });
+    source->SetToTouchClock([this](double t) {
+      LevelInformation* info = FindLevelInformation();
+      double synced = info ? info->nowSyncedTime : 0.0;
+      return t - synced + engine::Time::Current().realtimeSinceStartup();
+    });
+    input.SetSource(source);
+    return std::nullopt;
+  }
+  auto source = std::make_shared<engine::SdlInputSource>([] { return engine::Time::Current().realtimeSinceStartup(); });
+  source->SetWindowSize(1080, 1920);
+  input.SetSource(source);
+  backend_->AddEventListener([source](const SDL_Event& e) { source->HandleEvent(e); });
+  return std::nullopt;
+}
+
+void Session::Step() {
+  if (clock_) {
+    clock_->Advance(options_.dt);
+    if (engine::FakeAudioDevice* fake = runtime_.Get<engine::AudioService>().Fake()) fake->AdvanceClock(options_.dt);
+  }
+  engine::FrameLoop::Current().RunFrame();
+}
+
+LevelInformation* Session::FindLevelInformation() {
+  if (LevelInformation* info = level_.Get()) return info;
+  auto& scenes = engine::SceneManager::Current();
+  for (engine::GameObject* root : scenes.RootObjects(scenes.activeScene())) {
+    if (auto* info = root->GetComponent<LevelInformation>()) {
+      level_ = engine::Ref<LevelInformation>(info);
+      return info;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<std::string> Session::LoadText(engine::AssetProvider& provider, const std::string& key,
+                                             std::string& out) {
+  auto handle = provider.LoadAsset<engine::TextAsset>(key);
+  for (int i = 0; i < kLoadFrames && !handle.IsDone(); ++i) Step();
+  auto text = handle.Result();
+  std::string error = handle.Error();
+  if (text) out = text->bytes;
+  handle.Release();
+  if (!text) return "cannot load '" + key + "'" + (error.empty() ? "" : ": " + error);
+  return std::nullopt;
+}
+
+std::variant<Selection, std::string> Session::SelectFromCatalogue() {
+  const std::string dir = options_.content.empty() ? std::string(QV_DEMO_PACK) : options_.content;
+  auto opened = engine::CatalogueProvider::Open(dir);
+  if (auto* error = std::get_if<std::string>(&opened)) return "--content '" + dir + "': " + *error;
+  std::shared_ptr<engine::AssetProvider> provider =
+      std::move(std::get<std::unique_ptr<engine::CatalogueProvider>>(opened));
+  runtime_.Get<engine::AssetSystem>().SetProvider(provider);
+
+  auto& levels = appRoot_->AddComponent<LevelControl>();
+  auto& manager = appRoot_->AddComponent<AssetManager>();
+  manager.levelControl = levels;
+  bool finished = false;
+  manager.StartRoutine(manager.LoadAssetList([&] { finished = true; }), AssetManager::kRoutineName);
+  for (int i = 0; i < kLoadFrames && !finished && popups_ == 0; ++i) Step();
+  if (!finished) return "the catalogue of '" + dir + "' could not be loaded";
+  if (levels.GetAllLevel().empty()) return "the catalogue of '" + dir + "' has no levels";
+
+  Selection selection;
+  selection.level = options_.level.empty() ? levels.GetAllLevel().front() : levels.GetLevelById(options_.level);
+  if (!selection.level) return "unknown level '" + options_.level + "'";
+  const auto& difficulties = selection.level->chartInfos;
+  if (difficulties.empty()) return "level '" + selection.level->id + "' has no difficulties";
+  if (!options_.difficulty.empty()) {
+    selection.difficulty = -1;
+    for (size_t i = 0; i < difficulties.size(); ++i) {
+      if (difficulties[i]->chartInfo->level == options_.difficulty) {
+        selection.difficulty = static_cast<int>(i);
+        break;
+      }
+    }
+    if (selection.difficulty < 0) {
+      return "level '" + selection.level->id + "' has no difficulty '" + options_.difficulty + "'";
+    }
+  }
+  const std::string& key = difficulties[selection.difficulty]->chartInfo->id;
+  std::string text;
+  if (auto error = LoadText(*provider, key, text)) return *error;
+  auto chart = InLevel::Chart::Read(text);
+  if (!chart.ok()) return "chart '" + key + "' is rejected: " + chart.error();
+  selection.chart = std::move(chart).value();
+  return selection;
+}
+
+std::variant<Selection, std::string> Session::SelectChartFile() {
+  auto text = ReadFile(options_.chart);
+  if (!text) return "cannot read chart '" + options_.chart + "'";
+  auto chart = InLevel::Chart::Read(*text);
+  if (!chart.ok()) return "chart '" + options_.chart + "' is rejected: " + chart.error();
+  Selection selection;
+  selection.chart = std::move(chart).value();
+
+  engine::CueSheetData sheet;
+  sheet.name = AddressableAudioSource::SongClipKey(kLocalMusicId);
+  if (!options_.music.empty()) {
+    auto music = ReadFile(options_.music);
+    if (!music) return "cannot read music '" + options_.music + "'";
+    sheet.bytes.assign(music->begin(), music->end());
+  } else {
+    double length = options_.silentLength > 0 ? options_.silentLength : ChartLength(selection.chart) + 2.0;
+    sheet.bytes = SilentWav(length);
+  }
+  auto provider = std::make_shared<engine::TestAssetProvider>();
+  const std::string key = sheet.name;
+  provider->Add(key, std::make_shared<engine::CueSheetData>(std::move(sheet)));
+  runtime_.Get<engine::AssetSystem>().SetProvider(provider);
+  // A level of one difficulty named after the file, so that the result names what was played.
+  const std::string stem = std::filesystem::path(options_.chart).stem().string();
+  auto chartInfo = std::make_shared<ChartInfo>();
+  chartInfo->id = stem;
+  chartInfo->level = options_.difficulty;
+  auto levelInfo = std::make_shared<LevelInfo>();
+  levelInfo->id = stem;
+  auto music = std::make_shared<MusicInfo>();
+  music->id = kLocalMusicId;
+  music->musicName = selection.chart.songsName.empty() ? stem : selection.chart.songsName;
+  selection.level = std::make_shared<Level>();
+  selection.level->id = stem;
+  selection.level->levelInfo = levelInfo;
+  selection.level->musicInfo = music;
+  selection.level->chartInfos.push_back(
+      std::make_shared<LevelDifference>(chartInfo, std::map<std::string, engine::Color>{}));
+  return selection;
+}
+
+void Session::Collect() {
+  InLevelControl* control = InLevelControl::Instance();
+  if (result_ || !control || !control->controllerSet || !control->ControllerOver) return;
+  if (NormalModeInLevelController* controller = controller_.Get()) {
+    completeRate_ = controller->state().nowPercent;
+    stars_ = controller->state().dotNum;
+    judgements_ = controller->receivedJudgements();
+  }
+  result_ = control->ControllerOver();
+}
+
+int Session::Run() {
+  engine::Log::Info("qylvane play starting");
+  if (!OpenBackend()) return Fail("cannot open the display");
+  if (auto error = InstallInput()) return Fail(*error);
+  AppHooks::Current().showPopup = [this](const AppHooks::PopupRequest& request, AppHooks::PopupResult onResult) {
+    ++popups_;
+    std::fprintf(stderr, "qylvane play: popup %s / %s%s%s\n", request.titleKey.c_str(), request.textKey.c_str(),
+                 request.errorCode.empty() ? "" : " ", request.errorCode.c_str());
+    if (onResult) onResult(0);
+  };
+
+  // The app root: the scene switcher, the level hand-over and the routine host of the UI.
+  engine::GameObject& appRoot = engine::World::Current().Create("AppRoot");
+  appRoot_ = &appRoot;
+  engine::SceneManager::Current().DontDestroyOnLoad(appRoot);
+  auto& scenes = appRoot.AddComponent<SceneManager>();
+  appRoot.AddComponent<InLevelControl>();
+  AppRootLink::Current().SetHost(&scenes);
+  AppRootLink::Current().SetSceneManager(&scenes);
+
+  auto selected = options_.chart.empty() ? SelectFromCatalogue() : SelectChartFile();
+  if (auto* error = std::get_if<std::string>(&selected)) return Fail(*error);
+  Selection selection = std::move(std::get<Selection>(selected));
+
+  ModsControl::SetMirror(options_.mirror);
+  ModsControl::SetNoFail(options_.noFail);
+  ModsControl::SetNoBad(options_.noBad);
+  ModsControl::SetHideHealthBar(options_.hide);
+  ModsControl::SetAutoPlay(options_.autoPlay);
+  ModsControl::SetBorderHealthBar(options_.border);
+
+  LevelScene::Register();
+  NormalModeTemplate::Register();
+  engine::SceneManager::Current().Register(NormalModeInLevelController::kReturnScene, [this] {
+    auto& standIn = engine::World::Current().Create("LevelSelect").AddComponent<LevelSelectStandIn>();
+    standIn.onEntered = [this] { Collect(); };
+  });
+
+  engine::GameObject* controllerObject = engine::Instantiate(NormalModeTemplate::kKey);
+  if (!controllerObject) return Fail("the normal-mode template is missing");
+  controller_ = engine::Ref<NormalModeInLevelController>(controllerObject->GetComponent<NormalModeInLevelController>());
+  const std::string className = selection.level->chartInfos[selection.difficulty]->chartInfo->level;
+  controller_->SetInsideLevelParams(InsideLevelParams("local_play", selection.level, selection.difficulty,
+                                                      std::move(selection.chart),
+                                                      InLevelSettings::JudgeDataFor(className), std::nullopt));
+  if (!scenes.StartNextScene(LevelScene::kName, 0.0)) return Fail("cannot start the level scene");
+
+  const double start = engine::Time::Current().unscaledTime();
+  bool captured = options_.screenshot.empty();
+  engine::FrameLoop& loop = engine::FrameLoop::Current();
+  for (long frame = 0; !loop.quitRequested() && !result_; ++frame) {
+    if (options_.frames > 0 && frame >= options_.frames) break;
+    if (clock_ && engine::Time::Current().unscaledTime() - start > kMaxHeadlessSeconds) break;
+    if (!captured) {
+      bool due = options_.at >= 0 ? engine::Time::Current().unscaledTime() - start + options_.dt >= options_.at
+                                  : options_.frames > 0 && frame == options_.frames - 1;
+      if (due) {
+        backend_->CaptureNextFrame(options_.screenshot);
+        captured = true;
+      }
+    }
+    Step();
+  }
+  if (!options_.screenshot.empty()) {
+    const auto& shot = backend_->captureResult();
+    if (!shot || !shot->empty()) return Fail("no screenshot written" + (shot ? ": " + *shot : std::string()));
+  }
+  if (!result_) {
+    if (options_.report.empty() && options_.judgements.empty() && options_.frames > 0) return 0;
+    if (loop.quitRequested() && options_.report.empty() && options_.judgements.empty()) return 0;
+    return Fail("the run did not return from the level");
+  }
+  std::string error;
+  if (!options_.report.empty() && !WriteTextFile(options_.report, ReportJson(*result_, completeRate_, stars_), error)) {
+    return Fail(error);
+  }
+  if (!options_.judgements.empty() && !WriteTextFile(options_.judgements, JudgementsJson(judgements_), error)) {
+    return Fail(error);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunPlay(const PlayOptions& options) {
+  Session session(options);
+  return session.Run();
+}
+
+}  // namespace qylvane::app

@@ -1,0 +1,58 @@
+#include "app/run_report.h"
+
+#include <fstream>
+
+#include "engine/text/json_document.h"
+
+namespace qylvane::app {
+
+std::string ReportJson(const InsideLevelResult& result, float completeRate, int stars) {
+  engine::JsonDocument doc = engine::JsonDocument::object();
+  doc["gameplayId"] = result.gameplayId;
+  doc["level"] = result.level ? engine::JsonDocument(result.level->id) : engine::JsonDocument();
+  doc["chartInfo"] =
+      result.chartInfo ? engine::JsonDocument(result.chartInfo->chartInfo->id) : engine::JsonDocument();
+  doc["allComboNum"] = result.allComboNum;
+  doc["maxComboScore"] = result.maxComboScore;
+  doc["challengeTimeComboNum"] = result.challengeTimeComboNum;
+  doc["comboScore"] = result.comboScore;
+  doc["maxCombo"] = result.maxCombo;
+  doc["miss"] = result.miss;
+  doc["bad"] = result.bad;
+  doc["perfect"] = result.perfect;
+  doc["early"] = result.early;
+  doc["late"] = result.late;
+  doc["maxPerfect"] = result.maxPerfect;
+  doc["life"] = result.life;
+  doc["crashed"] = result.crashed;
+  doc["skip"] = result.skip;
+  doc["judgeCount"] = result.judgeCount;
+  doc["completeRateScale"] = result.completeRateScale;
+  doc["completeRate"] = completeRate;
+  doc["stars"] = stars;
+  return engine::WriteJsonDocument(doc);
+}
+
+std::string JudgementsJson(const std::vector<NormalModeInLevelController::ReceivedJudgement>& judgements) {
+  engine::JsonDocument doc = engine::JsonDocument::array();
+  for (const auto& j : judgements) {
+    engine::JsonDocument entry = engine::JsonDocument::object();
+    entry["type"] = static_cast<int>(j.type);
+    entry["deltaTime"] = j.deltaTime;
+    entry["time"] = j.time;
+    doc.push_back(std::move(entry));
+  }
+  return engine::WriteJsonDocument(doc);
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out << text << '\n';
+  if (!out) {
+    error = "cannot write '" + path + "'";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qylvane::app

@@ -1,0 +1,22 @@
+// The files a play writes for other tools: the run's result as one JSON object and the judgements the
+// controller received as a JSON array. Their forms are fixed; tools read them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gameplay/inside_level_result.h"
+#include "gameplay/normal_mode_in_level_controller.h"
+
+namespace qylvane::app {
+
+// The result's fields by name in declaration order (`level` and `chartInfo` as their ids, null when
+// absent), then "completeRate" (1 = 100 %) and "stars".
+std::string ReportJson(const InsideLevelResult& result, float completeRate, int stars);
+// [{"type": judge type, "deltaTime": timing error, "time": song time of the frame}, ...]
+std::string JudgementsJson(const std::vector<NormalModeInLevelController::ReceivedJudgement>& judgements);
+
+// Writes `text` to `path`; false with `error` set when it cannot.
+bool WriteTextFile(const std::string& path, const std::string& text, std::string& error);
+
+}  // namespace qylvane::app

@@ -1,0 +1,14 @@
+#include "gameplay/get_judge_control.h"
+
+#include "gameplay/in_level_control.h"
+#include "gameplay/level_information.h"
+
+namespace qylvane {
+
+void GetJudgeControl::GetJudge(int32_t judgeType, float deltaTime) {
+  if (levelInformation && levelInformation->levelOver) return;
+  InLevelControl* control = InLevelControl::Instance();
+  if (control && control->GetJudge) control->GetJudge(judgeType, deltaTime);
+}
+
+}  // namespace qylvane

@@ -1,0 +1,21 @@
+// The judge's relay to the mode controller: hands each judgement on to InLevelControl while the level
+// is not over, and drops the ones that come after the end.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+
+namespace qylvane {
+
+class LevelInformation;
+
+class GetJudgeControl : public engine::Behaviour {
+ public:
+  engine::Ref<LevelInformation> levelInformation;
+
+  void GetJudge(int32_t judgeType, float deltaTime);
+};
+
+}  // namespace qylvane
