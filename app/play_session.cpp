@@ -40,6 +40,7 @@
 #include "engine/input/touch_script.h"
 #include "engine/render/sdl_draw.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/canvas_system.h"
 #include "engine/ui/sdl_canvas_renderer.h"
 #include "engine/ui/sdl_font_set.h"
 #include "engine/ui/sdl_text_measurer.h"
@@ -49,6 +50,7 @@
 #include "gameplay/in_level_settings.h"
 #include "gameplay/level_information.h"
 #include "gameplay/level_scene.h"
+#include "gameplay/low_level_touch_control.h"
 #include "gameplay/normal_mode_in_level_controller.h"
 #include "gameplay/normal_mode_template.h"
 #include "ui/app_root_link.h"
@@ -111,6 +113,11 @@ class LevelSelectStandIn : public engine::Behaviour {
 class Session {
  public:
   explicit Session(const PlayOptions& options) : options_(options) {}
+  ~Session() {
+    if (canvasHook_) engine::FrameLoop::Current().RemoveHook(*canvasHook_);
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   int Run();
 
@@ -130,6 +137,9 @@ class Session {
   std::unique_ptr<engine::sdl::SdlBackend> backend_;
   std::unique_ptr<engine::SdlDraw> draw_;
   std::unique_ptr<engine::SdlCanvasRenderer> canvases_;
+  std::optional<engine::FrameLoop::HookId> canvasHook_;
+  std::shared_ptr<engine::ScriptedInputSource> script_;
+  bool scriptDriven_ = false;
   engine::GameObject* appRoot_ = nullptr;
   engine::Ref<NormalModeInLevelController> controller_;
   engine::Ref<LevelInformation> level_;
@@ -147,7 +157,13 @@ bool Session::OpenBackend() {
     clock_ = clock.get();
     engine::Time::Current().SetClock(std::move(clock));
   }
-  backend_ = engine::sdl::SdlBackend::Open({options_.headless});
+  engine::sdl::SdlBackend::Options backendOptions;
+  backendOptions.headless = options_.headless;
+  // A headless run steps a manual clock: nobody watches its frames, so it draws only the one it
+  // captures and never waits for the next frame.
+  backendOptions.drawOnlyCaptures = options_.headless;
+  backendOptions.pace = !options_.headless;
+  backend_ = engine::sdl::SdlBackend::Open(backendOptions);
   if (!backend_) return false;
   if (!options_.headless) {
     auto output = std::make_unique<engine::SdlAudioOutput>();
@@ -167,7 +183,19 @@ bool Session::OpenBackend() {
   }
   draw_ = std::make_unique<engine::SdlDraw>(backend_->renderer(), fonts);
   canvases_ = std::make_unique<engine::SdlCanvasRenderer>(*draw_);
-  canvases_->Install();
+  canvasHook_ = engine::FrameLoop::Current().AddHook(
+      engine::FrameStage::Render,
+      [this] {
+        if (backend_->DrawsThisFrame()) {
+          canvases_->Draw();
+          return;
+        }
+        // Undrawn frames keep the canvases laid out over the same screen, as a drawn frame leaves them.
+        engine::CanvasSystem& system = runtime_.Get<engine::CanvasSystem>();
+        system.SetScreenSize(canvases_->TargetSize());
+        system.UpdateLayout();
+      },
+      engine::SdlCanvasRenderer::kRenderOrder);
   return true;
 }
 
@@ -177,16 +205,8 @@ std::optional<std::string> Session::InstallInput() {
     engine::TouchScript script = engine::TouchScript::Load(options_.touches);
     if (!script.ok()) return "--touches: " + script.error;
     auto source = std::make_shared<engine::ScriptedInputSource>(std::move(script.events));
-    // Touch times are on the level's judging clock; the judge reads them on real time.
-    source->SetClock([this] {
-      LevelInformation* info = FindLevelInformation();
-      return info ? static_cast<double>(info->nowSyncedTime) : -1000.0;
-    });
-    source->SetToTouchClock([this](double t) {
-      LevelInformation* info = FindLevelInformation();
-      double synced = info ? info->nowSyncedTime : 0.0;
-      return t - synced + engine::Time::Current().realtimeSinceStartup();
-    });
+    // Delivers nothing until the level exists and DriveScript puts it on the level's judging clock.
+    script_ = source;
     input.SetSource(source);
     return std::nullopt;
   }
@@ -198,6 +218,12 @@ std::optional<std::string> Session::InstallInput() {
 }
 
 void Session::Step() {
+  if (script_ && !scriptDriven_) {
+    if (LevelInformation* info = FindLevelInformation()) {
+      LowLevelTouchControl::DriveScript(*script_, *info);
+      scriptDriven_ = true;
+    }
+  }
   if (clock_) {
     clock_->Advance(options_.dt);
     if (engine::FakeAudioDevice* fake = runtime_.Get<engine::AudioService>().Fake()) fake->AdvanceClock(options_.dt);

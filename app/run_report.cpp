@@ -3,8 +3,19 @@
 #include <fstream>
 
 #include "engine/text/json_document.h"
+#include "engine/text/number_format.h"
 
 namespace qylvane::app {
+
+namespace {
+
+// A float in its shortest form (1.2f as 1.2, not as the double 1.2000000476837158), as the game's own
+// records write floats.
+engine::JsonDocument Float(float value) {
+  return engine::NumberFormat::ParseDouble(engine::NumberFormat::FormatFloat(value)).value_or(value);
+}
+
+}  // namespace
 
 std::string ReportJson(const InsideLevelResult& result, float completeRate, int stars) {
   engine::JsonDocument doc = engine::JsonDocument::object();
@@ -23,12 +34,12 @@ std::string ReportJson(const InsideLevelResult& result, float completeRate, int 
   doc["early"] = result.early;
   doc["late"] = result.late;
   doc["maxPerfect"] = result.maxPerfect;
-  doc["life"] = result.life;
+  doc["life"] = Float(result.life);
   doc["crashed"] = result.crashed;
   doc["skip"] = result.skip;
   doc["judgeCount"] = result.judgeCount;
-  doc["completeRateScale"] = result.completeRateScale;
-  doc["completeRate"] = completeRate;
+  doc["completeRateScale"] = Float(result.completeRateScale);
+  doc["completeRate"] = Float(completeRate);
   doc["stars"] = stars;
   return engine::WriteJsonDocument(doc);
 }
@@ -38,8 +49,8 @@ std::string JudgementsJson(const std::vector<NormalModeInLevelController::Receiv
   for (const auto& j : judgements) {
     engine::JsonDocument entry = engine::JsonDocument::object();
     entry["type"] = static_cast<int>(j.type);
-    entry["deltaTime"] = j.deltaTime;
-    entry["time"] = j.time;
+    entry["deltaTime"] = Float(j.deltaTime);
+    entry["time"] = Float(j.time);
     doc.push_back(std::move(entry));
   }
   return engine::WriteJsonDocument(doc);

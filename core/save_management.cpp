@@ -288,8 +288,13 @@ std::optional<SaveManagement::Date> SaveManagement::ParseDate(std::string_view t
   if (!zoneHour || pos >= text.size() || text[pos++] != ':') return std::nullopt;
   auto zoneMinute = Digits(text, pos, 2);
   if (!zoneMinute || pos != text.size() || *zoneHour > 14 || *zoneMinute > 59) return std::nullopt;
-  // Local time = UTC + offset.
-  return result - sign * (hours(*zoneHour) + minutes(*zoneMinute));
+  // Local time = UTC + offset. A zone can move the instant out of the years 0000-9999 that the text
+  // form has room for; such a date could be loaded but never saved and loaded back, so it does not read.
+  result -= sign * (hours(*zoneHour) + minutes(*zoneMinute));
+  const Date first = time_point_cast<Date::duration>(sys_days(std::chrono::year(0) / 1 / 1));
+  const Date end = time_point_cast<Date::duration>(sys_days(std::chrono::year(10000) / 1 / 1));
+  if (result < first || result >= end) return std::nullopt;
+  return result;
 }
 
 }  // namespace qylvane

@@ -190,6 +190,8 @@ void NormalModeInLevelController::CopyCounts() {
   state_.allComboNum = Info()->allComboNum;
   state_.challengeTimeComboNum = std::max(Info()->challengeTimeComboNum, 0);
   state_.maxComboScore = MaxComboScore(state_.allComboNum);
+  // One judgement per combo unit, bad touches aside: judging frames then append without allocating.
+  received_.reserve(static_cast<size_t>(std::max(state_.allComboNum, 0)));
 }
 
 void NormalModeInLevelController::GetJudge(JudgeType judgeType, float deltaTime) {
@@ -470,11 +472,13 @@ void NormalModeInLevelController::AddClockPlayOffset(float seconds) {
 }
 
 void NormalModeInLevelController::SetJudgeBadHits(bool report) {
-  if (LevelInformation* info = Info(); info && info->noteJudgeControl) info->noteJudgeControl->SetInstantiateBadHit(report);
+  LevelInformation* info = Info();
+  if (NoteJudgeControl* judge = info ? info->noteJudgeControl.Get() : nullptr) judge->SetInstantiateBadHit(report);
 }
 
 void NormalModeInLevelController::SetJudgeAutoPlay(bool autoPlay) {
-  if (LevelInformation* info = Info(); info && info->noteJudgeControl) info->noteJudgeControl->SetAutoPlay(autoPlay);
+  LevelInformation* info = Info();
+  if (NoteJudgeControl* judge = info ? info->noteJudgeControl.Get() : nullptr) judge->SetAutoPlay(autoPlay);
 }
 
 }  // namespace qylvane

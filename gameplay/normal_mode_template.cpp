@@ -76,7 +76,8 @@ void Build(engine::GameObject& root) {
   // Life bar across the top.
   engine::GameObject& bar = Child(safe, "LifeBar");
   Place(bar, {0.08f, 1}, {0.92f, 1}, {0, -40}, {0, 14});
-  controller.uiImages.emplace_back(AddImage(bar, {1, 1, 1, 0.25f}));
+  // The track and the star slots stay dim white: in the UI colour they would look full.
+  AddImage(bar, {1, 1, 1, 0.25f});
   controller.lifeBar = bar;
   engine::GameObject& fill = Child(bar, "Fill");
   controller.lifeBarFill = Place(fill, {0, 0}, {1, 1});
@@ -88,7 +89,7 @@ void Build(engine::GameObject& root) {
   for (int i = 0; i < NormalModeInLevelController::kStarCount; ++i) {
     engine::GameObject& back = Child(stars, "StarSlot" + std::to_string(i));
     Place(back, {0, 0.5f}, {0, 0.5f}, {23.0f + 46.0f * i, 0}, {30, 30});
-    controller.uiImages.emplace_back(AddImage(back, {1, 1, 1, 0.2f}));
+    AddImage(back, {1, 1, 1, 0.2f});
     engine::GameObject& star = Child(back, "Star", false);
     Place(star, {0, 0}, {1, 1});
     AddImage(star, {1.0f, 0.85f, 0.3f, 1.0f});
@@ -135,8 +136,8 @@ void Build(engine::GameObject& root) {
   controller.autoPlayTransform = banner;
 
   engine::GameObject& pauseHint = Child(safe, "PauseHint", false);
-  Place(pauseHint, {1, 1}, {1, 1}, {-90, -110}, {160, 40});
-  AddText(pauseHint, 24, engine::TextAnchor::MiddleRight, {1, 1, 1, 0.6f}).SetText("II");
+  Place(pauseHint, {1, 1}, {1, 1}, {-110, -110}, {160, 56});
+  AddText(pauseHint, 40, engine::TextAnchor::MiddleRight, {1, 1, 1, 0.6f}).SetText("II");
   controller.pauseHint = pauseHint;
 
   engine::GameObject& allPerfect = Child(safe, "AllPerfect", false);

@@ -45,6 +45,9 @@ struct ReadContext {
 
 const char* TypeName(simdjson::dom::element_type type);
 
+// The least double that rounds to float infinity: halfway between the largest float and 2^128.
+inline constexpr double kFloatOverflow = 0x1.ffffffp+127;
+
 template <class T>
 bool ReadValue(simdjson::dom::element element, T& out, ReadContext& ctx);
 
@@ -113,7 +116,9 @@ bool ReadValue(simdjson::dom::element element, T& out, ReadContext& ctx) {
     if (element.get_double().get(v) != simdjson::SUCCESS) {
       return ctx.Fail(std::string("expected a number, found ") + TypeName(element.type()));
     }
-    if (std::fabs(v) > std::numeric_limits<float>::max()) return ctx.Fail("number is out of range");
+    // Out of range only when it would round to infinity: the shortest text of the largest float
+    // ("3.4028235e38") reads as a double a little above it.
+    if (std::fabs(v) >= kFloatOverflow) return ctx.Fail("number is out of range");
     out = static_cast<float>(v);
     return true;
   } else if constexpr (std::is_same_v<T, double>) {

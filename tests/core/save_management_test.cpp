@@ -184,6 +184,21 @@ TEST(SaveManagementTextFormTest, DatesUseTheRoundTripFormAndReadItsRelatives) {
   }
 }
 
+// The text form has four year digits: a zone that moves the instant past them would give a date that
+// saves as a text that no longer loads.
+TEST(SaveManagementTextFormTest, ADateWhoseZoneMovesItOutOfTheYearsTheTextHoldsDoesNotRead) {
+  for (const char* outside : {"9999-12-31T23:59:59-14:00", "9999-12-31T12:00-12:01", "0000-01-01T00:00:00+01:00",
+                              "0000-01-01T00:00+00:01"}) {
+    EXPECT_EQ(SaveManagement::ParseDate(outside), std::nullopt) << outside;
+  }
+  for (const char* inside : {"9999-12-31T09:59:59.9999999-14:00", "0000-01-01T01:00:00+01:00", "0000-01-01",
+                             "9999-12-31T23:59:59.9999999Z"}) {
+    auto date = SaveManagement::ParseDate(inside);
+    ASSERT_TRUE(date.has_value()) << inside;
+    EXPECT_EQ(SaveManagement::ParseDate(SaveManagement::DateText(*date)), date) << inside;
+  }
+}
+
 TEST(SaveManagementKeysTest, PerUserKeysUseTheirSeparators) {
   EXPECT_EQ(SaveManagement::AssetLoadingLockKey("songs.a"), "AssetStore:LoadingLock:songs.a");
   EXPECT_EQ(SaveManagement::ModsKey("Mirror", "u1"), "Mods.Mirror.u1");

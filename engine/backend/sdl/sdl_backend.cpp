@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/platform/graphics_info.h"
+#include "engine/render/camera.h"
 
 namespace engine::sdl {
 
@@ -56,8 +57,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options) {
     return nullptr;
   }
   auto backend = std::unique_ptr<SdlBackend>(new SdlBackend());
-  int width = 0, height = 0;
-  FitToDisplay(width, height);
+  // Offscreen, the window is the reference itself, so that a captured frame has the reference's pixels.
+  int width = kReferenceWidth, height = kReferenceHeight;
+  if (!options.headless) FitToDisplay(width, height);
   backend->window_ = SDL_CreateWindow("Qylvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                       SDL_WINDOW_ALLOW_HIGHDPI | (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN));
   if (!backend->window_) {
@@ -79,6 +81,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options) {
   SDL_RenderSetLogicalSize(backend->renderer_, kReferenceWidth, kReferenceHeight);
 
   backend->headless_ = options.headless;
+  backend->drawOnlyCaptures_ = options.drawOnlyCaptures;
+  backend->pace_ = options.pace;
   if (options.headless)
     Time::Current().SetDisplayRefreshRate(options.headlessRefreshRate);
   else
@@ -92,7 +96,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options) {
   backend->hooks_ = {loop.AddHook(FrameStage::Events, [self] { self->PumpEvents(); }),
                      loop.AddHook(FrameStage::Render, [self] { self->Clear(); }, kClearOrder)};
   backend->world_ = std::make_unique<WorldRenderer>(backend->renderer_);
-  backend->world_->Install();
+  backend->hooks_.push_back(loop.AddHook(FrameStage::Render, [self] { self->DrawWorld(); }));
   backend->hooks_.push_back(loop.AddHook(FrameStage::Pacing, [self] { self->Present(); }));
   backend->hooks_.push_back(loop.AddHook(FrameStage::Pacing, [self] { self->Pace(); }));
   Log::Info("Window " + std::to_string(width) + "x" + std::to_string(height) + (backend->vsync_ ? ", vsync" : ""));
@@ -142,7 +146,20 @@ void SdlBackend::PumpEvents() {
   }
 }
 
+void SdlBackend::DrawWorld() {
+  if (DrawsThisFrame()) {
+    world_->Draw();
+    return;
+  }
+  // The pass is skipped, but the camera's pixel size it sets is read by the game (screen to world).
+  int w = 0, h = 0;
+  SDL_RenderGetLogicalSize(renderer_, &w, &h);
+  if (w <= 0 || h <= 0) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (Camera* camera = Camera::main()) camera->SetPixelSize(w, h);
+}
+
 void SdlBackend::Clear() {
+  if (!DrawsThisFrame()) return;
   SDL_SetRenderDrawColor(renderer_, 16, 18, 28, 255);
   SDL_RenderClear(renderer_);
 }
@@ -153,6 +170,7 @@ void SdlBackend::CaptureNextFrame(std::string path) {
 }
 
 void SdlBackend::Present() {
+  if (!DrawsThisFrame()) return;
   if (!capturePath_.empty()) {
     // Read before presenting: the back buffer's content is undefined once presented.
     std::optional<std::string> error = SdlDraw::SaveTargetPng(renderer_, capturePath_);
@@ -168,6 +186,7 @@ void SdlBackend::Present() {
 }
 
 void SdlBackend::Pace() {
+  if (!pace_) return;
   Time& time = Time::Current();
   int target = time.targetFrameRate();
   if (vsync_ && target <= 0) return;  // presenting waits for the display

@@ -33,6 +33,11 @@ class SdlBackend {
     // A headless display reports no usable rate, so it runs at this one (Time::SetDisplayRefreshRate
     // changes it later).
     RefreshRate headlessRefreshRate{60, 1};
+    // Draw (clear, world pass, present) only the frames a capture asks for. What drawing leaves behind
+    // for the game, the main camera's pixel size, is still set every frame.
+    bool drawOnlyCaptures = false;
+    // Wait for the next frame at the display's (or the target) rate; off for runs on a manual clock.
+    bool pace = true;
   };
 
   // Null (logged) when SDL or the window cannot start.
@@ -55,12 +60,15 @@ class SdlBackend {
   // captureResult() holds the error text, or an empty string on success (nullopt until then).
   void CaptureNextFrame(std::string path);
   const std::optional<std::string>& captureResult() const { return captureResult_; }
+  // Whether this frame is drawn: always, unless drawOnlyCaptures is set and no capture is due.
+  bool DrawsThisFrame() const { return !drawOnlyCaptures_ || !capturePath_.empty(); }
 
  private:
   SdlBackend() = default;
   void PumpEvents();
   void ReadRefreshRate();
   void Clear();
+  void DrawWorld();
   void Present();
   void Pace();
 
@@ -70,6 +78,8 @@ class SdlBackend {
   bool headless_ = false;
   bool focused_ = true;
   bool paused_ = false;
+  bool drawOnlyCaptures_ = false;
+  bool pace_ = true;
   uint64_t nextFrameAt_ = 0;  // performance-counter ticks
   std::vector<FrameLoop::HookId> hooks_;
   std::vector<std::function<void(const SDL_Event&)>> listeners_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -121,6 +123,27 @@ TEST(JsonRecords, BadTextsFailWithAMessageNamingThePlace) {
     auto result = engine::ReadJson<Sample>(c.text);
     EXPECT_FALSE(result.ok()) << c.text;
     EXPECT_NE(result.error().find(c.errorPart), std::string::npos) << c.text << " -> " << result.error();
+  }
+}
+
+// The shortest text of the largest float reads as a double just above it; it must still read.
+TEST(JsonRecords, FloatsNearTheLargestFloatReadBackAndOnlyTextsRoundingToInfinityFail) {
+  const float largest = std::numeric_limits<float>::max();
+  for (float f : {largest, -largest, std::nextafter(largest, 0.0f)}) {
+    Sample s;
+    s.ratio = f;
+    s.values = {f};
+    auto back = engine::ReadJson<Sample>(engine::WriteJson(s));
+    ASSERT_TRUE(back.ok()) << engine::WriteJson(s) << " -> " << back.error();
+    EXPECT_EQ(*back, s);
+  }
+  auto nearly = engine::ReadJson<Sample>(R"({"ratio":3.4028235677e38})");
+  ASSERT_TRUE(nearly.ok()) << nearly.error();
+  EXPECT_EQ(nearly->ratio, largest);
+  for (const char* text : {R"({"ratio":3.4028235678e38})", R"({"ratio":-3.41e38})", R"({"values":[1e39]})"}) {
+    auto result = engine::ReadJson<Sample>(text);
+    EXPECT_FALSE(result.ok()) << text;
+    EXPECT_NE(result.error().find("out of range"), std::string::npos) << text << " -> " << result.error();
   }
 }
 
