@@ -40,10 +40,18 @@ void CanvasSystem::CollectRootCanvases(std::vector<Canvas*>& roots) const {
   roots.clear();
   for (Canvas* c : canvases_)
     if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+  auto before = [](const Canvas* a, const Canvas* b) {
     if (a->sortOrder() != b->sortOrder()) return a->sortOrder() < b->sortOrder();
     return a->enableSequence() < b->enableSequence();
-  });
+  };
+  // A stable insertion sort: there are a handful of root canvases, and std::stable_sort would take a
+  // temporary buffer from the heap on every frame's layout.
+  for (size_t i = 1; i < roots.size(); ++i) {
+    Canvas* c = roots[i];
+    size_t j = i;
+    for (; j > 0 && before(c, roots[j - 1]); --j) roots[j] = roots[j - 1];
+    roots[j] = c;
+  }
 }
 
 void CanvasSystem::UpdateLayout() {
