@@ -1,5 +1,8 @@
 #include "content/gen/level_source.h"
 
+#include <climits>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 namespace qylvane::content {
@@ -103,13 +106,19 @@ std::string Check(const LevelSource& s) {
   if (s.lines.empty()) return "no line";
   for (const LineSource& l : s.lines) {
     if (l.canvases.empty() || l.xs.empty() || l.eases.empty() || l.every <= 0) return "incomplete line";
+    // The builder puts a point at every step from start to end: at least one, and a count an int holds.
+    if (l.toBeat < l.fromBeat) return "a line ends before it starts";
+    if ((l.toBeat - l.fromBeat) / l.every >= INT_MAX - 1) return "a line has too many points";
     for (int c : l.canvases) {
       if (c < 0 || c >= static_cast<int>(s.canvases.size())) return "a line names a missing canvas";
     }
   }
   if (s.themes.empty()) return "no theme";
   for (const ChartSource& c : s.charts) {
-    if (c.step <= 0 || c.pattern.empty()) return "chart " + c.level + " has no pattern";
+    // Blanks take no step: a pattern of blanks alone would never reach the last note's beat.
+    if (c.step <= 0 || c.pattern.find_first_not_of(" \n") == std::string::npos) {
+      return "chart " + c.level + " has no pattern";
+    }
   }
   if (s.music.scale.empty() || s.music.chords.empty()) return "the music needs a scale and chords";
   if (s.lastNoteBeat > s.lengthBeats) return "notes after the end of the song";

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "content/gen/chart_builder.h"
 #include "content/gen/level_source.h"
@@ -152,6 +155,33 @@ TEST(LevelSourceTest, BrokenSourcesAreRefusedWithAReason) {
   const SourceResult missing = ParseLevelSource(R"({"id": "x"})");
   EXPECT_FALSE(missing.level);
   EXPECT_FALSE(missing.error.empty());
+}
+
+// A real source with one field broken per case: each must be refused, never built. A pattern of
+// blanks only would make the note placer loop for ever; a line ending before it starts has no points
+// for its notes to sit on; a spacing too small for the line's length overflows the point count.
+TEST(LevelSourceTest, SourcesTheBuilderCannotFinishAreRefused) {
+  std::ifstream in(std::string(QV_SOURCE_DIR) + "/content/levels/emberline.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  const json good = json::parse(text.str());
+  ASSERT_TRUE(ParseLevelSource(good.dump()).level) << ParseLevelSource(good.dump()).error;
+  const std::vector<std::pair<const char*, std::function<void(json&)>>> cases = {
+      {"blank pattern", [](json& j) { j["charts"][0]["pattern"] = "  \n "; }},
+      {"line ending before its start",
+       [](json& j) {
+         j["lines"][0]["fromBeat"] = 8.0;
+         j["lines"][0]["toBeat"] = 4.0;
+       }},
+      {"spacing overflowing the point count", [](json& j) { j["lines"][0]["every"] = 1e-300; }},
+  };
+  for (const auto& [name, breakIt] : cases) {
+    json broken = good;
+    breakIt(broken);
+    const SourceResult result = ParseLevelSource(broken.dump());
+    EXPECT_FALSE(result.level) << name;
+    EXPECT_FALSE(result.error.empty()) << name;
+  }
 }
 
 }  // namespace
