@@ -40,7 +40,7 @@ FrameLoop::HookId FrameLoop::AddHook(FrameStage stage, std::function<void()> hoo
   HookId id = nextId_++;
   // Kept sorted by order, stable, so running a stage is a walk in vector order.
   auto at = std::upper_bound(hooks_.begin(), hooks_.end(), order, [](int o, const Hook& h) { return o < h.order; });
-  hooks_.insert(at, {id, stage, order, std::move(hook)});
+  hooks_.insert(at, {id, stage, order, std::make_shared<std::function<void()>>(std::move(hook))});
   return id;
 }
 
@@ -50,15 +50,19 @@ void FrameLoop::RemoveHook(HookId id) {
 
 void FrameLoop::RunHooks(FrameStage stage) {
   // Hooks added now wait for the next frame; a hook removed now does not run.
-  std::vector<HookId> due;
+  // The list is taken out while it runs, so a frame run from inside a hook gets a list of its own.
+  std::vector<HookId> due = std::move(due_);
+  due.clear();
   for (auto& h : hooks_)
     if (h.stage == stage) due.push_back(h.id);
   for (HookId id : due) {
     auto it = std::find_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.id == id; });
     if (it == hooks_.end()) continue;
-    auto run = it->run;
-    run();
+    std::shared_ptr<std::function<void()>> run = it->run;
+    (*run)();
   }
+  due.clear();
+  due_ = std::move(due);
 }
 
 }  // namespace engine

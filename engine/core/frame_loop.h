@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -40,11 +41,14 @@ class FrameLoop {
     HookId id;
     FrameStage stage;
     int order;
-    std::function<void()> run;
+    // Shared so that a running hook survives its own removal without copying the callable.
+    std::shared_ptr<std::function<void()>> run;
   };
   void RunHooks(FrameStage stage);
 
   std::vector<Hook> hooks_;
+  // The ids due in the stage being run; kept between frames so that a frame allocates nothing.
+  std::vector<HookId> due_;
   HookId nextId_ = 1;
   bool quitRequested_ = false;
 };

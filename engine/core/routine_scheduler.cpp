@@ -117,19 +117,26 @@ bool RoutineScheduler::Ready(detail::RoutineRecord& record) {
 
 void RoutineScheduler::ResumeFrame() {
   // Routines started during this step already ran their first step; they wait for the next frame.
-  auto snapshot = records_;
+  // The snapshot is taken out of the member, so a step run from inside a step gets a list of its own.
+  auto snapshot = std::move(stepSnapshot_);
+  snapshot.assign(records_.begin(), records_.end());
   for (auto& r : snapshot) {
     if (r->finished || r->executing || r->stopRequested) continue;
     if (Ready(*r)) Run(*r, r->leaf);
   }
+  snapshot.clear();
+  stepSnapshot_ = std::move(snapshot);
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-  auto snapshot = records_;
+  auto snapshot = std::move(stepSnapshot_);
+  snapshot.assign(records_.begin(), records_.end());
   for (auto& r : snapshot) {
     if (r->finished || r->executing || r->stopRequested) continue;
     if (r->wait.kind == Routine::Wait::Kind::EndOfFrame) Run(*r, r->leaf);
   }
+  snapshot.clear();
+  stepSnapshot_ = std::move(snapshot);
 }
 
 }  // namespace engine

@@ -57,6 +57,8 @@ class RoutineScheduler {
   bool Ready(detail::RoutineRecord& record);
 
   std::vector<std::shared_ptr<detail::RoutineRecord>> records_;
+  // The records as a step began, kept between frames so that a step allocates nothing.
+  std::vector<std::shared_ptr<detail::RoutineRecord>> stepSnapshot_;
   uint64_t nextId_ = 1;
 };
 

@@ -273,15 +273,29 @@ void World::StartPending() {
 
 void World::Update() {
   // Components made during the pass have their first Update next frame.
-  auto snapshot = components_;
+  std::vector<Component*> snapshot = TakeSnapshot();
   for (Component* c : snapshot)
     if (c->live_ && c->started_) Invoke(*c, "Update", [&] { c->Update(); });
+  ReturnSnapshot(std::move(snapshot));
 }
 
 void World::LateUpdate() {
-  auto snapshot = components_;
+  std::vector<Component*> snapshot = TakeSnapshot();
   for (Component* c : snapshot)
     if (c->live_ && c->started_) Invoke(*c, "LateUpdate", [&] { c->LateUpdate(); });
+  ReturnSnapshot(std::move(snapshot));
+}
+
+std::vector<Component*> World::TakeSnapshot() {
+  // Taken out of the member, so a pass started from inside a pass gets a list of its own.
+  std::vector<Component*> snapshot = std::move(passSnapshot_);
+  snapshot.assign(components_.begin(), components_.end());
+  return snapshot;
+}
+
+void World::ReturnSnapshot(std::vector<Component*> snapshot) {
+  snapshot.clear();
+  if (snapshot.capacity() >= passSnapshot_.capacity()) passSnapshot_ = std::move(snapshot);
 }
 
 void World::DestroyDue() {

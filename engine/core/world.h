@@ -89,6 +89,8 @@ class World {
   void Invoke(Component& component, const char* what, F&& call);
   void DestroyNow(GameObject& object);
   void DestroyNow(Component& component);
+  std::vector<Component*> TakeSnapshot();
+  void ReturnSnapshot(std::vector<Component*> snapshot);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
@@ -97,6 +99,8 @@ class World {
   std::vector<Ref<GameObject>> pendingSync_;
   std::vector<DelayedDestroy> delayed_;
   std::vector<std::unique_ptr<Component>> freedComponents_;
+  // The component list as a pass began, kept between frames so that a pass allocates nothing.
+  std::vector<Component*> passSnapshot_;
   std::unique_ptr<RoutineScheduler> routines_;
   uint64_t nextSequence_ = 1;
   int batchDepth_ = 0;
