@@ -33,9 +33,9 @@ void Input::ProcessPending() {
   scratch_.swap(pending_);
   if (source_) source_->Collect(scratch_);
 
-  std::vector<int> crossed;  // fingers that went down or up in this processing
-  std::vector<int> held;     // fingers whose remaining events wait for the next processing
-  for (const InputEvent& e : scratch_) Apply(e, crossed, held, pending_);
+  crossed_.clear();
+  held_.clear();
+  for (const InputEvent& e : scratch_) Apply(e, crossed_, held_, pending_);
   scratch_.clear();
 }
 

@@ -66,6 +66,10 @@ class Input {
   // Events held back for the next processing by the one-edge rule, in order.
   std::vector<InputEvent> pending_;
   std::vector<InputEvent> scratch_;
+  // Of one processing, kept so that processing allocates nothing in steady play: fingers that went down
+  // or up, and fingers whose remaining events wait for the next processing.
+  std::vector<int> crossed_;
+  std::vector<int> held_;
   bool escapeReleased_ = false;
 };
 

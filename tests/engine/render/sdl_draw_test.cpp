@@ -8,8 +8,10 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "engine/testing/software_render_target.h"
 #include "engine/ui/fixed_text_measurer.h"
 #include "engine/ui/sdl_text_measurer.h"
 
@@ -23,41 +25,23 @@ constexpr int kSize = 64;
 class SdlDrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(surface_, nullptr);
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kSize, kSize);
-    ASSERT_NE(target_, nullptr) << SDL_GetError();
-    SDL_SetRenderTarget(renderer_, target_);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    ASSERT_TRUE(target_.ok()) << target_.error();
+    renderer_ = target_.renderer();
     draw_ = std::make_unique<SdlDraw>(renderer_);
     camera_ = draw_->FitToTarget(CameraProjection(32.0f, {0.0f, 0.0f}, 1, 1));
   }
-  void TearDown() override {
-    draw_.reset();
-    if (target_) SDL_DestroyTexture(target_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  void TearDown() override { draw_.reset(); }
 
   // The pixel in SDL's row order (row 0 at the top).
   SDL_Color Pixel(int x, int y) {
-    Uint8 rgba[4] = {};
-    const SDL_Rect at{x, y, 1, 1};
-    EXPECT_EQ(SDL_RenderReadPixels(renderer_, &at, SDL_PIXELFORMAT_RGBA32, rgba, 4), 0) << SDL_GetError();
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    std::optional<SDL_Color> c = target_.ReadPixel(x, y);
+    EXPECT_TRUE(c) << SDL_GetError();
+    return c.value_or(SDL_Color{});
   }
-  static bool Near(SDL_Color c, int r, int g, int b) {
-    return std::abs(c.r - r) <= 8 && std::abs(c.g - g) <= 8 && std::abs(c.b - b) <= 8;
-  }
+  static bool Near(SDL_Color c, int r, int g, int b) { return testing::SoftwareRenderTarget::Near(c, r, g, b); }
 
-  SDL_Surface* surface_ = nullptr;
+  testing::SoftwareRenderTarget target_{kSize, kSize};
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* target_ = nullptr;
   std::unique_ptr<SdlDraw> draw_;
   CameraProjection camera_;
 };

@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/testing/software_render_target.h"
 #include "engine/testing/test_world.h"
 
 namespace engine {
@@ -36,10 +37,9 @@ std::shared_ptr<const Sprite> SolidSprite(Color32 left, Color32 right) {
 class WorldRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(surface_, nullptr);
-    sdl_ = SDL_CreateSoftwareRenderer(surface_);
-    ASSERT_NE(sdl_, nullptr);
+    ASSERT_TRUE(target_.ok()) << target_.error();
+    surface_ = target_.surface();
+    sdl_ = target_.renderer();
     renderer_ = std::make_unique<WorldRenderer>(sdl_);
     camera_ = &world_.Create("camera").AddComponent<Camera>();
     camera_->transform().SetLocalPosition({0, 0, -10});
@@ -48,8 +48,6 @@ class WorldRendererTest : public ::testing::Test {
   }
   void TearDown() override {
     renderer_.reset();
-    if (sdl_) SDL_DestroyRenderer(sdl_);
-    if (surface_) SDL_FreeSurface(surface_);
   }
 
   // Target pixel with y counted from the top, as SDL stores rows.
@@ -66,6 +64,7 @@ class WorldRendererTest : public ::testing::Test {
   }
 
   testing::TestWorld world_;
+  testing::SoftwareRenderTarget target_{kWidth, kHeight, testing::SoftwareRenderTarget::Mode::Surface};
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<WorldRenderer> renderer_;

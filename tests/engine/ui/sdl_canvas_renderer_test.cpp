@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/testing/software_render_target.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/sdl_text_measurer.h"
@@ -26,14 +28,8 @@ class CanvasDrawingTest : public ::testing::Test {
   static constexpr int kHeight = 480;
 
   void SetUp() override {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
-    SDL_SetRenderTarget(renderer_, target_);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    ASSERT_TRUE(target_.ok()) << target_.error();
+    renderer_ = target_.renderer();
     auto created = SdlTextMeasurer::Create();
     if (auto* m = std::get_if<std::unique_ptr<SdlTextMeasurer>>(&created)) {
       fonts_ = (*m)->fonts();
@@ -45,22 +41,15 @@ class CanvasDrawingTest : public ::testing::Test {
   void TearDown() override {
     renderer.reset();
     draw_.reset();
-    if (target_) SDL_DestroyTexture(target_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   // The pixel at screen (x, y), origin at the bottom left as in the canvas.
   SDL_Color Pixel(int x, int y) {
-    Uint8 rgba[4] = {};
-    const SDL_Rect at{x, kHeight - 1 - y, 1, 1};
-    EXPECT_EQ(SDL_RenderReadPixels(renderer_, &at, SDL_PIXELFORMAT_RGBA32, rgba, 4), 0) << SDL_GetError();
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    std::optional<SDL_Color> c = target_.ReadPixel(x, kHeight - 1 - y);
+    EXPECT_TRUE(c) << SDL_GetError();
+    return c.value_or(SDL_Color{});
   }
-  static bool Near(SDL_Color c, int r, int g, int b) {
-    return std::abs(c.r - r) <= 8 && std::abs(c.g - g) <= 8 && std::abs(c.b - b) <= 8;
-  }
+  static bool Near(SDL_Color c, int r, int g, int b) { return testing::SoftwareRenderTarget::Near(c, r, g, b); }
 
   void BuildTestCanvas() {
     Canvas& canvas = ui.MakeCanvas("canvas");
@@ -88,9 +77,8 @@ class CanvasDrawingTest : public ::testing::Test {
   std::shared_ptr<SdlFontSet> fonts_;
 
  private:
-  SDL_Surface* surface_ = nullptr;
+  testing::SoftwareRenderTarget target_{kWidth, kHeight};
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* target_ = nullptr;
   std::unique_ptr<SdlDraw> draw_;
 
  protected:
