@@ -48,7 +48,8 @@ void NoteJudge::Update(const Frame& frame, const std::vector<LowLevelTouch>& tou
 
 void NoteJudge::Admit() {
   size_t walked = 0;
-  std::vector<int> staying;
+  std::vector<int>& staying = staying_;
+  staying.clear();
   for (; walked < notAdmitted_.size(); ++walked) {
     const int id = notAdmitted_[walked];
     const NoteJudge::Note& n = notes_[id];
@@ -65,7 +66,9 @@ void NoteJudge::Admit() {
     }
     // Any other type is dropped.
   }
-  if (walked == 0) return;
+  // When only waiting drags were walked the list is unchanged; rewriting it would move the whole rest of
+  // the chart on every frame a drag waits.
+  if (walked == 0 || staying.size() == walked) return;
   notAdmitted_.erase(notAdmitted_.begin(), notAdmitted_.begin() + static_cast<std::ptrdiff_t>(walked));
   notAdmitted_.insert(notAdmitted_.begin(), staying.begin(), staying.end());
 }

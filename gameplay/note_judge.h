@@ -147,6 +147,7 @@ class NoteJudge {
   bool begun_ = false;
   std::vector<Note> notes_;
   std::vector<int> notAdmitted_;
+  std::vector<int> staying_;  // Admit's buffer of drags not yet due, reused every frame
   std::vector<int> tapWaiting_;
   std::vector<int> dragWaiting_;
   // Started in an earlier frame (resumed by StepHolds) and started in this frame (resumed from the next).

@@ -113,10 +113,15 @@ void AudioMixer::ApplyBus(Bus& bus, float* samples, int frames) const {
 
 std::vector<AudioMixer::VoiceState> AudioMixer::Collect() {
   std::vector<VoiceState> states;
-  states.reserve(voices_.size());
-  for (const auto& voice : voices_) states.push_back(voice.state);
-  std::erase_if(voices_, [](const Voice& v) { return v.state.finished; });
+  Collect(states);
   return states;
+}
+
+void AudioMixer::Collect(std::vector<VoiceState>& out) {
+  out.clear();
+  out.reserve(voices_.size());
+  for (const auto& voice : voices_) out.push_back(voice.state);
+  std::erase_if(voices_, [](const Voice& v) { return v.state.finished; });
 }
 
 }  // namespace engine

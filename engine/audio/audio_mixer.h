@@ -50,6 +50,8 @@ class AudioMixer {
 
   // The state of every voice; finished voices are reported once and then forgotten.
   std::vector<VoiceState> Collect();
+  // The same into `out` (cleared first), so a caller reading every frame reuses one buffer.
+  void Collect(std::vector<VoiceState>& out);
 
  private:
   struct Voice {

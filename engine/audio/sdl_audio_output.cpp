@@ -80,10 +80,10 @@ void SdlAudioOutput::FinishLoads() {
 }
 
 void SdlAudioOutput::ReadVoices() {
-  std::vector<AudioMixer::VoiceState> states;
+  std::vector<AudioMixer::VoiceState>& states = voiceStates_;
   {
     std::lock_guard lock(mixerMutex_);
-    states = mixer_.Collect();
+    mixer_.Collect(states);
     framesHanded_ = mixer_.FramesHanded();
   }
   for (const auto& state : states) {

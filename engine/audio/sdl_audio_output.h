@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/audio_categories.h"
 #include "engine/audio/audio_device.h"
@@ -97,6 +98,7 @@ class SdlAudioOutput : public AudioDevice {
 
   int rate_;
   int bufferFrames_;
+  std::vector<AudioMixer::VoiceState> voiceStates_;  // ReadVoices' buffer, reused every frame
   std::uint32_t device_ = 0;  // SDL_AudioDeviceID
   bool subsystemStarted_ = false;
   int latencyFrames_;

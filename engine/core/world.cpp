@@ -284,19 +284,26 @@ World::ActivationBatch::~ActivationBatch() {
 }
 
 void World::StartPending() {
+  // The batch and the pending list trade storage, and both keep their capacity between frames.
+  std::vector<Component*> batch;
+  batch.swap(startBatch_);
   while (!pendingStart_.empty()) {
-    auto batch = std::move(pendingStart_);
-    pendingStart_.clear();
-    std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
-      return a->executionOrder_ != b->executionOrder_ ? a->executionOrder_ < b->executionOrder_
-                                                      : a->sequence_ < b->sequence_;
-    });
+    batch.clear();
+    batch.swap(pendingStart_);
+    if (batch.size() > 1) {
+      std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+        return a->executionOrder_ != b->executionOrder_ ? a->executionOrder_ < b->executionOrder_
+                                                        : a->sequence_ < b->sequence_;
+      });
+    }
     for (Component* c : batch) {
       if (!c->live_ || c->started_) continue;
       c->started_ = true;
       Invoke(*c, "Start", [&] { c->Start(); });
     }
   }
+  batch.clear();
+  if (batch.capacity() > startBatch_.capacity()) startBatch_.swap(batch);
 }
 
 template <class F>

@@ -114,6 +114,7 @@ class World {
   std::vector<Component*> syncComponents_;
   std::vector<GameObject*> syncChildren_;
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> startBatch_;  // StartPending's buffer
   std::vector<Ref<GameObject>> pendingSync_;
   std::vector<DelayedDestroy> delayed_;
   std::vector<std::unique_ptr<Component>> freedComponents_;

@@ -61,7 +61,8 @@ void CanvasSystem::UpdateLayout() {
   roots.swap(rootsBuffer_);
   CollectRootCanvases(roots);
   for (Canvas* canvas : roots) {
-    for (CanvasScaler* scaler : canvas->gameObject().GetComponents<CanvasScaler>())
+    // One scaler a canvas; GetComponents would build a list on every frame's layout.
+    if (CanvasScaler* scaler = canvas->gameObject().GetComponent<CanvasScaler>())
       if (scaler->isActiveAndEnabled()) scaler->Apply(screen);
     canvas->FitToScreen(screen);
   }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -29,7 +30,7 @@ class EventList {
   // Appends a call that receives the event's arguments.
   Id AddListener(Listener listener) {
     const Id id = nextId_++;
-    calls_.push_back({id, std::move(listener), {}});
+    calls_.push_back({id, std::make_shared<const Listener>(std::move(listener)), {}});
     return id;
   }
   // Appends a call bound to a fixed argument; the event's own arguments are not passed to it.
@@ -37,7 +38,9 @@ class EventList {
   Id AddCall(std::type_identity_t<std::function<void(A)>> call, A argument) {
     static_assert(std::is_constructible_v<EventArgument, A>, "a bound argument is float, int, bool, string or vector");
     const Id id = nextId_++;
-    calls_.push_back({id, [call = std::move(call), argument](Args...) { call(argument); }, EventArgument(argument)});
+    calls_.push_back({id,
+                      std::make_shared<const Listener>([call = std::move(call), argument](Args...) { call(argument); }),
+                      EventArgument(argument)});
     return id;
   }
   Id AddCall(std::function<void(std::string)> call, const char* argument) {
@@ -57,26 +60,33 @@ class EventList {
   // Runs every call in order. A call added while running waits for the next Invoke; a call removed
   // while running does not run. An exception from a call stops the rest and reaches the caller.
   void Invoke(Args... args) {
+    // The ids go into a reused buffer (an Invoke from inside a call finds it taken and makes its
+    // own), and each call is held through a shared pointer, so a steady Invoke allocates nothing.
     std::vector<Id> due;
+    due.swap(dueBuffer_);
+    due.clear();
     due.reserve(calls_.size());
     for (const Call& c : calls_) due.push_back(c.id);
     for (Id id : due) {
       for (const Call& c : calls_) {
         if (c.id != id) continue;
-        Listener run = c.run;  // the call may remove itself while it runs
-        run(args...);
+        std::shared_ptr<const Listener> run = c.run;  // the call may remove itself while it runs
+        (*run)(args...);
         break;
       }
     }
+    due.clear();
+    if (due.capacity() > dueBuffer_.capacity()) dueBuffer_.swap(due);
   }
 
  private:
   struct Call {
     Id id;
-    Listener run;
+    std::shared_ptr<const Listener> run;
     EventArgument argument;
   };
   std::vector<Call> calls_;
+  std::vector<Id> dueBuffer_;
   Id nextId_ = 1;
 };
 
