@@ -65,6 +65,31 @@ Transform::Matrix Transform::Matrix::Inverse() const {
   return m;
 }
 
+Transform::~Transform() {
+  Unlist();
+  for (const Transform* child : cleanChildren_)
+    if (child->listedIn_ == this) child->listedIn_ = nullptr;
+}
+
+void Transform::Unlist() const {
+  if (!listedIn_) return;
+  auto& list = listedIn_->cleanChildren_;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == this) {
+      list[i] = list.back();
+      list.pop_back();
+      break;
+    }
+  listedIn_ = nullptr;
+}
+
+void Transform::ListAsClean(const Transform& parent) const {
+  if (listedIn_ == &parent) return;
+  Unlist();
+  parent.cleanChildren_.push_back(this);
+  listedIn_ = &parent;
+}
+
 Transform* Transform::parent() const {
   GameObject* p = gameObject().parent();
   return p ? &p->transform() : nullptr;
@@ -133,6 +158,7 @@ const Transform::Matrix& Transform::localToWorldMatrix() const {
     if (const Transform* p = parent()) {
       world_ = p->localToWorldMatrix() * LocalMatrix();
       worldRotationZ_ = p->worldRotationZ_ + localRotationZ_;
+      ListAsClean(*p);
     } else {
       world_ = LocalMatrix();
       worldRotationZ_ = localRotationZ_;
@@ -144,13 +170,24 @@ const Transform::Matrix& Transform::localToWorldMatrix() const {
 
 // A clean transform always has a clean parent (a world map is computed from the parent's), so a dirty
 // transform's subtree is already dirty and the walk can stop there.
+// Only clean children can need marking, and each of them is in `cleanChildren_`.
 void Transform::MarkDirty() {
   if (dirty_) return;
-  MarkDirtyForced();
+  dirty_ = true;
+  for (const Transform* child : cleanChildren_) {
+    child->listedIn_ = nullptr;
+    const_cast<Transform*>(child)->MarkDirty();
+  }
+  cleanChildren_.clear();
 }
 
+// Every child, listed or not: after a change of parent or of the transform object itself the lists
+// may not cover them.
 void Transform::MarkDirtyForced() {
   dirty_ = true;
+  for (const Transform* child : cleanChildren_)
+    if (child->listedIn_ == this) child->listedIn_ = nullptr;
+  cleanChildren_.clear();
   for (GameObject* child : gameObject().children()) child->transform().MarkDirty();
 }
 

@@ -4,6 +4,8 @@
 // World maps are cached and recomputed only after a change above or at the transform.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -25,6 +27,8 @@ class Transform : public Component {
   };
 
   // The parent object's transform; null for a root.
+  ~Transform() override;
+
   Transform* parent() const;
 
   Vector3 localPosition() const { return localPosition_; }
@@ -64,6 +68,9 @@ class Transform : public Component {
   friend class GameObject;
   void MarkDirtyForced();
   Matrix LocalMatrix() const;
+  // Records this clean transform in its parent's list of clean children, leaving an older parent's.
+  void ListAsClean(const Transform& parent) const;
+  void Unlist() const;
 
   Vector3 localPosition_{};
   float localRotationZ_ = 0.0f;
@@ -71,6 +78,10 @@ class Transform : public Component {
   mutable Matrix world_{};
   mutable float worldRotationZ_ = 0.0f;
   mutable bool dirty_ = true;
+  // The children whose maps are clean, so that a change here walks only those rather than every child
+  // (a canvas holds the whole chart's segments and notes); `listedIn_` is the list holding this one.
+  mutable std::vector<const Transform*> cleanChildren_;
+  mutable const Transform* listedIn_ = nullptr;
 };
 
 }  // namespace engine
