@@ -3,6 +3,7 @@
 // main camera). The level plays headless as in the level frame figure; each benchmark iteration is one
 // frame, and only its draw is timed. Counters give the median and 99th percentile of the draws.
 
+#include <string>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -28,13 +29,10 @@ constexpr int kHeight = 1920;
 void LevelDraw(benchmark::State& state) {
   const int notes = static_cast<int>(state.range(0));
   LevelHarness harness(SyntheticChart::Make(notes), SyntheticChart::SongSeconds(notes), 1.0 / kFrameRate);
-  LevelInformation* info = harness.Build();
-  if (!info || !info->loadOver) {
-    state.SkipWithError("the level did not finish loading");
-    return;
-  }
-  if (!harness.PlayTo(kWarmUpSeconds, static_cast<int>((kWarmUpSeconds + 10.0) * kFrameRate))) {
-    state.SkipWithError("the song did not start");
+  std::string error;
+  LevelInformation* info = harness.BuildAndPlayTo(kWarmUpSeconds, error);
+  if (!info) {
+    state.SkipWithError(error.c_str());
     return;
   }
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);

@@ -4,6 +4,7 @@
 // iteration is one frame. Counters give the median and 99th percentile of the frames and the heap
 // allocations per frame of that steady play.
 
+#include <string>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -28,13 +29,10 @@ constexpr int kFrames = static_cast<int>(kMeasuredSeconds * kFrameRate);
 void LevelFrame(benchmark::State& state) {
   const int notes = static_cast<int>(state.range(0));
   LevelHarness harness(SyntheticChart::Make(notes), SyntheticChart::SongSeconds(notes), 1.0 / kFrameRate);
-  LevelInformation* info = harness.Build();
-  if (!info || !info->loadOver) {
-    state.SkipWithError("the level did not finish loading");
-    return;
-  }
-  if (!harness.PlayTo(kWarmUpSeconds, static_cast<int>((kWarmUpSeconds + 10.0) * kFrameRate))) {
-    state.SkipWithError("the song did not start");
+  std::string error;
+  LevelInformation* info = harness.BuildAndPlayTo(kWarmUpSeconds, error);
+  if (!info) {
+    state.SkipWithError(error.c_str());
     return;
   }
   const size_t judgedBefore = harness.controller()->receivedJudgements().size();

@@ -76,4 +76,17 @@ bool LevelHarness::PlayTo(double seconds, int maxFrames) {
   return information_ && information_->nowRealTime >= seconds;
 }
 
+LevelInformation* LevelHarness::BuildAndPlayTo(double seconds, std::string& error) {
+  LevelInformation* info = Build();
+  if (!info || !info->loadOver) {
+    error = "the level did not finish loading";
+    return nullptr;
+  }
+  if (!PlayTo(seconds, static_cast<int>((seconds + 10.0) / dt_))) {
+    error = "the song did not start";
+    return nullptr;
+  }
+  return info;
+}
+
 }  // namespace qylvane::bench

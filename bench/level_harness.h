@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/assets/test_asset_provider.h"
 #include "engine/audio/fake_audio_device.h"
@@ -37,6 +38,9 @@ class LevelHarness {
   void Step();
   // Steps until the song time has reached `seconds`; false if it has not after `maxFrames` frames.
   bool PlayTo(double seconds, int maxFrames);
+  // Builds the level and plays it up to `seconds` of song time (frames of the harness's dt, allowing
+  // 10 s more for the song to start): the running level, or null with `error` saying what failed.
+  LevelInformation* BuildAndPlayTo(double seconds, std::string& error);
 
   engine::testing::TestWorld& world() { return world_; }
   // Null when the template made none.

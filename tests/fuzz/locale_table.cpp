@@ -20,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "support/fuzz_input.h"
+#include "support/text_value_input.h"
 
 namespace qylvane::fuzz {
 namespace {
@@ -28,24 +29,12 @@ namespace {
 constexpr size_t kMaxKeys = 48;
 constexpr std::string_view kMissingKey = "fuzz.\x01never.defined";
 
-TextValue ReadValue(FuzzInput& in) {
-  switch (in.TakeByte() % 7) {
-    case 0: return TextValue();
-    case 1: return TextValue(in.TakeBool());
-    case 2: return TextValue(in.TakeRaw<std::int64_t>());
-    case 3: return TextValue(in.TakeRaw<std::uint64_t>());
-    case 4: return TextValue(in.TakeRaw<float>());
-    case 5: return TextValue(in.TakeRaw<double>());
-    default: return TextValue(in.TakeShortText(64));
-  }
-}
-
 // Up to four arrays, each a length byte (0-7) and that many values.
 std::vector<std::vector<TextValue>> ReadArrays(FuzzInput& in) {
   std::vector<std::vector<TextValue>> arrays;
   while (!in.empty() && arrays.size() < 4) {
     std::vector<TextValue> values;
-    for (size_t n = in.TakeByte() % 8; n > 0; --n) values.push_back(ReadValue(in));
+    for (size_t n = in.TakeByte() % 8; n > 0; --n) values.push_back(ReadTextValue(in));
     arrays.push_back(std::move(values));
   }
   return arrays;

@@ -20,6 +20,7 @@
 #include "core/text_value.h"
 #include "engine/core/runtime.h"
 #include "support/fuzz_input.h"
+#include "support/text_value_input.h"
 
 namespace qylvane::fuzz {
 namespace {
@@ -33,18 +34,6 @@ struct Arguments {
   std::vector<std::vector<TextValue>> arrays;  // each is evaluated
 };
 
-TextValue ReadValue(FuzzInput& in) {
-  switch (in.TakeByte() % 7) {
-    case 0: return TextValue();
-    case 1: return TextValue(in.TakeBool());
-    case 2: return TextValue(in.TakeRaw<std::int64_t>());
-    case 3: return TextValue(in.TakeRaw<std::uint64_t>());
-    case 4: return TextValue(in.TakeRaw<float>());
-    case 5: return TextValue(in.TakeRaw<double>());
-    default: return TextValue(in.TakeShortText(64));
-  }
-}
-
 // Name count (0-5), that many picks from the name pool (repeats allowed: a repeated name must fail the
 // compile), an array length of one less than, equal to or one more than the name count, then the values.
 Arguments ReadArguments(FuzzInput& in) {
@@ -53,7 +42,7 @@ Arguments ReadArguments(FuzzInput& in) {
   for (size_t i = 0; i < count; ++i) arguments.names.push_back(kNamePool[in.TakeByte() % std::size(kNamePool)]);
   int length = static_cast<int>(count) + in.TakeByte() % 3 - 1;
   std::vector<TextValue> values;
-  for (int i = 0; i < length; ++i) values.push_back(ReadValue(in));
+  for (int i = 0; i < length; ++i) values.push_back(ReadTextValue(in));
   arguments.arrays.push_back(std::move(values));
   return arguments;
 }

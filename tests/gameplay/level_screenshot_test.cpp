@@ -10,6 +10,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/sdl_draw.h"
+#include "engine/testing/software_render_target.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/world_renderer.h"
 #include "gameplay/camera_control.h"
@@ -31,8 +32,7 @@ class LevelScreenshotTest : public LevelFixture {
  protected:
   void TearDown() override {
     renderer_.reset();
-    if (sdl_) SDL_DestroyRenderer(sdl_);
-    if (surface_) SDL_FreeSurface(surface_);
+    target_.reset();
   }
 
   // Each canvas at its floor position for `beats` from its speed keys (the current key is the last one
@@ -56,6 +56,7 @@ class LevelScreenshotTest : public LevelFixture {
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
   }
 
+  std::unique_ptr<engine::testing::SoftwareRenderTarget> target_;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<engine::WorldRenderer> renderer_;
@@ -82,10 +83,11 @@ TEST_F(LevelScreenshotTest, ADemoLevelAFewSecondsInShowsItsLinesAndNotesWhereThe
     Step();
   }
 
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-  ASSERT_NE(surface_, nullptr);
-  sdl_ = SDL_CreateSoftwareRenderer(surface_);
-  ASSERT_NE(sdl_, nullptr);
+  target_ = std::make_unique<engine::testing::SoftwareRenderTarget>(
+      kWidth, kHeight, engine::testing::SoftwareRenderTarget::Mode::Surface);
+  ASSERT_TRUE(target_->ok()) << target_->error();
+  surface_ = target_->surface();
+  sdl_ = target_->renderer();
   renderer_ = std::make_unique<engine::WorldRenderer>(sdl_);
   renderer_->Draw();
 
