@@ -11,12 +11,12 @@
 
 #include "app/run_report.h"
 #include "app/silent_clip.h"
-#include "core/addressable_audio_source.h"
-#include "core/app_hooks.h"
-#include "core/asset_manager.h"
-#include "core/level_control.h"
-#include "core/mods_control.h"
-#include "core/scene_manager.h"
+#include "core/audio/addressable_audio_source.h"
+#include "core/app/app_hooks.h"
+#include "core/catalogue/asset_manager.h"
+#include "core/catalogue/level_control.h"
+#include "core/save/mods_control.h"
+#include "core/app/scene_manager.h"
 #include "engine/assets/asset_system.h"
 #include "engine/assets/catalogue_provider.h"
 #include "engine/assets/test_asset_provider.h"
@@ -24,8 +24,9 @@
 #include "engine/audio/audio_service.h"
 #include "engine/audio/cue_sheet_data.h"
 #include "engine/audio/fake_audio_device.h"
-#include "engine/audio/sdl_audio_output.h"
+#include "engine/backend/sdl/sdl_audio_output.h"
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/backend/sdl/sdl_image_decoder.h"
 #include "engine/core/clock.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
@@ -36,23 +37,23 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
-#include "engine/input/sdl_input_source.h"
+#include "engine/backend/sdl/sdl_input_source.h"
 #include "engine/input/touch_script.h"
-#include "engine/render/sdl_draw.h"
-#include "engine/scene/scene_manager.h"
+#include "engine/backend/sdl/sdl_draw.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/ui/canvas_system.h"
-#include "engine/ui/sdl_canvas_renderer.h"
-#include "engine/ui/sdl_font_set.h"
-#include "engine/ui/sdl_text_measurer.h"
+#include "engine/backend/sdl/sdl_canvas_renderer.h"
+#include "engine/backend/sdl/sdl_font_set.h"
+#include "engine/backend/sdl/sdl_text_measurer.h"
 #include "engine/ui/text_measurer_service.h"
-#include "gameplay/chart_time.h"
-#include "gameplay/in_level_control.h"
-#include "gameplay/in_level_settings.h"
-#include "gameplay/level_information.h"
-#include "gameplay/level_scene.h"
-#include "gameplay/low_level_touch_control.h"
-#include "gameplay/normal_mode_in_level_controller.h"
-#include "gameplay/normal_mode_template.h"
+#include "gameplay/chart/chart_time.h"
+#include "gameplay/modes/in_level_control.h"
+#include "gameplay/judge/in_level_settings.h"
+#include "gameplay/level/level_information.h"
+#include "gameplay/level/level_scene.h"
+#include "gameplay/judge/low_level_touch_control.h"
+#include "gameplay/modes/normal_mode_in_level_controller.h"
+#include "gameplay/modes/normal_mode_template.h"
 #include "ui/app_root_link.h"
 
 namespace qylvane::app {
@@ -151,6 +152,7 @@ class Session {
 };
 
 bool Session::OpenBackend() {
+  engine::InstallSdlImageDecoder();
   if (options_.headless) {
     // A fixed step on a manual clock: the frame clock, real time and the fake song clock all follow it.
     auto clock = std::make_unique<engine::ManualClock>();
@@ -233,7 +235,7 @@ void Session::Step() {
 
 LevelInformation* Session::FindLevelInformation() {
   if (LevelInformation* info = level_.Get()) return info;
-  auto& scenes = engine::SceneManager::Current();
+  auto& scenes = engine::SceneLoader::Current();
   for (engine::GameObject* root : scenes.RootObjects(scenes.activeScene())) {
     if (auto* info = root->GetComponent<LevelInformation>()) {
       level_ = engine::Ref<LevelInformation>(info);
@@ -364,7 +366,7 @@ int Session::Run() {
   // The app root: the scene switcher, the level hand-over and the routine host of the UI.
   engine::GameObject& appRoot = engine::World::Current().Create("AppRoot");
   appRoot_ = &appRoot;
-  engine::SceneManager::Current().DontDestroyOnLoad(appRoot);
+  engine::SceneLoader::Current().DontDestroyOnLoad(appRoot);
   auto& scenes = appRoot.AddComponent<SceneManager>();
   appRoot.AddComponent<InLevelControl>();
   AppRootLink::Current().SetHost(&scenes);
@@ -383,7 +385,7 @@ int Session::Run() {
 
   LevelScene::Register();
   NormalModeTemplate::Register();
-  engine::SceneManager::Current().Register(NormalModeInLevelController::kReturnScene, [this] {
+  engine::SceneLoader::Current().Register(NormalModeInLevelController::kReturnScene, [this] {
     auto& standIn = engine::World::Current().Create("LevelSelect").AddComponent<LevelSelectStandIn>();
     standIn.onEntered = [this] { Collect(); };
   });

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/inside_level_result.h"
-#include "gameplay/normal_mode_in_level_controller.h"
+#include "gameplay/modes/inside_level_result.h"
+#include "gameplay/modes/normal_mode_in_level_controller.h"
 
 namespace qylvane::app {
 

@@ -11,7 +11,7 @@
 #include "bench/peak_memory.h"
 #include "bench/synthetic_chart.h"
 #include "engine/text/json_reader.h"
-#include "gameplay/chart.h"
+#include "gameplay/chart/chart.h"
 
 namespace qylvane::bench {
 namespace {

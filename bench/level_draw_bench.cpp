@@ -14,8 +14,8 @@
 #include "bench/frame_times.h"
 #include "bench/level_harness.h"
 #include "bench/synthetic_chart.h"
-#include "engine/render/world_renderer.h"
-#include "gameplay/level_information.h"
+#include "engine/backend/sdl/world_renderer.h"
+#include "gameplay/level/level_information.h"
 
 namespace qylvane::bench {
 namespace {

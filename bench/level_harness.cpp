@@ -3,20 +3,20 @@
 #include <map>
 #include <string>
 
-#include "core/chart_info.h"
-#include "core/level.h"
-#include "core/level_difference.h"
-#include "core/mods_control.h"
+#include "core/catalogue/chart_info.h"
+#include "core/catalogue/level.h"
+#include "core/catalogue/level_difference.h"
+#include "core/save/mods_control.h"
 #include "engine/assets/asset_system.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/cue_sheet_data.h"
 #include "engine/core/templates.h"
-#include "engine/scene/scene_manager.h"
-#include "gameplay/in_level_control.h"
-#include "gameplay/in_level_settings.h"
-#include "gameplay/level_information.h"
-#include "gameplay/level_scene.h"
-#include "gameplay/normal_mode_template.h"
+#include "engine/scene/scene_loader.h"
+#include "gameplay/modes/in_level_control.h"
+#include "gameplay/judge/in_level_settings.h"
+#include "gameplay/level/level_information.h"
+#include "gameplay/level/level_scene.h"
+#include "gameplay/modes/normal_mode_template.h"
 
 namespace qylvane::bench {
 
@@ -27,7 +27,7 @@ constexpr const char* kDifficultyClass = "IN";
 LevelHarness::LevelHarness(InLevel::Chart chart, double songSeconds, double dt) : dt_(dt), world_(dt) {
   engine::GameObject& appRoot = world_.Create("app root");
   appRoot.AddComponent<InLevelControl>();
-  engine::SceneManager::Current().DontDestroyOnLoad(appRoot);
+  engine::SceneLoader::Current().DontDestroyOnLoad(appRoot);
   LevelScene::Register();
 
   world_.runtime().Get<engine::AssetSystem>().SetProvider(provider_);

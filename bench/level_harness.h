@@ -11,9 +11,9 @@
 #include "engine/audio/fake_audio_device.h"
 #include "engine/core/game_object.h"
 #include "engine/testing/test_world.h"
-#include "gameplay/chart.h"
+#include "gameplay/chart/chart.h"
 #include "engine/core/ref.h"
-#include "gameplay/normal_mode_in_level_controller.h"
+#include "gameplay/modes/normal_mode_in_level_controller.h"
 
 namespace qylvane {
 class LevelInformation;

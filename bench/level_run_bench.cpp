@@ -6,7 +6,7 @@
 #include "bench/level_harness.h"
 #include "bench/peak_memory.h"
 #include "bench/synthetic_chart.h"
-#include "gameplay/level_information.h"
+#include "gameplay/level/level_information.h"
 
 namespace qylvane::bench {
 namespace {

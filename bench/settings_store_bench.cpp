@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/allocation_counter.h"
-#include "core/save_management.h"
+#include "core/save/save_management.h"
 #include "engine/testing/test_world.h"
 
 namespace qylvane::bench {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "gameplay/chart.h"
+#include "gameplay/chart/chart.h"
 
 namespace qylvane::bench {
 

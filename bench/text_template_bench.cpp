@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/allocation_counter.h"
-#include "core/af_compiler.h"
+#include "core/text/template/af_compiler.h"
 #include "engine/core/runtime.h"
 
 namespace qylvane::bench {

@@ -1,6 +1,6 @@
 #include "ui/app_root_link.h"
 
-#include "core/game_manager.h"
+#include "core/app/game_manager.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "core/scene_manager.h"
+#include "core/app/scene_manager.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 

@@ -4,6 +4,7 @@
 
 #include "engine/assets/text_asset.h"
 #include "engine/audio/cue_sheet_data.h"
+#include "engine/render/image_decoding.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ AssetLoadResult LoadTextAsset(const AssetSource& source) {
 }
 
 AssetLoadResult LoadSpriteAsset(const AssetSource& source) {
-  auto decoded = Sprite::DecodePng(source.key, source.bytes);
+  auto decoded = ImageDecoding::Current().DecodePng(source.key, source.bytes);
   if (auto* error = std::get_if<std::string>(&decoded)) return AssetLoadResult::Failure(std::move(*error));
   return AssetLoadResult::Success(AnyAsset::Of(std::make_shared<Sprite>(std::move(std::get<Sprite>(decoded)))));
 }

@@ -6,7 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/core/transform.h"
-#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_loader.h"
 
 namespace engine {
 
@@ -51,7 +51,7 @@ GameObject& ObjectPools::Holder(const std::string& name, Pool& pool) {
   if (!pool.holder) {
     GameObject& holder = GameObject::Create("Pool " + name);
     // Parked items outlive the scene that lent them out.
-    SceneManager::Current().DontDestroyOnLoad(holder);
+    SceneLoader::Current().DontDestroyOnLoad(holder);
     pool.holder = Ref<GameObject>(&holder);
   }
   return *pool.holder;

@@ -3,18 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace engine {
 
 class Sprite {
  public:
-  // Decodes PNG bytes; the error text names the sprite when the bytes are not a readable PNG.
-  static std::variant<Sprite, std::string> DecodePng(std::string name, std::span<const unsigned char> bytes);
-
   std::string name;
   int width = 0;
   int height = 0;

@@ -21,7 +21,7 @@ class SceneOperation : public AsyncProgress {
   const Scene& scene() const { return scene_; }
 
  private:
-  friend class SceneManager;
+  friend class SceneLoader;
   Scene scene_;
   LoadSceneMode mode_ = LoadSceneMode::Single;
   bool unload_ = false;

@@ -1,5 +1,7 @@
 #include "engine/testing/test_world.h"
 
+#include "engine/backend/sdl/sdl_image_decoder.h"
+
 #include <unistd.h>
 
 #include <string>
@@ -36,6 +38,8 @@ TestWorld::TestWorld(double defaultDt)
   runtime_->Get<Preferences>().SetPath(storeDir_ / "preferences.json");
   runtime_->Get<World>();
   runtime_->Get<FrameLoop>();
+  // Tests load real PNG content, decoded as the desktop build does.
+  InstallSdlImageDecoder();
 }
 
 TestWorld::~TestWorld() {

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/chart.h"
-#include "gameplay/chart_time.h"
+#include "gameplay/chart/chart.h"
+#include "gameplay/chart/chart_time.h"
 
 namespace {
 

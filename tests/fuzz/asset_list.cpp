@@ -1,4 +1,4 @@
-// Links: core engine
+// Links: core engine engine_testing
 // The level catalogue ("AssetList"), as the content download carries it, through the catalogue load on
 // a headless world: AssetManager loads it from the asset system, reads it and builds the level model.
 // The input is the catalogue text, optionally followed by a NUL byte and the signed-in user's best
@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app_hooks.h"
-#include "core/asset_list.h"
-#include "core/asset_manager.h"
-#include "core/best_score.h"
-#include "core/level.h"
-#include "core/level_control.h"
-#include "core/level_user_hooks.h"
+#include "core/app/app_hooks.h"
+#include "core/catalogue/asset_list.h"
+#include "core/catalogue/asset_manager.h"
+#include "core/save/best_score.h"
+#include "core/catalogue/level.h"
+#include "core/catalogue/level_control.h"
+#include "core/catalogue/level_user_hooks.h"
 #include "engine/assets/asset_system.h"
 #include "engine/assets/test_asset_provider.h"
 #include "engine/assets/text_asset.h"

@@ -1,4 +1,4 @@
-// Links: gameplay core engine
+// Links: gameplay core engine engine_testing
 // A chart text, as level downloads carry it, through the validity rule, and a chart that passes on
 // through mirroring, the time conversions and the level builder (the level scene built on a headless
 // test world, one frame). The input is the chart text, optionally followed by a NUL byte and raw
@@ -16,18 +16,18 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/testing/test_world.h"
 #include "engine/text/json_reader.h"
 #include "engine/text/json_writer.h"
-#include "gameplay/chart.h"
-#include "gameplay/chart_time.h"
-#include "gameplay/in_level_control.h"
-#include "gameplay/in_level_controller.h"
-#include "gameplay/level_information.h"
-#include "gameplay/level_scene.h"
-#include "gameplay/note_information.h"
-#include "gameplay/note_judge_control.h"
+#include "gameplay/chart/chart.h"
+#include "gameplay/chart/chart_time.h"
+#include "gameplay/modes/in_level_control.h"
+#include "gameplay/modes/in_level_controller.h"
+#include "gameplay/level/level_information.h"
+#include "gameplay/level/level_scene.h"
+#include "gameplay/objects/note_information.h"
+#include "gameplay/judge/note_judge_control.h"
 #include "support/fuzz_input.h"
 
 namespace qylvane::fuzz {
@@ -146,7 +146,7 @@ void CheckBuild(const Chart& chart) {
   engine::testing::TestWorld world(1.0 / 64);
   engine::GameObject& appRoot = world.Create("app root");
   appRoot.AddComponent<InLevelControl>();
-  engine::SceneManager::Current().DontDestroyOnLoad(appRoot);
+  engine::SceneLoader::Current().DontDestroyOnLoad(appRoot);
   LevelScene::Register();
 
   auto& controller = world.Create("controller").AddComponent<FuzzModeController>();

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/composite_format.h"
-#include "core/multi_language_service.h"
-#include "core/text_value.h"
+#include "core/text/composite_format.h"
+#include "core/text/multi_language_service.h"
+#include "core/text/text_value.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "support/fuzz_input.h"

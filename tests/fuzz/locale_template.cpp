@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/af_compiler.h"
-#include "core/af_lexer.h"
-#include "core/number_text.h"
-#include "core/text_value.h"
+#include "core/text/template/af_compiler.h"
+#include "core/text/template/af_lexer.h"
+#include "core/text/number_text.h"
+#include "core/text/text_value.h"
 #include "engine/core/runtime.h"
 #include "support/fuzz_input.h"
 #include "support/text_value_input.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/save_management.h"
+#include "core/save/save_management.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/preferences.h"
 #include "engine/text/number_format.h"

@@ -13,13 +13,13 @@
 #include "engine/audio/audio_service.h"
 #include "engine/audio/fake_audio_device.h"
 #include "engine/core/game_object.h"
-#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/testing/test_world.h"
-#include "gameplay/chart.h"
-#include "gameplay/in_level_control.h"
-#include "gameplay/in_level_controller.h"
-#include "gameplay/level_information.h"
-#include "gameplay/level_scene.h"
+#include "gameplay/chart/chart.h"
+#include "gameplay/modes/in_level_control.h"
+#include "gameplay/modes/in_level_controller.h"
+#include "gameplay/level/level_information.h"
+#include "gameplay/level/level_scene.h"
 
 namespace qylvane::testing {
 
@@ -70,7 +70,7 @@ class LevelFixture : public ::testing::Test {
 
   LevelFixture() {
     appRoot.AddComponent<InLevelControl>();
-    engine::SceneManager::Current().DontDestroyOnLoad(appRoot);
+    engine::SceneLoader::Current().DontDestroyOnLoad(appRoot);
     LevelScene::Register();
   }
 

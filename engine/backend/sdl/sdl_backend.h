@@ -15,7 +15,7 @@
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
-#include "engine/render/world_renderer.h"
+#include "engine/backend/sdl/world_renderer.h"
 
 namespace engine::sdl {
 

@@ -10,6 +10,7 @@
 #include "engine/assets/asset_system.h"
 #include "engine/assets/text_asset.h"
 #include "engine/audio/cue_sheet_data.h"
+#include "engine/backend/sdl/sdl_image_decoder.h"
 #include "engine/core/runtime.h"
 #include "engine/render/sprite.h"
 #include "tests/engine/assets/content_dir.h"
@@ -92,6 +93,8 @@ class CatalogueProviderTest : public ::testing::Test {
   void Drain() { runtime.mainThread().Drain(); }
 
   engine::Runtime runtime;
+  // Sprites decode as on the desktop.
+  bool decoderInstalled = (engine::InstallSdlImageDecoder(), true);
   std::shared_ptr<engine::CapturingLogSink> log = std::make_shared<engine::CapturingLogSink>();
   engine::testing_assets::ContentDir content;
 };

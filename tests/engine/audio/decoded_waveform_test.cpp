@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sound_bytes.h"
+#include "tests/engine/audio/sound_bytes.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/behaviour.h"
 #include "engine/testing/test_world.h"
-#include "sound_bytes.h"
+#include "tests/engine/audio/sound_bytes.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "ui_fixture.h"
+#include "tests/engine/ui/ui_fixture.h"
 
 namespace engine {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/pointer_handlers.h"
-#include "ui_fixture.h"
+#include "tests/engine/ui/ui_fixture.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/text_value.h"
+#include "core/text/text_value.h"
 #include "support/fuzz_input.h"
 
 namespace qylvane::fuzz {

@@ -1,0 +1,46 @@
+#include "core/app/game_manager.h"
+
+#include "core/app/app_services.h"
+#include "core/app/frame_control.h"
+#include "engine/core/runtime.h"
+#include "engine/scene/scene_loader.h"
+
+namespace qylvane {
+
+GameManager* GameManager::Instance() {
+  engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
+  if (!runtime) return nullptr;
+  State* state = runtime->Find<State>();
+  return state ? state->instance.Get() : nullptr;
+}
+
+AccountControl* GameManager::AccountInstance() {
+  engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
+  if (!runtime) return nullptr;
+  State* state = runtime->Find<State>();
+  return state ? state->accountInstance.Get() : nullptr;
+}
+
+void GameManager::SetAccountInstance(engine::Ref<AccountControl> account) {
+  engine::Runtime::Current().Get<State>().accountInstance = std::move(account);
+}
+
+float GameManager::DeltaTime() { return FrameControl::DeltaTime(); }
+
+void GameManager::Awake() {
+  engine::Runtime::Current().Get<State>().instance = this;
+  // Kept until a logout or restart destroys the kept objects. Without a scene manager (tests, tools)
+  // the engine keeps it for the whole run.
+  if (sceneManager)
+    sceneManager->DontDestroyOnLoadScene(gameObject());
+  else if (!gameObject().parent())
+    engine::DontDestroyOnLoad(gameObject());
+}
+
+void GameManager::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus) return;
+  AppServices& services = AppServices::Current();
+  if (services.allowShowToast && services.allowShowToast() && services.fetchUserInfo) services.fetchUserInfo();
+}
+
+}  // namespace qylvane

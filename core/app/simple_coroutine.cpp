@@ -1,0 +1,115 @@
+#include "core/app/simple_coroutine.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+
+namespace qylvane {
+
+void SimpleCoroutine::SetDeltaTimeProvider(DeltaTimeProvider provider) {
+  engine::Runtime::Current().Get<State>().provider = std::move(provider);
+}
+
+engine::RoutineHandle SimpleCoroutine::SimpleDelay(engine::Behaviour& host, float seconds, Action action) {
+  return host.StartRoutine(Delay(seconds, std::move(action)), "SimpleDelay");
+}
+
+engine::RoutineHandle SimpleCoroutine::SimpleYield(engine::Behaviour& host, Action action) {
+  return host.StartRoutine(Yield(std::move(action)), "SimpleYield");
+}
+
+engine::RoutineHandle SimpleCoroutine::SimpleWaitUntil(engine::Behaviour& host, Predicate predicate, Action action) {
+  return host.StartRoutine(WaitUntil(std::move(predicate), std::move(action)), "SimpleWaitUntil");
+}
+
+engine::RoutineHandle SimpleCoroutine::SimpleLoop(engine::Behaviour& host, Action action, float delaySeconds) {
+  return host.StartRoutine(Loop(std::move(action), delaySeconds), "SimpleLoop");
+}
+
+engine::RoutineHandle SimpleCoroutine::SimpleWait(engine::Behaviour& host, engine::Routine routine, Action action) {
+  return host.StartRoutine(Wait(std::move(routine), std::move(action)), "SimpleWait");
+}
+
+engine::RoutineHandle SimpleCoroutine::SimpleWait(engine::Behaviour& host, engine::RoutineHandle routine, Action action) {
+  return host.StartRoutine(Wait(std::move(routine), std::move(action)), "SimpleWait");
+}
+
+engine::RoutineHandle SimpleCoroutine::SimpleCombine(engine::Behaviour& host, std::vector<engine::RoutineHandle> handles) {
+  return host.StartRoutine(Combine(std::move(handles)), "SimpleCombine");
+}
+
+engine::Routine SimpleCoroutine::Delay(float seconds, Action action) {
+  if (!(seconds > 0)) {
+    action();
+    co_return;
+  }
+  // Read once: a provider set later does not change a delay that has started.
+  DeltaTimeProvider provider = engine::Runtime::Current().Get<State>().provider;
+  if (!provider) {
+    co_await engine::WaitSeconds(seconds);
+    action();
+    co_return;
+  }
+  co_await engine::NextFrame();  // the start frame never counts
+  while ((seconds -= provider()) > 0) co_await engine::NextFrame();
+  action();
+}
+
+engine::Routine SimpleCoroutine::Yield(Action action) {
+  co_await engine::NextFrame();
+  action();
+}
+
+engine::Routine SimpleCoroutine::WaitUntil(Predicate predicate, Action action) {
+  co_await engine::WaitUntil(std::move(predicate));
+  action();
+}
+
+engine::Routine SimpleCoroutine::Loop(Action action, float delaySeconds) {
+  for (;;) {
+    action();
+    if (delaySeconds > 0)
+      co_await engine::WaitSeconds(delaySeconds);
+    else
+      co_await engine::NextFrame();
+  }
+}
+
+engine::Routine SimpleCoroutine::Wait(engine::Routine routine, Action action) {
+  co_await std::move(routine);
+  action();
+}
+
+engine::Routine SimpleCoroutine::Wait(engine::RoutineHandle routine, Action action) {
+  co_await routine;
+  action();
+}
+
+engine::Routine SimpleCoroutine::Combine(std::vector<engine::RoutineHandle> handles) {
+  for (const engine::RoutineHandle& handle : handles) co_await handle;
+}
+
+engine::Routine SimpleCoroutine::WaitForCompletion(TaskWithCallback taskWithCallback) {
+  auto isCompleted = std::make_shared<bool>(false);
+  try {
+    // The callback may come later from another main-thread callback, or more than once: it only
+    // sets the shared flag, which outlives this routine.
+    taskWithCallback([isCompleted] { *isCompleted = true; });
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("Task of WaitForCompletion failed: ") + e.what());
+    *isCompleted = true;
+  } catch (...) {
+    engine::Log::Error("Task of WaitForCompletion failed");
+    *isCompleted = true;
+  }
+  // The lambda is made outside the co_await: GCC 12 destroys temporaries of an awaited expression
+  // twice, which would release the shared flag twice.
+  engine::WaitUntil completed([isCompleted] { return *isCompleted; });
+  co_await std::move(completed);
+}
+
+}  // namespace qylvane

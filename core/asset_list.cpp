@@ -1,9 +1,0 @@
-#include "core/asset_list.h"
-
-#include "engine/text/json_reader.h"
-
-namespace qylvane {
-
-engine::ReadResult<AssetList> AssetList::Read(std::string_view text) { return engine::ReadJson<AssetList>(text); }
-
-}  // namespace qylvane

@@ -1,0 +1,149 @@
+// The scene component that plays one cue sheet by asset key: it loads the sheet through the asset
+// store, plays it on the audio device (plain or scheduled, with fades and volume ramps) and keeps the
+// song clock that the level clock reads every frame: `time`, a smoothed song time steered towards the
+// output, and `timeSynced`, the playback time synchronised with what the listener hears.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/assets/asset_store.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/cue_sheet_data.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+
+namespace qylvane {
+
+class AddressableAudioSource : public engine::Behaviour {
+ public:
+  enum class Status { Playing = 0, Paused = 1 };
+
+  static constexpr const char* kPlayRoutine = "AudioSourcePlay";
+  static constexpr const char* kScheduledPlayRoutine = "AudioSourcePlayScheduled";
+  static constexpr const char* kFadeInRoutine = "FadeIn";
+  static constexpr const char* kFadeOutRoutine = "FadeOut";
+  static constexpr const char* kClipLoadRoutine = "AudioSourceLoadClip";
+  // `_internalTime` of a plain (unscheduled) play.
+  static constexpr double kPlainPlayTime = -5000;
+  // A smoothing time not yet known; anything below -99 counts as unset.
+  static constexpr double kUnsetTime = -100;
+  // Taken off the frame-integrated time of a scheduled play and added to its wait, so that the time
+  // reaches `startTime` at about the moment `IsPlaying` is set.
+  static constexpr double kScheduleMargin = 0.06;
+  // The longest pre-delay handed to the device; longer offsets wait first.
+  static constexpr double kMaxPreDelay = 9.99;
+
+  // The asset key of a song's cue sheet: the content folder's prefix, the music id and the sheet's file
+  // extension ("music.<musicId>.ogg", as the content pack names it).
+  static std::string SongClipKey(std::string_view musicId);
+
+  // Authored fields: set before the object is first active (the player is made then) or any time.
+  std::string clipKey;  // read at Start; later changes go through SetClip
+  double startTime = 0;
+  bool clipLoop = false;
+  float volume = 1;
+  bool needClipLength = false;
+  bool playOnAwake = false;
+  float fadeInTime = 0;
+  float fadeOutTime = 0;
+  bool useSyncedTimer = false;
+  // Kept for authored scenes: the low-latency voice pool is a choice of the phone build only.
+  bool androidUseLowLatencyVoicePool = false;
+  bool killOnOver = false;
+  float killTime = 0;
+
+  const std::string& Clip() const { return clipKey; }
+  void SetClip(const std::string& key);
+  float Volume() const { return volume; }
+  void SetVolume(float value);
+  bool Loop() const { return clipLoop; }
+  void SetLoop(bool loop);
+  double StartTime() const { return startTime; }
+  void SetStartTime(double seconds);
+
+  // The song clock (seconds).
+  double time() const { return time_; }
+  double timeSynced() const { return timeSynced_; }
+
+  bool loadOver() const { return loadOver_; }
+  bool IsPlaying() const { return isPlaying_; }
+  Status CurrentStatus() const { return isPlaying_ ? Status::Playing : Status::Paused; }
+  // -1 when not measured, 0 when the waveform has no valid sampling rate.
+  float ClipLength() const { return clipLength_; }
+  std::shared_ptr<engine::CueSheetData> clipFile() const { return clipFile_; }
+  bool systemSyncedTimerSet() const { return systemSyncedTimerSet_; }
+
+  float LoadProgress() const { return assetRef_ ? assetRef_->LoadProgress() : 0.0f; }
+  bool IsDone() const { return assetRef_ && assetRef_->IsDone(); }
+  bool IsFailed() const { return assetRef_ && assetRef_->IsFailed(); }
+
+  // For tests and diagnostics: the device's player and current playback.
+  engine::PlayerId player() const { return player_; }
+  engine::PlaybackId playback() const { return playback_; }
+
+  void UpdateAll();
+  void Play();
+  // Starts the sound `playOffset` seconds from now. With `timeBeforePlay` the song time runs up to
+  // `startTime` during the wait (a level's count-in); without, it holds at `startTime` (a resume).
+  void PlayScheduled(float playOffset, bool timeBeforePlay);
+  void Replay();
+  void Pause();
+  void Stop();
+  // Ramps `Volume` to `targetVolume` over `transformTime` seconds on the app root, so that the ramp
+  // goes on while this object is inactive. A time of 0 sets the volume inside the call.
+  void VolumeTo(float targetVolume, float transformTime);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  using SheetRef = AssetStore::AssetRef<engine::CueSheetData>;
+
+  static engine::AudioDevice& Device();
+  engine::Routine LoadClipRoutine(std::string key);
+  engine::Routine PlayRoutine();
+  engine::Routine ScheduledPlayRoutine(float playOffset, bool timeBeforePlay);
+  engine::Routine FadeInRoutine(float target);
+  engine::Routine FadeOutRoutine(bool release);
+  static engine::Routine VolumeRampRoutine(engine::Ref<AddressableAudioSource> self, float target, float transformTime);
+
+  void StartClipLoad(const std::string& key);
+  void StartFadeInOrApplyVolume();
+  // Stops a running fade-in, putting `volume` back to the level it was fading up to.
+  void StopFadeIn();
+  void ReleaseClip();
+  void UpdateSongClock();
+
+  bool loadOver_ = false;
+  double time_ = 0;
+  double timeSynced_ = 0;
+  bool isPlaying_ = false;
+  bool systemSyncedTimerSet_ = false;
+  bool internalPlayFlag_ = false;
+  double internalTime_ = 0;
+  double startSyncedTime_ = kUnsetTime;
+  double startFlagSyncedTime_ = kUnsetTime;
+  double finalTime_ = kUnsetTime;
+  double averageTargetTime_ = 0;
+  bool timeBeforePlay_ = false;
+  float clipLength_ = -1;
+
+  engine::PlayerId player_ = engine::PlayerId::None;
+  engine::PlaybackId playback_ = engine::PlaybackId::None;
+  std::shared_ptr<engine::CueSheetData> clipFile_;
+  // The sheet name registered with the device by this component, so that it is released once.
+  std::string registeredSheet_;
+  std::shared_ptr<SheetRef> assetRef_;
+  engine::RoutineHandle clipLoading_;
+  engine::RoutineHandle fadeIn_;
+  float fadeInTarget_ = 1;
+  engine::Ref<engine::Behaviour> rampHost_;
+  engine::RoutineHandle lastVolumeToHandle_;
+};
+
+}  // namespace qylvane

@@ -1,0 +1,46 @@
+// Draws the canvases with SDL over whatever the world pass drew: images (simple and filled), texts and
+// plain rectangles in hierarchy order, canvases by sort order, each graphic's colour multiplied by its
+// canvas groups' alpha. It draws at the current render target's size (the renderer's logical size
+// when one is set), which becomes the canvases' screen size.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "engine/core/frame_loop.h"
+#include "engine/input/screen_size.h"
+#include "engine/backend/sdl/sdl_draw.h"
+
+namespace engine {
+
+class Image;
+class Text;
+
+class SdlCanvasRenderer {
+ public:
+  // Render-stage order: after the world pass (order 0), before the backend presents.
+  static constexpr int kRenderOrder = 100;
+
+  // The drawing helper is not owned and must outlive this.
+  explicit SdlCanvasRenderer(SdlDraw& draw) : draw_(draw) {}
+  ~SdlCanvasRenderer();
+  SdlCanvasRenderer(const SdlCanvasRenderer&) = delete;
+  SdlCanvasRenderer& operator=(const SdlCanvasRenderer&) = delete;
+
+  // Draws every frame from the frame loop's Render stage until this is destroyed.
+  void Install();
+
+  // Lays out the canvases for the target's size and draws them.
+  void Draw();
+  // The size Draw works at.
+  ScreenSize TargetSize() const;
+
+ private:
+  void DrawImage(const Image& image, float alpha);
+  void DrawText(const Text& text, float alpha);
+
+  SdlDraw& draw_;
+  std::optional<FrameLoop::HookId> hook_;
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+// Drawing helpers over an SDL_Renderer for the world and canvas renderers: sprites as textured,
+// tinted quads placed through a camera, line strips as triangles, laid-out text through SDL_ttf, and
+// the current render target saved as PNG for headless screenshots. Sprite textures are made on first
+// use and kept while the sprite exists.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/render/camera_projection.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/rich_text.h"
+#include "engine/backend/sdl/sdl_font_set.h"
+#include "engine/ui/text_layout.h"
+
+namespace engine {
+
+class SdlDraw {
+ public:
+  // The renderer is not owned and must outlive this. Without fonts, text drawing does nothing.
+  explicit SdlDraw(SDL_Renderer* renderer, std::shared_ptr<SdlFontSet> fonts = nullptr);
+  ~SdlDraw();
+  SdlDraw(const SdlDraw&) = delete;
+  SdlDraw& operator=(const SdlDraw&) = delete;
+
+  SDL_Renderer* renderer() const { return renderer_; }
+
+  // The camera for the current target's size: a copy of camera with its screen size set to the
+  // target texture (or the output when drawing to the window).
+  CameraProjection FitToTarget(CameraProjection camera) const;
+
+  // The sprite's texture, made on first use; the same sprite object gives the same texture. Null (and
+  // an error logged) when the sprite's pixels do not match its size or SDL cannot make the texture.
+  SDL_Texture* Texture(const std::shared_ptr<const Sprite>& sprite);
+  // Frees the textures of sprites that no longer exist.
+  void ReleaseUnusedTextures();
+  std::size_t cachedTextureCount() const { return textures_.size(); }
+
+  // A quad with corners in world space (bottom-left, bottom-right, top-right, top-left), showing the
+  // uv part of the sprite (0..1, v up, so {0, 0, 1, 1} is the whole image) tinted by tint; without a
+  // sprite a plain quad in tint.
+  void DrawQuad(const CameraProjection& camera, const std::array<Vector2, 4>& corners,
+                const std::shared_ptr<const Sprite>& sprite, Color tint, Rect uv = {0, 0, 1, 1});
+  void DrawQuad(const CameraProjection& camera, const Rect& world, const std::shared_ptr<const Sprite>& sprite,
+                Color tint, Rect uv = {0, 0, 1, 1});
+  // A line strip of points in world space, width in world units, colours per point (see LineStripMesh).
+  void DrawLineStrip(const CameraProjection& camera, std::span<const Vector2> points, std::span<const Color> colors,
+                     float width);
+  // Laid-out runs with the layout's top-left corner at a world point; one layout unit is
+  // worldUnitsPerTextUnit world units (fonts are rendered at the resulting pixel size, so text stays
+  // sharp at any scale). Run colours are multiplied by alpha.
+  void DrawText(const CameraProjection& camera, const TextLayout& layout, std::span<const RichTextRun> runs,
+                Vector2 worldTopLeft, float worldUnitsPerTextUnit = 1.0f, float alpha = 1.0f);
+
+  // Reads the current render target and writes it as PNG; the error text, or nullopt on success.
+  static std::optional<std::string> SaveTargetPng(SDL_Renderer* renderer, const std::string& path);
+
+ private:
+  struct CachedTexture {
+    std::weak_ptr<const Sprite> sprite;
+    SDL_Texture* texture = nullptr;
+  };
+
+  SDL_FPoint ToTarget(const CameraProjection& camera, Vector2 world) const;
+
+  SDL_Renderer* renderer_;
+  std::shared_ptr<SdlFontSet> fonts_;
+  std::map<const Sprite*, CachedTexture> textures_;
+};
+
+}  // namespace engine

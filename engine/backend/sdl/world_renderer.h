@@ -1,0 +1,45 @@
+// The world draw pass: every active sprite and line renderer drawn through the main camera into an
+// SDL renderer's current target, ordered by sorting order, then farther (greater z) first, then the
+// order renderers were first enabled. Install() runs it on the frame loop's Render stage.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/core/frame_loop.h"
+#include "engine/backend/sdl/sdl_draw.h"
+
+namespace engine {
+
+class Camera;
+class Renderer;
+
+class WorldRenderer {
+ public:
+  // The SDL renderer is not owned and must outlive this.
+  explicit WorldRenderer(SDL_Renderer* renderer);
+  ~WorldRenderer();
+  WorldRenderer(const WorldRenderer&) = delete;
+  WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+  // Draws every frame from the frame loop's Render stage, after the hooks added before it.
+  void Install();
+
+  // One pass: sets the main camera's pixel size to the target's (the logical size when one is set),
+  // clears to its background colour and draws. Without a main camera nothing is drawn.
+  void Draw();
+
+  // The renderers of the last pass in drawing order.
+  const std::vector<Renderer*>& lastOrder() const { return order_; }
+  SdlDraw& sdlDraw() { return draw_; }
+
+ private:
+  void DrawRenderer(const Camera& camera, Renderer& renderer);
+
+  SdlDraw draw_;
+  std::vector<Renderer*> order_;
+  FrameLoop::HookId hook_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+// Decodes encoded images (PNG) into sprites for the asset loaders. The engine knows no image format of
+// its own: the platform backend installs its decoder at start-up. Without one, decoding fails with an
+// error that says so. A runtime service: `ImageDecoding::Current()`.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+class ImageDecoding {
+ public:
+  using Decoder = std::function<std::variant<Sprite, std::string>(std::string name, std::span<const unsigned char> bytes)>;
+
+  static ImageDecoding& Current();
+
+  void Install(Decoder decoder) { decoder_ = std::move(decoder); }
+  bool Installed() const { return static_cast<bool>(decoder_); }
+  std::variant<Sprite, std::string> DecodePng(std::string name, std::span<const unsigned char> bytes) const;
+
+ private:
+  Decoder decoder_;
+};
+
+}  // namespace engine

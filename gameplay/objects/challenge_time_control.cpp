@@ -1,0 +1,172 @@
+#include "gameplay/objects/challenge_time_control.h"
+
+#include <optional>
+
+#include "core/app/game_manager.h"
+#include "core/maths/get_ease.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "gameplay/chart/chart.h"
+#include "gameplay/modes/in_level_control.h"
+#include "gameplay/level/level_clock_state.h"
+#include "gameplay/level/level_information.h"
+
+namespace qylvane {
+
+namespace {
+
+using InLevel::Theme;
+
+// A theme may list fewer colours than it should; a missing colour leaves what it would have set.
+std::optional<engine::Color> ColorOf(const Theme& theme, int place) {
+  if (place < 0 || place >= static_cast<int>(theme.colorsList.size())) return std::nullopt;
+  return theme.colorsList[place].ToColor();
+}
+
+void SetMaterialColor(const std::shared_ptr<engine::Material>& material, std::optional<engine::Color> color) {
+  if (material && color) material->properties.SetColor(engine::Renderer::kColorProperty, *color);
+}
+
+void SetSpriteColors(const std::vector<engine::Ref<engine::SpriteRenderer>>& sprites,
+                     std::optional<engine::Color> color) {
+  if (!color) return;
+  for (const auto& sprite : sprites)
+    if (sprite) sprite->SetColor(*color);
+}
+
+}  // namespace
+
+const Theme* ChallengeTimeControl::ThemeOf(const InLevel::Chart& chart, int index) {
+  if (chart.themes.empty()) return nullptr;
+  const size_t place = static_cast<size_t>(index) + 1;
+  return place < chart.themes.size() ? &chart.themes[place] : &chart.themes.back();
+}
+
+void ChallengeTimeControl::InstantiateNormalTheme() {
+  if (!levelInformation) return;
+  const InLevel::Chart& chart = levelInformation->chart;
+  if (chart.themes.empty() || chart.themes[0].colorsList.empty()) {
+    engine::Log::Error("该谱面未设置颜色");
+    return;
+  }
+  defaultTheme_ = chart.themes[0];
+  outsideTheme_ = insideTheme_ = defaultTheme_;
+  entering_ = false;
+  SetSpriteColors(defaultGameMasks, ColorOf(defaultTheme_, kBackgroundColor));
+  if (auto ui = ColorOf(defaultTheme_, kUiColor)) {
+    SetUiColor(*ui);
+    SetHitFxColor(*ui);
+  }
+  StopRoutine(watcher_);
+  watcher_ = StartRoutine(Watch(), "ChallengeTimeWatcher");
+}
+
+void ChallengeTimeControl::Update() {
+  if (!levelInformation || !LevelClockState::Plays(*levelInformation)) return;
+  const InLevel::Chart& chart = levelInformation->chart;
+  const float now = levelInformation->nowTime;
+  while (nowChallengeTimeIndex >= 0 && nowChallengeTimeIndex < static_cast<int>(chart.challengeTimes.size()) &&
+         chart.challengeTimes[nowChallengeTimeIndex].start <= now) {
+    const Theme* theme = ThemeOf(chart, nowChallengeTimeIndex);
+    activeChallengeTimes.emplace_back(chart.challengeTimes[nowChallengeTimeIndex], theme ? *theme : Theme{{}});
+    ++nowChallengeTimeIndex;
+  }
+}
+
+engine::Routine ChallengeTimeControl::Watch() {
+  // The stretch whose transition was started last, by its place in the stack: only this routine
+  // pops, and pushes go above it, so a place names one stretch for as long as it is remembered.
+  std::optional<size_t> last;
+  Theme lastTheme;
+  while (true) {
+    if (levelInformation) {
+      const float now = levelInformation->nowTime;
+      if (activeChallengeTimes.empty()) {
+        if (last) {
+          StartChangeTheme(defaultTheme_, lastTheme, false, 0.0f, 0.0f);
+          last.reset();
+        }
+      } else if (!last || *last != activeChallengeTimes.size() - 1) {
+        const auto& top = activeChallengeTimes.back();
+        StartChangeTheme(last ? lastTheme : defaultTheme_, top.second, true, top.first.transTime, 0.0f);
+        last = activeChallengeTimes.size() - 1;
+        lastTheme = top.second;
+      } else if (activeChallengeTimes.back().first.end <= now) {
+        const auto ended = activeChallengeTimes.back();
+        activeChallengeTimes.pop_back();
+        // Stretches nested inside the one that ended end with it.
+        while (!activeChallengeTimes.empty() && activeChallengeTimes.back().first.end <= ended.first.end)
+          activeChallengeTimes.pop_back();
+        const Theme base = activeChallengeTimes.empty() ? defaultTheme_ : activeChallengeTimes.back().second;
+        const float bpm = levelInformation->chart.bPM;
+        // The exit starts as far along as the song already is past the stretch's end.
+        const float offset = bpm > 0.0f ? (now - ended.first.end) / bpm * 60.0f : 0.0f;
+        StartChangeTheme(base, ended.second, false, ended.first.transTime, offset);
+        if (activeChallengeTimes.empty()) {
+          last.reset();
+        } else {
+          last = activeChallengeTimes.size() - 1;
+          lastTheme = base;
+        }
+      }
+    }
+    co_await engine::NextFrame();
+  }
+}
+
+void ChallengeTimeControl::StartChangeTheme(const Theme& baseTheme, const Theme& challengeTheme, bool enter,
+                                            float changeTime, float offset) {
+  StopRoutine(transition_);
+  transition_ = StartRoutine(ChangeTheme(baseTheme, challengeTheme, enter, changeTime, offset), "ChangeTheme");
+}
+
+engine::Routine ChallengeTimeControl::ChangeTheme(Theme baseTheme, Theme challengeTheme, bool enter,
+                                                  float changeTime, float offset) {
+  outsideTheme_ = baseTheme;
+  insideTheme_ = challengeTheme;
+  entering_ = enter;
+  SetMaterialColor(noteOutsideMaterial, ColorOf(baseTheme, kNoteColor));
+  SetMaterialColor(noteInsideMaterial, ColorOf(challengeTheme, kNoteColor));
+  const auto baseUi = ColorOf(baseTheme, kUiColor);
+  const auto challengeUi = ColorOf(challengeTheme, kUiColor);
+  if (challengeUi) SetUiColor(*challengeUi);
+  SetSpriteColors(defaultGameMasks, ColorOf(baseTheme, kBackgroundColor));
+  SetSpriteColors(gameMasks, ColorOf(challengeTheme, kBackgroundColor));
+  if (challengeTimeMask) challengeTimeMask->SetPosition({0.0f, enter ? kMaskEnterY : kMaskLeaveY, 0.0f});
+
+  // A transition of no length switches at once.
+  float progress = changeTime > 0.0f ? offset / changeTime : 1.0f;
+  while (progress < 1.0f) {
+    progress += GameManager::DeltaTime() / changeTime;
+    const float e = InLevel::GetEase::GetEaseWithProgress(enter ? progress : 1.0f - progress, kMaskEase);
+    SetMask(e);
+    if (baseUi && challengeUi) SetHitFxColor(engine::Color::Lerp(*baseUi, *challengeUi, e));
+    co_await engine::NextFrame();
+  }
+
+  SetMask(enter ? 1.0f : 0.0f);
+  if (const auto finalUi = enter ? challengeUi : baseUi) {
+    SetUiColor(*finalUi);
+    SetHitFxColor(*finalUi);
+  }
+  transition_ = {};
+}
+
+void ChallengeTimeControl::SetMask(float coverage) {
+  maskCoverage_ = coverage;
+  const float scale = kMaskFullScale * coverage;
+  if (challengeTimeMask) challengeTimeMask->SetLocalScale({scale, scale, scale});
+}
+
+void ChallengeTimeControl::SetHitFxColor(engine::Color color) {
+  for (const auto& material : hitFxMaterial) SetMaterialColor(material, color);
+}
+
+void ChallengeTimeControl::SetUiColor(engine::Color color) {
+  InLevelControl* control = InLevelControl::Instance();
+  if (control && control->SetUiColor) control->SetUiColor(color);
+}
+
+}  // namespace qylvane

@@ -1,0 +1,54 @@
+#include "gameplay/objects/easy_pool_child.h"
+
+#include "engine/core/game_object.h"
+#include "gameplay/objects/easy_pool.h"
+
+namespace qylvane {
+
+EasyPoolChild& EasyPoolChild::AddTo(engine::GameObject& root, engine::Renderer& target) {
+  auto& child = root.AddComponent<EasyPoolChild>();
+  child.targetComponent = &target;
+  if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(&target))
+    child.colorTargets.push_back({sprite, sprite->color()});
+  return child;
+}
+
+EasyPoolChild& EasyPoolChild::AddNoteTo(engine::GameObject& root, engine::SpriteRenderer& target) {
+  EasyPoolChild& child = AddTo(root, target);
+  engine::Ref<EasyPoolChild> self(&child);
+  engine::Ref<engine::SpriteRenderer> sprite(&target);
+  child.triggers.resize(2);
+  child.triggers[kMissedEvent].events.AddListener([self, sprite] {
+    if (!self || !sprite) return;
+    engine::Color c = sprite->color();
+    c.a *= 0.35f;
+    sprite->SetColor(c);
+    self->SetDirty();
+  });
+  child.triggers[kHoldEndedEvent].events.AddListener([self] {
+    if (self) self->SetDirty();
+  });
+  return child;
+}
+
+void EasyPoolChild::Reset() {
+  for (ColorTarget& target : colorTargets)
+    if (target.sprite) target.sprite->SetColor(target.color);
+  dirty = false;
+}
+
+void EasyPoolChild::ReturnToPool() { EasyPool::Current().ReturnToPool(gameObject()); }
+
+void EasyPoolChild::StartTrigger(int index) {
+  if (index < 0 || index >= static_cast<int>(triggers.size())) return;
+  triggers[index].events.Invoke();
+  const float offset = triggers[index].offset;
+  if (offset > 0.000001f && gameObject().activeInHierarchy()) StartRoutine(RunAgainAfter(index, offset), "Trigger");
+}
+
+engine::Routine EasyPoolChild::RunAgainAfter(int index, float seconds) {
+  co_await engine::WaitSeconds(seconds);
+  if (index < static_cast<int>(triggers.size())) triggers[index].events.Invoke();
+}
+
+}  // namespace qylvane

@@ -1,0 +1,164 @@
+#include "engine/backend/sdl/world_renderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/testing/software_render_target.h"
+#include "engine/testing/test_world.h"
+
+namespace engine {
+namespace {
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 128;
+
+std::shared_ptr<const Sprite> SolidSprite(Color32 left, Color32 right) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = "solid";
+  sprite->width = 4;
+  sprite->height = 4;
+  sprite->pixelsPerUnit = 4;  // one world unit
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      Color32 c = x < 2 ? left : right;
+      sprite->pixels.insert(sprite->pixels.end(), {c.r, c.g, c.b, c.a});
+    }
+  return sprite;
+}
+
+// A camera of half-height 4 over a 64x128 software target: 16 pixels per unit, world (0, 0) at the
+// target's centre.
+class WorldRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(target_.ok()) << target_.error();
+    surface_ = target_.surface();
+    sdl_ = target_.renderer();
+    renderer_ = std::make_unique<WorldRenderer>(sdl_);
+    camera_ = &world_.Create("camera").AddComponent<Camera>();
+    camera_->transform().SetLocalPosition({0, 0, -10});
+    camera_->SetOrthographicSize(4);
+    camera_->SetBackgroundColor({0, 0, 0, 1});
+  }
+  void TearDown() override {
+    renderer_.reset();
+  }
+
+  // Target pixel with y counted from the top, as SDL stores rows.
+  Color32 Pixel(int x, int y) const {
+    const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
+  SpriteRenderer& AddSprite(const char* name, Vector3 at, Color32 left, Color32 right) {
+    GameObject& o = world_.Create(name);
+    o.transform().SetLocalPosition(at);
+    auto& sprite = o.AddComponent<SpriteRenderer>();
+    sprite.SetSprite(SolidSprite(left, right));
+    return sprite;
+  }
+
+  testing::TestWorld world_;
+  testing::SoftwareRenderTarget target_{kWidth, kHeight, testing::SoftwareRenderTarget::Mode::Surface};
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  std::unique_ptr<WorldRenderer> renderer_;
+  Camera* camera_ = nullptr;
+};
+
+constexpr Color32 kRed{255, 0, 0, 255};
+constexpr Color32 kBlue{0, 0, 255, 255};
+constexpr Color32 kGreen{0, 255, 0, 255};
+constexpr Color32 kBlack{0, 0, 0, 255};
+
+TEST_F(WorldRendererTest, ASpriteAndALineLandWhereTheCameraPutsThem) {
+  AddSprite("sprite", {1, 2, 0}, kRed, kRed);
+  auto& line = world_.Create("line").AddComponent<LineRenderer>();
+  std::vector<Vector3> points{{-1, -2, 0}, {1, -2, 0}};
+  line.SetPositions(points);
+  line.SetWidth(0.5f);
+  line.SetStartColor(kGreen.ToColor());
+  line.SetEndColor(kGreen.ToColor());
+  renderer_->Draw();
+
+  EXPECT_EQ(camera_->pixelWidth(), kWidth);
+  // The sprite's centre: world (1, 2) -> screen (48, 96) from the bottom -> row 32 from the top.
+  Vector3 centre = camera_->WorldToScreenPoint({1, 2, 0});
+  EXPECT_EQ(centre.x, 48);
+  EXPECT_EQ(centre.y, 96);
+  EXPECT_EQ(Pixel(48, 32), kRed);
+  EXPECT_EQ(Pixel(41, 25), kRed);
+  EXPECT_EQ(Pixel(54, 38), kRed);
+  EXPECT_EQ(Pixel(38, 32), kBlack) << "left of the sprite's 16-pixel square";
+  EXPECT_EQ(Pixel(48, 42), kBlack) << "below it";
+  // The line: world y -2 -> row 96, x from 16 to 48, 8 pixels thick.
+  EXPECT_EQ(Pixel(32, 96), kGreen);
+  EXPECT_EQ(Pixel(20, 94), kGreen);
+  EXPECT_EQ(Pixel(32, 104), kBlack);
+  EXPECT_EQ(Pixel(10, 96), kBlack);
+}
+
+TEST_F(WorldRendererTest, HigherSortingOrdersAndNearerObjectsDrawOnTop) {
+  SpriteRenderer& low = AddSprite("low", {0, 0, 0}, kRed, kRed);
+  SpriteRenderer& high = AddSprite("high", {0, 0, 1}, kBlue, kBlue);
+  high.SetSortingOrder(1);
+  renderer_->Draw();
+  EXPECT_EQ(Pixel(32, 64), kBlue);
+  ASSERT_EQ(renderer_->lastOrder().size(), 2u);
+  EXPECT_EQ(renderer_->lastOrder()[1], &high);
+
+  // Same order: the nearer (smaller z) draws last.
+  high.SetSortingOrder(0);
+  renderer_->Draw();
+  EXPECT_EQ(Pixel(32, 64), kRed);
+  EXPECT_EQ(renderer_->lastOrder()[1], &low);
+
+  low.gameObject().SetActive(false);
+  renderer_->Draw();
+  EXPECT_EQ(Pixel(32, 64), kBlue);
+  EXPECT_EQ(renderer_->lastOrder().size(), 1u);
+}
+
+TEST_F(WorldRendererTest, MirroringTintAndTheCamerasOwnMotionAreDrawn) {
+  SpriteRenderer& sprite = AddSprite("sprite", {0, 0, 0}, kRed, kBlue);
+  renderer_->Draw();
+  EXPECT_EQ(Pixel(28, 64), kRed);
+  EXPECT_EQ(Pixel(36, 64), kBlue);
+
+  sprite.SetFlipX(true);
+  renderer_->Draw();
+  EXPECT_EQ(Pixel(28, 64), kBlue);
+  EXPECT_EQ(Pixel(36, 64), kRed);
+
+  sprite.SetFlipX(false);
+  sprite.SetColor({1, 1, 1, 1});
+  sprite.material().properties.SetColor(Renderer::kColorProperty, {0, 0, 0, 1});
+  renderer_->Draw();
+  EXPECT_EQ(Pixel(28, 64), kBlack) << "the material's colour multiplies the sprite";
+
+  // Moving the camera right by one unit moves the picture left by 16 pixels.
+  sprite.material().properties.SetColor(Renderer::kColorProperty, {1, 1, 1, 1});
+  camera_->transform().SetLocalPosition({1, 0, -10});
+  renderer_->Draw();
+  EXPECT_EQ(Pixel(12, 64), kRed);
+  EXPECT_EQ(Pixel(20, 64), kBlue);
+  EXPECT_EQ(Pixel(28, 64), kBlack);
+}
+
+TEST_F(WorldRendererTest, WithoutAMainCameraNothingIsDrawn) {
+  AddSprite("sprite", {0, 0, 0}, kRed, kRed);
+  camera_->SetMain(false);
+  SDL_SetRenderDrawColor(sdl_, 0, 255, 0, 255);
+  SDL_RenderClear(sdl_);
+  renderer_->Draw();
+  EXPECT_EQ(Pixel(32, 64), kGreen);
+  EXPECT_TRUE(renderer_->lastOrder().empty());
+}
+
+}  // namespace
+}  // namespace engine

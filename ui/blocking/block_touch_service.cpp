@@ -1,0 +1,41 @@
+#include "ui/blocking/block_touch_service.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "ui/app_root_link.h"
+#include "ui/navigation/bottom_bar.h"
+#include "ui/events/frame_delay.h"
+#include "ui/blocking/touch_blocker.h"
+
+namespace qylvane {
+
+namespace {
+
+engine::Behaviour* LiveHost() {
+  engine::Behaviour* host = AppRootLink::Current().host();
+  if (host && host->gameObject().activeInHierarchy()) return host;
+  engine::Log::Error("Timed block refused: no active app root to count it on");
+  return nullptr;
+}
+
+}  // namespace
+
+void BlockTouchService::Block(double seconds) {
+  engine::Behaviour* host = LiveHost();
+  if (!host) return;
+  TouchBlocker::Block(false);
+  BottomBar::BackLock().Lock();
+  FrameDelay::Start(*host, seconds, [] {
+    TouchBlocker::Release(false);
+    BottomBar::BackLock().Unlock();
+  });
+}
+
+void BlockTouchService::BlockBack(double seconds) {
+  engine::Behaviour* host = LiveHost();
+  if (!host) return;
+  BottomBar::BackLock().Lock();
+  FrameDelay::Start(*host, seconds, [] { BottomBar::BackLock().Unlock(); });
+}
+
+}  // namespace qylvane

@@ -1,0 +1,105 @@
+#include "ui/blocking/touch_blocker.h"
+
+#include "engine/core/runtime.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene_loader.h"
+#include "ui/app_root_link.h"
+#include "ui/events/frame_delay.h"
+
+namespace qylvane {
+
+struct TouchBlocker::Locks {
+  MultiLock normal{"TN"};
+  MultiLock anim{"TA"};
+  engine::Ref<TouchBlocker> owner;
+};
+
+TouchBlocker::Locks& TouchBlocker::locks() { return engine::Runtime::Current().Get<Locks>(); }
+MultiLock& TouchBlocker::normalLock() { return locks().normal; }
+MultiLock& TouchBlocker::animLock() { return locks().anim; }
+
+void TouchBlocker::Block(bool withAnim) { (withAnim ? animLock() : normalLock()).Lock(); }
+void TouchBlocker::Release(bool withAnim) { (withAnim ? animLock() : normalLock()).Unlock(); }
+void TouchBlocker::ReleaseAll(bool withAnim) { (withAnim ? animLock() : normalLock()).UnlockAll(); }
+bool TouchBlocker::Blocked() { return normalLock().count() > 0 || animLock().count() > 0; }
+
+void TouchBlocker::Start() {
+  Locks& l = locks();
+  if (l.owner && l.owner.Get() != this) {
+    engine::Destroy(&gameObject());
+    return;
+  }
+  l.owner = this;
+
+  engine::Ref<TouchBlocker> self(this);
+  l.normal.SetOnLock([self] {
+    if (self) self->SetBlocker(true);
+  });
+  l.normal.SetOnUnlock([self] {
+    if (self) self->SetBlocker(animLock().count() > 0);
+  });
+  l.anim.SetOnLock([self] {
+    if (self) self->OnAnimLock();
+  });
+  l.anim.SetOnUnlock([self] {
+    if (self) self->OnAnimUnlock();
+  });
+
+  animStabilator_ = std::make_unique<Stabilator>([this] { return animShown_ && animLock().count() > 0; },
+                                                 kDebounceFrames);
+  animStabilator_->SetOnTurnOn([this] {
+    if (loadingAnimation) loadingAnimation->Show();
+    circle1Countdown_ = 0;
+    circle2Countdown_ = kCircle2Offset;
+  });
+  animStabilator_->SetOnTurnOff([this] {
+    if (loadingAnimation) loadingAnimation->Hide();
+  });
+
+  engine::DontDestroyOnLoad(gameObject());
+  // Locks taken before this blocker started still hold: show them, and count the animated one's delay
+  // from now.
+  SetBlocker(Blocked());
+  if (l.anim.Locked()) OnAnimLock();
+}
+
+void TouchBlocker::OnAnimLock() {
+  SetBlocker(true);
+  animDelayCoroutine_ = FrameDelay::Start(*this, loadingAnimDelay, [this] {
+    animDelayCoroutine_ = {};
+    animShown_ = animLock().count() > 0;
+  });
+}
+
+void TouchBlocker::OnAnimUnlock() {
+  animShown_ = false;
+  SetBlocker(normalLock().count() > 0);
+  if (animDelayCoroutine_.IsValid()) {
+    StopRoutine(animDelayCoroutine_);
+    animDelayCoroutine_ = {};
+  }
+}
+
+void TouchBlocker::SetBlocker(bool on) {
+  blockerOn_ = on;
+  if (blocker) blocker->SetActive(on);
+}
+
+void TouchBlocker::Update() {
+  if (!animStabilator_) return;
+  animStabilator_->Tick();
+  TickCircle(circle1Countdown_, circle1);
+  TickCircle(circle2Countdown_, circle2);
+}
+
+void TouchBlocker::TickCircle(double& countdown, const engine::Ref<engine::GameObject>& circle) {
+  countdown -= AppRootLink::Current().DeltaTime();
+  if (countdown > 0) return;
+  if (animShown_ && circle) {
+    circle->SetActive(false);
+    circle->SetActive(true);
+  }
+  countdown += kCirclePeriod;
+}
+
+}  // namespace qylvane
