@@ -18,8 +18,6 @@ namespace {
 constexpr const char* kSongKeyPrefix = "music.";
 constexpr const char* kCueSheetExtension = ".ogg";
 
-bool IsUnset(double value) { return value < -99; }
-
 // Device times are whole milliseconds; the clock keeps seconds at single precision.
 double MsToSeconds(std::int64_t milliseconds) {
   return static_cast<double>(static_cast<float>(milliseconds) / 1000.0f);
@@ -174,9 +172,7 @@ engine::Routine AddressableAudioSource::PlayRoutine() {
   co_await engine::WaitUntil([this] { return loadOver_; });
   playback_ = Device().Start(player_);
   isPlaying_ = true;
-  internalPlayFlag_ = true;
-  internalTime_ = kPlainPlayTime;
-  startSyncedTime_ = startFlagSyncedTime_ = finalTime_ = kUnsetTime;
+  songClock_.StartPlain();
   StartFadeInOrApplyVolume();
 }
 
@@ -186,10 +182,7 @@ void AddressableAudioSource::PlayScheduled(float playOffset, bool timeBeforePlay
 }
 
 engine::Routine AddressableAudioSource::ScheduledPlayRoutine(float playOffset, bool timeBeforePlay) {
-  timeBeforePlay_ = timeBeforePlay;
-  internalTime_ = timeBeforePlay ? startTime - (playOffset + kScheduleMargin) : startTime;
-  internalPlayFlag_ = true;
-  finalTime_ = startSyncedTime_ = startFlagSyncedTime_ = kUnsetTime;
+  songClock_.StartScheduled(timeBeforePlay ? startTime - (playOffset + kScheduleMargin) : startTime, timeBeforePlay);
   engine::Time& clock = engine::Time::Current();
   const double startMoment = clock.timeSinceLevelLoad();
 
@@ -226,8 +219,7 @@ void AddressableAudioSource::Pause() {
     StartRoutine(FadeOutRoutine(false), kFadeOutRoutine);
     return;
   }
-  internalPlayFlag_ = false;
-  internalTime_ = 0;
+  songClock_.Stop();
   if (!clipKey.empty()) {
     Device().Stop(player_);
     isPlaying_ = false;
@@ -241,8 +233,7 @@ void AddressableAudioSource::Stop() {
     StartRoutine(FadeOutRoutine(true), kFadeOutRoutine);
     return;
   }
-  internalPlayFlag_ = false;
-  internalTime_ = 0;
+  songClock_.Stop();
   if (clipKey.empty()) return;
   Device().Stop(player_);
   isPlaying_ = false;
@@ -274,8 +265,7 @@ engine::Routine AddressableAudioSource::FadeOutRoutine(bool release) {
   }
   Device().SetVolume(player_, 0);
   Device().UpdateAll(player_);
-  internalPlayFlag_ = false;
-  internalTime_ = 0;
+  songClock_.Stop();
   if (clipKey.empty()) co_return;
   Device().Stop(player_);
   isPlaying_ = false;
@@ -320,16 +310,17 @@ void AddressableAudioSource::Update() { UpdateSongClock(); }
 void AddressableAudioSource::UpdateSongClock() {
   engine::AudioDevice& device = Device();
   const double delta = AudioSourceClock::DeltaTime();
+  auto playbackEnded = [&] { return device.GetStatus(playback_) == engine::PlaybackStatus::Removed; };
   if (!useSyncedTimer) {
-    if (!internalPlayFlag_) {
+    if (songClock_.run() == SongClock::Run::Stopped) {
       time_ = 0;
       return;
     }
     time_ = MsToSeconds(device.GetTime(playback_));
-    if (device.GetStatus(playback_) == engine::PlaybackStatus::Removed) {
+    if (playbackEnded()) {
       StopRoutine(kPlayRoutine);
       isPlaying_ = false;
-      internalPlayFlag_ = false;
+      songClock_.Stop();
     }
     return;
   }
@@ -338,46 +329,16 @@ void AddressableAudioSource::UpdateSongClock() {
     AudioSourceClock::SetUseSyncedTimer(true);
     systemSyncedTimerSet_ = true;
   }
-  double songTime;
-  if (internalPlayFlag_ && internalTime_ > -4999.9) {
-    timeSynced_ = MsToSeconds(device.GetTimeSyncedWithAudio(playback_));
-    if (timeBeforePlay_) internalTime_ += delta;
-    if (isPlaying_) {
-      if (IsUnset(startSyncedTime_)) {
-        timeBeforePlay_ = true;
-        startSyncedTime_ = timeSynced_;
-        internalTime_ += delta;
-      } else if (IsUnset(startFlagSyncedTime_) && std::abs(startSyncedTime_ - timeSynced_) > 0.000001) {
-        // The first frame in which the output's time moved.
-        startFlagSyncedTime_ = timeSynced_;
-      }
-      if (device.GetStatus(playback_) == engine::PlaybackStatus::Removed) {
-        StopRoutine(kPlayRoutine);
-        isPlaying_ = false;
-      }
-      if (IsUnset(startSyncedTime_) || IsUnset(startFlagSyncedTime_) ||
-          std::abs(timeSynced_ - startFlagSyncedTime_) < delta * 0.5) {
-        songTime = internalTime_;
-      } else {
-        // Two stages: the target follows the output, the song time follows the target, each gently so
-        // that the output's coarse steps do not show as jitter.
-        if (IsUnset(finalTime_)) {
-          finalTime_ = internalTime_ - delta;
-          averageTargetTime_ = timeSynced_;
-        }
-        averageTargetTime_ = (averageTargetTime_ + delta + timeSynced_ * 0.5) / 1.5;
-        finalTime_ = (finalTime_ + delta + averageTargetTime_ * 0.25) / 1.25;
-        songTime = finalTime_;
-      }
-    } else {
-      songTime = internalTime_;
-    }
-  } else if (internalTime_ < -4999.9) {
-    songTime = MsToSeconds(device.GetTime(playback_));
-  } else {
-    songTime = startTime;
+  time_ = songClock_.Advance({.delta = delta,
+                              .playing = isPlaying_,
+                              .plainTime = MsToSeconds(device.GetTime(playback_)),
+                              .syncedTime = MsToSeconds(device.GetTimeSyncedWithAudio(playback_)),
+                              .startTime = startTime});
+  // A plain play runs on until stopped; a scheduled one ends with its playback.
+  if (songClock_.run() == SongClock::Run::Scheduled && isPlaying_ && playbackEnded()) {
+    StopRoutine(kPlayRoutine);
+    isPlaying_ = false;
   }
-  time_ = songTime;
 }
 
 void AddressableAudioSource::OnDestroy() {
