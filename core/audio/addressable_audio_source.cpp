@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/audio/audio_source_clock.h"
+#include "core/app/frame_control.h"
+#include "core/app/game_clock.h"
 #include "engine/audio/audio_service.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -247,7 +248,7 @@ engine::Routine AddressableAudioSource::FadeInRoutine(float target) {
   while (elapsed < fadeInTime) {
     SetVolume(elapsed / fadeInTime * target);
     co_await engine::NextFrame();
-    elapsed += AudioSourceClock::DeltaTime();
+    elapsed += GameClock::Current().DeltaTime();
   }
   SetVolume(target);
 }
@@ -261,7 +262,7 @@ engine::Routine AddressableAudioSource::FadeOutRoutine(bool release) {
     Device().SetVolume(player_, (1 - elapsed / fadeOutTime) * from);
     Device().UpdateAll(player_);
     co_await engine::NextFrame();
-    elapsed += AudioSourceClock::DeltaTime();
+    elapsed += GameClock::Current().DeltaTime();
   }
   Device().SetVolume(player_, 0);
   Device().UpdateAll(player_);
@@ -277,7 +278,7 @@ engine::Routine AddressableAudioSource::FadeOutRoutine(bool release) {
     float waitedFor = 0;
     while (killTime > 0 && waitedFor < killTime) {
       co_await engine::NextFrame();
-      waitedFor += AudioSourceClock::DeltaTime();
+      waitedFor += GameClock::Current().DeltaTime();
     }
     engine::Destroy(&gameObject());
   }
@@ -285,7 +286,7 @@ engine::Routine AddressableAudioSource::FadeOutRoutine(bool release) {
 
 void AddressableAudioSource::VolumeTo(float targetVolume, float transformTime) {
   if (rampHost_ && lastVolumeToHandle_.IsRunning()) rampHost_->StopRoutine(lastVolumeToHandle_);
-  engine::Behaviour* host = AudioSourceClock::RampHost();
+  engine::Behaviour* host = GameClock::Current().host();
   if (!host) host = this;
   rampHost_ = host;
   lastVolumeToHandle_ = host->StartRoutine(VolumeRampRoutine(this, targetVolume, transformTime));
@@ -300,7 +301,7 @@ engine::Routine AddressableAudioSource::VolumeRampRoutine(engine::Ref<Addressabl
     self->SetVolume(start + std::clamp(elapsed / transformTime, 0.0f, 1.0f) * (target - start));
     co_await engine::NextFrame();
     if (!self) co_return;
-    elapsed += AudioSourceClock::DeltaTime();
+    elapsed += GameClock::Current().DeltaTime();
   }
   self->SetVolume(target);
 }
@@ -309,7 +310,7 @@ void AddressableAudioSource::Update() { UpdateSongClock(); }
 
 void AddressableAudioSource::UpdateSongClock() {
   engine::AudioDevice& device = Device();
-  const double delta = AudioSourceClock::DeltaTime();
+  const double delta = GameClock::Current().DeltaTime();
   auto playbackEnded = [&] { return device.GetStatus(playback_) == engine::PlaybackStatus::Removed; };
   if (!useSyncedTimer) {
     if (songClock_.run() == SongClock::Run::Stopped) {
@@ -326,7 +327,7 @@ void AddressableAudioSource::UpdateSongClock() {
   }
 
   if (!systemSyncedTimerSet_) {
-    AudioSourceClock::SetUseSyncedTimer(true);
+    FrameControl::SetUseSyncedTimer(true);
     systemSyncedTimerSet_ = true;
   }
   time_ = songClock_.Advance({.delta = delta,
@@ -352,7 +353,7 @@ void AddressableAudioSource::OnDestroy() {
   }
   ReleaseClip();
   if (systemSyncedTimerSet_) {
-    AudioSourceClock::SetUseSyncedTimer(false);
+    FrameControl::SetUseSyncedTimer(false);
     systemSyncedTimerSet_ = false;
   }
 }

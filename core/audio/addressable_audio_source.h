@@ -2,6 +2,7 @@
 // store, plays it on the audio device (plain or scheduled, with fades and volume ramps) and feeds the
 // song clock (SongClock) that the level clock reads every frame: `time`, a smoothed song time steered
 // towards the output, and `timeSynced`, the playback time synchronised with what the listener hears.
+// Fades, ramps and the kill wait count the game clock (GameClock); ramps run on its host.
 #pragma once
 
 #include <memory>
@@ -88,8 +89,9 @@ class AddressableAudioSource : public engine::Behaviour {
   void Replay();
   void Pause();
   void Stop();
-  // Ramps `Volume` to `targetVolume` over `transformTime` seconds on the app root, so that the ramp
-  // goes on while this object is inactive. A time of 0 sets the volume inside the call.
+  // Ramps `Volume` to `targetVolume` over `transformTime` seconds on the game clock's host (the app
+  // root), so that the ramp goes on while this object is inactive; on this component without a host. A
+  // time of 0 sets the volume inside the call.
   void VolumeTo(float targetVolume, float transformTime);
 
  protected:
