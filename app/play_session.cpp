@@ -13,6 +13,7 @@
 #include "app/silent_clip.h"
 #include "core/audio/addressable_audio_source.h"
 #include "core/app/app_hooks.h"
+#include "core/app/game_manager.h"
 #include "core/catalogue/asset_manager.h"
 #include "core/catalogue/level_control.h"
 #include "core/save/mods_control.h"
@@ -54,7 +55,6 @@
 #include "gameplay/judge/low_level_touch_control.h"
 #include "gameplay/modes/normal_mode_in_level_controller.h"
 #include "gameplay/modes/normal_mode_template.h"
-#include "ui/app_root_link.h"
 
 namespace qylvane::app {
 
@@ -368,9 +368,10 @@ int Session::Run() {
   appRoot_ = &appRoot;
   engine::SceneLoader::Current().DontDestroyOnLoad(appRoot);
   auto& scenes = appRoot.AddComponent<SceneManager>();
-  appRoot.AddComponent<InLevelControl>();
-  AppRootLink::Current().SetHost(&scenes);
-  AppRootLink::Current().SetSceneManager(&scenes);
+  auto& inLevel = appRoot.AddComponent<InLevelControl>();
+  auto& root = appRoot.AddComponent<GameManager>();
+  root.sceneManager = &scenes;
+  root.inLevelControl = &inLevel;
 
   auto selected = options_.chart.empty() ? SelectFromCatalogue() : SelectChartFile();
   if (auto* error = std::get_if<std::string>(&selected)) return Fail(*error);

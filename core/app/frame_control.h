@@ -1,7 +1,8 @@
-// The game's frame clock: the one frame delta that every timer, fade, tween and frame-stepped routine
-// counts. It locks the engine's target frame rate to the display and hands out one refresh period per
-// frame, or, while the synchronised song clock runs or the time-compatibility mode is on, a smoothed
-// delta that follows real time without jumps. One per runtime: a second one destroys its own object.
+// The game's frame clock: it measures the one frame delta that the game clock (GameClock) hands to
+// every timer, fade, tween and frame-stepped routine. It locks the engine's target frame rate to the
+// display and hands out one refresh period per frame, or, while the synchronised song clock runs or the
+// time-compatibility mode is on, a smoothed delta that follows real time without jumps. One per
+// runtime: a second one destroys its own object.
 #pragma once
 
 #include "engine/core/behaviour.h"

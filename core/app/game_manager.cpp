@@ -1,7 +1,7 @@
 #include "core/app/game_manager.h"
 
 #include "core/app/app_services.h"
-#include "core/app/frame_control.h"
+#include "core/app/game_clock.h"
 #include "engine/core/runtime.h"
 #include "engine/scene/scene_loader.h"
 
@@ -25,7 +25,12 @@ void GameManager::SetAccountInstance(engine::Ref<AccountControl> account) {
   engine::Runtime::Current().Get<State>().accountInstance = std::move(account);
 }
 
-float GameManager::DeltaTime() { return FrameControl::DeltaTime(); }
+SceneManager* GameManager::CurrentSceneManager() {
+  GameManager* root = Instance();
+  return root ? root->sceneManager.Get() : nullptr;
+}
+
+float GameManager::DeltaTime() { return GameClock::Current().DeltaTime(); }
 
 void GameManager::Awake() {
   engine::Runtime::Current().Get<State>().instance = this;

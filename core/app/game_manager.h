@@ -1,7 +1,7 @@
 // The app root: kept alive through every scene switch until a logout clears the kept objects, it is
 // the one place to reach the app-wide components (scene manager, catalogue, level hand-over, main
-// camera, kept main menu), the frame delta every timer counts, and the re-fetch of the user record
-// when the app returns to the foreground.
+// camera, kept main menu), and it re-fetches the user record when the app returns to the foreground.
+// The frame delta and the host of lasting routines are the game clock's (GameClock).
 #pragma once
 
 #include "core/app/scene_manager.h"
@@ -42,7 +42,10 @@ class GameManager : public engine::Behaviour {
   static AccountControl* AccountInstance();
   static void SetAccountInstance(engine::Ref<AccountControl> account);
 
-  // The frame delta of the game's frame clock, in seconds.
+  // The app root's scene manager; null without an app root or before its scene manager is set.
+  static SceneManager* CurrentSceneManager();
+
+  // The game clock's frame delta, in seconds (GameClock::DeltaTime).
   static float DeltaTime();
 
  protected:

@@ -5,14 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "core/app/game_clock.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 
 namespace qylvane {
-
-void SimpleCoroutine::SetDeltaTimeProvider(DeltaTimeProvider provider) {
-  engine::Runtime::Current().Get<State>().provider = std::move(provider);
-}
 
 engine::RoutineHandle SimpleCoroutine::SimpleDelay(engine::Behaviour& host, float seconds, Action action) {
   return host.StartRoutine(Delay(seconds, std::move(action)), "SimpleDelay");
@@ -47,15 +43,8 @@ engine::Routine SimpleCoroutine::Delay(float seconds, Action action) {
     action();
     co_return;
   }
-  // Read once: a provider set later does not change a delay that has started.
-  DeltaTimeProvider provider = engine::Runtime::Current().Get<State>().provider;
-  if (!provider) {
-    co_await engine::WaitSeconds(seconds);
-    action();
-    co_return;
-  }
   co_await engine::NextFrame();  // the start frame never counts
-  while ((seconds -= provider()) > 0) co_await engine::NextFrame();
+  while ((seconds -= GameClock::Current().DeltaTime()) > 0) co_await engine::NextFrame();
   action();
 }
 

@@ -1,8 +1,8 @@
 // Small helpers that turn a one-shot action into a frame-stepped routine on a host component: an
 // action after a delay, on the next frame, once a predicate holds, in a loop, after another routine;
 // a wait for several started routines; a wait for a task that reports completion through a callback.
-// Only the delay counts the game's frame clock (the DeltaTimeProvider); every other wait counts the
-// engine's game time. A routine ends without its action when its host stops it or goes away.
+// Only the delay counts the game clock's frame delta (GameClock); every other wait counts the engine's
+// game time. A routine ends without its action when its host stops it or goes away.
 #pragma once
 
 #include <functional>
@@ -17,12 +17,10 @@ class SimpleCoroutine {
  public:
   using Action = std::function<void()>;
   using Predicate = std::function<bool()>;
-  using DeltaTimeProvider = std::function<float()>;
   using TaskWithCallback = std::function<void(std::function<void()> done)>;
 
-  // The action runs in the first frame at which the provider's values over the frames after the
-  // start add up to `seconds` (the engine's game time without a provider); at once when `seconds`
-  // is not above 0.
+  // The action runs in the first frame at which the game clock's deltas over the frames after the
+  // start add up to `seconds`; at once when `seconds` is not above 0.
   static engine::RoutineHandle SimpleDelay(engine::Behaviour& host, float seconds, Action action);
   // Never inside the call: on the next frame.
   static engine::RoutineHandle SimpleYield(engine::Behaviour& host, Action action);
@@ -39,13 +37,7 @@ class SimpleCoroutine {
   // task that throws is logged and counts as completed.
   static engine::Routine WaitForCompletion(TaskWithCallback taskWithCallback);
 
-  // The delta source of every delay started afterwards.
-  static void SetDeltaTimeProvider(DeltaTimeProvider provider);
-
  private:
-  struct State {
-    DeltaTimeProvider provider;
-  };
   static engine::Routine Delay(float seconds, Action action);
   static engine::Routine Yield(Action action);
   static engine::Routine WaitUntil(Predicate predicate, Action action);

@@ -1,6 +1,5 @@
 // What the first scene sets up at every launch and restart, before any other scene runs: the start
-// frame rate (the frame clock replaces it with the display's on its first update) and the delta that
-// the frame-stepped delays count (the game's frame clock).
+// frame rate, which the frame clock replaces with the display's on its first update.
 #pragma once
 
 namespace qylvane {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/app/game_manager.h"
+#include "core/app/game_clock.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 
@@ -69,7 +69,7 @@ engine::Routine AddressableImageLoaderWithLowResPreview::SetImageWithTransitionI
   loadImageOver = true;
 
   for (float left = duration; left > 0;) {
-    left -= GameManager::DeltaTime();
+    left -= GameClock::Current().DeltaTime();
     if (_newImage) _newImage->SetAlpha(std::max(left, 0.0f) / duration);
     co_await engine::NextFrame();
   }

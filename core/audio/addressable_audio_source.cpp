@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/audio/audio_source_clock.h"
+#include "core/app/frame_control.h"
+#include "core/app/game_clock.h"
 #include "engine/audio/audio_service.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr const char* kSongKeyPrefix = "music.";
 constexpr const char* kCueSheetExtension = ".ogg";
-
-bool IsUnset(double value) { return value < -99; }
 
 // Device times are whole milliseconds; the clock keeps seconds at single precision.
 double MsToSeconds(std::int64_t milliseconds) {
@@ -174,9 +173,7 @@ engine::Routine AddressableAudioSource::PlayRoutine() {
   co_await engine::WaitUntil([this] { return loadOver_; });
   playback_ = Device().Start(player_);
   isPlaying_ = true;
-  internalPlayFlag_ = true;
-  internalTime_ = kPlainPlayTime;
-  startSyncedTime_ = startFlagSyncedTime_ = finalTime_ = kUnsetTime;
+  songClock_.StartPlain();
   StartFadeInOrApplyVolume();
 }
 
@@ -186,10 +183,7 @@ void AddressableAudioSource::PlayScheduled(float playOffset, bool timeBeforePlay
 }
 
 engine::Routine AddressableAudioSource::ScheduledPlayRoutine(float playOffset, bool timeBeforePlay) {
-  timeBeforePlay_ = timeBeforePlay;
-  internalTime_ = timeBeforePlay ? startTime - (playOffset + kScheduleMargin) : startTime;
-  internalPlayFlag_ = true;
-  finalTime_ = startSyncedTime_ = startFlagSyncedTime_ = kUnsetTime;
+  songClock_.StartScheduled(timeBeforePlay ? startTime - (playOffset + kScheduleMargin) : startTime, timeBeforePlay);
   engine::Time& clock = engine::Time::Current();
   const double startMoment = clock.timeSinceLevelLoad();
 
@@ -226,8 +220,7 @@ void AddressableAudioSource::Pause() {
     StartRoutine(FadeOutRoutine(false), kFadeOutRoutine);
     return;
   }
-  internalPlayFlag_ = false;
-  internalTime_ = 0;
+  songClock_.Stop();
   if (!clipKey.empty()) {
     Device().Stop(player_);
     isPlaying_ = false;
@@ -241,8 +234,7 @@ void AddressableAudioSource::Stop() {
     StartRoutine(FadeOutRoutine(true), kFadeOutRoutine);
     return;
   }
-  internalPlayFlag_ = false;
-  internalTime_ = 0;
+  songClock_.Stop();
   if (clipKey.empty()) return;
   Device().Stop(player_);
   isPlaying_ = false;
@@ -256,7 +248,7 @@ engine::Routine AddressableAudioSource::FadeInRoutine(float target) {
   while (elapsed < fadeInTime) {
     SetVolume(elapsed / fadeInTime * target);
     co_await engine::NextFrame();
-    elapsed += AudioSourceClock::DeltaTime();
+    elapsed += GameClock::Current().DeltaTime();
   }
   SetVolume(target);
 }
@@ -270,12 +262,11 @@ engine::Routine AddressableAudioSource::FadeOutRoutine(bool release) {
     Device().SetVolume(player_, (1 - elapsed / fadeOutTime) * from);
     Device().UpdateAll(player_);
     co_await engine::NextFrame();
-    elapsed += AudioSourceClock::DeltaTime();
+    elapsed += GameClock::Current().DeltaTime();
   }
   Device().SetVolume(player_, 0);
   Device().UpdateAll(player_);
-  internalPlayFlag_ = false;
-  internalTime_ = 0;
+  songClock_.Stop();
   if (clipKey.empty()) co_return;
   Device().Stop(player_);
   isPlaying_ = false;
@@ -287,7 +278,7 @@ engine::Routine AddressableAudioSource::FadeOutRoutine(bool release) {
     float waitedFor = 0;
     while (killTime > 0 && waitedFor < killTime) {
       co_await engine::NextFrame();
-      waitedFor += AudioSourceClock::DeltaTime();
+      waitedFor += GameClock::Current().DeltaTime();
     }
     engine::Destroy(&gameObject());
   }
@@ -295,7 +286,7 @@ engine::Routine AddressableAudioSource::FadeOutRoutine(bool release) {
 
 void AddressableAudioSource::VolumeTo(float targetVolume, float transformTime) {
   if (rampHost_ && lastVolumeToHandle_.IsRunning()) rampHost_->StopRoutine(lastVolumeToHandle_);
-  engine::Behaviour* host = AudioSourceClock::RampHost();
+  engine::Behaviour* host = GameClock::Current().host();
   if (!host) host = this;
   rampHost_ = host;
   lastVolumeToHandle_ = host->StartRoutine(VolumeRampRoutine(this, targetVolume, transformTime));
@@ -310,7 +301,7 @@ engine::Routine AddressableAudioSource::VolumeRampRoutine(engine::Ref<Addressabl
     self->SetVolume(start + std::clamp(elapsed / transformTime, 0.0f, 1.0f) * (target - start));
     co_await engine::NextFrame();
     if (!self) co_return;
-    elapsed += AudioSourceClock::DeltaTime();
+    elapsed += GameClock::Current().DeltaTime();
   }
   self->SetVolume(target);
 }
@@ -319,65 +310,36 @@ void AddressableAudioSource::Update() { UpdateSongClock(); }
 
 void AddressableAudioSource::UpdateSongClock() {
   engine::AudioDevice& device = Device();
-  const double delta = AudioSourceClock::DeltaTime();
+  const double delta = GameClock::Current().DeltaTime();
+  auto playbackEnded = [&] { return device.GetStatus(playback_) == engine::PlaybackStatus::Removed; };
   if (!useSyncedTimer) {
-    if (!internalPlayFlag_) {
+    if (songClock_.run() == SongClock::Run::Stopped) {
       time_ = 0;
       return;
     }
     time_ = MsToSeconds(device.GetTime(playback_));
-    if (device.GetStatus(playback_) == engine::PlaybackStatus::Removed) {
+    if (playbackEnded()) {
       StopRoutine(kPlayRoutine);
       isPlaying_ = false;
-      internalPlayFlag_ = false;
+      songClock_.Stop();
     }
     return;
   }
 
   if (!systemSyncedTimerSet_) {
-    AudioSourceClock::SetUseSyncedTimer(true);
+    FrameControl::SetUseSyncedTimer(true);
     systemSyncedTimerSet_ = true;
   }
-  double songTime;
-  if (internalPlayFlag_ && internalTime_ > -4999.9) {
-    timeSynced_ = MsToSeconds(device.GetTimeSyncedWithAudio(playback_));
-    if (timeBeforePlay_) internalTime_ += delta;
-    if (isPlaying_) {
-      if (IsUnset(startSyncedTime_)) {
-        timeBeforePlay_ = true;
-        startSyncedTime_ = timeSynced_;
-        internalTime_ += delta;
-      } else if (IsUnset(startFlagSyncedTime_) && std::abs(startSyncedTime_ - timeSynced_) > 0.000001) {
-        // The first frame in which the output's time moved.
-        startFlagSyncedTime_ = timeSynced_;
-      }
-      if (device.GetStatus(playback_) == engine::PlaybackStatus::Removed) {
-        StopRoutine(kPlayRoutine);
-        isPlaying_ = false;
-      }
-      if (IsUnset(startSyncedTime_) || IsUnset(startFlagSyncedTime_) ||
-          std::abs(timeSynced_ - startFlagSyncedTime_) < delta * 0.5) {
-        songTime = internalTime_;
-      } else {
-        // Two stages: the target follows the output, the song time follows the target, each gently so
-        // that the output's coarse steps do not show as jitter.
-        if (IsUnset(finalTime_)) {
-          finalTime_ = internalTime_ - delta;
-          averageTargetTime_ = timeSynced_;
-        }
-        averageTargetTime_ = (averageTargetTime_ + delta + timeSynced_ * 0.5) / 1.5;
-        finalTime_ = (finalTime_ + delta + averageTargetTime_ * 0.25) / 1.25;
-        songTime = finalTime_;
-      }
-    } else {
-      songTime = internalTime_;
-    }
-  } else if (internalTime_ < -4999.9) {
-    songTime = MsToSeconds(device.GetTime(playback_));
-  } else {
-    songTime = startTime;
+  time_ = songClock_.Advance({.delta = delta,
+                              .playing = isPlaying_,
+                              .plainTime = MsToSeconds(device.GetTime(playback_)),
+                              .syncedTime = MsToSeconds(device.GetTimeSyncedWithAudio(playback_)),
+                              .startTime = startTime});
+  // A plain play runs on until stopped; a scheduled one ends with its playback.
+  if (songClock_.run() == SongClock::Run::Scheduled && isPlaying_ && playbackEnded()) {
+    StopRoutine(kPlayRoutine);
+    isPlaying_ = false;
   }
-  time_ = songTime;
 }
 
 void AddressableAudioSource::OnDestroy() {
@@ -391,7 +353,7 @@ void AddressableAudioSource::OnDestroy() {
   }
   ReleaseClip();
   if (systemSyncedTimerSet_) {
-    AudioSourceClock::SetUseSyncedTimer(false);
+    FrameControl::SetUseSyncedTimer(false);
     systemSyncedTimerSet_ = false;
   }
 }

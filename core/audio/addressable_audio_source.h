@@ -1,7 +1,8 @@
 // The scene component that plays one cue sheet by asset key: it loads the sheet through the asset
-// store, plays it on the audio device (plain or scheduled, with fades and volume ramps) and keeps the
-// song clock that the level clock reads every frame: `time`, a smoothed song time steered towards the
-// output, and `timeSynced`, the playback time synchronised with what the listener hears.
+// store, plays it on the audio device (plain or scheduled, with fades and volume ramps) and feeds the
+// song clock (SongClock) that the level clock reads every frame: `time`, a smoothed song time steered
+// towards the output, and `timeSynced`, the playback time synchronised with what the listener hears.
+// Fades, ramps and the kill wait count the game clock (GameClock); ramps run on its host.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "core/assets/asset_store.h"
+#include "core/audio/song_clock.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/cue_sheet_data.h"
 #include "engine/core/behaviour.h"
@@ -25,12 +27,8 @@ class AddressableAudioSource : public engine::Behaviour {
   static constexpr const char* kFadeInRoutine = "FadeIn";
   static constexpr const char* kFadeOutRoutine = "FadeOut";
   static constexpr const char* kClipLoadRoutine = "AudioSourceLoadClip";
-  // `_internalTime` of a plain (unscheduled) play.
-  static constexpr double kPlainPlayTime = -5000;
-  // A smoothing time not yet known; anything below -99 counts as unset.
-  static constexpr double kUnsetTime = -100;
-  // Taken off the frame-integrated time of a scheduled play and added to its wait, so that the time
-  // reaches `startTime` at about the moment `IsPlaying` is set.
+  // Taken off the count of a scheduled play and added to its wait, so that the song time reaches
+  // `startTime` at about the moment `IsPlaying` is set.
   static constexpr double kScheduleMargin = 0.06;
   // The longest pre-delay handed to the device; longer offsets wait first.
   static constexpr double kMaxPreDelay = 9.99;
@@ -65,7 +63,7 @@ class AddressableAudioSource : public engine::Behaviour {
 
   // The song clock (seconds).
   double time() const { return time_; }
-  double timeSynced() const { return timeSynced_; }
+  double timeSynced() const { return songClock_.timeSynced(); }
 
   bool loadOver() const { return loadOver_; }
   bool IsPlaying() const { return isPlaying_; }
@@ -91,8 +89,9 @@ class AddressableAudioSource : public engine::Behaviour {
   void Replay();
   void Pause();
   void Stop();
-  // Ramps `Volume` to `targetVolume` over `transformTime` seconds on the app root, so that the ramp
-  // goes on while this object is inactive. A time of 0 sets the volume inside the call.
+  // Ramps `Volume` to `targetVolume` over `transformTime` seconds on the game clock's host (the app
+  // root), so that the ramp goes on while this object is inactive; on this component without a host. A
+  // time of 0 sets the volume inside the call.
   void VolumeTo(float targetVolume, float transformTime);
 
  protected:
@@ -121,16 +120,9 @@ class AddressableAudioSource : public engine::Behaviour {
 
   bool loadOver_ = false;
   double time_ = 0;
-  double timeSynced_ = 0;
+  SongClock songClock_;
   bool isPlaying_ = false;
   bool systemSyncedTimerSet_ = false;
-  bool internalPlayFlag_ = false;
-  double internalTime_ = 0;
-  double startSyncedTime_ = kUnsetTime;
-  double startFlagSyncedTime_ = kUnsetTime;
-  double finalTime_ = kUnsetTime;
-  double averageTargetTime_ = 0;
-  bool timeBeforePlay_ = false;
   float clipLength_ = -1;
 
   engine::PlayerId player_ = engine::PlayerId::None;

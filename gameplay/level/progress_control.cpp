@@ -1,7 +1,7 @@
 #include "gameplay/level/progress_control.h"
 
 #include "core/audio/addressable_audio_source.h"
-#include "core/app/game_manager.h"
+#include "core/app/game_clock.h"
 #include "core/save/save_management.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
@@ -17,7 +17,7 @@ namespace {
 constexpr float kFadeTime = 1.5f;
 }  // namespace
 
-float ProgressControl::FrameDelta() { return GameManager::DeltaTime(); }
+float ProgressControl::FrameDelta() { return GameClock::Current().DeltaTime(); }
 
 void ProgressControl::Start() {
   if (audioPlayer) audioPlayer->SetVolume(SaveManagement::Current().LoadFloat(kMusicVolumeKey, 1.0f));

@@ -1,11 +1,11 @@
 #include "gameplay/modes/in_level_control.h"
 
+#include "core/app/game_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/scene/scene_loader.h"
 #include "gameplay/modes/in_level_controller.h"
-#include "ui/app_root_link.h"
 
 namespace qylvane {
 
@@ -24,7 +24,7 @@ void InLevelControl::Awake() { engine::Runtime::Current().Get<InLevelControlInst
 void InLevelControl::Register(InLevelController& controller) {
   if (keepAcrossScenes) {
     keepAcrossScenes(controller.gameObject());
-  } else if (SceneManager* scenes = AppRootLink::Current().sceneManager()) {
+  } else if (SceneManager* scenes = GameManager::CurrentSceneManager()) {
     scenes->DontDestroyOnLoadScene(controller.gameObject());
   } else {
     engine::DontDestroyOnLoad(controller.gameObject());

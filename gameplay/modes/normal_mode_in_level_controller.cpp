@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/app/app_hooks.h"
+#include "core/app/game_clock.h"
+#include "core/app/game_manager.h"
 #include "core/catalogue/level.h"
 #include "core/save/mods_control.h"
 #include "core/save/settings_control.h"
@@ -20,7 +22,6 @@
 #include "gameplay/level/level_information.h"
 #include "gameplay/judge/note_judge_control.h"
 #include "gameplay/level/progress_control.h"
-#include "ui/app_root_link.h"
 #include "ui/navigation/bottom_bar.h"
 #include "ui/blocking/touch_blocker.h"
 
@@ -411,7 +412,7 @@ void NormalModeInLevelController::LevelOver() {
   TouchBlocker::Block(false);
   BottomBar::BackLock().Lock();
   float releaseAfter = s.skip ? 0.0f : s.levelOverTime + 1.0f;
-  engine::Behaviour* host = AppRootLink::Current().host();
+  engine::Behaviour* host = GameClock::Current().host();
   auto release = [] {
     TouchBlocker::Release(false);
     BottomBar::BackLock().Unlock();
@@ -423,7 +424,7 @@ void NormalModeInLevelController::LevelOver() {
 void NormalModeInLevelController::LeaveLevel() {
   SetActive(safeAreaPanel, false);
   if (state_.autoPlay) SetActive(autoPlayTransform, false);
-  if (SceneManager* scenes = AppRootLink::Current().sceneManager()) {
+  if (SceneManager* scenes = GameManager::CurrentSceneManager()) {
     if (scenes->StartNextScene(kReturnScene, 0.0)) return;
   }
   if (!engine::SceneLoader::Current().LoadScene(kReturnScene)) {

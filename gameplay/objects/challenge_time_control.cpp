@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/app/game_manager.h"
+#include "core/app/game_clock.h"
 #include "core/maths/get_ease.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -139,7 +139,7 @@ engine::Routine ChallengeTimeControl::ChangeTheme(Theme baseTheme, Theme challen
   // A transition of no length switches at once.
   float progress = changeTime > 0.0f ? offset / changeTime : 1.0f;
   while (progress < 1.0f) {
-    progress += GameManager::DeltaTime() / changeTime;
+    progress += GameClock::Current().DeltaTime() / changeTime;
     const float e = InLevel::GetEase::GetEaseWithProgress(enter ? progress : 1.0f - progress, kMaskEase);
     SetMask(e);
     if (baseUi && challengeUi) SetHitFxColor(engine::Color::Lerp(*baseUi, *challengeUi, e));

@@ -1,6 +1,6 @@
 #include "gameplay/objects/miss_cross_control.h"
 
-#include "core/app/game_manager.h"
+#include "core/app/game_clock.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -18,7 +18,7 @@ void MissCrossControl::OnEnable() {
   transform().SetLocalRotationZ(0.0f);
 }
 
-void MissCrossControl::Update() { Fly(GameManager::DeltaTime()); }
+void MissCrossControl::Update() { Fly(GameClock::Current().DeltaTime()); }
 
 void MissCrossControl::Fly(float dt) {
   transform().Rotate(horizonSpeed * -dt * rotateSpeedScale);

@@ -1,8 +1,8 @@
 #include "ui/blocking/block_touch_service.h"
 
+#include "core/app/game_clock.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "ui/app_root_link.h"
 #include "ui/navigation/bottom_bar.h"
 #include "ui/events/frame_delay.h"
 #include "ui/blocking/touch_blocker.h"
@@ -12,7 +12,7 @@ namespace qylvane {
 namespace {
 
 engine::Behaviour* LiveHost() {
-  engine::Behaviour* host = AppRootLink::Current().host();
+  engine::Behaviour* host = GameClock::Current().host();
   if (host && host->gameObject().activeInHierarchy()) return host;
   engine::Log::Error("Timed block refused: no active app root to count it on");
   return nullptr;

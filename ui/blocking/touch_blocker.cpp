@@ -1,9 +1,9 @@
 #include "ui/blocking/touch_blocker.h"
 
+#include "core/app/game_clock.h"
 #include "engine/core/runtime.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
-#include "ui/app_root_link.h"
 #include "ui/events/frame_delay.h"
 
 namespace qylvane {
@@ -93,7 +93,7 @@ void TouchBlocker::Update() {
 }
 
 void TouchBlocker::TickCircle(double& countdown, const engine::Ref<engine::GameObject>& circle) {
-  countdown -= AppRootLink::Current().DeltaTime();
+  countdown -= GameClock::Current().DeltaTime();
   if (countdown > 0) return;
   if (animShown_ && circle) {
     circle->SetActive(false);

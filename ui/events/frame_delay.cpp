@@ -1,6 +1,6 @@
 #include "ui/events/frame_delay.h"
 
-#include "ui/app_root_link.h"
+#include "core/app/game_clock.h"
 
 namespace qylvane {
 
@@ -10,7 +10,7 @@ engine::Routine Countdown(double seconds, std::function<void()> action) {
   // The start frame never counts.
   co_await engine::NextFrame();
   for (;;) {
-    seconds -= AppRootLink::Current().DeltaTime();
+    seconds -= GameClock::Current().DeltaTime();
     if (seconds <= 0) break;
     co_await engine::NextFrame();
   }

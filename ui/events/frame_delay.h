@@ -1,4 +1,4 @@
-// A one-shot delay on a host component that counts the game's frame delta (`AppRootLink::DeltaTime`)
+// A one-shot delay on a host component that counts the game's frame delta (`GameClock::DeltaTime`)
 // from the frame after the start, as every UI delay does; a delay of 0 or less (or not a number) runs
 // the action inside the call. Stopped with the host's StopRoutine, or when the host goes.
 #pragma once

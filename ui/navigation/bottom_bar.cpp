@@ -4,10 +4,10 @@
 #include <exception>
 #include <string>
 
+#include "core/app/game_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
-#include "ui/app_root_link.h"
 
 namespace qylvane {
 
@@ -51,7 +51,7 @@ void BottomBar::Awake() { statics().instance = this; }
 
 void BottomBar::Start() {
   Statics& s = statics();
-  if (SceneManager* scenes = AppRootLink::Current().sceneManager())
+  if (SceneManager* scenes = GameManager::CurrentSceneManager())
     scenes->DontDestroyOnLoadScene(gameObject());
   else
     engine::Log::Warning("BottomBar: no app root scene manager to keep the bar");

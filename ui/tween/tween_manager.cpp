@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "core/app/game_clock.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
-#include "ui/app_root_link.h"
 #include "ui/tween/tween_info.h"
 
 namespace qylvane {
@@ -96,7 +96,7 @@ void TweenManager::StartOnTrack(TweenInfo& tween, int32_t track, float deltaTime
 
 void TweenManager::Update() {
   if (_workingTweenTrackSize == 0 && readyTweens.empty() && scheduledTweens.empty()) return;
-  const auto deltaTime = static_cast<float>(AppRootLink::Current().DeltaTime());
+  const float deltaTime = GameClock::Current().DeltaTime();
   auto running = [this](int32_t track) -> TweenInfo* {
     TweenInfo* tween = playingTweens[track].Get();
     return tween && !tween->isOver && tween->track_ == track ? tween : nullptr;

@@ -1,6 +1,6 @@
 #include "ui/tween/tween_state_control.h"
 
-#include "ui/app_root_link.h"
+#include "core/app/game_clock.h"
 
 namespace qylvane {
 
@@ -13,7 +13,7 @@ void TweenStateControl::Awake() {
   }
 }
 
-void TweenStateControl::Update() { _activeTime += static_cast<float>(AppRootLink::Current().DeltaTime()); }
+void TweenStateControl::Update() { _activeTime += GameClock::Current().DeltaTime(); }
 
 void TweenStateControl::SetState(int32_t state) {
   if (_activeTime < blockTime) return;

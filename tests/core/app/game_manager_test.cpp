@@ -54,6 +54,13 @@ TEST(GameManager, AfterALogoutTheNewAppRootReplacesTheInstance) {
   EXPECT_EQ(qylvane::FrameControl::Instance(), second.GetComponent<qylvane::FrameControl>());
 }
 
+TEST(GameManager, TheSceneManagerIsTheAppRootsAndNoneWithoutOne) {
+  TestWorld world;
+  EXPECT_EQ(GameManager::CurrentSceneManager(), nullptr);
+  auto& root = StartUp(world);
+  EXPECT_EQ(GameManager::CurrentSceneManager(), root.GetComponent<qylvane::SceneManager>());
+}
+
 TEST(GameManager, ANewRuntimeStartsWithoutAnAppRoot) {
   {
     TestWorld world;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/app/frame_control.h"
-#include "core/app/start_up_frame_settings.h"
+#include "core/app/game_clock.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/testing/test_world.h"
@@ -17,6 +17,7 @@
 namespace {
 
 using engine::testing::TestWorld;
+using qylvane::GameClock;
 using qylvane::SimpleCoroutine;
 
 struct Host : engine::Behaviour {};
@@ -40,9 +41,9 @@ TEST(SimpleDelay, ADelayThatIsNotAboveZeroRunsInsideTheCall) {
   }
 }
 
-TEST(SimpleDelay, WithAProviderOfATenthTheActionRunsInTheThirdFrameAfterTheStart) {
+TEST(SimpleDelay, WithAGameClockOfATenthTheActionRunsInTheThirdFrameAfterTheStart) {
   Fixture f;
-  SimpleCoroutine::SetDeltaTimeProvider([] { return 0.1f; });
+  GameClock::Current().SetDeltaTime(0.1f);
   SimpleCoroutine::SimpleDelay(f.host, 0.25f, f.Count());
   f.world.StepFrames(2);  // 0.15 then 0.05 remain
   EXPECT_EQ(f.runs, 0);
@@ -52,18 +53,18 @@ TEST(SimpleDelay, WithAProviderOfATenthTheActionRunsInTheThirdFrameAfterTheStart
   EXPECT_EQ(f.runs, 1);
 }
 
-TEST(SimpleDelay, AProviderSetAfterTheStartDoesNotChangeTheDelay) {
+TEST(SimpleDelay, EveryFrameCountsTheGameClocksDeltaOfThatFrame) {
   Fixture f;
-  SimpleCoroutine::SetDeltaTimeProvider([] { return 0.1f; });
+  GameClock::Current().SetDeltaTime(0.1f);
   SimpleCoroutine::SimpleDelay(f.host, 0.25f, f.Count());
-  SimpleCoroutine::SetDeltaTimeProvider([] { return 1.0f; });
-  f.world.StepFrames(2);
+  f.world.Step();  // 0.15 remain
+  GameClock::Current().SetDeltaTime(1.0f);
   EXPECT_EQ(f.runs, 0);
   f.world.Step();
   EXPECT_EQ(f.runs, 1);
 }
 
-TEST(SimpleDelay, WithoutAProviderTheDelayCountsGameTime) {
+TEST(SimpleDelay, WithoutAFrameClockTheDelayCountsTheEnginesGameTime) {
   Fixture f;
   f.world.time().SetTimeScale(0.5);
   SimpleCoroutine::SimpleDelay(f.host, 0.25f, f.Count());
@@ -73,12 +74,11 @@ TEST(SimpleDelay, WithoutAProviderTheDelayCountsGameTime) {
   EXPECT_EQ(f.runs, 1);
 }
 
-TEST(SimpleDelay, TheStartUpProviderCountsTheGameFrameClock) {
+TEST(SimpleDelay, WithAFrameClockTheDelayCountsItsDelta) {
   Fixture f;
   f.world.time().SetDisplayRefreshRate({64, 1});
   f.world.Create("frame clock").AddComponent<qylvane::FrameControl>();
   f.world.Step();
-  qylvane::ApplyStartUpFrameSettings();
   // The engine's frames last 1/8 s, the frame clock hands out 1/64 s: four frames for 1/16 s.
   SimpleCoroutine::SimpleDelay(f.host, 1.0f / 16, f.Count());
   f.world.StepFrames(3);
@@ -147,7 +147,7 @@ TEST(SimpleLoop, WithoutADelayRunsNowAndThenEveryFrame) {
 
 TEST(SimpleLoop, WithTwoSecondsRunsNowAndEveryTwoSecondsOfGameTime) {
   Fixture f;
-  SimpleCoroutine::SetDeltaTimeProvider([] { return 10.0f; });  // loops never count the provider
+  GameClock::Current().SetDeltaTime(10.0f);  // loops never count the game clock
   auto handle = SimpleCoroutine::SimpleLoop(f.host, f.Count(), 2);
   f.world.StepFor(1.875);
   EXPECT_EQ(f.runs, 1);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "tests/core/audio/audio_source_fixture.h"
-#include "core/audio/audio_source_clock.h"
 #include "engine/core/world.h"
 
 namespace qylvane {
@@ -138,13 +137,13 @@ TEST_F(AddressableAudioSourceTest, DestroyingTheSourceThatSwitchedTheSyncedTimer
   auto& plain = Place(kSong);
   Step();
   EXPECT_TRUE(synced.systemSyncedTimerSet());
-  EXPECT_TRUE(AudioSourceClock::UseSyncedTimer());
+  EXPECT_TRUE(FrameControl::UseSyncedTimer());
   engine::Destroy(&plain.gameObject());
   Step();
-  EXPECT_TRUE(AudioSourceClock::UseSyncedTimer()) << "only the source that switched it on switches it off";
+  EXPECT_TRUE(FrameControl::UseSyncedTimer()) << "only the source that switched it on switches it off";
   const engine::PlayerId player = synced.player();
   engine::Destroy(&synced.gameObject());
-  EXPECT_FALSE(AudioSourceClock::UseSyncedTimer());
+  EXPECT_FALSE(FrameControl::UseSyncedTimer());
   EXPECT_EQ(device->FindPlayer(player), nullptr);
   EXPECT_EQ(device->CueSheetRegistrations(kSong), 0);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/game_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene.h"
@@ -12,7 +13,6 @@
 #include "engine/testing/test_world.h"
 #include "gameplay/modes/in_level_controller.h"
 #include "gameplay/judge/in_level_settings.h"
-#include "ui/app_root_link.h"
 
 namespace qylvane {
 namespace {
@@ -133,8 +133,9 @@ TEST_F(InLevelControlTest, TheGameSceneManagerCanKeepTheControllerInstead) {
 }
 
 TEST_F(InLevelControlTest, TheGamesSceneManagerKeepsTheControllerUntilLogoutClearsIt) {
-  auto& scenes = world.Create("Scenes").AddComponent<SceneManager>();
-  AppRootLink::Current().SetSceneManager(&scenes);
+  engine::GameObject& appRoot = world.Create("App root");
+  auto& scenes = appRoot.AddComponent<SceneManager>();
+  appRoot.AddComponent<GameManager>().sceneManager = &scenes;
   MakeController("a");
   EXPECT_TRUE(control->controllerSet);
   scenes.ClearDontDestroyOnLoadObject();

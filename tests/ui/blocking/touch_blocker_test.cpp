@@ -5,8 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/app/game_clock.h"
+#include "engine/scene/scene.h"
 #include "engine/testing/test_world.h"
-#include "ui/app_root_link.h"
 #include "ui/blocking/block_touch_service.h"
 #include "ui/navigation/bottom_bar.h"
 
@@ -197,7 +198,7 @@ struct TimedBlockWorld {
   TestWorld world{0.125};
   TimedBlockWorld() {
     GameObject& root = world.Create("app root");
-    qylvane::AppRootLink::Current().SetHost(&root.AddComponent<engine::Behaviour>());
+    qylvane::GameClock::Current().SetHost(&root.AddComponent<engine::Behaviour>());
     world.Step();
   }
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/game_manager.h"
 #include "core/app/scene_manager.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/runtime.h"
@@ -13,7 +14,6 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/testing/test_world.h"
-#include "ui/app_root_link.h"
 #include "ui/navigation/back_action.h"
 
 namespace {
@@ -75,7 +75,7 @@ struct BarWorld {
     GameObject& root = world.Create("app root");
     scenes = &root.AddComponent<qylvane::SceneManager>();
     scenes->DontDestroyOnLoadScene(root);
-    qylvane::AppRootLink::Current().SetSceneManager(scenes);
+    root.AddComponent<qylvane::GameManager>().sceneManager = scenes;
     BottomBar::SetPopupStack(&popups);
     bar = &AddBar();
     world.Step();

@@ -1,0 +1,53 @@
+#include "core/audio/song_clock.h"
+
+#include <cmath>
+
+namespace qylvane {
+
+void SongClock::StartScheduled(double countFrom, bool countIn) {
+  run_ = Run::Scheduled;
+  counted_ = countFrom;
+  counting_ = countIn;
+  syncedAtStart_.reset();
+  syncedAtFirstMove_.reset();
+  smoothing_.reset();
+}
+
+double SongClock::Advance(const Frame& frame) {
+  switch (run_) {
+    case Run::Scheduled:
+      return AdvanceScheduled(frame);
+    case Run::Plain:
+      return frame.plainTime;
+    case Run::Stopped:
+      break;
+  }
+  return frame.startTime;
+}
+
+double SongClock::AdvanceScheduled(const Frame& frame) {
+  const double delta = frame.delta;
+  timeSynced_ = frame.syncedTime;
+  if (counting_) counted_ += delta;
+  if (!frame.playing) return counted_;
+
+  if (!syncedAtStart_) {
+    // The first playing frame: a resume starts counting now, and the sound's start is one more step.
+    counting_ = true;
+    syncedAtStart_ = timeSynced_;
+    counted_ += delta;
+  } else if (!syncedAtFirstMove_ && std::abs(*syncedAtStart_ - timeSynced_) > kMoveEpsilon) {
+    syncedAtFirstMove_ = timeSynced_;
+  }
+  if (!syncedAtFirstMove_ || std::abs(timeSynced_ - *syncedAtFirstMove_) < delta * kTrustAfterDeltas) return counted_;
+
+  // Two stages: the target follows the output, the song time follows the target, each gently. The
+  // song time starts from the count less this frame's delta, which its first step adds back.
+  if (!smoothing_) smoothing_ = Smoothing{timeSynced_, counted_ - delta};
+  Smoothing& s = *smoothing_;
+  s.target = (s.target + delta + timeSynced_ * 0.5) / 1.5;
+  s.time = (s.time + delta + s.target * 0.25) / 1.25;
+  return s.time;
+}
+
+}  // namespace qylvane
