@@ -19,7 +19,7 @@
 #include "core/app/scene_manager.h"
 #include "engine/assets/asset_system.h"
 #include "engine/assets/catalogue_provider.h"
-#include "engine/assets/test_asset_provider.h"
+#include "engine/assets/memory_asset_provider.h"
 #include "engine/assets/text_asset.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/cue_sheet_data.h"
@@ -318,7 +318,7 @@ std::variant<Selection, std::string> Session::SelectChartFile() {
     double length = options_.silentLength > 0 ? options_.silentLength : ChartLength(selection.chart) + 2.0;
     sheet.bytes = SilentWav(length);
   }
-  auto provider = std::make_shared<engine::TestAssetProvider>();
+  auto provider = std::make_shared<engine::MemoryAssetProvider>();
   const std::string key = sheet.name;
   provider->Add(key, std::make_shared<engine::CueSheetData>(std::move(sheet)));
   runtime_.Get<engine::AssetSystem>().SetProvider(provider);

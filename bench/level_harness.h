@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/assets/test_asset_provider.h"
+#include "engine/testing/fake_asset_provider.h"
 #include "engine/audio/fake_audio_device.h"
 #include "engine/core/game_object.h"
 #include "engine/testing/test_world.h"
@@ -50,7 +50,7 @@ class LevelHarness {
  private:
   double dt_;
   engine::testing::TestWorld world_;
-  std::shared_ptr<engine::TestAssetProvider> provider_ = std::make_shared<engine::TestAssetProvider>();
+  std::shared_ptr<engine::testing::FakeAssetProvider> provider_ = std::make_shared<engine::testing::FakeAssetProvider>();
   engine::FakeAudioDevice* device_ = nullptr;
   engine::Ref<NormalModeInLevelController> controller_;
   LevelInformation* information_ = nullptr;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/assets/asset_system.h"
-#include "engine/assets/test_asset_provider.h"
+#include "engine/testing/fake_asset_provider.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/fake_audio_device.h"
 #include "engine/core/game_object.h"
@@ -116,7 +116,7 @@ class LevelFixture : public ::testing::Test {
   engine::testing::TestWorld world{kDt};
   engine::GameObject& appRoot = world.Create("app root");
   static constexpr const char* kSongKey = "music.song.ogg";
-  std::shared_ptr<engine::TestAssetProvider> provider = std::make_shared<engine::TestAssetProvider>();
+  std::shared_ptr<engine::testing::FakeAssetProvider> provider = std::make_shared<engine::testing::FakeAssetProvider>();
   engine::FakeAudioDevice* device = nullptr;
   TestModeController* controller = nullptr;
   engine::GameObject* root = nullptr;

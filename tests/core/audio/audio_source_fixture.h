@@ -9,7 +9,7 @@
 
 #include "core/audio/addressable_audio_source.h"
 #include "engine/assets/asset_system.h"
-#include "engine/assets/test_asset_provider.h"
+#include "engine/testing/fake_asset_provider.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/fake_audio_device.h"
 #include "engine/testing/test_world.h"
@@ -69,7 +69,7 @@ class AudioSourceFixture : public ::testing::Test {
   }
 
   engine::testing::TestWorld world{kDt};
-  std::shared_ptr<engine::TestAssetProvider> provider = std::make_shared<engine::TestAssetProvider>();
+  std::shared_ptr<engine::testing::FakeAssetProvider> provider = std::make_shared<engine::testing::FakeAssetProvider>();
   engine::FakeAudioDevice* device = nullptr;
 };
 
