@@ -23,7 +23,6 @@
 #include "engine/assets/text_asset.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/cue_sheet_data.h"
-#include "engine/audio/fake_audio_device.h"
 #include "engine/backend/sdl/sdl_audio_output.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/backend/sdl/sdl_image_decoder.h"
@@ -154,7 +153,7 @@ class Session {
 bool Session::OpenBackend() {
   engine::InstallSdlImageDecoder();
   if (options_.headless) {
-    // A fixed step on a manual clock: the frame clock, real time and the fake song clock all follow it.
+    // A fixed step on a manual clock: the frame clock, real time and the silent audio device all follow it.
     auto clock = std::make_unique<engine::ManualClock>();
     clock_ = clock.get();
     engine::Time::Current().SetClock(std::move(clock));
@@ -226,10 +225,8 @@ void Session::Step() {
       scriptDriven_ = true;
     }
   }
-  if (clock_) {
-    clock_->Advance(options_.dt);
-    if (engine::FakeAudioDevice* fake = runtime_.Get<engine::AudioService>().Fake()) fake->AdvanceClock(options_.dt);
-  }
+  // The silent device of a headless run is paced by this clock too.
+  if (clock_) clock_->Advance(options_.dt);
   engine::FrameLoop::Current().RunFrame();
 }
 

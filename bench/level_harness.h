@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/testing/fake_asset_provider.h"
-#include "engine/audio/fake_audio_device.h"
+#include "engine/testing/fake_audio_device.h"
 #include "engine/core/game_object.h"
 #include "engine/testing/test_world.h"
 #include "gameplay/chart/chart.h"
@@ -51,7 +51,7 @@ class LevelHarness {
   double dt_;
   engine::testing::TestWorld world_;
   std::shared_ptr<engine::testing::FakeAssetProvider> provider_ = std::make_shared<engine::testing::FakeAssetProvider>();
-  engine::FakeAudioDevice* device_ = nullptr;
+  engine::testing::FakeAudioDevice* device_ = nullptr;
   engine::Ref<NormalModeInLevelController> controller_;
   LevelInformation* information_ = nullptr;
 };
