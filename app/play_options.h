@@ -9,7 +9,7 @@
 namespace qylvane::app {
 
 struct PlayOptions {
-  // Offscreen video, fake audio and a fixed frame step, so that a run is exactly repeatable.
+  // Offscreen video, silent audio and a fixed frame step, so that a run is exactly repeatable.
   bool headless = false;
   double dt = 1.0 / 120;
   // -1: until the run returns from the level (or the window closes).

@@ -20,11 +20,10 @@
 #include "core/app/scene_manager.h"
 #include "engine/assets/asset_system.h"
 #include "engine/assets/catalogue_provider.h"
-#include "engine/assets/test_asset_provider.h"
+#include "engine/assets/memory_asset_provider.h"
 #include "engine/assets/text_asset.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/cue_sheet_data.h"
-#include "engine/audio/fake_audio_device.h"
 #include "engine/backend/sdl/sdl_audio_output.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/backend/sdl/sdl_image_decoder.h"
@@ -154,7 +153,7 @@ class Session {
 bool Session::OpenBackend() {
   engine::InstallSdlImageDecoder();
   if (options_.headless) {
-    // A fixed step on a manual clock: the frame clock, real time and the fake song clock all follow it.
+    // A fixed step on a manual clock: the frame clock, real time and the silent audio device all follow it.
     auto clock = std::make_unique<engine::ManualClock>();
     clock_ = clock.get();
     engine::Time::Current().SetClock(std::move(clock));
@@ -226,10 +225,8 @@ void Session::Step() {
       scriptDriven_ = true;
     }
   }
-  if (clock_) {
-    clock_->Advance(options_.dt);
-    if (engine::FakeAudioDevice* fake = runtime_.Get<engine::AudioService>().Fake()) fake->AdvanceClock(options_.dt);
-  }
+  // The silent device of a headless run is paced by this clock too.
+  if (clock_) clock_->Advance(options_.dt);
   engine::FrameLoop::Current().RunFrame();
 }
 
@@ -318,7 +315,7 @@ std::variant<Selection, std::string> Session::SelectChartFile() {
     double length = options_.silentLength > 0 ? options_.silentLength : ChartLength(selection.chart) + 2.0;
     sheet.bytes = SilentWav(length);
   }
-  auto provider = std::make_shared<engine::TestAssetProvider>();
+  auto provider = std::make_shared<engine::MemoryAssetProvider>();
   const std::string key = sheet.name;
   provider->Add(key, std::make_shared<engine::CueSheetData>(std::move(sheet)));
   runtime_.Get<engine::AssetSystem>().SetProvider(provider);

@@ -31,8 +31,8 @@ LevelHarness::LevelHarness(InLevel::Chart chart, double songSeconds, double dt) 
   LevelScene::Register();
 
   world_.runtime().Get<engine::AssetSystem>().SetProvider(provider_);
-  device_ = world_.runtime().Get<engine::AudioService>().Fake();
-  engine::FakeAudioDevice::CueSheetScript script;
+  device_ = &engine::testing::FakeAudioDevice::InstallIn(world_.runtime().Get<engine::AudioService>());
+  engine::testing::FakeAudioDevice::CueSheetScript script;
   script.waveform = engine::WaveformInfo{static_cast<int64_t>(44100 * songSeconds), 44100};
   device_->ScriptCueSheet(kSongKey, script);
   provider_->Add(kSongKey, std::make_shared<engine::CueSheetData>(engine::CueSheetData{kSongKey, {1, 2, 3}}));

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/assets/test_asset_provider.h"
-#include "engine/audio/fake_audio_device.h"
+#include "engine/testing/fake_asset_provider.h"
+#include "engine/testing/fake_audio_device.h"
 #include "engine/core/game_object.h"
 #include "engine/testing/test_world.h"
 #include "gameplay/chart/chart.h"
@@ -50,8 +50,8 @@ class LevelHarness {
  private:
   double dt_;
   engine::testing::TestWorld world_;
-  std::shared_ptr<engine::TestAssetProvider> provider_ = std::make_shared<engine::TestAssetProvider>();
-  engine::FakeAudioDevice* device_ = nullptr;
+  std::shared_ptr<engine::testing::FakeAssetProvider> provider_ = std::make_shared<engine::testing::FakeAssetProvider>();
+  engine::testing::FakeAudioDevice* device_ = nullptr;
   engine::Ref<NormalModeInLevelController> controller_;
   LevelInformation* information_ = nullptr;
 };

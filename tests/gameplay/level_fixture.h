@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/assets/asset_system.h"
-#include "engine/assets/test_asset_provider.h"
+#include "engine/testing/fake_asset_provider.h"
 #include "engine/audio/audio_service.h"
-#include "engine/audio/fake_audio_device.h"
+#include "engine/testing/fake_audio_device.h"
 #include "engine/core/game_object.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/testing/test_world.h"
@@ -101,23 +101,23 @@ class LevelFixture : public ::testing::Test {
   // Serves the song "song" (`seconds` long) from a test provider through the fake audio device.
   void ServeSong(double seconds) {
     world.runtime().Get<engine::AssetSystem>().SetProvider(provider);
-    device = world.runtime().Get<engine::AudioService>().Fake();
-    engine::FakeAudioDevice::CueSheetScript script;
+    device = &engine::testing::FakeAudioDevice::InstallIn(world.runtime().Get<engine::AudioService>());
+    engine::testing::FakeAudioDevice::CueSheetScript script;
     script.waveform = engine::WaveformInfo{static_cast<int64_t>(44100 * seconds), 44100};
     device->ScriptCueSheet(kSongKey, script);
     provider->Add(kSongKey, std::make_shared<engine::CueSheetData>(engine::CueSheetData{kSongKey, {1, 2, 3}}));
   }
   void FailSong() {
     world.runtime().Get<engine::AssetSystem>().SetProvider(provider);
-    device = world.runtime().Get<engine::AudioService>().Fake();
+    device = &engine::testing::FakeAudioDevice::InstallIn(world.runtime().Get<engine::AudioService>());
     provider->AddFailure(kSongKey);
   }
 
   engine::testing::TestWorld world{kDt};
   engine::GameObject& appRoot = world.Create("app root");
   static constexpr const char* kSongKey = "music.song.ogg";
-  std::shared_ptr<engine::TestAssetProvider> provider = std::make_shared<engine::TestAssetProvider>();
-  engine::FakeAudioDevice* device = nullptr;
+  std::shared_ptr<engine::testing::FakeAssetProvider> provider = std::make_shared<engine::testing::FakeAssetProvider>();
+  engine::testing::FakeAudioDevice* device = nullptr;
   TestModeController* controller = nullptr;
   engine::GameObject* root = nullptr;
 };

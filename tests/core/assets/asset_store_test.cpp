@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/assets/test_asset_provider.h"
+#include "engine/testing/fake_asset_provider.h"
 #include "engine/assets/text_asset.h"
 #include "engine/render/sprite.h"
 #include "tests/core/save/store_fixture.h"
@@ -12,8 +12,8 @@ namespace {
 
 using engine::Sprite;
 using engine::TextAsset;
-using Script = engine::TestAssetScript;
-using Kind = engine::TestAssetEvent::Kind;
+using Script = engine::testing::FakeAssetScript;
+using Kind = engine::testing::FakeAssetEvent::Kind;
 
 class AssetStoreTest : public testing::StoreFixture {
  protected:
@@ -32,7 +32,7 @@ class AssetStoreTest : public testing::StoreFixture {
     return sprite;
   }
 
-  std::shared_ptr<engine::TestAssetProvider> provider = std::make_shared<engine::TestAssetProvider>();
+  std::shared_ptr<engine::testing::FakeAssetProvider> provider = std::make_shared<engine::testing::FakeAssetProvider>();
 };
 
 TEST_F(AssetStoreTest, HoldersOfOneKeyShareOneHandleAndTheLastReleaseFreesIt) {

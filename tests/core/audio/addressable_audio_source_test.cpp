@@ -78,7 +78,7 @@ TEST_F(AddressableAudioSourceTest, AScheduledCountInRisesFromMinus306AndThenConv
     previous = source.time();
   }
   EXPECT_NEAR(source.time(), source.timeSynced(), 2 * kDt);
-  EXPECT_NEAR(source.timeSynced(), device->Clock() - Playback(source)->startedAt - 3.0 - 0.02, 0.002);
+  EXPECT_NEAR(source.timeSynced(), device->Clock() - Playback(source)->voice.startedAt - 3.0 - 0.02, 0.002);
 }
 
 TEST_F(AddressableAudioSourceTest, AResumeHoldsAtItsStartTimeUntilPlayingAndThenAdvances) {
@@ -174,7 +174,7 @@ TEST_F(AddressableAudioSourceTest, ClipLengthIsSamplesOverRateAndZeroWithoutARat
       {{1323000, 44100}, 30.0f}, {{1330000, 44100}, 1330000.0f / 44100.0f}, {{1000, 0}, 0.0f}};
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const std::string key = "music.len" + std::to_string(i) + ".ogg";
-    engine::FakeAudioDevice::CueSheetScript script;
+    engine::testing::FakeAudioDevice::CueSheetScript script;
     script.waveform = cases[i].first;
     AddSheet(key, script);
     auto& source = Place(key, [](AddressableAudioSource& s) { s.needClipLength = true; });
@@ -249,11 +249,11 @@ TEST_F(AddressableAudioSourceTest, StopReleasesTheClipAndAKillingSourceDestroysI
 // --- Mended faults ---
 
 // Keeps what the source asked of the device, before the device clamps it.
-class RecordingDevice : public engine::FakeAudioDevice {
+class RecordingDevice : public engine::testing::FakeAudioDevice {
  public:
   void SetPreDelayTime(engine::PlayerId player, std::int64_t milliseconds) override {
     preDelays.push_back(milliseconds);
-    engine::FakeAudioDevice::SetPreDelayTime(player, milliseconds);
+    engine::testing::FakeAudioDevice::SetPreDelayTime(player, milliseconds);
   }
   std::vector<std::int64_t> preDelays;
 };
@@ -263,7 +263,7 @@ TEST_F(AddressableAudioSourceTest, AScheduledPlayWhoseLoadOutlastedTheOffsetStar
   RecordingDevice* rec = recording.get();
   world.runtime().Get<engine::AudioService>().Install(std::move(recording));
   device = rec;
-  engine::FakeAudioDevice::CueSheetScript slow;
+  engine::testing::FakeAudioDevice::CueSheetScript slow;
   slow.loadDelay = 4.0;
   AddSheet(kSong, slow);
   auto& source = Place(kSong, [](AddressableAudioSource& s) { s.useSyncedTimer = true; });
