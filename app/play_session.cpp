@@ -87,7 +87,8 @@ double ChartLength(const InLevel::Chart& chart) {
   for (const auto& line : chart.lines) {
     for (const auto& note : line.notes) {
       lastBeat = std::max(lastBeat, note.time);
-      if (note.type == 2 && !note.otherInformations.empty()) lastBeat = std::max(lastBeat, note.otherInformations[0]);
+      if (note.type == InLevel::Note::kHold && !note.otherInformations.empty())
+        lastBeat = std::max(lastBeat, note.otherInformations[0]);
     }
   }
   return InLevel::ChartTime::ChartTimeToRealTime(chart, lastBeat);

@@ -21,7 +21,6 @@
 namespace qylvane {
 namespace {
 
-using JudgeType = InLevelController::JudgeType;
 using Controller = NormalModeInLevelController;
 
 // A controller handed a level of one difficulty of `difficultyClass`, with the level context as the
