@@ -346,8 +346,8 @@ void Session::Collect() {
   InLevelControl* control = InLevelControl::Instance();
   if (result_ || !control || !control->controllerSet || !control->ControllerOver) return;
   if (NormalModeInLevelController* controller = controller_.Get()) {
-    completeRate_ = controller->state().nowPercent;
-    stars_ = controller->state().dotNum;
+    completeRate_ = controller->score().nowPercent();
+    stars_ = controller->score().dotNum();
     judgements_ = controller->receivedJudgements();
   }
   result_ = control->ControllerOver();
