@@ -86,7 +86,8 @@ double ChartLength(const InLevel::Chart& chart) {
   for (const auto& line : chart.lines) {
     for (const auto& note : line.notes) {
       lastBeat = std::max(lastBeat, note.time);
-      if (note.type == 2 && !note.otherInformations.empty()) lastBeat = std::max(lastBeat, note.otherInformations[0]);
+      if (note.type == InLevel::Note::kHold && !note.otherInformations.empty())
+        lastBeat = std::max(lastBeat, note.otherInformations[0]);
     }
   }
   return InLevel::ChartTime::ChartTimeToRealTime(chart, lastBeat);
@@ -342,8 +343,8 @@ void Session::Collect() {
   InLevelControl* control = InLevelControl::Instance();
   if (result_ || !control || !control->controllerSet || !control->ControllerOver) return;
   if (NormalModeInLevelController* controller = controller_.Get()) {
-    completeRate_ = controller->state().nowPercent;
-    stars_ = controller->state().dotNum;
+    completeRate_ = controller->score().nowPercent();
+    stars_ = controller->score().dotNum();
     judgements_ = controller->receivedJudgements();
   }
   result_ = control->ControllerOver();

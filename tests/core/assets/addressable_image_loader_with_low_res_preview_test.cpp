@@ -134,7 +134,7 @@ TEST(AddressableImageLoaderWithLowResPreview, ANewKeyDuringEitherLoadShowsOnlyTh
     EXPECT_FALSE(AssetStore::Current().Contains(PreviewWorld::kHi));
     for (int frame = 0; frame < 12; ++frame) {
       EXPECT_FALSE(w.Shows(w.hi));
-      if (!c.transition) EXPECT_FALSE(w.Shows(w.low));
+      EXPECT_FALSE(w.Shows(w.low));
       w.world.Step();
     }
     EXPECT_TRUE(w.Shows(w.other));

@@ -47,7 +47,7 @@ TEST_F(MultiLanguageServiceTest, TableLinesAreReadByTheFileRules) {
     engine::testing::TestWorld fresh;
     Service::LoadText(c.table);
     EXPECT_EQ(Text(c.key), c.key[0] ? std::optional<std::string>(c.text.value_or("")) : std::string()) << c.name;
-    if (!c.text) EXPECT_FALSE(Service::Current().texts().contains(c.key)) << c.name;
+    EXPECT_EQ(Service::Current().texts().contains(c.key), c.text.has_value()) << c.name;
   }
 }
 

@@ -1,7 +1,7 @@
-#include "bench/level_harness.h"
+#include "tests/gameplay/support/level_rig.h"
 
 #include <map>
-#include <string>
+#include <utility>
 
 #include "core/catalogue/chart_info.h"
 #include "core/catalogue/level.h"
@@ -12,71 +12,79 @@
 #include "engine/audio/cue_sheet_data.h"
 #include "engine/core/templates.h"
 #include "engine/scene/scene_loader.h"
-#include "gameplay/modes/in_level_control.h"
 #include "gameplay/judge/in_level_settings.h"
-#include "gameplay/level/level_information.h"
 #include "gameplay/level/level_scene.h"
+#include "gameplay/modes/in_level_control.h"
 #include "gameplay/modes/normal_mode_template.h"
 
-namespace qylvane::bench {
+namespace qylvane::testing {
 
 namespace {
 constexpr const char* kDifficultyClass = "IN";
 }  // namespace
 
-LevelHarness::LevelHarness(InLevel::Chart chart, double songSeconds, double dt) : dt_(dt), world_(dt) {
-  engine::GameObject& appRoot = world_.Create("app root");
-  appRoot.AddComponent<InLevelControl>();
-  engine::SceneLoader::Current().DontDestroyOnLoad(appRoot);
+LevelRig::LevelRig(double dt) : dt_(dt), world_(dt), appRoot_(world_.Create("app root")) {
+  appRoot_.AddComponent<InLevelControl>();
+  engine::SceneLoader::Current().DontDestroyOnLoad(appRoot_);
   LevelScene::Register();
+}
 
+void LevelRig::UseProvider() {
   world_.runtime().Get<engine::AssetSystem>().SetProvider(provider_);
   device_ = &engine::testing::FakeAudioDevice::InstallIn(world_.runtime().Get<engine::AudioService>());
+}
+
+void LevelRig::ServeSong(double seconds) {
+  UseProvider();
   engine::testing::FakeAudioDevice::CueSheetScript script;
-  script.waveform = engine::WaveformInfo{static_cast<int64_t>(44100 * songSeconds), 44100};
+  script.waveform = engine::WaveformInfo{static_cast<int64_t>(44100 * seconds), 44100};
   device_->ScriptCueSheet(kSongKey, script);
   provider_->Add(kSongKey, std::make_shared<engine::CueSheetData>(engine::CueSheetData{kSongKey, {1, 2, 3}}));
+}
 
+void LevelRig::FailSong() {
+  UseProvider();
+  provider_->AddFailure(kSongKey);
+}
+
+NormalModeInLevelController* LevelRig::AddAutoPlayingNormalMode(InLevel::Chart chart) {
   ModsControl::SetAutoPlay(true);
   NormalModeTemplate::Register();
-  engine::GameObject* controllerObject = engine::Instantiate(NormalModeTemplate::kKey);
-  if (!controllerObject) return;
-  controller_ = controllerObject->GetComponent<NormalModeInLevelController>();
-  if (!controller_) return;
+  engine::GameObject* object = engine::Instantiate(NormalModeTemplate::kKey);
+  NormalModeInLevelController* controller = object ? object->GetComponent<NormalModeInLevelController>() : nullptr;
+  if (!controller) return nullptr;
 
-  // One level of one difficulty, as the song selection hands it over.
   auto chartInfo = std::make_shared<ChartInfo>();
-  chartInfo->id = "bench.chart";
+  chartInfo->id = "rig.chart";
   chartInfo->level = kDifficultyClass;
   auto level = std::make_shared<Level>();
-  level->id = "bench";
+  level->id = "rig";
   level->chartInfos.push_back(std::make_shared<LevelDifference>(chartInfo, std::map<std::string, engine::Color>{}));
-  controller_->SetInsideLevelParams(InsideLevelParams("bench", level, 0, std::move(chart),
-                                                      InLevelSettings::JudgeDataFor(kDifficultyClass), "song"));
+  controller->SetInsideLevelParams(InsideLevelParams("rig", level, 0, std::move(chart),
+                                                     InLevelSettings::JudgeDataFor(kDifficultyClass), kMusicId));
+  return controller;
 }
 
-LevelInformation* LevelHarness::Build() {
-  if (!controller_) return nullptr;
+LevelInformation* LevelRig::Build() {
   engine::GameObject& root = LevelScene::Build();
+  root_ = root;
   Step();
   information_ = root.GetComponent<LevelInformation>();
-  return information_;
+  return information_.Get();
 }
 
-void LevelHarness::Step() {
-  device_->AdvanceClock(dt_);
-  world_.Step(dt_);
+void LevelRig::Step(double dt) {
+  if (device_) device_->AdvanceClock(dt);
+  world_.Step(dt);
 }
 
-bool LevelHarness::PlayTo(double seconds, int maxFrames) {
-  for (int frame = 0; frame < maxFrames; ++frame) {
-    if (information_ && information_->nowRealTime >= seconds) return true;
-    Step();
-  }
-  return information_ && information_->nowRealTime >= seconds;
+bool LevelRig::PlayTo(double seconds, int maxFrames) {
+  const auto reached = [&] { return information() && information()->nowRealTime >= seconds; };
+  for (int frame = 0; frame < maxFrames && !reached(); ++frame) Step();
+  return reached();
 }
 
-LevelInformation* LevelHarness::BuildAndPlayTo(double seconds, std::string& error) {
+LevelInformation* LevelRig::BuildAndPlayTo(double seconds, std::string& error) {
   LevelInformation* info = Build();
   if (!info || !info->loadOver) {
     error = "the level did not finish loading";
@@ -89,4 +97,4 @@ LevelInformation* LevelHarness::BuildAndPlayTo(double seconds, std::string& erro
   return info;
 }
 
-}  // namespace qylvane::bench
+}  // namespace qylvane::testing
