@@ -1,12 +1,12 @@
 #include "engine/assets/catalogue_provider.h"
 
-#include <exception>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "engine/assets/standard_loaders.h"
 #include "engine/core/log.h"
+#include "engine/core/logged_call.h"
 
 namespace engine {
 
@@ -103,8 +103,8 @@ void CatalogueProvider::Load(AsyncOperation& operation, std::type_index type) {
   AssetLoadResult result;
   try {
     result = loader->second(source);
-  } catch (const std::exception& e) {
-    result = AssetLoadResult::Failure("The loader of `" + key + "` failed: " + e.what());
+  } catch (...) {
+    result = AssetLoadResult::Failure("The loader of `" + key + "` failed: " + CurrentExceptionMessage());
   }
   if (!result.ok()) {
     fail(result.error.empty() ? "Asset `" + key + "` loaded nothing" : result.error);
