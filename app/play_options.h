@@ -2,9 +2,9 @@
 // and `play`, which starts one level directly.
 #pragma once
 
-#include <optional>
 #include <string>
-#include <variant>
+
+#include "engine/core/result.h"
 
 namespace qylvane::app {
 
@@ -39,7 +39,7 @@ struct PlayOptions {
 // `args` without the program name. The default command takes --headless, --frames N and
 // --screenshot FILE (of the last frame, needs --frames); `play` takes every option. Returns the
 // options or the message of what is wrong.
-std::variant<PlayOptions, std::string> ParseCommandLine(int argc, char** argv);
+engine::Result<PlayOptions> ParseCommandLine(int argc, char** argv);
 
 extern const char* const kUsage;
 

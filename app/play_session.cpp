@@ -7,7 +7,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <variant>
 
 #include "app/run_report.h"
 #include "app/silent_clip.h"
@@ -31,6 +30,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/result.h"
 #include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
@@ -124,11 +124,11 @@ class Session {
 
  private:
   bool OpenBackend();
-  std::optional<std::string> InstallInput();
+  engine::Result<void> InstallInput();
   void Step();
-  std::variant<Selection, std::string> SelectFromCatalogue();
-  std::variant<Selection, std::string> SelectChartFile();
-  std::optional<std::string> LoadText(engine::AssetProvider& provider, const std::string& key, std::string& out);
+  engine::Result<Selection> SelectFromCatalogue();
+  engine::Result<Selection> SelectChartFile();
+  engine::Result<std::string> LoadText(engine::AssetProvider& provider, const std::string& key);
   LevelInformation* FindLevelInformation();
   void Collect();
 
@@ -177,11 +177,11 @@ bool Session::OpenBackend() {
   }
   std::shared_ptr<engine::SdlFontSet> fonts;
   auto opened = engine::SdlFontSet::Open(engine::FontCandidates::Default());
-  if (auto* set = std::get_if<std::shared_ptr<engine::SdlFontSet>>(&opened)) {
-    fonts = *set;
+  if (opened) {
+    fonts = *opened;
     runtime_.Get<engine::TextMeasurerService>().Set(std::make_shared<engine::SdlTextMeasurer>(fonts));
   } else {
-    engine::Log::Error("Texts are not drawn: " + std::get<std::string>(opened));
+    engine::Log::Error("Texts are not drawn: " + opened.error());
   }
   draw_ = std::make_unique<engine::SdlDraw>(backend_->renderer(), fonts);
   canvases_ = std::make_unique<engine::SdlCanvasRenderer>(*draw_);
@@ -201,22 +201,22 @@ bool Session::OpenBackend() {
   return true;
 }
 
-std::optional<std::string> Session::InstallInput() {
+engine::Result<void> Session::InstallInput() {
   engine::Input& input = runtime_.Get<engine::Input>();
   if (!options_.touches.empty()) {
-    engine::TouchScript script = engine::TouchScript::Load(options_.touches);
-    if (!script.ok()) return "--touches: " + script.error;
-    auto source = std::make_shared<engine::ScriptedInputSource>(std::move(script.events));
+    auto script = engine::TouchScript::Load(options_.touches);
+    if (!script) return engine::Error("--touches: " + script.error());
+    auto source = std::make_shared<engine::ScriptedInputSource>(std::move(script->events));
     // Delivers nothing until the level exists and DriveScript puts it on the level's judging clock.
     script_ = source;
     input.SetSource(source);
-    return std::nullopt;
+    return engine::Result<void>::Success();
   }
   auto source = std::make_shared<engine::SdlInputSource>([] { return engine::Time::Current().realtimeSinceStartup(); });
   source->SetWindowSize(1080, 1920);
   input.SetSource(source);
   backend_->AddEventListener([source](const SDL_Event& e) { source->HandleEvent(e); });
-  return std::nullopt;
+  return engine::Result<void>::Success();
 }
 
 void Session::Step() {
@@ -243,24 +243,21 @@ LevelInformation* Session::FindLevelInformation() {
   return nullptr;
 }
 
-std::optional<std::string> Session::LoadText(engine::AssetProvider& provider, const std::string& key,
-                                             std::string& out) {
+engine::Result<std::string> Session::LoadText(engine::AssetProvider& provider, const std::string& key) {
   auto handle = provider.LoadAsset<engine::TextAsset>(key);
   for (int i = 0; i < kLoadFrames && !handle.IsDone(); ++i) Step();
   auto text = handle.Result();
   std::string error = handle.Error();
-  if (text) out = text->bytes;
   handle.Release();
-  if (!text) return "cannot load '" + key + "'" + (error.empty() ? "" : ": " + error);
-  return std::nullopt;
+  if (!text) return engine::Error("cannot load '" + key + "'" + (error.empty() ? "" : ": " + error));
+  return text->bytes;
 }
 
-std::variant<Selection, std::string> Session::SelectFromCatalogue() {
+engine::Result<Selection> Session::SelectFromCatalogue() {
   const std::string dir = options_.content.empty() ? std::string(QV_DEMO_PACK) : options_.content;
   auto opened = engine::CatalogueProvider::Open(dir);
-  if (auto* error = std::get_if<std::string>(&opened)) return "--content '" + dir + "': " + *error;
-  std::shared_ptr<engine::AssetProvider> provider =
-      std::move(std::get<std::unique_ptr<engine::CatalogueProvider>>(opened));
+  if (!opened) return engine::Error("--content '" + dir + "': " + opened.error());
+  std::shared_ptr<engine::AssetProvider> provider = std::move(opened).value();
   runtime_.Get<engine::AssetSystem>().SetProvider(provider);
 
   auto& levels = appRoot_->AddComponent<LevelControl>();
@@ -269,14 +266,14 @@ std::variant<Selection, std::string> Session::SelectFromCatalogue() {
   bool finished = false;
   manager.StartRoutine(manager.LoadAssetList([&] { finished = true; }), AssetManager::kRoutineName);
   for (int i = 0; i < kLoadFrames && !finished && popups_ == 0; ++i) Step();
-  if (!finished) return "the catalogue of '" + dir + "' could not be loaded";
-  if (levels.GetAllLevel().empty()) return "the catalogue of '" + dir + "' has no levels";
+  if (!finished) return engine::Error("the catalogue of '" + dir + "' could not be loaded");
+  if (levels.GetAllLevel().empty()) return engine::Error("the catalogue of '" + dir + "' has no levels");
 
   Selection selection;
   selection.level = options_.level.empty() ? levels.GetAllLevel().front() : levels.GetLevelById(options_.level);
-  if (!selection.level) return "unknown level '" + options_.level + "'";
+  if (!selection.level) return engine::Error("unknown level '" + options_.level + "'");
   const auto& difficulties = selection.level->chartInfos;
-  if (difficulties.empty()) return "level '" + selection.level->id + "' has no difficulties";
+  if (difficulties.empty()) return engine::Error("level '" + selection.level->id + "' has no difficulties");
   if (!options_.difficulty.empty()) {
     selection.difficulty = -1;
     for (size_t i = 0; i < difficulties.size(); ++i) {
@@ -286,23 +283,23 @@ std::variant<Selection, std::string> Session::SelectFromCatalogue() {
       }
     }
     if (selection.difficulty < 0) {
-      return "level '" + selection.level->id + "' has no difficulty '" + options_.difficulty + "'";
+      return engine::Error("level '" + selection.level->id + "' has no difficulty '" + options_.difficulty + "'");
     }
   }
   const std::string& key = difficulties[selection.difficulty]->chartInfo->id;
-  std::string text;
-  if (auto error = LoadText(*provider, key, text)) return *error;
-  auto chart = InLevel::Chart::Read(text);
-  if (!chart.ok()) return "chart '" + key + "' is rejected: " + chart.error();
+  auto text = LoadText(*provider, key);
+  if (!text) return engine::Error(text.error());
+  auto chart = InLevel::Chart::Read(*text);
+  if (!chart.ok()) return engine::Error("chart '" + key + "' is rejected: " + chart.error());
   selection.chart = std::move(chart).value();
   return selection;
 }
 
-std::variant<Selection, std::string> Session::SelectChartFile() {
+engine::Result<Selection> Session::SelectChartFile() {
   auto text = ReadFile(options_.chart);
-  if (!text) return "cannot read chart '" + options_.chart + "'";
+  if (!text) return engine::Error("cannot read chart '" + options_.chart + "'");
   auto chart = InLevel::Chart::Read(*text);
-  if (!chart.ok()) return "chart '" + options_.chart + "' is rejected: " + chart.error();
+  if (!chart.ok()) return engine::Error("chart '" + options_.chart + "' is rejected: " + chart.error());
   Selection selection;
   selection.chart = std::move(chart).value();
 
@@ -310,7 +307,7 @@ std::variant<Selection, std::string> Session::SelectChartFile() {
   sheet.name = AddressableAudioSource::SongClipKey(kLocalMusicId);
   if (!options_.music.empty()) {
     auto music = ReadFile(options_.music);
-    if (!music) return "cannot read music '" + options_.music + "'";
+    if (!music) return engine::Error("cannot read music '" + options_.music + "'");
     sheet.bytes.assign(music->begin(), music->end());
   } else {
     double length = options_.silentLength > 0 ? options_.silentLength : ChartLength(selection.chart) + 2.0;
@@ -353,7 +350,7 @@ void Session::Collect() {
 int Session::Run() {
   engine::Log::Info("qylvane play starting");
   if (!OpenBackend()) return Fail("cannot open the display");
-  if (auto error = InstallInput()) return Fail(*error);
+  if (auto input = InstallInput(); !input) return Fail(input.error());
   AppHooks::Current().showPopup = [this](const AppHooks::PopupRequest& request, AppHooks::PopupResult onResult) {
     ++popups_;
     std::fprintf(stderr, "qylvane play: popup %s / %s%s%s\n", request.titleKey.c_str(), request.textKey.c_str(),
@@ -372,8 +369,8 @@ int Session::Run() {
   root.inLevelControl = &inLevel;
 
   auto selected = options_.chart.empty() ? SelectFromCatalogue() : SelectChartFile();
-  if (auto* error = std::get_if<std::string>(&selected)) return Fail(*error);
-  Selection selection = std::move(std::get<Selection>(selected));
+  if (!selected) return Fail(selected.error());
+  Selection selection = std::move(selected).value();
 
   ModsControl::SetMirror(options_.mirror);
   ModsControl::SetNoFail(options_.noFail);
@@ -416,19 +413,20 @@ int Session::Run() {
   }
   if (!options_.screenshot.empty()) {
     const auto& shot = backend_->captureResult();
-    if (!shot || !shot->empty()) return Fail("no screenshot written" + (shot ? ": " + *shot : std::string()));
+    if (!shot || !shot->ok()) return Fail("no screenshot written" + (shot ? ": " + shot->error() : std::string()));
   }
   if (!result_) {
     if (options_.report.empty() && options_.judgements.empty() && options_.frames > 0) return 0;
     if (loop.quitRequested() && options_.report.empty() && options_.judgements.empty()) return 0;
     return Fail("the run did not return from the level");
   }
-  std::string error;
-  if (!options_.report.empty() && !WriteTextFile(options_.report, ReportJson(*result_, completeRate_, stars_), error)) {
-    return Fail(error);
+  if (!options_.report.empty()) {
+    if (auto written = WriteTextFile(options_.report, ReportJson(*result_, completeRate_, stars_)); !written)
+      return Fail(written.error());
   }
-  if (!options_.judgements.empty() && !WriteTextFile(options_.judgements, JudgementsJson(judgements_), error)) {
-    return Fail(error);
+  if (!options_.judgements.empty()) {
+    if (auto written = WriteTextFile(options_.judgements, JudgementsJson(judgements_)); !written)
+      return Fail(written.error());
   }
   return 0;
 }

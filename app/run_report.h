@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "gameplay/modes/inside_level_result.h"
 #include "gameplay/modes/normal_mode_in_level_controller.h"
 
@@ -16,7 +17,7 @@ std::string ReportJson(const InsideLevelResult& result, float completeRate, int 
 // [{"type": judge type, "deltaTime": timing error, "time": song time of the frame}, ...]
 std::string JudgementsJson(const std::vector<NormalModeInLevelController::ReceivedJudgement>& judgements);
 
-// Writes `text` to `path`; false with `error` set when it cannot.
-bool WriteTextFile(const std::string& path, const std::string& text, std::string& error);
+// Writes `text` and a line feed to `path`.
+engine::Result<void> WriteTextFile(const std::string& path, const std::string& text);
 
 }  // namespace qylvane::app

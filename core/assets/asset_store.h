@@ -20,6 +20,7 @@
 #include "engine/assets/asset_handle.h"
 #include "engine/assets/asset_system.h"
 #include "engine/core/log.h"
+#include "engine/core/logged_call.h"
 #include "engine/core/routine.h"
 #include "engine/core/runtime.h"
 
@@ -305,11 +306,7 @@ void AssetStore::AssetRef<T>::RunPrepared() {
   prepared_.clear();
   for (auto& callback : callbacks) {
     // One failing waiter must not keep the others waiting.
-    try {
-      callback();
-    } catch (const std::exception& e) {
-      engine::Log::Error("Exception in a waiter of asset `" + key_ + "`: " + e.what());
-    }
+    engine::LoggedCall([&] { return "Exception in a waiter of asset `" + key_ + "`"; }, callback);
   }
 }
 

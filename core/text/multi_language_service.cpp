@@ -111,12 +111,12 @@ std::optional<std::string> MultiLanguageService::GetText(std::string_view key, s
     }
   }
   if (!entry.text) return std::nullopt;
-  CompositeFormat::Result formatted = CompositeFormat::Format(*entry.text, args);
-  if (!formatted.text) {
-    engine::Log::Error("Locale text '" + std::string(key) + "' is not a valid format: " + formatted.error);
+  engine::Result<std::string> formatted = CompositeFormat::Format(*entry.text, args);
+  if (!formatted) {
+    engine::Log::Error("Locale text '" + std::string(key) + "' is not a valid format: " + formatted.error());
     return entry.text;
   }
-  return formatted.text;
+  return std::move(formatted).value();
 }
 
 std::string MultiLanguageService::GetLocaleText(std::string_view key) { return GetText(key).value_or(""); }

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/result.h"
 
 namespace engine {
 
@@ -41,33 +42,26 @@ std::string UtcStamp() {
 }
 
 // Writes all of `data` to a new file at `path` and forces it to disk.
-bool WriteDurably(const fs::path& path, const std::string& data, std::string& error) {
+Result<void> WriteDurably(const fs::path& path, const std::string& data) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
+  if (fd < 0) return Error(std::strerror(errno));
+  auto closeAndFail = [fd] {
+    Error error(std::strerror(errno));
+    ::close(fd);
+    return error;
+  };
   size_t written = 0;
   while (written < data.size()) {
     ssize_t n = ::write(fd, data.data() + written, data.size() - written);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = std::strerror(errno);
-      ::close(fd);
-      return false;
+      return closeAndFail();
     }
     written += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) {
-    error = std::strerror(errno);
-    ::close(fd);
-    return false;
-  }
-  if (::close(fd) != 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  return true;
+  if (::fsync(fd) != 0) return closeAndFail();
+  if (::close(fd) != 0) return Error(std::strerror(errno));
+  return Result<void>::Success();
 }
 
 // Makes a completed rename durable; failure here is not worth failing the save over.
@@ -154,14 +148,13 @@ bool Preferences::Save() {
   fs::path dir = path_.parent_path();
   if (!dir.empty()) fs::create_directories(dir, ec);
   fs::path temp = TempPath();
-  std::string error;
-  if (!WriteDurably(temp, text, error)) {
+  if (Result<void> written = WriteDurably(temp, text); !written) {
     fs::remove(temp, ec);
-    Log::Error("Preferences could not be saved to " + path_.string() + ": " + error);
+    Log::Error("Preferences could not be saved to " + path_.string() + ": " + written.error());
     return false;
   }
   if (std::rename(temp.c_str(), path_.c_str()) != 0) {
-    error = std::strerror(errno);
+    std::string error = std::strerror(errno);
     fs::remove(temp, ec);
     Log::Error("Preferences could not be saved to " + path_.string() + ": " + error);
     return false;

@@ -97,9 +97,9 @@ void CheckEntry(const std::string& key, const MultiLanguageService::Entry& entry
     // With arguments there is always a text: built, formatted, or the entry as written.
     FUZZ_CHECK(first.has_value());
     if (entry.text) {
-      CompositeFormat::Result formatted = CompositeFormat::Format(*entry.text, args);
-      FUZZ_CHECK(formatted.text.has_value() == formatted.error.empty());
-      FUZZ_CHECK(*first == formatted.text.value_or(*entry.text));
+      engine::Result<std::string> formatted = CompositeFormat::Format(*entry.text, args);
+      FUZZ_CHECK(formatted.ok() == formatted.error().empty());
+      FUZZ_CHECK(*first == (formatted.ok() ? *formatted : *entry.text));
     } else if (std::optional<std::string> built = entry.getter(args)) {
       FUZZ_CHECK(*first == *built);
     } else {

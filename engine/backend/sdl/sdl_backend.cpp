@@ -173,13 +173,12 @@ void SdlBackend::Present() {
   if (!DrawsThisFrame()) return;
   if (!capturePath_.empty()) {
     // Read before presenting: the back buffer's content is undefined once presented.
-    std::optional<std::string> error = SdlDraw::SaveTargetPng(renderer_, capturePath_);
-    if (error) {
-      Log::Error("Screenshot failed: " + *error);
-    } else {
+    Result<void> saved = SdlDraw::SaveTargetPng(renderer_, capturePath_);
+    if (saved)
       Log::Info("Screenshot written to " + capturePath_);
-    }
-    captureResult_ = error.value_or(std::string());
+    else
+      Log::Error("Screenshot failed: " + saved.error());
+    captureResult_ = std::move(saved);
     capturePath_.clear();
   }
   SDL_RenderPresent(renderer_);

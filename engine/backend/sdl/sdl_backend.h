@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/frame_loop.h"
+#include "engine/core/result.h"
 #include "engine/core/time.h"
 #include "engine/backend/sdl/world_renderer.h"
 
@@ -57,9 +58,9 @@ class SdlBackend {
   static std::optional<RefreshRate> RefreshRateOf(const SDL_DisplayMode& mode);
 
   // The next frame is written to `path` as PNG just before it is presented. Afterwards
-  // captureResult() holds the error text, or an empty string on success (nullopt until then).
+  // captureResult() holds how that went (nullopt until then).
   void CaptureNextFrame(std::string path);
-  const std::optional<std::string>& captureResult() const { return captureResult_; }
+  const std::optional<Result<void>>& captureResult() const { return captureResult_; }
   // Whether this frame is drawn: always, unless drawOnlyCaptures is set and no capture is due.
   bool DrawsThisFrame() const { return !drawOnlyCaptures_ || !capturePath_.empty(); }
 
@@ -85,7 +86,7 @@ class SdlBackend {
   std::vector<std::function<void(const SDL_Event&)>> listeners_;
   std::unique_ptr<WorldRenderer> world_;
   std::string capturePath_;
-  std::optional<std::string> captureResult_;
+  std::optional<Result<void>> captureResult_;
 };
 
 }  // namespace engine::sdl

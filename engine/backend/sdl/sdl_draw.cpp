@@ -177,22 +177,24 @@ void SdlDraw::DrawText(const CameraProjection& camera, const TextLayout& layout,
   }
 }
 
-std::optional<std::string> SdlDraw::SaveTargetPng(SDL_Renderer* renderer, const std::string& path) {
+Result<void> SdlDraw::SaveTargetPng(SDL_Renderer* renderer, const std::string& path) {
   int w = 0;
   int h = 0;
   if (SDL_Texture* target = SDL_GetRenderTarget(renderer)) {
-    if (SDL_QueryTexture(target, nullptr, nullptr, &w, &h) != 0) return std::string("No render target size: ") + SDL_GetError();
+    if (SDL_QueryTexture(target, nullptr, nullptr, &w, &h) != 0)
+      return Error(std::string("No render target size: ") + SDL_GetError());
   } else if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) {
-    return std::string("No renderer output size: ") + SDL_GetError();
+    return Error(std::string("No renderer output size: ") + SDL_GetError());
   }
-  if (w <= 0 || h <= 0) return std::string("The render target is empty");
+  if (w <= 0 || h <= 0) return Error("The render target is empty");
   std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-  if (!surface) return std::string("No surface for the screenshot: ") + SDL_GetError();
+  if (!surface) return Error(std::string("No surface for the screenshot: ") + SDL_GetError());
   if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
-    return std::string("The render target could not be read: ") + SDL_GetError();
+    return Error(std::string("The render target could not be read: ") + SDL_GetError());
   }
-  if (IMG_SavePNG(surface.get(), path.c_str()) != 0) return "The screenshot could not be written to " + path + ": " + IMG_GetError();
-  return std::nullopt;
+  if (IMG_SavePNG(surface.get(), path.c_str()) != 0)
+    return Error("The screenshot could not be written to " + path + ": " + IMG_GetError());
+  return Result<void>::Success();
 }
 
 }  // namespace engine

@@ -9,11 +9,11 @@
 #include <array>
 #include <map>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/core/result.h"
 #include "engine/render/camera_projection.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/rich_text.h"
@@ -59,8 +59,8 @@ class SdlDraw {
   void DrawText(const CameraProjection& camera, const TextLayout& layout, std::span<const RichTextRun> runs,
                 Vector2 worldTopLeft, float worldUnitsPerTextUnit = 1.0f, float alpha = 1.0f);
 
-  // Reads the current render target and writes it as PNG; the error text, or nullopt on success.
-  static std::optional<std::string> SaveTargetPng(SDL_Renderer* renderer, const std::string& path);
+  // Reads the current render target and writes it as PNG.
+  static Result<void> SaveTargetPng(SDL_Renderer* renderer, const std::string& path);
 
  private:
   struct CachedTexture {

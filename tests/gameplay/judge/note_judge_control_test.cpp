@@ -232,9 +232,10 @@ class DemoRunTest : public NoteJudgeControlTest {
     Plan plan = MakePlan(notes, challenge);
     expected = plan.expected;
 
-    engine::TouchScript script = engine::TouchScript::Parse(plan.script);
-    EXPECT_TRUE(script.ok()) << script.error;
-    auto source = std::make_shared<engine::ScriptedInputSource>(script.events);
+    auto script = engine::TouchScript::Parse(plan.script);
+    EXPECT_TRUE(script.ok()) << script.error();
+    auto source = std::make_shared<engine::ScriptedInputSource>(
+        script.ok() ? script->events : std::vector<engine::ScriptedTouchEvent>{});
     LowLevelTouchControl::DriveScript(*source, info);
     world.runtime().Get<engine::Input>().SetSource(source);
     return Run(info, dtAt);
