@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/log.h"
 #include "engine/core/logged_call.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/time.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/log.h"
 #include "engine/core/logged_call.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
