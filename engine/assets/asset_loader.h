@@ -20,9 +20,7 @@ struct AssetSource {
   std::vector<unsigned char> bytes;
 };
 
-// The loaded object, or why the load failed. A success that holds no object fails the load too.
-using AssetLoadResult = Result<AnyAsset>;
-
+// Gives the loaded object, or why the load failed. A success that holds no object fails the load too.
 using AssetLoader = std::function<Result<AnyAsset>(const AssetSource& source)>;
 
 }  // namespace engine

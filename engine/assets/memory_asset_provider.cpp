@@ -10,7 +10,7 @@ std::shared_ptr<AsyncOperation> MemoryAssetProvider::StartLoad(const std::string
     return operation;
   }
   PostWork(operation, [entry = it->second, type](AsyncOperation& op) {
-    FinishLoad(op, AssetLoadResult::Success(entry.asset), type, entry.typeName);
+    FinishLoad(op, Result<AnyAsset>::Success(entry.asset), type, entry.typeName);
   });
   return operation;
 }

@@ -14,7 +14,7 @@ std::int64_t ToMs(double seconds) { return static_cast<std::int64_t>(std::floor(
 
 SilentAudioDevice::SheetLoad SilentAudioDevice::PlanLoad(const CueSheetData& data) const {
   SheetLoad load;
-  load.waveform = DecodedWaveform::ReadInfo(data.bytes, &load.error);
+  load.waveform = DecodedWaveform::ReadInfo(data.bytes);
   return load;
 }
 
@@ -29,7 +29,7 @@ void SilentAudioDevice::Update() {
     if (load.waveform) {
       sheets_.Loaded(it->first, *load.waveform);
     } else {
-      sheets_.Failed(it->first, load.error);
+      sheets_.Failed(it->first, load.waveform.error());
     }
     it = pending_.erase(it);
   }

@@ -15,6 +15,7 @@
 #include "engine/audio/audio_player_book.h"
 #include "engine/audio/cue_sheet_registry.h"
 #include "engine/core/clock.h"
+#include "engine/core/result.h"
 
 namespace engine {
 
@@ -74,8 +75,7 @@ class SilentAudioDevice : public AudioDevice {
   // Update() after), and its waveform, or the error it fails with.
   struct SheetLoad {
     double delay = 0;
-    std::optional<WaveformInfo> waveform;
-    std::string error;
+    Result<WaveformInfo> waveform = Error("not loaded");
   };
   // Due at the next Update(), with the waveform the bytes' header states.
   virtual SheetLoad PlanLoad(const CueSheetData& data) const;

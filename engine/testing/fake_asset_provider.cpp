@@ -69,7 +69,7 @@ void FakeAssetProvider::Finish(Pending& pending) {
                                                  : pending.script.error);
     return;
   }
-  FinishLoad(*operation, AssetLoadResult::Success(pending.script.asset), pending.type, pending.script.typeName);
+  FinishLoad(*operation, Result<AnyAsset>::Success(pending.script.asset), pending.type, pending.script.typeName);
 }
 
 void FakeAssetProvider::DestroyAsset(const std::string& key) {

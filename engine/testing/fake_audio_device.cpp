@@ -21,9 +21,9 @@ SilentAudioDevice::SheetLoad FakeAudioDevice::PlanLoad(const CueSheetData& data)
   const CueSheetScript& script = it->second;
   SheetLoad load;
   if (script.fail) {
-    load.error = "scripted failure";
+    load.waveform = Error("scripted failure");
   } else if (script.waveform) {
-    load.waveform = script.waveform;
+    load.waveform = *script.waveform;
   } else {
     load = SilentAudioDevice::PlanLoad(data);
   }

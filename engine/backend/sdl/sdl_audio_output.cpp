@@ -68,12 +68,12 @@ void SdlAudioOutput::FinishLoads() {
       ++it;
       continue;
     }
-    DecodedWaveform::Result result = it->second.get();
-    if (result.waveform) {
-      sheets_.Loaded(it->first, result.waveform->info);
-      waveforms_[it->first] = std::move(result.waveform);
+    Result<std::shared_ptr<const DecodedWaveform>> result = it->second.get();
+    if (result) {
+      sheets_.Loaded(it->first, (*result)->info);
+      waveforms_[it->first] = std::move(result).value();
     } else {
-      sheets_.Failed(it->first, result.error);
+      sheets_.Failed(it->first, result.error());
     }
     it = decoding_.erase(it);
   }

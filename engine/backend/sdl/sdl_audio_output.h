@@ -101,9 +101,9 @@ class SdlAudioOutput : public AudioDevice {
 
   std::int64_t framesHanded_ = 0;
   CueSheetRegistry sheets_;
-  std::map<std::string, std::future<DecodedWaveform::Result>, std::less<>> decoding_;
+  std::map<std::string, std::future<Result<std::shared_ptr<const DecodedWaveform>>>, std::less<>> decoding_;
   // Decodes of sheets released before they finished; kept so that no release waits on a decode.
-  std::list<std::future<DecodedWaveform::Result>> abandoned_;
+  std::list<std::future<Result<std::shared_ptr<const DecodedWaveform>>>> abandoned_;
   // The samples of loaded sheets; playbacks keep them alive past a release until they end.
   std::map<std::string, std::shared_ptr<const DecodedWaveform>, std::less<>> waveforms_;
   AudioPlayerBook<> players_;

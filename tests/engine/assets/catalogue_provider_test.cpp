@@ -277,7 +277,7 @@ TEST_F(CatalogueProviderTest, TemplateEntriesLoadThroughTheLoaderRegisteredForTh
 
   provider->RegisterLoader("template", [](const engine::AssetSource& source) {
     EXPECT_TRUE(source.bytes.empty());
-    return engine::AssetLoadResult::Success(engine::AnyAsset::Of(std::make_shared<Widget>(Widget{source.key})));
+    return engine::Result<engine::AnyAsset>::Success(engine::AnyAsset::Of(std::make_shared<Widget>(Widget{source.key})));
   });
   auto after = provider->LoadAsset<Widget>("popup.window");
   Drain();
