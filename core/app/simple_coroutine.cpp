@@ -37,7 +37,7 @@ engine::RoutineHandle SimpleCoroutine::SimpleCombine(engine::Behaviour& host, st
   return host.StartRoutine(Combine(std::move(handles)), "SimpleCombine");
 }
 
-engine::Routine SimpleCoroutine::Delay(float seconds, Action action) {
+engine::Routine SimpleCoroutine::Delay(double seconds, Action action) {
   if (!(seconds > 0)) {
     action();
     co_return;
