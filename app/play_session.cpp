@@ -51,6 +51,7 @@
 #include "gameplay/judge/in_level_settings.h"
 #include "gameplay/level/level_information.h"
 #include "gameplay/level/level_scene.h"
+#include "gameplay/level/progress_control.h"
 #include "gameplay/judge/low_level_touch_control.h"
 #include "gameplay/modes/normal_mode_in_level_controller.h"
 #include "gameplay/modes/normal_mode_template.h"
@@ -144,6 +145,8 @@ class Session {
   engine::GameObject* appRoot_ = nullptr;
   engine::Ref<NormalModeInLevelController> controller_;
   engine::Ref<LevelInformation> level_;
+  engine::Ref<PausedRunResumer> resumer_;
+  bool resumerLinked_ = false;
   std::optional<InsideLevelResult> result_;
   float completeRate_ = 0;
   int stars_ = 0;
@@ -172,6 +175,8 @@ bool Session::OpenBackend() {
     if (output->Open()) {
       runtime_.Get<engine::AudioService>().Install(std::move(output));
     } else {
+      // The service's own silent device stays, paced by the frame clock's source, which in a window is
+      // the real clock: the song runs on in time and the level ends as with sound.
       engine::Log::Warning("Audio output could not open; sounds are silent");
     }
   }
@@ -224,6 +229,12 @@ void Session::Step() {
     if (LevelInformation* info = FindLevelInformation()) {
       LowLevelTouchControl::DriveScript(*script_, *info);
       scriptDriven_ = true;
+    }
+  }
+  if (resumer_ && !resumerLinked_) {
+    if (LevelInformation* info = FindLevelInformation()) {
+      resumer_->level = info;
+      resumerLinked_ = true;
     }
   }
   // The silent device of a headless run is paced by this clock too.
@@ -367,6 +378,11 @@ int Session::Run() {
   auto& root = appRoot.AddComponent<GameManager>();
   root.sceneManager = &scenes;
   root.inLevelControl = &inLevel;
+  auto& resumer = appRoot.AddComponent<PausedRunResumer>();
+  resumer.resume = [this] {
+    if (NormalModeInLevelController* controller = controller_.Get()) controller->Resume();
+  };
+  resumer_ = &resumer;
 
   auto selected = options_.chart.empty() ? SelectFromCatalogue() : SelectChartFile();
   if (!selected) return Fail(selected.error());
@@ -432,6 +448,14 @@ int Session::Run() {
 }
 
 }  // namespace
+
+void PausedRunResumer::Update() {
+  const LevelInformation* info = level.Get();
+  if (!info || !resume || !focused_ || inBackground_ || info->levelOver) return;
+  // Paused, and no countdown running: nothing else in this run pauses, so the focus rule did.
+  const ProgressControl* clock = info->progressControl.Get();
+  if (clock && !clock->isPlaying && !clock->prepareToPlay) resume();
+}
 
 int RunPlay(const PlayOptions& options) {
   Session session(options);

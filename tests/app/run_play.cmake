@@ -1,5 +1,5 @@
 # Runs the executable's play command and checks how it ended.
-#   -DQV=exe -DARGS="a|b" -DEXPECT_RC=n [-DEXPECT_ERR=regex]
+#   -DQV=exe -DARGS="a|b" -DEXPECT_RC=n [-DEXPECT_ERR=regex] [-DREJECT_ERR=regex]
 #   -DPLAN=touch_plan -DCHART=file -DLEAVE="i|j": first writes a touch script from the chart that leaves
 #     those roomy taps alone (OUT.touches.json) and plays it with --touches.
 #   -DSAME_REPORT=1: runs twice with --report and --judgements into two files each and compares them
@@ -27,6 +27,9 @@ if(NOT SAME_REPORT AND NOT FULL_MARKS AND NOT DEFINED EXPECT_FIELDS)
   endif()
   if(DEFINED EXPECT_ERR AND NOT err MATCHES "${EXPECT_ERR}")
     message(FATAL_ERROR "message does not match '${EXPECT_ERR}': ${err}")
+  endif()
+  if(DEFINED REJECT_ERR AND err MATCHES "${REJECT_ERR}")
+    message(FATAL_ERROR "message matches '${REJECT_ERR}': ${err}")
   endif()
   if(DEFINED EXPECT_PNG)
     file(READ ${EXPECT_PNG} head LIMIT 24 HEX)

@@ -52,7 +52,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   }
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+  // Audio is not started here: the audio output starts it, and a machine whose audio cannot start
+  // still plays, silently.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error(std::string("SDL could not start: ") + SDL_GetError());
     return nullptr;
   }

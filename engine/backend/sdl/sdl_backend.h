@@ -1,7 +1,8 @@
 // The desktop backend: an SDL2 window in portrait (the 1080x1920 reference scaled to fit the screen),
 // its event pump, a cleared background, the world draw pass, presentation (with an optional PNG capture
 // of a frame) and frame pacing, plugged into the frame loop's hooks. Headless runs use SDL's offscreen
-// video driver and dummy audio driver.
+// video driver and dummy audio driver. The backend starts video and events only: SDL's audio is the
+// audio output's to start (SdlAudioOutput), so that a failing audio driver never stops the display.
 #pragma once
 
 #include <SDL.h>
@@ -41,7 +42,7 @@ class SdlBackend {
     bool pace = true;
   };
 
-  // Null (logged) when SDL or the window cannot start.
+  // Null (logged) when SDL's video or the window cannot start.
   static std::unique_ptr<SdlBackend> Open(const Options& options);
   ~SdlBackend();
   SdlBackend(const SdlBackend&) = delete;
