@@ -102,7 +102,7 @@ void ProgressControl::Update() {
   if (AddressableAudioSource* music = info.audioSource.Get()) {
     // From the music's own volume, so that music the player turned down or off is never raised.
     if (!_fadeFrom) _fadeFrom = music->Volume();
-    music->SetVolume(_leaveTime <= kFadeTime ? *_fadeFrom * (2.5f - _leaveTime) / 2.5f : 0.0f);
+    music->SetVolume(_leaveTime <= kFadeTime ? *_fadeFrom * (2.5f - _leaveTime) * 0.5f / 2.5f : 0.0f);
   }
 }
 

@@ -71,7 +71,8 @@ class ProgressControl : public engine::Behaviour {
   double _resumeTime = 0;
   double _pauseTime = 0;
   float _leaveTime = 0;
-  // The music's volume when the run ended, which the fade starts from.
+  // The music's volume when the run ended: the fade runs from half of it down, so that full volume gives
+  // the usual (2.5 - t) x 0.5 / 2.5 and a muted song stays muted.
   std::optional<float> _fadeFrom;
   bool _gameOver = false;
 };

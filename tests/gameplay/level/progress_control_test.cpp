@@ -113,10 +113,10 @@ TEST_F(ProgressControlTest, TheRunEndsOnceNearTheSongsEndAndTheMusicFadesThenFal
 
   StepFrames(63);
   EXPECT_EQ(clock->leaveTime(), 1.0f);
-  EXPECT_FLOAT_EQ(song->Volume(), 0.6f);
+  EXPECT_FLOAT_EQ(song->Volume(), 0.3f);
   StepFrames(32);
   EXPECT_EQ(clock->leaveTime(), 1.5f);
-  EXPECT_FLOAT_EQ(song->Volume(), 0.4f);
+  EXPECT_FLOAT_EQ(song->Volume(), 0.2f);
   Step();
   EXPECT_EQ(song->Volume(), 0.0f);
 
@@ -208,11 +208,11 @@ TEST_F(ProgressControlTest, TheEndFadeStartsFromTheMusicVolume) {
   SaveManagement::Current().SaveFloat(ProgressControl::kMusicVolumeKey, 0.8f);
   LevelInformation& info = Play(2);
   ASSERT_TRUE(StepUntil([&] { return info.levelOver; }));
-  EXPECT_FLOAT_EQ(song->Volume(), 0.8f * (2.5f - 1.0f / 64) / 2.5f);
+  EXPECT_FLOAT_EQ(song->Volume(), 0.8f * (2.5f - 1.0f / 64) * 0.5f / 2.5f);
   StepFrames(63);
-  EXPECT_FLOAT_EQ(song->Volume(), 0.48f);
+  EXPECT_FLOAT_EQ(song->Volume(), 0.24f);
   StepFrames(32);
-  EXPECT_FLOAT_EQ(song->Volume(), 0.32f);
+  EXPECT_FLOAT_EQ(song->Volume(), 0.16f);
   Step();
   EXPECT_EQ(song->Volume(), 0.0f);
 }
