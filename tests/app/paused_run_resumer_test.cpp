@@ -34,7 +34,7 @@ TEST_P(PausedRunResumerTest, ARunPausedWhileTheAppWasAwayPlaysOnOnceItIsBack) {
   line.linePoints = {Point(0, 0, 0), Point(64, 0, 64)};
   LevelInformation& info = BuildLevel(MakeChart({line}));
   ProgressControl& clock = *info.progressControl;
-  auto& resumer = appRoot.AddComponent<app::PausedRunResumer>();
+  auto& resumer = rig.appRoot().AddComponent<app::PausedRunResumer>();
   resumer.level = &info;
   int resumes = 0;
   resumer.resume = [&] {
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Leavings, PausedRunResumerTest,
 class PausedRunResumerAloneTest : public LevelFixture {};
 
 TEST_F(PausedRunResumerAloneTest, AnEndedOrUnlinkedLevelIsLeftAlone) {
-  auto& resumer = appRoot.AddComponent<app::PausedRunResumer>();
+  auto& resumer = rig.appRoot().AddComponent<app::PausedRunResumer>();
   int resumes = 0;
   resumer.resume = [&] { ++resumes; };
   StepFrames(8);

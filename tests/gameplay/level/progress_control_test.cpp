@@ -178,7 +178,7 @@ TEST_F(ProgressControlTest, ASongTheDeviceCannotDecodeEndsTheRunThroughTheFailur
   ServeSong(8);
   engine::testing::FakeAudioDevice::CueSheetScript undecodable;
   undecodable.fail = true;
-  device->ScriptCueSheet(kSongKey, undecodable);
+  rig.device()->ScriptCueSheet(LevelRig::kSongKey, undecodable);
   InLevel::Line line;
   line.linePoints = {Point(0, 0, 0), Point(4, 0, 4)};
   line.notes = {MakeNote(Note::kTap, 2.0f, 2.0f)};
@@ -198,7 +198,7 @@ TEST_F(ProgressControlTest, NotesPastTheClipsEndAreMissedAndTheRunEnds) {
   ASSERT_TRUE(StepUntil([&] { return info.levelOver; }, 64 * 20));
   EXPECT_EQ(controller->levelOverCalls, 1);
   ASSERT_GE(controller->judgements.size(), 2u);
-  for (const auto& [type, deltaTime] : controller->judgements) EXPECT_EQ(type, InLevelController::JudgeType::Miss);
+  for (const auto& [type, deltaTime] : controller->judgements) EXPECT_EQ(type, JudgeType::Miss);
   // The level clock went past the last note on the song clock, not on a clock of its own.
   EXPECT_GT(info.nowSyncedTime, 3.5f);
   EXPECT_NEAR(info.nowSyncedTime, info.nowRealTime, 0.05f);

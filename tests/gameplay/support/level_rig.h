@@ -37,6 +37,8 @@ class LevelRig {
   void ServeSong(double seconds);
   // The song's load fails.
   void FailSong();
+  // The fake audio device once a song is served (or refused); null before.
+  engine::testing::FakeAudioDevice* device() const { return device_; }
 
   // The normal mode's controller, made from its template with auto play on (as `qylvane play --auto`
   // plays) and handed `chart` as the song selection hands over one level of one difficulty of class
