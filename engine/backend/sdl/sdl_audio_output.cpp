@@ -55,7 +55,7 @@ void SdlAudioOutput::Callback(void* self, std::uint8_t* stream, int length) {
 
 std::int64_t SdlAudioOutput::FramesToMs(std::int64_t frames) const { return frames * 1000 / rate_; }
 
-int SdlAudioOutput::OutputLatencyMs() const { return static_cast<int>(FramesToMs(latencyFrames_)); }
+int SdlAudioOutput::OutputLatencyMs() const { return static_cast<int>(FramesToMs(LatencyFrames())); }
 
 void SdlAudioOutput::Update() {
   FinishLoads();
@@ -104,7 +104,7 @@ void SdlAudioOutput::ReadVoices() {
     playback->status = state.finished ? PlaybackStatus::Removed : PlaybackStatus::Playing;
     std::int64_t heard = 0;
     if (state.audibleFrom >= 0) {
-      heard = std::clamp<std::int64_t>(deviceFrame - latencyFrames_ - state.audibleFrom, 0, state.framesPlayed);
+      heard = std::clamp<std::int64_t>(deviceFrame - LatencyFrames() - state.audibleFrom, 0, state.framesPlayed);
     }
     AudioPlayerBook<>::SetPlayed(*playback, FramesToMs(state.framesPlayed), FramesToMs(heard));
   }

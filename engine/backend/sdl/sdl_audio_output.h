@@ -3,8 +3,10 @@
 // main thread reads playback state from it once per Update(). Each Update() also takes the frame's
 // device time: the frames handed to SDL by its last buffer plus the real time since (at most one
 // buffer), so it runs on between buffers. Synchronised times are that device time minus the output
-// latency (one device buffer), so they follow what the listener hears; a playback started in the frame
-// has its first sample placed at that device time, not at the next buffer's start.
+// latency, one and a half device buffers: what they were on average when they moved only with the
+// buffers (one buffer behind the frames handed, held until the next), so levels keep their timing,
+// now without the buffer's jitter. A playback started in the frame has its first sample placed at
+// the frame's device time, not at the next buffer's start.
 // Players, playbacks and sheets are kept as every device keeps them (AudioPlayerBook, CueSheetRegistry).
 #pragma once
 
@@ -94,12 +96,14 @@ class SdlAudioOutput : public AudioDevice {
   void FinishLoads();
   void ReadVoices();
   std::int64_t FramesToMs(std::int64_t frames) const;
+  std::int64_t LatencyFrames() const { return latencyFrames_ + latencyFrames_ / 2; }
 
   int rate_;
   int bufferFrames_;
   std::vector<AudioMixer::VoiceState> voiceStates_;  // ReadVoices' buffer, reused every frame
   std::uint32_t device_ = 0;  // SDL_AudioDeviceID
   bool subsystemStarted_ = false;
+  // The device's buffer as SDL opened it; the output latency is one and a half of it.
   int latencyFrames_;
 
   // Shared with the callback thread; everything else below is main thread only.

@@ -40,7 +40,8 @@ class SdlAudioOutputTest : public ::testing::Test {
 TEST_F(SdlAudioOutputTest, AGeneratedTonePlaysAndItsSyncedTimeFollowsTheFramesHandedOut) {
   engine::SdlAudioOutput output({48000, 512});
   ASSERT_TRUE(output.Open()) << "SDL_AUDIODRIVER=dummy should always open";
-  EXPECT_EQ(output.OutputLatencyMs(), 512 * 1000 / 48000);
+  // One and a half buffers.
+  EXPECT_EQ(output.OutputLatencyMs(), 768 * 1000 / 48000);
 
   // A quarter second at the output's rate, so that every time below is exact in frames.
   output.RegisterCueSheet({"tone", testaudio::Tone(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, 12000)});
