@@ -50,11 +50,12 @@ void SdlAudioOutput::Callback(void* self, std::uint8_t* stream, int length) {
   const int frames = length / static_cast<int>(sizeof(float) * 2);
   std::lock_guard lock(output->mixerMutex_);
   output->mixer_.Mix(reinterpret_cast<float*>(stream), frames);
+  output->lastBufferAt_ = std::chrono::steady_clock::now();
 }
 
 std::int64_t SdlAudioOutput::FramesToMs(std::int64_t frames) const { return frames * 1000 / rate_; }
 
-int SdlAudioOutput::OutputLatencyMs() const { return static_cast<int>(FramesToMs(latencyFrames_)); }
+int SdlAudioOutput::OutputLatencyMs() const { return static_cast<int>(FramesToMs(LatencyFrames())); }
 
 void SdlAudioOutput::Update() {
   FinishLoads();
@@ -82,18 +83,28 @@ void SdlAudioOutput::FinishLoads() {
 
 void SdlAudioOutput::ReadVoices() {
   std::vector<AudioMixer::VoiceState>& states = voiceStates_;
+  std::chrono::steady_clock::time_point lastBufferAt;
   {
     std::lock_guard lock(mixerMutex_);
     mixer_.Collect(states);
     framesHanded_ = mixer_.FramesHanded();
+    lastBufferAt = lastBufferAt_;
   }
+  // The device plays on between buffers; a late buffer holds it at one buffer past the last.
+  double since = 0;
+  if (framesHanded_ > 0) {
+    since = std::chrono::duration<double>(std::chrono::steady_clock::now() - lastBufferAt).count() * rate_;
+    since = std::clamp(since, 0.0, static_cast<double>(latencyFrames_));
+  }
+  frameDeviceTime_ = std::max(frameDeviceTime_, static_cast<double>(framesHanded_) + since);
+  const auto deviceFrame = static_cast<std::int64_t>(frameDeviceTime_);
   for (const auto& state : states) {
     Playback* playback = players_.Find(PlaybackId{state.id});
     if (!playback || playback->status == PlaybackStatus::Removed) continue;
     playback->status = state.finished ? PlaybackStatus::Removed : PlaybackStatus::Playing;
     std::int64_t heard = 0;
     if (state.audibleFrom >= 0) {
-      heard = std::clamp<std::int64_t>(framesHanded_ - latencyFrames_ - state.audibleFrom, 0, state.framesPlayed);
+      heard = std::clamp<std::int64_t>(deviceFrame - LatencyFrames() - state.audibleFrom, 0, state.framesPlayed);
     }
     AudioPlayerBook<>::SetPlayed(*playback, FramesToMs(state.framesPlayed), FramesToMs(heard));
   }
@@ -133,6 +144,9 @@ PlaybackId SdlAudioOutput::Start(PlayerId player) {
   voice.waveform = waveforms_.find(params.cue->sheet)->second;
   voice.startFrame = params.startTimeMs * rate_ / 1000;
   voice.preDelayFrames = params.preDelayMs * rate_ / 1000;
+  // Where this frame is on the device: a start asked for now is heard as far after the frame's
+  // synchronised times as every other sound, wherever the frame falls between buffers.
+  voice.at = frameDeviceTime_ / rate_;
   voice.volume = params.volume;
   voice.loop = params.loop;
   voice.category = params.category;

@@ -1,10 +1,16 @@
 // The audio device on the desktop: an SDL2 output whose callback runs our own mixer. Sheets decode on
 // a worker thread; the callback and the main thread share only the mixer, under one lock, and the
-// main thread reads playback state from it once per Update(). Synchronised times count the frames
-// handed to SDL minus the output latency (one device buffer), so they follow what the listener hears.
+// main thread reads playback state from it once per Update(). Each Update() also takes the frame's
+// device time: the frames handed to SDL by its last buffer plus the real time since (at most one
+// buffer), so it runs on between buffers. Synchronised times are that device time minus the output
+// latency, one and a half device buffers: what they were on average when they moved only with the
+// buffers (one buffer behind the frames handed, held until the next), so levels keep their timing,
+// now without the buffer's jitter. A playback started in the frame has its first sample placed at
+// the frame's device time, not at the next buffer's start.
 // Players, playbacks and sheets are kept as every device keeps them (AudioPlayerBook, CueSheetRegistry).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <future>
 #include <list>
@@ -41,6 +47,9 @@ class SdlAudioOutput : public AudioDevice {
   int OutputRate() const { return rate_; }
   // Frames handed to SDL as of the last Update().
   std::int64_t FramesHanded() const { return framesHanded_; }
+  // The device time of the last Update(), in output frames (see above): never less than FramesHanded(),
+  // never more than a buffer beyond it, and never decreasing.
+  double FrameDeviceTime() const { return frameDeviceTime_; }
 
   void Update() override;
 
@@ -87,19 +96,24 @@ class SdlAudioOutput : public AudioDevice {
   void FinishLoads();
   void ReadVoices();
   std::int64_t FramesToMs(std::int64_t frames) const;
+  std::int64_t LatencyFrames() const { return latencyFrames_ + latencyFrames_ / 2; }
 
   int rate_;
   int bufferFrames_;
   std::vector<AudioMixer::VoiceState> voiceStates_;  // ReadVoices' buffer, reused every frame
   std::uint32_t device_ = 0;  // SDL_AudioDeviceID
   bool subsystemStarted_ = false;
+  // The device's buffer as SDL opened it; the output latency is one and a half of it.
   int latencyFrames_;
 
   // Shared with the callback thread; everything else below is main thread only.
   std::mutex mixerMutex_;
   AudioMixer mixer_;
+  // When the callback last handed a buffer (none yet: the epoch).
+  std::chrono::steady_clock::time_point lastBufferAt_{};
 
   std::int64_t framesHanded_ = 0;
+  double frameDeviceTime_ = 0;
   CueSheetRegistry sheets_;
   std::map<std::string, std::future<Result<std::shared_ptr<const DecodedWaveform>>>, std::less<>> decoding_;
   // Decodes of sheets released before they finished; kept so that no release waits on a decode.
