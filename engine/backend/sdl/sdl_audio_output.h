@@ -18,6 +18,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_player_book.h"
 #include "engine/audio/cue_sheet_registry.h"
+#include "engine/audio/pcm_voice_mix.h"
 
 namespace engine {
 
@@ -78,6 +79,8 @@ class SdlAudioOutput : public AudioDevice {
 
   int OutputLatencyMs() const override;
 
+  std::shared_ptr<PcmVoice> OpenPcmVoice() override { return pcmVoices_.Open(); }
+
  private:
   // The mixer holds each playback's voice; the book keeps nothing beside it.
   using Playback = AudioPlayerBook<>::Playback;
@@ -98,6 +101,8 @@ class SdlAudioOutput : public AudioDevice {
   // Shared with the callback thread; everything else below is main thread only.
   std::mutex mixerMutex_;
   AudioMixer mixer_;
+  // Mixed after the players' sound; it has a lock of its own.
+  PcmVoiceMix pcmVoices_;
 
   std::int64_t framesHanded_ = 0;
   CueSheetRegistry sheets_;
