@@ -19,6 +19,8 @@ constexpr double kTimeSlack = 1e-6;
 // is not read to its end in one go.
 constexpr std::size_t kMaxQueuedFrames = 64;
 constexpr double kMaxQueuedSound = 2.0;
+// How far the sound may fall behind the pictures before what the voice holds is dropped.
+constexpr double kMaxSoundLag = 0.1;
 
 }  // namespace
 
@@ -41,6 +43,7 @@ void VideoPlayer::SetVolume(float volume) {
 bool VideoPlayer::Prepare() {
   if (decoder_) return true;
   if (!Open()) return false;
+  Decode();
   ShowDueFrame();
   return true;
 }
@@ -182,9 +185,16 @@ void VideoPlayer::FeedSound() {
   if (!voice_ || !isPlaying()) return;
   VideoDecoder& decoder = *decoder_;
   const double rate = voice_->rate();
-  // Sound older than the clock is late for good (the device stalled, or nothing takes it): dropped.
-  if (decoder.audioTime() + kTimeSlack < time_) {
-    decoder.DropAudio(static_cast<std::int64_t>(std::floor((time_ - decoder.audioTime()) * rate)));
+  // Everything before the decoder's pending sound has been pushed, so the voice is that far into
+  // the clip, less what it still holds.
+  const double heard = decoder.audioTime() - static_cast<double>(voice_->QueuedFrames()) / rate;
+  if (heard + kMaxSoundLag < time_) {
+    // Behind the pictures (the output stalled, or nothing takes the sound): what the voice holds is
+    // late, and so is the sound decoded for the time the clock has passed.
+    voice_->Clear();
+    if (decoder.audioTime() < time_) {
+      decoder.DropAudio(static_cast<std::int64_t>(std::floor((time_ - decoder.audioTime()) * rate)));
+    }
   }
   const auto wanted = static_cast<std::int64_t>(kAudioLead * rate) - voice_->QueuedFrames();
   const auto available = static_cast<std::int64_t>(decoder.audio().size() / 2);
