@@ -7,6 +7,7 @@
 #include "engine/assets/standard_loaders.h"
 #include "engine/core/log.h"
 #include "engine/core/logged_call.h"
+#include "engine/video/video_clip_loader.h"
 
 namespace engine {
 
@@ -53,6 +54,7 @@ CatalogueProvider::CatalogueProvider(fs::path directory, ContentCatalogue catalo
   loaders_["text"] = LoadTextAsset;
   loaders_["sprite"] = LoadSpriteAsset;
   loaders_["cueSheet"] = LoadCueSheetAsset;
+  loaders_["video"] = LoadVideoClipAsset;
 }
 
 void CatalogueProvider::RegisterLoader(const std::string& type, AssetLoader loader) {

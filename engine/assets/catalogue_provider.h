@@ -22,7 +22,7 @@ class CatalogueProvider : public AssetProvider {
   // entries are logged once here.
   static Result<std::unique_ptr<CatalogueProvider>> Open(const std::filesystem::path& directory);
 
-  // The loaders of "text", "sprite" and "cueSheet" are registered from the start.
+  // The loaders of "text", "sprite", "cueSheet" and "video" are registered from the start.
   CatalogueProvider(std::filesystem::path directory, ContentCatalogue catalogue);
 
   // Registers (or replaces) the loader of an asset type name.

@@ -47,6 +47,13 @@ void SilentAudioDevice::Update() {
     }
     TakeTimes(playback, at);
   });
+
+  pcmVoices_.Prune();
+  const auto due = static_cast<std::int64_t>(std::floor((now - pcmStart_) * kPcmRate + 1e-6));
+  if (due > pcmFramesTaken_) {
+    TakePcm(pcmVoices_, due - pcmFramesTaken_);
+    pcmFramesTaken_ = due;
+  }
 }
 
 void SilentAudioDevice::TakeTimes(Playback& playback, double at) const {

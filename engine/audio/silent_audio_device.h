@@ -2,7 +2,7 @@
 // an output is installed. Nothing is heard; a playback advances with the clock the device is given, as
 // if the output took its samples exactly in time. A sheet is read only for its header, so bytes that
 // are no sound file fail. Like every device, times are taken in Update() (and when a playback is
-// stopped), so the whole frame reads one time.
+// stopped), so the whole frame reads one time; PCM voices are taken at the clock's pace there too.
 #pragma once
 
 #include <functional>
@@ -14,6 +14,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_player_book.h"
 #include "engine/audio/cue_sheet_registry.h"
+#include "engine/audio/pcm_voice_mix.h"
 #include "engine/core/clock.h"
 #include "engine/core/result.h"
 
@@ -70,6 +71,10 @@ class SilentAudioDevice : public AudioDevice {
   // Nothing is buffered: the listener hears what is played.
   int OutputLatencyMs() const override { return 0; }
 
+  // The rate of the PCM voices, which take their samples in Update() as the clock moves on.
+  static constexpr int kPcmRate = 48000;
+  std::shared_ptr<PcmVoice> OpenPcmVoice() override { return pcmVoices_.Open(); }
+
  protected:
   // How a newly registered sheet loads: seconds of the clock until it is due (read in the first
   // Update() after), and its waveform, or the error it fails with.
@@ -81,8 +86,11 @@ class SilentAudioDevice : public AudioDevice {
   virtual SheetLoad PlanLoad(const CueSheetData& data) const;
 
   double Now() const { return clock_.Now(); }
+  // Takes the frames the clock has moved on by from every PCM voice; a test device may listen.
+  virtual void TakePcm(PcmVoiceMix& voices, std::int64_t frames) { voices.Take(frames); }
   const AudioPlayerBook<Voice>& players() const { return players_; }
   const CueSheetRegistry& sheets() const { return sheets_; }
+  const PcmVoiceMix& pcmVoices() const { return pcmVoices_; }
 
  private:
   struct PendingSheet {
@@ -98,6 +106,9 @@ class SilentAudioDevice : public AudioDevice {
   std::map<std::string, PendingSheet, std::less<>> pending_;
   AudioPlayerBook<Voice> players_;
   AudioCategories categories_;
+  PcmVoiceMix pcmVoices_{kPcmRate};
+  double pcmStart_ = clock_.Now();
+  std::int64_t pcmFramesTaken_ = 0;
 };
 
 }  // namespace engine

@@ -37,4 +37,11 @@ PlaybackId FakeAudioDevice::Start(PlayerId player) {
   return playback;
 }
 
+void FakeAudioDevice::TakePcm(PcmVoiceMix& voices, std::int64_t frames) {
+  if (voices.count() == 0) return;
+  const std::size_t at = pcmHeard_.size();
+  pcmHeard_.resize(at + static_cast<std::size_t>(frames) * 2, 0.0f);
+  voices.MixInto(pcmHeard_.data() + at, static_cast<int>(frames));
+}
+
 }  // namespace engine::testing

@@ -1,6 +1,7 @@
 // The audio device of tests: the silent device on a clock of its own that only the test moves, with
 // cue sheets that load after a scripted delay or fail, a settable output latency, and every player's
-// and playback's parameters readable, so that a test can check what the game asked for.
+// and playback's parameters readable, and what the PCM voices played kept, so that a test can check what
+// the game asked for.
 //   auto& device = engine::testing::FakeAudioDevice::InstallIn(world.runtime().Get<engine::AudioService>());
 //   device.AdvanceClock(dt);
 #pragma once
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_service.h"
 #include "engine/audio/silent_audio_device.h"
@@ -52,15 +54,21 @@ class FakeAudioDevice : private FakeAudioClock, public SilentAudioDevice {
   int CueSheetRegistrations(std::string_view name) const { return sheets().Registrations(name); }
   // Starts of known players, refused ones included.
   int StartCount() const { return startCount_; }
+  // PCM voices open (closed ones go at the next Update), and what they played, mixed as an output
+  // would have (interleaved stereo at kPcmRate), over every stretch of the clock while one was open.
+  std::size_t PcmVoiceCount() const { return pcmVoices().count(); }
+  const std::vector<float>& PcmHeard() const { return pcmHeard_; }
 
   PlaybackId Start(PlayerId player) override;
 
  protected:
   SheetLoad PlanLoad(const CueSheetData& data) const override;
+  void TakePcm(PcmVoiceMix& voices, std::int64_t frames) override;
 
  private:
   int latencyMs_ = 0;
   int startCount_ = 0;
+  std::vector<float> pcmHeard_;
   std::map<std::string, CueSheetScript, std::less<>> scripts_;
 };
 

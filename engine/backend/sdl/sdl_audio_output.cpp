@@ -10,7 +10,11 @@
 namespace engine {
 
 SdlAudioOutput::SdlAudioOutput(Options options)
-    : rate_(options.rate), bufferFrames_(options.bufferFrames), latencyFrames_(options.bufferFrames), mixer_(options.rate) {}
+    : rate_(options.rate),
+      bufferFrames_(options.bufferFrames),
+      latencyFrames_(options.bufferFrames),
+      mixer_(options.rate),
+      pcmVoices_(options.rate) {}
 
 SdlAudioOutput::~SdlAudioOutput() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);  // waits for a running callback
@@ -48,9 +52,12 @@ bool SdlAudioOutput::Open() {
 void SdlAudioOutput::Callback(void* self, std::uint8_t* stream, int length) {
   auto* output = static_cast<SdlAudioOutput*>(self);
   const int frames = length / static_cast<int>(sizeof(float) * 2);
-  std::lock_guard lock(output->mixerMutex_);
-  output->mixer_.Mix(reinterpret_cast<float*>(stream), frames);
-  output->lastBufferAt_ = std::chrono::steady_clock::now();
+  {
+    std::lock_guard lock(output->mixerMutex_);
+    output->mixer_.Mix(reinterpret_cast<float*>(stream), frames);
+    output->lastBufferAt_ = std::chrono::steady_clock::now();
+  }
+  output->pcmVoices_.MixInto(reinterpret_cast<float*>(stream), frames);
 }
 
 std::int64_t SdlAudioOutput::FramesToMs(std::int64_t frames) const { return frames * 1000 / rate_; }
@@ -60,6 +67,7 @@ int SdlAudioOutput::OutputLatencyMs() const { return static_cast<int>(FramesToMs
 void SdlAudioOutput::Update() {
   FinishLoads();
   ReadVoices();
+  pcmVoices_.Prune();
 }
 
 void SdlAudioOutput::FinishLoads() {

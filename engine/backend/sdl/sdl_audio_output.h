@@ -24,6 +24,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_player_book.h"
 #include "engine/audio/cue_sheet_registry.h"
+#include "engine/audio/pcm_voice_mix.h"
 
 namespace engine {
 
@@ -87,6 +88,8 @@ class SdlAudioOutput : public AudioDevice {
 
   int OutputLatencyMs() const override;
 
+  std::shared_ptr<PcmVoice> OpenPcmVoice() override { return pcmVoices_.Open(); }
+
  private:
   // The mixer holds each playback's voice; the book keeps nothing beside it.
   using Playback = AudioPlayerBook<>::Playback;
@@ -111,6 +114,8 @@ class SdlAudioOutput : public AudioDevice {
   AudioMixer mixer_;
   // When the callback last handed a buffer (none yet: the epoch).
   std::chrono::steady_clock::time_point lastBufferAt_{};
+  // Mixed after the players' sound; it has a lock of its own.
+  PcmVoiceMix pcmVoices_;
 
   std::int64_t framesHanded_ = 0;
   double frameDeviceTime_ = 0;

@@ -53,20 +53,31 @@ SDL_FPoint SdlDraw::ToTarget(const CameraProjection& camera, Vector2 world) cons
 
 SDL_Texture* SdlDraw::Texture(const std::shared_ptr<const Sprite>& sprite) {
   if (!sprite) return nullptr;
-  if (auto it = textures_.find(sprite.get()); it != textures_.end()) {
-    // A live entry is this very sprite; an expired one belonged to a freed sprite at the same address.
-    if (!it->second.sprite.expired()) return it->second.texture;
-    SDL_DestroyTexture(it->second.texture);
-    textures_.erase(it);
-  }
-  const std::size_t expected = static_cast<std::size_t>(std::max(sprite->width, 0)) *
-                               static_cast<std::size_t>(std::max(sprite->height, 0)) * 4;
-  if (sprite->width <= 0 || sprite->height <= 0 || sprite->pixels.size() != expected) {
+  auto pixelsFit = [&sprite] {
+    const std::size_t expected = static_cast<std::size_t>(std::max(sprite->width, 0)) *
+                                 static_cast<std::size_t>(std::max(sprite->height, 0)) * 4;
+    if (sprite->width > 0 && sprite->height > 0 && sprite->pixels.size() == expected) return true;
     Log::Error("Sprite `" + sprite->name + "` has " + std::to_string(sprite->pixels.size()) +
                " bytes of pixels for a size of " + std::to_string(sprite->width) + "x" +
                std::to_string(sprite->height) + "; it is not drawn");
-    return nullptr;
+    return false;
+  };
+  if (auto it = textures_.find(sprite.get()); it != textures_.end()) {
+    // A live entry is this very sprite; an expired one belonged to a freed sprite at the same address.
+    CachedTexture& cached = it->second;
+    const bool live = !cached.sprite.expired();
+    if (live && cached.version == sprite->version) return cached.texture;
+    if (live && cached.width == sprite->width && cached.height == sprite->height) {
+      // New pixels of the same size (a video's next frame): upload into the texture it has.
+      if (!pixelsFit()) return nullptr;
+      SDL_UpdateTexture(cached.texture, nullptr, sprite->pixels.data(), sprite->width * 4);
+      cached.version = sprite->version;
+      return cached.texture;
+    }
+    SDL_DestroyTexture(cached.texture);
+    textures_.erase(it);
   }
+  if (!pixelsFit()) return nullptr;
   SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                            sprite->width, sprite->height);
   if (!texture) {
@@ -75,7 +86,7 @@ SDL_Texture* SdlDraw::Texture(const std::shared_ptr<const Sprite>& sprite) {
   }
   SDL_UpdateTexture(texture, nullptr, sprite->pixels.data(), sprite->width * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  textures_[sprite.get()] = {sprite, texture};
+  textures_[sprite.get()] = {sprite, texture, sprite->version, sprite->width, sprite->height};
   return texture;
 }
 

@@ -103,6 +103,28 @@ TEST_F(SdlDrawTest, ASpriteShowsTopRowFirstTintedAndItsTextureIsCached) {
   EXPECT_EQ(draw_->cachedTextureCount(), 0u);
 }
 
+TEST_F(SdlDrawTest, ASpriteWhosePixelsChangeIsUploadedAgainWhenItsVersionMoves) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->width = 1;
+  sprite->height = 1;
+  sprite->pixels = {255, 0, 0, 255};
+  draw_->DrawQuad(camera_, Rect{-32, -32, 64, 64}, sprite, Color::White());
+  EXPECT_TRUE(Near(Pixel(32, 32), 255, 0, 0));
+
+  // The same size (a video's next frame) and a new size (a clip of another size) both show.
+  sprite->pixels = {0, 0, 255, 255};
+  ++sprite->version;
+  draw_->DrawQuad(camera_, Rect{-32, -32, 64, 64}, sprite, Color::White());
+  EXPECT_TRUE(Near(Pixel(32, 32), 0, 0, 255));
+  sprite->width = 2;
+  sprite->pixels = {0, 255, 0, 255, 255, 255, 255, 255};
+  ++sprite->version;
+  draw_->DrawQuad(camera_, Rect{-32, -32, 64, 64}, sprite, Color::White());
+  EXPECT_TRUE(Near(Pixel(16, 32), 0, 255, 0));
+  EXPECT_TRUE(Near(Pixel(48, 32), 255, 255, 255));
+  EXPECT_EQ(draw_->cachedTextureCount(), 1u);
+}
+
 TEST_F(SdlDrawTest, ASpriteWhosePixelsDoNotMatchItsSizeIsNotDrawn) {
   auto sprite = std::make_shared<Sprite>();
   sprite->width = 4;
