@@ -13,6 +13,7 @@
 #include "core/audio/addressable_audio_source.h"
 #include "core/app/app_hooks.h"
 #include "core/app/game_manager.h"
+#include "core/app/start_up_frame_settings.h"
 #include "core/catalogue/asset_manager.h"
 #include "core/catalogue/level_control.h"
 #include "core/save/mods_control.h"
@@ -368,6 +369,12 @@ int Session::Run() {
                  request.errorCode.empty() ? "" : " ", request.errorCode.c_str());
     if (onResult) onResult(0);
   };
+  // What the first scene does at launch, the stored play settings among it, until the front end exists.
+  // The play session has no frame clock to replace the start rate with the display's, so it keeps the
+  // rate it paces at.
+  const int targetFrameRate = engine::Time::Current().targetFrameRate();
+  RunStartUpSteps();
+  engine::Time::Current().SetTargetFrameRate(targetFrameRate);
 
   // The app root: the scene switcher, the level hand-over and the routine host of the UI.
   engine::GameObject& appRoot = engine::World::Current().Create("AppRoot");

@@ -1,5 +1,5 @@
 # Runs the executable's play command and checks how it ended.
-#   -DQV=exe -DARGS="a|b" -DEXPECT_RC=n [-DEXPECT_ERR=regex] [-DREJECT_ERR=regex]
+#   -DQV=exe -DCONFIG=folder -DARGS="a|b" -DEXPECT_RC=n [-DEXPECT_ERR=regex] [-DREJECT_ERR=regex]
 #   -DPLAN=touch_plan -DCHART=file -DLEAVE="i|j": first writes a touch script from the chart that leaves
 #     those roomy taps alone (OUT.touches.json) and plays it with --touches.
 #   -DSAME_REPORT=1: runs twice with --report and --judgements into two files each and compares them
@@ -9,6 +9,13 @@
 #   -DEXPECT_FIELDS="key=value|...": the report holds each field with exactly that text.
 #   -DEXPECT_PNG=file: after a plain run, the file is a PNG of the reference size, 1080x1920.
 string(REPLACE "|" ";" args "${ARGS}")
+# Every run starts from an empty settings store of its own (-DCONFIG=folder), never the user's: the
+# stored play settings reach the level, and a load lock left by another run would change its timing.
+function(fresh_settings)
+  file(REMOVE_RECURSE ${CONFIG})
+  file(MAKE_DIRECTORY ${CONFIG})
+  set(ENV{XDG_CONFIG_HOME} ${CONFIG})
+endfunction()
 if(DEFINED PLAN)
   string(REPLACE "|" ";" leave "${LEAVE}")
   execute_process(COMMAND ${PLAN} ${CHART} ${OUT}.touches.json ${leave} RESULT_VARIABLE rc OUTPUT_VARIABLE planned
@@ -21,6 +28,7 @@ if(DEFINED PLAN)
 endif()
 
 if(NOT SAME_REPORT AND NOT FULL_MARKS AND NOT DEFINED EXPECT_FIELDS)
+  fresh_settings()
   execute_process(COMMAND ${QV} play ${args} RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc STREQUAL "${EXPECT_RC}")
     message(FATAL_ERROR "expected exit status ${EXPECT_RC}, got ${rc}: ${err}")
@@ -46,6 +54,7 @@ if(SAME_REPORT)
   set(runs 1 2)
 endif()
 foreach(i ${runs})
+  fresh_settings()
   execute_process(COMMAND ${QV} play ${args} --report ${OUT}.${i}.json --judgements ${OUT}.${i}.judgements.json
                   RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
