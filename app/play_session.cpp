@@ -55,6 +55,7 @@
 #include "gameplay/judge/low_level_touch_control.h"
 #include "gameplay/modes/normal_mode_in_level_controller.h"
 #include "gameplay/modes/normal_mode_template.h"
+#include "online/sdk/desktop_sdk.h"
 
 namespace qylvane::app {
 
@@ -383,6 +384,7 @@ int Session::Run() {
     if (NormalModeInLevelController* controller = controller_.Get()) controller->Resume();
   };
   resumer_ = &resumer;
+  DesktopSDK::Install();
 
   auto selected = options_.chart.empty() ? SelectFromCatalogue() : SelectChartFile();
   if (!selected) return Fail(selected.error());
