@@ -56,6 +56,7 @@
 #include "gameplay/modes/normal_mode_in_level_controller.h"
 #include "gameplay/modes/normal_mode_template.h"
 #include "online/sdk/desktop_sdk.h"
+#include "ui/toasts/toast_control.h"
 
 namespace qylvane::app {
 
@@ -385,6 +386,7 @@ int Session::Run() {
   };
   resumer_ = &resumer;
   DesktopSDK::Install();
+  ToastControl::Install();
 
   auto selected = options_.chart.empty() ? SelectFromCatalogue() : SelectChartFile();
   if (!selected) return Fail(selected.error());
