@@ -1,4 +1,4 @@
-// The toast of a new achievement: its name beside a medal.
+// The toast of a new achievement: its name beside a badge.
 #pragma once
 
 #include <string>

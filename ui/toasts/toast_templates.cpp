@@ -110,11 +110,9 @@ void ToastTemplates::Register() {
   engine::Templates::Current().Register(kGotAchievementToast, [](GameObject& root) {
     auto& toast = root.AddComponent<GotAchievementToastControl>();
     GameObject& panel = Frame(root, toast, kGold);
-    // The medal: a gold disc (filled round) with a darker core.
-    auto& medal = Fill(panel, "Medal", kGold, 44, kPanelWidth - 44 - 122, 44, 44);
-    medal.SetType(engine::ImageType::Filled);
-    medal.SetFillMethod(engine::FillMethod::Radial360);
-    Fill(medal.gameObject(), "Core", Color{0.55f, 0.38f, 0.05f, 1}, 34, 34, 34, 34);
+    // The badge: a gold square with a darker core.
+    auto& badge = Fill(panel, "Badge", kGold, 44, kPanelWidth - 44 - 122, 44, 44);
+    Fill(badge.gameObject(), "Core", Color{0.55f, 0.38f, 0.05f, 1}, 34, 34, 34, 34);
     toast.nameText = &Label(panel, "Name", 44, kTitle, engine::TextAnchor::MiddleLeft, 200, 36, 20, 20);
   });
 }

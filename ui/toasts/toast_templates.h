@@ -1,5 +1,5 @@
 // The two toast templates, built in code for the 1080 x 1920 reference screen: a root canvas drawn over
-// every screen, a rounded-looking dark panel hanging from the top edge with an accent bar, and the
+// every screen, a dark panel hanging from the top edge with an accent bar, and the
 // texts. The roots are stored inactive, so a toast does not show before its turn.
 #pragma once
 
