@@ -177,5 +177,16 @@ TEST(ToastContent, AToastOverAScreenLetsItsTouchesThrough) {
   EXPECT_EQ(counter.taps, 1);
 }
 
+TEST(ToastControlLifetime, ASecondToastControlDestroysItsOwnObjectAndTheFirstKeepsTheQueue) {
+  engine::uitest::UiWorld ui;
+  ToastControl& first = ToastControl::Install();
+  EXPECT_EQ(&ToastControl::Install(), &first) << "installing again finds it";
+  Ref<GameObject> second = &ui.world.Create("another").AddComponent<ToastControl>().gameObject();
+  EXPECT_FALSE(second);
+  EXPECT_EQ(ToastControl::instance(), &first);
+  ToastControl::NormalToast("still", "works");
+  EXPECT_NE(first.current(), nullptr);
+}
+
 }  // namespace
 }  // namespace qylvane
