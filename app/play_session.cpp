@@ -56,6 +56,8 @@
 #include "gameplay/judge/low_level_touch_control.h"
 #include "gameplay/modes/normal_mode_in_level_controller.h"
 #include "gameplay/modes/normal_mode_template.h"
+#include "online/sdk/desktop_sdk.h"
+#include "ui/toasts/toast_control.h"
 
 namespace qylvane::app {
 
@@ -390,6 +392,8 @@ int Session::Run() {
     if (NormalModeInLevelController* controller = controller_.Get()) controller->Resume();
   };
   resumer_ = &resumer;
+  DesktopSDK::Install();
+  ToastControl::Install();
 
   auto selected = options_.chart.empty() ? SelectFromCatalogue() : SelectChartFile();
   if (!selected) return Fail(selected.error());

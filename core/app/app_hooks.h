@@ -18,6 +18,8 @@ class AppHooks {
     std::string errorCode;
     // Confirm and cancel; otherwise confirm only.
     bool withCancel = false;
+    // The title and text are shown as they stand, not looked up as keys (texts from the platform SDK).
+    bool plainTexts = false;
   };
   // The popup's result: 1 = confirm, anything else = cancelled.
   using PopupResult = std::function<void(int result)>;

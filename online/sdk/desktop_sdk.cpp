@@ -1,0 +1,58 @@
+#include "online/sdk/desktop_sdk.h"
+
+#include <utility>
+
+#include "core/app/app_hooks.h"
+#include "engine/core/log.h"
+#include "engine/core/logged_call.h"
+#include "engine/core/runtime.h"
+#include "online/sdk/sdk_helper.h"
+#include "online/sdk/sdk_helper_injector.h"
+#include "online/sdk/sdk_utils.h"
+
+namespace qylvane {
+
+DesktopSDK::DesktopSDK() : DesktopSDK(Settings()) {}
+
+void DesktopSDK::Install() { Install(Settings()); }
+
+void DesktopSDK::Install(Settings settings) {
+  SDKHelper::SetImplement(std::make_shared<DesktopSDK>(std::move(settings)));
+  SDKHelperInjector::CreateInstance();
+}
+
+std::string DesktopSDK::Platform() { return QV_PLATFORM_NAME; }
+
+std::string DesktopSDK::VersionText() { return QV_APP_VERSION; }
+
+GameVersion DesktopSDK::Version() {
+  // The build refuses a version text that is not three numbers, so this parse cannot fail.
+  GameVersion version;
+  GameVersion::TryParse(QV_APP_VERSION, version);
+  return version;
+}
+
+void DesktopSDK::Quit() { AppHooks::Current().Quit(); }
+
+void DesktopSDK::Login(std::function<void(const std::string&)>, Action onFailed, Action) {
+  engine::Log::Info("The desktop has no account service: the login fails");
+  engine::Runtime::Current().mainThread().Post([onFailed = std::move(onFailed)] {
+    if (onFailed) engine::LoggedCall("DesktopSDK.Login", onFailed);
+  });
+}
+
+void DesktopSDK::GetConfig(std::function<void(const SDKGetConfigResult&)> callback) {
+  engine::Runtime::Current().mainThread().Post([callback = std::move(callback)] {
+    if (callback) engine::LoggedCall("DesktopSDK.GetConfig", [&] { callback(SDKGetConfigResult::Success()); });
+  });
+}
+
+void DesktopSDK::AccountCenter() { engine::Log::Info("The desktop has no account centre"); }
+
+void DesktopSDK::PrivacyPolicy() { SDKUtils::OpenURL(settings_.privacyPolicyUrl); }
+
+std::string DesktopSDK::BuildHttpUrl(const std::string& path) { return settings_.serverUrl + "/game/" + path; }
+
+std::string DesktopSDK::BuildSocketIOUrl(const std::string& path) { return settings_.serverUrl + "/" + path; }
+
+}  // namespace qylvane
