@@ -55,6 +55,7 @@
 #include "gameplay/judge/low_level_touch_control.h"
 #include "gameplay/modes/normal_mode_in_level_controller.h"
 #include "gameplay/modes/normal_mode_template.h"
+#include "ui/popups/window_canvas_control.h"
 
 namespace qylvane::app {
 
@@ -368,6 +369,8 @@ int Session::Run() {
                  request.errorCode.empty() ? "" : " ", request.errorCode.c_str());
     if (onResult) onResult(0);
   };
+  // In a window the player answers them: the popup layer shows them from its first frame on.
+  if (!options_.headless) WindowCanvasControl::Install();
 
   // The app root: the scene switcher, the level hand-over and the routine host of the UI.
   engine::GameObject& appRoot = engine::World::Current().Create("AppRoot");
