@@ -301,9 +301,15 @@ void BuildSpendMoney(GameObject& root) {
   window.coinBar = coinBar;
   window.dotBar = dotBar;
 
-  // The change, centred in the row and moved as the numbers change width: icon, balance before, an
-  // arrow and the balance after.
-  GameObject& change = Child(row, "DotChange");
+  // The change: icon, balance before, an arrow and the balance after. The display's formulas move the
+  // icons and the group so that the whole stays centred on one point of the group's space, whatever
+  // the widths of the numbers; that point sits on the row's centre.
+  constexpr float kArrowWidth = 60;
+  constexpr float kAfterLeft = SpendMoneyDisplay::kChangeRight + kArrowWidth + 20;
+  GameObject& centre = Child(row, "Centre");
+  Place(centre, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-(SpendMoneyDisplay::kChangeRight + kAfterLeft) * 0.5f, 0},
+        {0, kMoneyHeight});
+  GameObject& change = Child(centre, "DotChange");
   window.dotChange = Place(change, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, kMoneyHeight});
   window.iconMoveOffset = 84;
   GameObject& coinIcon = Child(change, "CoinIcon");
@@ -317,10 +323,10 @@ void BuildSpendMoney(GameObject& root) {
   window.moneyBeforeText = AddText(before, 52, engine::TextAnchor::MiddleRight, kText);
   window.moneyBeforeText->SetWrap(false);
   GameObject& arrow = Child(change, "Arrow");
-  Place(arrow, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {SpendMoneyDisplay::kChangeRight, 0}, {60, 8});
+  Place(arrow, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {SpendMoneyDisplay::kChangeRight, 0}, {kArrowWidth, 8});
   AddImage(arrow, kDim, false);
   GameObject& after = Child(change, "MoneyAfter");
-  Place(after, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {SpendMoneyDisplay::kChangeRight + 80, 0}, {400, kMoneyHeight});
+  Place(after, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kAfterLeft, 0}, {400, kMoneyHeight});
   window.moneyAfterText = AddText(after, 52, engine::TextAnchor::MiddleLeft, kText);
   window.moneyAfterText->SetWrap(false);
 
