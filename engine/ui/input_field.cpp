@@ -127,20 +127,23 @@ void InputField::Changed() {
   onValueChanged_.Invoke(text_);
 }
 
-void InputField::Update() {
+void InputField::TrackFocus() {
   const bool focused = isFocused();
-  Input& input = Runtime::Current().Get<Input>();
-  if (focused != wasFocused_) {
-    wasFocused_ = focused;
-    input.SetTextInputActive(focused);
-    blinkTime_ = 0;
-    if (!focused) onEndEdit_.Invoke(text_);
-  }
-  if (focused) {
+  if (focused == wasFocused_) return;
+  wasFocused_ = focused;
+  Runtime::Current().Get<Input>().SetTextInputActive(focused);
+  blinkTime_ = 0;
+  if (!focused) onEndEdit_.Invoke(text_);
+}
+
+void InputField::Update() {
+  TrackFocus();
+  if (isFocused()) {
     // A copy: an edit may end the focus and with it change what the input system holds.
-    const std::vector<TextEdit> edits = input.TextEdits();
+    const std::vector<TextEdit> edits = Runtime::Current().Get<Input>().TextEdits();
     for (const TextEdit& edit : edits) Apply(edit);
     blinkTime_ += Time::Current().unscaledDeltaTime();
+    TrackFocus();  // the submit key ends the edit in the frame it is typed
   }
   Refresh();
   const bool shown = isFocused() && static_cast<long long>(blinkTime_ / std::max(0.05f, caretBlinkRate)) % 2 == 0;

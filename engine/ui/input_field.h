@@ -64,6 +64,8 @@ class InputField : public Behaviour, public PointerDownHandler, public PointerCl
   void Update() override;
 
  private:
+  // Tells the input system and onEndEdit when the focus came or went.
+  void TrackFocus();
   void Insert(std::string_view typed);
   void Changed();
   void Refresh();

@@ -12,6 +12,9 @@
 #include "tests/ui/popups/popup_fixture.h"
 #include "ui/blocking/touch_blocker.h"
 #include "ui/navigation/bottom_bar.h"
+#include "engine/ui/canvas_group.h"
+#include "ui/popups/popup_templates.h"
+#include "ui/popups/popup_window_service.h"
 #include "ui/popups/window_stack.h"
 
 namespace qylvane {
@@ -227,6 +230,56 @@ TEST(Popups, TheTouchBlockersCatcherTakesTheTapsMeantForAWindow) {
   p.ui.Step();
   p.TapOn(*object, "Panel/Buttons/Confirm");
   EXPECT_EQ(results, std::vector<int>{1});
+}
+
+}  // namespace
+}  // namespace qylvane
+
+namespace qylvane {
+namespace {
+
+TEST(Popups, AWindowFadesInAsItOpensAndLetsTouchesThroughAsItFadesOut) {
+  popuptest::PopupWorld p;
+  WindowControl& window = p.factory->PopupWindow("Title", "", nullptr, 0);
+  auto* group = window.gameObject().GetComponent<engine::CanvasGroup>();
+  ASSERT_TRUE(group);
+  EXPECT_EQ(group->alpha(), 0);
+  p.ui.world.StepFor(PopupTemplates::kOpenSeconds + 0.1);
+  EXPECT_EQ(group->alpha(), 1);
+  EXPECT_TRUE(group->blocksRaycasts());
+  window.Submit(1);
+  EXPECT_FALSE(group->blocksRaycasts());
+  p.ui.Step();
+  p.ui.Step();
+  EXPECT_LT(group->alpha(), 1);
+}
+
+}  // namespace
+}  // namespace qylvane
+
+namespace qylvane {
+namespace {
+
+TEST(Popups, ASceneConfiguredPopupRunsItsCloseEventsThenConfirmOrCancel) {
+  for (int result : {1, 0}) {
+    popuptest::PopupWorld p;
+    std::vector<std::string> log;
+    auto& service = p.ui.world.Create("service").AddComponent<PopupWindowService>();
+    service.title = "system.error";
+    service.content = "system.networkErrorRetry";
+    service.isLocal = true;
+    service.type = 1;
+    service.onClose.AddListener([&] { log.push_back("close"); });
+    service.onConfirm.AddListener([&] { log.push_back("confirm"); });
+    service.onCancel.AddListener([&] { log.push_back("cancel"); });
+    service.Show();
+    p.ui.Step();
+    WindowControl* window = WindowStack::Current().Top();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->titleText->text(), "Error");
+    window->Submit(result);
+    EXPECT_EQ(log, (std::vector<std::string>{"close", result ? "confirm" : "cancel"}));
+  }
 }
 
 }  // namespace
