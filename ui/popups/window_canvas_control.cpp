@@ -109,9 +109,11 @@ WindowControl& WindowCanvasControl::PopupWindow(std::string title, std::string t
 WindowControl& WindowCanvasControl::LocalizedPopupWindow(const std::string& titleKey, const std::string& tipTextKey,
                                                          WindowControl::Callback onComplete, int32_t type,
                                                          std::optional<std::string> errCode) {
-  std::string text = MultiLanguageService::GetLocaleText(tipTextKey);
+  // A key the tables lack shows as itself: a window with no words could not be answered knowingly.
+  std::string text = MultiLanguageService::GetLocaleText(tipTextKey, tipTextKey);
   if (errCode) text += " (" + *errCode + ")";
-  return PopupWindow(MultiLanguageService::GetLocaleText(titleKey), std::move(text), std::move(onComplete), type);
+  return PopupWindow(MultiLanguageService::GetLocaleText(titleKey, titleKey), std::move(text), std::move(onComplete),
+                     type);
 }
 
 InputWindowControl& WindowCanvasControl::PopupInputWindow(std::string title, std::string tipText,
@@ -129,8 +131,10 @@ InputWindowControl& WindowCanvasControl::LocalizedPopupInputWindow(const std::st
                                                                    const std::string& placeholderKey,
                                                                    InputWindowControl::TextCallback onComplete,
                                                                    bool hasCancelButton) {
-  return PopupInputWindow(MultiLanguageService::GetLocaleText(titleKey), MultiLanguageService::GetLocaleText(tipTextKey),
-                          MultiLanguageService::GetLocaleText(placeholderKey), std::move(onComplete), hasCancelButton);
+  return PopupInputWindow(MultiLanguageService::GetLocaleText(titleKey, titleKey),
+                          MultiLanguageService::GetLocaleText(tipTextKey, tipTextKey),
+                          MultiLanguageService::GetLocaleText(placeholderKey, placeholderKey), std::move(onComplete),
+                          hasCancelButton);
 }
 
 SpendMoneyWindowControl& WindowCanvasControl::PopupSpendMoneyWindow(int32_t count, bool isCoin,

@@ -32,7 +32,8 @@ class WindowCanvasControl : public engine::Behaviour {
   // A type with no template, or a missing instance, is a caller error: it throws.
   WindowControl& PopupWindow(std::string title, std::string tipText, WindowControl::Callback onComplete, int32_t type);
   WindowControl& PopupWindow(WindowControl::Callback onComplete, int32_t type);
-  // The texts by locale key; an error code, when given, is shown after the text in parentheses.
+  // The texts by locale key (a key the tables lack shows as itself); an error code, when given, is
+  // shown after the text in parentheses.
   WindowControl& LocalizedPopupWindow(const std::string& titleKey, const std::string& tipTextKey,
                                       WindowControl::Callback onComplete, int32_t type,
                                       std::optional<std::string> errCode = std::nullopt);

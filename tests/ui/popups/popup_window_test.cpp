@@ -184,6 +184,13 @@ INSTANTIATE_TEST_SUITE_P(Popups, ErrorCodes,
                                            CodeCase{"EmptyCode", "", "Could not reach the server. Try again? ()"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Popups, AKeyTheTablesLackShowsAsItself) {
+  PopupWorld p;
+  WindowControl& window = p.factory->LocalizedPopupWindow("no.title", "no.text", nullptr, 0, std::string("7"));
+  EXPECT_EQ(window.titleText->text(), "no.title");
+  EXPECT_EQ(window.tipTextText->text(), "no.text (7)");
+}
+
 TEST(Popups, AnUnknownTypeIsACallerError) {
   PopupWorld p;
   EXPECT_THROW(p.factory->PopupWindow("Title", "", nullptr, 3), std::out_of_range);
