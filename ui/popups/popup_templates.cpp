@@ -228,7 +228,8 @@ engine::InputField& AddField(GameObject& panel, const std::string& name, int fon
   auto& field = object.AddComponent<engine::InputField>();
   GameObject& placeholder = Child(object, "Placeholder");
   Place(placeholder, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-60, 0});
-  engine::Text& placeholderText = AddText(placeholder, fontSize, engine::TextAnchor::MiddleLeft, {0.45f, 0.48f, 0.55f, 1});
+  engine::Text& placeholderText =
+      AddText(placeholder, fontSize, engine::TextAnchor::MiddleLeft, {0.45f, 0.48f, 0.55f, 1});
   placeholderText.SetWrap(false);
   field.placeholder = placeholderText;
   if (placeholderOut) *placeholderOut = &placeholderText;

@@ -11,7 +11,9 @@ SpendMoneyDisplay SpendMoneyDisplay::For(int32_t balance, int32_t count) {
   return d;
 }
 
-float SpendMoneyDisplay::IconX(float iconMoveOffset, float beforeWidth) { return kIconRight - iconMoveOffset - beforeWidth; }
+float SpendMoneyDisplay::IconX(float iconMoveOffset, float beforeWidth) {
+  return kIconRight - iconMoveOffset - beforeWidth;
+}
 
 float SpendMoneyDisplay::ChangeX(float iconX, float afterWidth) { return (kChangeRight - iconX - afterWidth) * 0.5f; }
 

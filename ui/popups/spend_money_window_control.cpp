@@ -62,7 +62,8 @@ void SpendMoneyWindowControl::OnEnable() {
 
 void SpendMoneyWindowControl::OnDisable() {
   if (engine::Runtime* runtime = engine::Runtime::CurrentOrNull())
-    if (PopupBalances* balances = runtime->Find<PopupBalances>()) balances->onChanged().RemoveListener(balanceListener_);
+    if (PopupBalances* balances = runtime->Find<PopupBalances>())
+      balances->onChanged().RemoveListener(balanceListener_);
   balanceListener_ = 0;
 }
 

@@ -25,7 +25,8 @@ WindowControl* WindowStack::Top() const {
 }
 
 std::size_t WindowStack::Count() const {
-  return static_cast<std::size_t>(std::count_if(windows_.begin(), windows_.end(), [](const auto& w) { return bool(w); }));
+  return static_cast<std::size_t>(
+      std::count_if(windows_.begin(), windows_.end(), [](const auto& w) { return static_cast<bool>(w); }));
 }
 
 void WindowStack::CancelCurrentWindow() {

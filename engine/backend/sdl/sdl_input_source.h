@@ -1,6 +1,7 @@
 // The desktop's input source: SDL touch fingers, the mouse's left button as finger 0, the escape key,
-// typing (SDL text input and the editing keys, only while a text field has focus) and the window size. The backend's event pump hands it every SDL event; it keeps those it understands
-// until the input system collects them.
+// typing (SDL text input and the editing keys, only while a text field has focus) and the window
+// size. The backend's event pump hands it every SDL event; it keeps those it understands until the
+// input system collects them.
 //
 // SDL measures y downwards from the top; events leave here with the origin at the bottom left. Touch
 // fingers get ids from 1 upwards, a new id per touch, so they never collide with the mouse. Mouse events

@@ -83,9 +83,10 @@ TEST_P(SpendMoneyNumbers, TheWindowShowsTheBalanceBeforeAndAfterAndConfirmsOnlyW
 }
 
 INSTANTIATE_TEST_SUITE_P(Popups, SpendMoneyNumbers,
-                         ::testing::Values(MoneyCase{100, 120, "100", "-20", false}, MoneyCase{120, 120, "120", "0", true},
-                                           MoneyCase{500, 120, "500", "380", true}, MoneyCase{0, 1, "0", "-1", false},
-                                           MoneyCase{7, 0, "7", "7", true}));
+                         ::testing::Values(MoneyCase{100, 120, "100", "-20", false},
+                                           MoneyCase{120, 120, "120", "0", true},
+                                           MoneyCase{500, 120, "500", "380", true},
+                                           MoneyCase{0, 1, "0", "-1", false}, MoneyCase{7, 0, "7", "7", true}));
 
 TEST(Popups, TheSpendMoneyLayoutFollowsTheWidthsOfItsNumbers) {
   // The icon sits left of the balance, the change mark centres in what is left.

@@ -84,7 +84,8 @@ class PopupPictures : public ::testing::Test {
 
 TEST_F(PopupPictures, AMessageWindowWithAWrappedChineseText) {
   WindowControl& window = p.factory->PopupWindow(
-      "网络错误", "无法连接到服务器。请检查网络设置后再试一次，如果问题仍然存在，请稍后再来。", nullptr, 0);
+      "网络错误", "无法连接到服务器。请检查网络设置后再试一次，如果问题仍然存在，请稍后再来。",
+      nullptr, 0);
   DrawAndCheck(window.gameObject(), "message");
   EXPECT_TRUE(Near(confirmPixel, 64, 153, 242));
   if (fonts_) {

@@ -83,8 +83,11 @@ TEST(Popups, AWindowOpenedTheFrameBeforeASceneSwitchIsStillOpenAfterIt) {
 TEST(Popups, SubmittingALowerWindowClosesThatWindowAndLeavesTheTopOpen) {
   PopupWorld p;
   std::vector<std::string> log;
-  WindowControl& lower = p.factory->PopupWindow("Lower", "", [&](int r) { log.push_back("lower " + std::to_string(r)); }, 1);
-  WindowControl& upper = p.factory->PopupWindow("Upper", "", [&](int r) { log.push_back("upper " + std::to_string(r)); }, 1);
+  const auto logAs = [&](std::string name) {
+    return [&log, name](int r) { log.push_back(name + " " + std::to_string(r)); };
+  };
+  WindowControl& lower = p.factory->PopupWindow("Lower", "", logAs("lower"), 1);
+  WindowControl& upper = p.factory->PopupWindow("Upper", "", logAs("upper"), 1);
   p.ui.Step();
   lower.Submit(1);
   EXPECT_EQ(WindowStack::Current().Top(), &upper);
@@ -223,7 +226,8 @@ TEST(Popups, TheTouchBlockersCatcherTakesTheTapsMeantForAWindow) {
   engine::GameObject& blockerRoot = p.ui.world.Create("touch blocker");
   auto& blocker = blockerRoot.AddComponent<TouchBlocker>();
   engine::Canvas& canvas = p.ui.MakeCanvas("catcher canvas", 2000);
-  engine::GameObject& catcher = p.ui.PlaceImage(canvas.gameObject(), "catcher", {0, 0, 1080, 1920}, {0, 0, 0, 0}).gameObject();
+  engine::GameObject& catcher =
+      p.ui.PlaceImage(canvas.gameObject(), "catcher", {0, 0, 1080, 1920}, {0, 0, 0, 0}).gameObject();
   blocker.blocker = catcher;
   std::vector<int> results;
   WindowControl& window = p.factory->PopupWindow("Title", "", [&](int r) { results.push_back(r); }, 1);
