@@ -17,6 +17,7 @@ class InputTransCodeWindowControl : public WindowControl {
  public:
   using TextCallback = std::function<void(const std::string& code)>;
 
+  // Takes the code; the base's integer callback stays unused.
   TextCallback onComplete;
 
   // Scene data.

@@ -18,6 +18,7 @@ class InputWindowControl : public WindowControl {
 
   // The submitted text.
   std::string input;
+  // Takes the text; the base's integer callback stays unused.
   TextCallback onComplete;
 
   // Scene data.

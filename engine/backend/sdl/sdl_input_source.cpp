@@ -37,7 +37,11 @@ void SdlInputSource::SetTextInputActive(bool active) {
     SDL_StopTextInput();
 }
 
-SdlInputSource::SdlInputSource(std::function<double()> realTimeNow) : realTimeNow_(std::move(realTimeNow)) {}
+SdlInputSource::SdlInputSource(std::function<double()> realTimeNow) : realTimeNow_(std::move(realTimeNow)) {
+  // SDL starts its text input with the video on desktops; it waits here until a text field has focus,
+  // so no input method opens over a play.
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_StopTextInput();
+}
 
 double SdlInputSource::EventTime(Uint32 timestamp) const {
   double now = realTimeNow_ ? realTimeNow_() : 0.0;
