@@ -58,6 +58,7 @@
 #include "gameplay/modes/normal_mode_template.h"
 #include "online/sdk/desktop_sdk.h"
 #include "ui/toasts/toast_control.h"
+#include "ui/popups/window_canvas_control.h"
 
 namespace qylvane::app {
 
@@ -371,6 +372,8 @@ int Session::Run() {
                  request.errorCode.empty() ? "" : " ", request.errorCode.c_str());
     if (onResult) onResult(0);
   };
+  // In a window the player answers them: the popup layer shows them from its first frame on.
+  if (!options_.headless) WindowCanvasControl::Install();
   // What the first scene does at launch, the stored play settings among it, until the front end exists.
   // The play session has no frame clock to replace the start rate with the display's, so it keeps the
   // rate it paces at.

@@ -1,6 +1,7 @@
 // What core services need from the layers above them: the popup window of the UI framework and the
-// application's quit. Those layers install them when they start; until then a popup cannot be shown
-// (it is logged and answered as cancelled) and quitting ends the frame loop. A runtime service:
+// application's quit. Those layers install them when they start (the popup factory, as it becomes the
+// instance, shows these popups as real windows); until then a popup cannot be shown (it is logged and
+// answered as cancelled) and quitting ends the frame loop. A runtime service:
 // `AppHooks::Current()`.
 #pragma once
 

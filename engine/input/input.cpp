@@ -17,6 +17,14 @@ void Input::SetSource(std::shared_ptr<InputSource> source) {
   touches_.clear();
   pending_.clear();
   escapeReleased_ = false;
+  textEdits_.clear();
+  if (source_) source_->SetTextInputActive(textInputActive_);
+}
+
+void Input::SetTextInputActive(bool active) {
+  if (active == textInputActive_) return;
+  textInputActive_ = active;
+  if (source_) source_->SetTextInputActive(active);
 }
 
 void Input::BeginFrame() {
@@ -25,6 +33,7 @@ void Input::BeginFrame() {
 
 void Input::ProcessPending() {
   escapeReleased_ = false;
+  textEdits_.clear();
   std::erase_if(touches_, [](const Touch& t) { return !t.InProgress(); });
   for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
 
@@ -43,6 +52,10 @@ void Input::Apply(const InputEvent& e, std::vector<int>& crossed, std::vector<in
                   std::vector<InputEvent>& waiting) {
   if (e.kind == InputEvent::Kind::EscapeReleased) {
     escapeReleased_ = true;
+    return;
+  }
+  if (e.kind == InputEvent::Kind::Text) {
+    textEdits_.push_back(e.edit);
     return;
   }
   if (Contains(held, e.fingerId)) {

@@ -51,6 +51,13 @@ class Input {
   // The escape (back) key was released since the previous processing.
   bool EscapeReleased() const { return escapeReleased_; }
 
+  // What was typed since the previous processing, in order (empty while no text field has focus
+  // on a platform that only types into one).
+  const std::vector<TextEdit>& TextEdits() const { return textEdits_; }
+  // Whether a text field wants typing; kept across a change of source.
+  void SetTextInputActive(bool active);
+  bool TextInputActive() const { return textInputActive_; }
+
   // From the source; zero without one.
   ScreenSize Size() const;
   ScreenRect SafeArea() const;
@@ -71,6 +78,8 @@ class Input {
   std::vector<int> crossed_;
   std::vector<int> held_;
   bool escapeReleased_ = false;
+  std::vector<TextEdit> textEdits_;
+  bool textInputActive_ = false;
 };
 
 }  // namespace engine

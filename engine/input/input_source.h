@@ -18,6 +18,9 @@ class InputSource {
   virtual void Collect(std::vector<InputEvent>& out) = 0;
 
   virtual ScreenSize Size() const = 0;
+  // A text field took or lost the focus: a platform with an on-screen keyboard or an input method
+  // starts or stops it. Sources without typing ignore it.
+  virtual void SetTextInputActive(bool active) {}
   // The part of the screen not covered by notches or rounded corners; the whole screen by default.
   virtual ScreenRect SafeArea() const {
     ScreenSize s = Size();

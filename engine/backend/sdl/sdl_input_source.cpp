@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/sdl_input_source.h"
 
+#include <optional>
+
 namespace engine {
 
 namespace {
@@ -8,9 +10,38 @@ namespace {
 // event was made up without one).
 constexpr Sint64 kMaxEventAgeMs = 1000;
 
+// The editing keys a focused text field understands; held keys repeat.
+std::optional<TextEdit::Kind> EditKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_BACKSPACE: return TextEdit::Kind::Backspace;
+    case SDLK_DELETE: return TextEdit::Kind::Delete;
+    case SDLK_LEFT: return TextEdit::Kind::Left;
+    case SDLK_RIGHT: return TextEdit::Kind::Right;
+    case SDLK_HOME: return TextEdit::Kind::Home;
+    case SDLK_END: return TextEdit::Kind::End;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return TextEdit::Kind::Submit;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
-SdlInputSource::SdlInputSource(std::function<double()> realTimeNow) : realTimeNow_(std::move(realTimeNow)) {}
+void SdlInputSource::SetTextInputActive(bool active) {
+  if (active == textInputActive_) return;
+  textInputActive_ = active;
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  if (active)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
+SdlInputSource::SdlInputSource(std::function<double()> realTimeNow) : realTimeNow_(std::move(realTimeNow)) {
+  // SDL starts its text input with the video on desktops; it waits here until a text field has focus,
+  // so no input method opens over a play.
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_StopTextInput();
+}
 
 double SdlInputSource::EventTime(Uint32 timestamp) const {
   double now = realTimeNow_ ? realTimeNow_() : 0.0;
@@ -67,6 +98,16 @@ bool SdlInputSource::HandleEvent(const SDL_Event& event) {
         Add(it->second, up ? TouchPhase::Ended : TouchPhase::Moved, x, y, EventTime(f.timestamp));
         if (up) fingers_.erase(it);
       }
+      return true;
+    }
+    case SDL_TEXTINPUT:
+      if (!textInputActive_) return false;
+      events_.push_back(InputEvent::Text(TextEdit::Typed(event.text.text)));
+      return true;
+    case SDL_KEYDOWN: {
+      const std::optional<TextEdit::Kind> key = EditKey(event.key.keysym.sym);
+      if (!textInputActive_ || !key) return false;
+      events_.push_back(InputEvent::Text(TextEdit::Key(*key)));
       return true;
     }
     case SDL_KEYUP:

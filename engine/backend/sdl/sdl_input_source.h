@@ -1,6 +1,7 @@
-// The desktop's input source: SDL touch fingers, the mouse's left button as finger 0, the escape key
-// and the window size. The backend's event pump hands it every SDL event; it keeps those it understands
-// until the input system collects them.
+// The desktop's input source: SDL touch fingers, the mouse's left button as finger 0, the escape key,
+// typing (SDL text input and the editing keys, only while a text field has focus) and the window
+// size. The backend's event pump hands it every SDL event; it keeps those it understands until the
+// input system collects them.
 //
 // SDL measures y downwards from the top; events leave here with the origin at the bottom left. Touch
 // fingers get ids from 1 upwards, a new id per touch, so they never collide with the mouse. Mouse events
@@ -33,6 +34,9 @@ class SdlInputSource : public InputSource {
 
   void Collect(std::vector<InputEvent>& out) override;
   ScreenSize Size() const override { return size_; }
+  // Starts or stops SDL's text input (when video is up), and with it the typing events passed on.
+  void SetTextInputActive(bool active) override;
+  bool textInputActive() const { return textInputActive_; }
 
  private:
   // When the event happened: now, less the age that SDL's own timestamp shows.
@@ -45,6 +49,7 @@ class SdlInputSource : public InputSource {
   bool mouseDown_ = false;
   std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
   int nextFinger_ = 1;
+  bool textInputActive_ = false;
 };
 
 }  // namespace engine
