@@ -18,15 +18,23 @@ EasyPoolChild& EasyPoolChild::AddNoteTo(engine::GameObject& root, engine::Sprite
   engine::Ref<EasyPoolChild> self(&child);
   engine::Ref<engine::SpriteRenderer> sprite(&target);
   child.triggers.resize(2);
+  // Runs twice: at the miss it dims the note, after the offset it gives the renderer back.
+  child.triggers[kMissedEvent].offset = kMissShowTime;
   child.triggers[kMissedEvent].events.AddListener([self, sprite] {
     if (!self || !sprite) return;
+    if (self->dirty) {
+      self->ReturnToPool();
+      return;
+    }
     engine::Color c = sprite->color();
     c.a *= 0.35f;
     sprite->SetColor(c);
     self->SetDirty();
   });
   child.triggers[kHoldEndedEvent].events.AddListener([self] {
-    if (self) self->SetDirty();
+    if (!self) return;
+    self->SetDirty();
+    self->ReturnToPool();
   });
   return child;
 }
