@@ -21,6 +21,7 @@ struct PackKeys {
   static constexpr const char* kAssetList = "AssetList";
   static constexpr const char* kTapSound = "se.tap.wav";
   static constexpr const char* kDragSound = "se.drag.wav";
+  static constexpr const char* kCrashSound = "se.crash.wav";
 };
 
 struct PackResult {

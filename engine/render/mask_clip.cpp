@@ -59,6 +59,17 @@ void Split(std::span<const Vector2> polygon, Vector2 a, Vector2 b, std::vector<V
   }
 }
 
+// Every point of `polygon` inside (or on) the counter-clockwise convex `outline`.
+bool Contains(std::span<const Vector2> outline, std::span<const Vector2> polygon) {
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const Vector2 a = outline[i];
+    const Vector2 edge = outline[(i + 1) % outline.size()] - a;
+    for (Vector2 p : polygon)
+      if (Cross(edge, p - a) < 0.0f) return false;
+  }
+  return true;
+}
+
 bool HasArea(std::span<const Vector2> polygon) { return polygon.size() >= 3 && SignedArea(polygon) > kMinArea; }
 
 }  // namespace
@@ -137,6 +148,15 @@ void MaskClip::Clip(std::span<const Vector2> polygon, Keep keep) {
   for (const Mask& mask : masks_) reached = reached || Overlap(min, max, mask.min, mask.max);
   if (!reached) {
     if (keep == Keep::Outside) {
+      pieces_.Add(subject_);
+      keptWhole_ = true;
+    }
+    return;
+  }
+  // Wholly inside one mask: all of it is inside, nothing outside.
+  for (const Mask& mask : masks_) {
+    if (!Contains(Outline(mask), subject_)) continue;
+    if (keep == Keep::Inside) {
       pieces_.Add(subject_);
       keptWhole_ = true;
     }

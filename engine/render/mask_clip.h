@@ -30,7 +30,8 @@ class MaskClip {
   void Clip(std::span<const Vector2> polygon, Keep keep);
   int pieceCount() const { return static_cast<int>(pieces_.starts.size()); }
   std::span<const Vector2> piece(int index) const { return pieces_.Piece(index); }
-  // The last Clip kept the polygon whole: no mask reached it.
+  // The last Clip kept the polygon whole: no mask reached it (outside), or one mask holds all of it
+  // (inside).
   bool keptWhole() const { return keptWhole_; }
 
  private:
