@@ -22,7 +22,6 @@
 #include "gameplay/objects/camera_control.h"
 #include "gameplay/objects/canvas_control.h"
 #include "gameplay/objects/challenge_time_control.h"
-#include "gameplay/objects/hit_fx_information.h"
 #include "gameplay/chart/chart_time.h"
 #include "gameplay/objects/line_control.h"
 #include "gameplay/objects/lines_group_information.h"
@@ -36,6 +35,24 @@ namespace {
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
+
+InLevel::Chart DemoChart(const char* key) {
+  std::ifstream file(std::filesystem::path(QV_BINARY_DIR) / "content" / "pack" / "charts" / (std::string(key) + ".json"));
+  EXPECT_TRUE(file) << "the demo pack is not built";
+  std::stringstream text;
+  text << file.rdbuf();
+  auto chart = InLevel::Chart::Read(text.str());
+  EXPECT_TRUE(chart.ok()) << chart.error();
+  return chart.ok() ? chart.value() : InLevel::Chart{};
+}
+
+bool Near(engine::Color a, engine::Color b, float tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+float Distance(engine::Color a, engine::Color b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 class LevelScreenshotTest : public LevelFixture {
  protected:
@@ -100,13 +117,7 @@ class LevelScreenshotTest : public LevelFixture {
 };
 
 TEST_F(LevelScreenshotTest, ADemoLevelAFewSecondsInShowsItsLinesAndNotesWhereTheCameraPutsThem) {
-  std::ifstream file(std::filesystem::path(QV_BINARY_DIR) / "content" / "pack" / "charts" / "chart.lumen.HD.json");
-  ASSERT_TRUE(file) << "the demo pack is not built";
-  std::stringstream text;
-  text << file.rdbuf();
-  auto chart = InLevel::Chart::Read(text.str());
-  ASSERT_TRUE(chart.ok()) << chart.error();
-  LevelInformation& info = BuildLevel(chart.value(), 3.0f);
+  LevelInformation& info = BuildLevel(DemoChart("chart.lumen.HD"), 3.0f);
   // The clock and the canvas motion are held; the test sets the time.
   info.progressControl->SetEnabled(false);
   info.canvasControl->SetEnabled(false);
@@ -119,23 +130,12 @@ TEST_F(LevelScreenshotTest, ADemoLevelAFewSecondsInShowsItsLinesAndNotesWhereThe
     PlaceCanvases(info, beats);
     Step();
   }
-
-  target_ = std::make_unique<engine::testing::SoftwareRenderTarget>(
-      kWidth, kHeight, engine::testing::SoftwareRenderTarget::Mode::Surface);
-  ASSERT_TRUE(target_->ok()) << target_->error();
-  surface_ = target_->surface();
-  sdl_ = target_->renderer();
-  renderer_ = std::make_unique<engine::WorldRenderer>(sdl_);
-  renderer_->Draw();
-
-  const std::filesystem::path dir = std::filesystem::path(QV_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(dir);
-  const auto saved = engine::SdlDraw::SaveTargetPng(sdl_, (dir / "level_test.png").string());
-  EXPECT_TRUE(saved.ok()) << saved.error();
+  Draw("level_test");
 
   const engine::Camera* camera = engine::Camera::main();
   ASSERT_NE(camera, nullptr);
-  const engine::Color background = camera->backgroundColor();
+  // The field's background is the theme's.
+  const engine::Color background = info.chart.themes.at(0).colorsList.at(0).ToColor();
   int lit = 0;
   for (int y = 0; y < kHeight; y += 2)
     for (int x = 0; x < kWidth; x += 2) {
@@ -162,24 +162,6 @@ TEST_F(LevelScreenshotTest, ADemoLevelAFewSecondsInShowsItsLinesAndNotesWhereThe
     ++checked;
   }
   EXPECT_GT(checked, 0) << "no tap in view";
-}
-
-InLevel::Chart DemoChart(const char* key) {
-  std::ifstream file(std::filesystem::path(QV_BINARY_DIR) / "content" / "pack" / "charts" / (std::string(key) + ".json"));
-  EXPECT_TRUE(file) << "the demo pack is not built";
-  std::stringstream text;
-  text << file.rdbuf();
-  auto chart = InLevel::Chart::Read(text.str());
-  EXPECT_TRUE(chart.ok()) << chart.error();
-  return chart.ok() ? chart.value() : InLevel::Chart{};
-}
-
-bool Near(engine::Color a, engine::Color b, float tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-float Distance(engine::Color a, engine::Color b) {
-  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
 TEST_F(LevelScreenshotTest, DuringChallengeTimeTheMasksCircleShowsTheStretchsTheme) {
