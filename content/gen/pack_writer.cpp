@@ -189,7 +189,8 @@ PackResult WritePack(const std::string& sourceDir, const std::string& outDir, co
 
   const std::pair<const char*, std::vector<float>> sounds[] = {
       {PackKeys::kTapSound, SongSynth::RenderClick(1760, 0.012)},
-      {PackKeys::kDragSound, SongSynth::RenderClick(2637, 0.006)}};
+      {PackKeys::kDragSound, SongSynth::RenderClick(2637, 0.006)},
+      {PackKeys::kCrashSound, SongSynth::RenderCrash()}};
   for (const auto& [key, samples] : sounds) {
     const std::optional<Bytes> wav = AudioEncoder::Wav(samples, SongSynth::kSampleRate);
     if (!wav || !out.Add(key, "cueSheet", std::string("sounds/") + key, AsText(*wav))) {

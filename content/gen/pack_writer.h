@@ -24,6 +24,7 @@ struct PackKeys {
   static constexpr const char* kDragSound = "se.drag.wav";
   // The demo video clip (IntroClip), an MP4 of the asset type "video".
   static constexpr const char* kIntroVideo = "video.intro";
+  static constexpr const char* kCrashSound = "se.crash.wav";
 };
 
 struct PackResult {

@@ -136,4 +136,20 @@ std::vector<float> SongSynth::RenderClick(double frequency, double decaySeconds)
   return mix.Finish(0);
 }
 
+std::vector<float> SongSynth::RenderCrash() {
+  constexpr double kSeconds = 1.1;
+  Mixer mix(static_cast<size_t>(kSeconds * kSampleRate));
+  Noise noise(0x5eed);
+  double low = 0.0;
+  mix.Add(0, kSeconds, [&noise, &low](double s) {
+    // Noise darkened by a one-pole low-pass, decaying; a tone gliding from 180 Hz down to 45 Hz.
+    low += (noise.Next() - low) * 0.25;
+    const double burst = 0.9 * std::exp(-s / 0.18) * low;
+    const double glide = 180.0 * std::pow(0.25, s / kSeconds);
+    const double tone = 0.7 * std::exp(-s / 0.4) * std::sin(kTwoPi * glide * s);
+    return burst + tone;
+  });
+  return mix.Finish(0.05);
+}
+
 }  // namespace qylvane::content

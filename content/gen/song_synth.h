@@ -26,6 +26,8 @@ class SongSynth {
 
   // Short one-shot effects for the hit-sound players: a bright click and a softer tick.
   static std::vector<float> RenderClick(double frequency, double decaySeconds);
+  // The crash: a noise burst over a falling low tone, about a second long.
+  static std::vector<float> RenderCrash();
 };
 
 }  // namespace qylvane::content

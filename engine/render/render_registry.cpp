@@ -31,4 +31,10 @@ void RenderRegistry::Remove(Renderer& renderer) {
   if (it != renderers_.rend()) renderers_.erase(std::next(it).base());
 }
 
+void RenderRegistry::Add(SpriteMask& mask) {
+  if (std::find(masks_.begin(), masks_.end(), &mask) == masks_.end()) masks_.push_back(&mask);
+}
+
+void RenderRegistry::Remove(SpriteMask& mask) { std::erase(masks_, &mask); }
+
 }  // namespace engine

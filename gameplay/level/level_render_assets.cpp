@@ -19,9 +19,11 @@ struct Rgba {
 
 // Pixel centres are sampled at (x + 0.5, y + 0.5); y grows downwards, as sprite rows are stored.
 std::shared_ptr<const engine::Sprite> Paint(std::string name, int width, int height,
-                                            const std::function<Rgba(float x, float y)>& paint) {
+                                            const std::function<Rgba(float x, float y)>& paint,
+                                            float pixelsPerUnit = 100.0f) {
   auto sprite = std::make_shared<engine::Sprite>();
   sprite->name = std::move(name);
+  sprite->pixelsPerUnit = pixelsPerUnit;
   sprite->width = width;
   sprite->height = height;
   sprite->pixels.resize(static_cast<size_t>(width) * height * 4);
@@ -79,8 +81,21 @@ LevelRenderAssets::LevelRenderAssets() {
     const float r = std::sqrt((x - 20) * (x - 20) + (y - 20) * (y - 20));
     return Rgba{1, 1, 1, std::clamp(2.5f - std::abs(r - 16) + 0.5f, 0.0f, 1.0f)};
   });
+  solid = Paint("Level.Solid", 16, 16, [](float, float) { return Rgba{1, 1, 1, 1}; }, 16.0f);
+  hitRing = Paint("Level.HitRing", 128, 128, [](float x, float y) {
+    // Thickness 7 of 128, brightest on its outer edge, fading inwards.
+    const float r = std::sqrt((x - 64) * (x - 64) + (y - 64) * (y - 64));
+    const float band = std::clamp(1.0f - std::abs(r - 58) / 5.0f, 0.0f, 1.0f);
+    const float glow = r < 58 ? std::clamp((r - 34) / 24, 0.0f, 1.0f) * 0.25f : 0.0f;
+    return Rgba{1, 1, 1, std::max(band, glow)};
+  }, 128.0f);
+  spark = Paint("Level.Spark", 16, 16, [](float x, float y) {
+    const float r = std::sqrt((x - 8) * (x - 8) + (y - 8) * (y - 8));
+    return Rgba{1, 1, 1, std::clamp(1.0f - r / 7.5f, 0.0f, 1.0f)};
+  });
   noteOutsideMaterial = NoteMaterial("Level.NoteOutside");
   noteInsideMaterial = NoteMaterial("Level.NoteInside");
+  hitFxMaterial = NoteMaterial("Level.HitFx");
 }
 
 }  // namespace qylvane

@@ -1,7 +1,7 @@
-// The level scene "Level" as code: the templates of its canvases, line groups, segments, notes and end
-// markers, the renderer pools they borrow from, and the scene builder that nests the scene root (with
-// the shared LevelInformation and the level components), the camera rig, the canvases and the line
-// groups, beside the main camera.
+// The level scene "Level" as code: the templates of its canvases, line groups, segments, notes, end
+// markers and effects, the renderer pools they borrow from, and the scene builder that nests the scene
+// root (with the shared LevelInformation and the level components), the camera rig, the canvases, the
+// line groups and the challenge-time mask, beside the main camera with the backgrounds.
 #pragma once
 
 namespace engine {
@@ -33,9 +33,17 @@ class LevelScene {
   static constexpr const char* kLinePool = "Level.Line";
   static constexpr const char* kRingPool = "Level.Ring";
 
-  // Hit sounds of taps and hold heads, and of drags.
+  // Hit sounds of taps and hold heads, and of drags, and the sound of a crash.
   static constexpr const char* kTapSound = "se.tap.wav";
   static constexpr const char* kDragSound = "se.drag.wav";
+  static constexpr const char* kCrashSound = "se.crash.wav";
+
+  // The judge's effects and the crash effect.
+  static constexpr const char* kHitEffectTemplate = "Level.Effect.Hit";
+  static constexpr const char* kMaxPerfectHitEffectTemplate = "Level.Effect.MaxPerfectHit";
+  static constexpr const char* kBadHitEffectTemplate = "Level.Effect.BadHit";
+  static constexpr const char* kMissEffectTemplate = "Level.Effect.Miss";
+  static constexpr const char* kCrashEffectTemplate = "Level.Effect.Crash";
 
   // Camera rig height: the judge line sits this far below the screen's centre.
   static constexpr float kRigY = -2.4f;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/app/app_hooks.h"
+#include "core/app/background_particle_control.h"
+#include "core/assets/addressable_image_loader.h"
 #include "core/app/game_clock.h"
 #include "core/app/game_manager.h"
 #include "core/catalogue/level.h"
@@ -22,8 +24,10 @@
 #include "gameplay/level/level_information.h"
 #include "gameplay/judge/note_judge_control.h"
 #include "gameplay/level/progress_control.h"
+#include "ui/events/event_trigger.h"
 #include "ui/navigation/bottom_bar.h"
 #include "ui/blocking/touch_blocker.h"
+#include "ui/tween/tween_one_shoot_control.h"
 
 namespace qylvane {
 
@@ -124,7 +128,22 @@ InsideLevelParams NormalModeInLevelController::GetInsideLevelParams(LevelInforma
       if (engine::Text* artist = artistNameText.Get()) artist->SetText(LevelParams.levelInfo->musicInfo->artist);
     }
   }
+  ShowIllustration(illustrationLoader);
+  ShowIllustration(cutoutIllustrationLoader);
   return LevelParams;
+}
+
+std::string NormalModeInLevelController::IllustrationKey() const {
+  const Level* level = LevelParams.levelInfo.get();
+  if (!level) return {};
+  if (level->illustrationInfo) return level->illustrationInfo->id;
+  return level->levelInfo ? level->levelInfo->illustrationId : std::string();
+}
+
+void NormalModeInLevelController::ShowIllustration(const engine::Ref<AddressableImageLoader>& loader) const {
+  AddressableImageLoader* target = loader.Get();
+  const std::string key = IllustrationKey();
+  if (target && !key.empty()) target->SetCode(key);
 }
 
 void NormalModeInLevelController::CopyCounts() {
@@ -247,12 +266,18 @@ void NormalModeInLevelController::LevelOver() {
   }
   if (s.skip) {
     s.levelOverTime = 0.0f;
-  } else if (score_.nowPercent() >= CompletionRate::kThreshold120 && !s.autoPlay) {
-    s.levelOverTime += 0.735f;
-    SetActive(apAnim, true);
-  } else if (score_.crashed()) {
-    s.levelOverTime += 0.235f;
-    SetActive(failedAnim, true);
+  } else {
+    SetActive(cutout, true);
+    if (TweenOneShootControl* animator = cutoutAnimator.Get()) animator->Play();
+    if (score_.nowPercent() >= CompletionRate::kThreshold120 && !s.autoPlay) {
+      s.levelOverTime += 0.735f;
+      SetActive(apAnim, true);
+      ShowIllustration(apIllustrationLoader);
+    } else if (score_.crashed()) {
+      s.levelOverTime += 0.235f;
+      SetActive(failedAnim, true);
+      ShowIllustration(failedIllustrationLoader);
+    }
   }
   TouchBlocker::Block(false);
   BottomBar::BackLock().Lock();
@@ -267,8 +292,18 @@ void NormalModeInLevelController::LevelOver() {
 }
 
 void NormalModeInLevelController::LeaveLevel() {
+  // The mask takes the cut-out's place and covers the switch; the cut-out waits at its start.
+  SetActive(cutout, false);
+  if (engine::RectTransform* placement = cutoutTransform.Get()) placement->SetAnchoredPosition({0.0f, 0.0f});
+  SetActive(cutoutMask, true);
   SetActive(safeAreaPanel, false);
   if (state_.autoPlay) SetActive(autoPlayTransform, false);
+  if (AddressableImageLoader* backdrop = illustrationLoader.Get()) backdrop->gameObject().SetActive(false);
+  // The menu's camera and background particles, which the song selection switched off for the level.
+  if (GameManager* appRoot = GameManager::Instance()) {
+    if (engine::Camera* camera = appRoot->mainCamera.Get()) camera->gameObject().SetActive(true);
+    if (BackgroundParticleControl* particles = appRoot->mainParticle.Get()) particles->gameObject().SetActive(true);
+  }
   if (SceneManager* scenes = GameManager::CurrentSceneManager()) {
     if (scenes->StartNextScene(kReturnScene, 0.0)) return;
   }
@@ -281,6 +316,8 @@ InsideLevelResult NormalModeInLevelController::ControllerOver() {
   const State& s = state_;
   if (!s.controllerOverDone) {
     state_.controllerOverDone = true;
+    // The cut-out's last part: the mask gives way to the scene entered.
+    if (EventTrigger* trigger = cutoutMaskEventTrigger.Get()) trigger->StartEvents();
     SimpleCoroutine::SimpleDelay(*this, kCutoutTime, [this] { engine::Runtime::Current().Get<engine::World>().Destroy(gameObject()); });
   }
   const JudgementTally& t = score_.tally();

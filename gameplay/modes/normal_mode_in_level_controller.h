@@ -1,7 +1,7 @@
-// The mode controller of an ordinary play started from the song selection: reads the mods, hands every
-// judgement to the normal mode's score (NormalModeScore) and ends the level when the life bar runs
-// out, keeps the head-up display current, pauses when the app leaves the foreground, ends the run and
-// hands over its result.
+// The mode controller of an ordinary play started from the song selection: reads the mods, shows the
+// level's illustration, hands every judgement to the normal mode's score (NormalModeScore) and ends the
+// level when the life bar runs out, keeps the head-up display current, pauses when the app leaves the
+// foreground, ends the run behind its cut-out and hands over its result.
 #pragma once
 
 #include <array>
@@ -26,7 +26,10 @@ class Text;
 
 namespace qylvane {
 
+class AddressableImageLoader;
+class EventTrigger;
 class ProgressControl;
+class TweenOneShootControl;
 
 class NormalModeInLevelController : public InLevelController {
  public:
@@ -81,6 +84,19 @@ class NormalModeInLevelController : public InLevelController {
   engine::Ref<engine::GameObject> autoPlayTransform;
   engine::Ref<engine::Text> trackNameText;
   engine::Ref<engine::Text> artistNameText;
+  // The level's illustration behind the play, on the cut-out, and with the all-perfect and failure
+  // animations.
+  engine::Ref<AddressableImageLoader> illustrationLoader;
+  engine::Ref<AddressableImageLoader> cutoutIllustrationLoader;
+  engine::Ref<AddressableImageLoader> apIllustrationLoader;
+  engine::Ref<AddressableImageLoader> failedIllustrationLoader;
+  // The cut-out that covers the field at the end (its object, its placement and its animation), and
+  // the mask that covers the switch back and is taken away in the next scene by its trigger.
+  engine::Ref<engine::GameObject> cutout;
+  engine::Ref<engine::RectTransform> cutoutTransform;
+  engine::Ref<TweenOneShootControl> cutoutAnimator;
+  engine::Ref<engine::GameObject> cutoutMask;
+  engine::Ref<EventTrigger> cutoutMaskEventTrigger;
 
   InsideLevelParams GetInsideLevelParams(LevelInformation* levelInformation) override;
   void GetJudge(JudgeType judgeType, float deltaTime) override;
@@ -131,6 +147,9 @@ class NormalModeInLevelController : public InLevelController {
   void SetJudgeAutoPlay(bool autoPlay);
   void AppLeft();
   void PlayOnce(const engine::Ref<engine::GameObject>& anim);
+  // The sprite key of the level's illustration; empty when the level names none.
+  std::string IllustrationKey() const;
+  void ShowIllustration(const engine::Ref<AddressableImageLoader>& loader) const;
 
   // Null once the level scene is gone: the controller outlives it.
   LevelInformation* Info() const { return levelInformation.Get(); }

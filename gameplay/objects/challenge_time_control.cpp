@@ -55,6 +55,10 @@ void ChallengeTimeControl::InstantiateNormalTheme() {
   outsideTheme_ = insideTheme_ = defaultTheme_;
   entering_ = false;
   SetSpriteColors(defaultGameMasks, ColorOf(defaultTheme_, kBackgroundColor));
+  // The notes start in the normal theme too: no transition has set them yet, and the shared materials
+  // may still hold an earlier level's colours.
+  SetMaterialColor(noteOutsideMaterial, ColorOf(defaultTheme_, kNoteColor));
+  SetMaterialColor(noteInsideMaterial, ColorOf(defaultTheme_, kNoteColor));
   if (auto ui = ColorOf(defaultTheme_, kUiColor)) {
     SetUiColor(*ui);
     SetHitFxColor(*ui);
@@ -69,8 +73,13 @@ void ChallengeTimeControl::Update() {
   const float now = levelInformation->nowTime;
   while (nowChallengeTimeIndex >= 0 && nowChallengeTimeIndex < static_cast<int>(chart.challengeTimes.size()) &&
          chart.challengeTimes[nowChallengeTimeIndex].start <= now) {
-    const Theme* theme = ThemeOf(chart, nowChallengeTimeIndex);
-    activeChallengeTimes.emplace_back(chart.challengeTimes[nowChallengeTimeIndex], theme ? *theme : Theme{{}});
+    const InLevel::ChallengeTime& stretch = chart.challengeTimes[nowChallengeTimeIndex];
+    // A stretch that ends where it starts holds no note and is not shown: it would flash the mask in
+    // and out (a chart without challenge time has one at beat 0).
+    if (stretch.end > stretch.start) {
+      const Theme* theme = ThemeOf(chart, nowChallengeTimeIndex);
+      activeChallengeTimes.emplace_back(stretch, theme ? *theme : Theme{{}});
+    }
     ++nowChallengeTimeIndex;
   }
 }

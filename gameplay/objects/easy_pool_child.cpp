@@ -16,17 +16,28 @@ EasyPoolChild& EasyPoolChild::AddTo(engine::GameObject& root, engine::Renderer& 
 EasyPoolChild& EasyPoolChild::AddNoteTo(engine::GameObject& root, engine::SpriteRenderer& target) {
   EasyPoolChild& child = AddTo(root, target);
   engine::Ref<EasyPoolChild> self(&child);
-  engine::Ref<engine::SpriteRenderer> sprite(&target);
   child.triggers.resize(2);
-  child.triggers[kMissedEvent].events.AddListener([self, sprite] {
-    if (!self || !sprite) return;
-    engine::Color c = sprite->color();
-    c.a *= 0.35f;
-    sprite->SetColor(c);
+  // Runs twice: at the miss it dims the note (every sprite it resets), after the offset it gives the
+  // renderer back.
+  child.triggers[kMissedEvent].offset = kMissShowTime;
+  child.triggers[kMissedEvent].events.AddListener([self] {
+    if (!self) return;
+    if (self->dirty) {
+      self->ReturnToPool();
+      return;
+    }
+    for (ColorTarget& colorTarget : self->colorTargets) {
+      if (!colorTarget.sprite) continue;
+      engine::Color c = colorTarget.sprite->color();
+      c.a *= 0.35f;
+      colorTarget.sprite->SetColor(c);
+    }
     self->SetDirty();
   });
   child.triggers[kHoldEndedEvent].events.AddListener([self] {
-    if (self) self->SetDirty();
+    if (!self) return;
+    self->SetDirty();
+    self->ReturnToPool();
   });
   return child;
 }

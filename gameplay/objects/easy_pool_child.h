@@ -31,6 +31,8 @@ class EasyPoolChild : public engine::Behaviour {
   // Trigger indices of the note renderers.
   static constexpr int kMissedEvent = 0;
   static constexpr int kHoldEndedEvent = 1;
+  // Seconds a missed note stays dimmed before its renderer goes back.
+  static constexpr float kMissShowTime = 0.5f;
 
   engine::Ref<engine::Renderer> targetComponent;
   // Name of the pool it came from (engine::ObjectPools).
@@ -42,8 +44,9 @@ class EasyPoolChild : public engine::Behaviour {
   // Gives a renderer template its pool part: the renderer as target and, for a sprite, its current
   // colour as the idle colour.
   static EasyPoolChild& AddTo(engine::GameObject& root, engine::Renderer& target);
-  // As AddTo, with the note events: a miss (or a hold let go early) dims the note and marks it dirty;
-  // a hold's end marks it dirty.
+  // As AddTo, with the note events: a miss (or a hold let go early) dims the note and marks it dirty,
+  // and gives it back kMissShowTime later; a hold's end marks it dirty and gives it back at once (a
+  // dirty renderer is reset and becomes idle after the frame).
   static EasyPoolChild& AddNoteTo(engine::GameObject& root, engine::SpriteRenderer& target);
 
   // Every colour target takes its idle colour; no longer dirty.
@@ -53,6 +56,7 @@ class EasyPoolChild : public engine::Behaviour {
   void ReturnToPool();
   // Runs trigger `index` (ignored outside the list).
   void StartTrigger(int index);
+  bool HasTrigger(int index) const { return index >= 0 && index < static_cast<int>(triggers.size()); }
 
  private:
   engine::Routine RunAgainAfter(int index, float seconds);

@@ -21,7 +21,7 @@ void NoteInformation::Appear() {
 void NoteInformation::Disappear() {
   EasyPool& pools = EasyPool::Current();
   for (RendererPlan& plan : noteRenderers) {
-    if (plan.active && plan.poolChild) pools.ReturnToPool(*plan.poolChild);
+    if (engine::GameObject* child = plan.LentChild(gameObject())) pools.ReturnToPool(*child);
     plan.poolChild = nullptr;
     plan.active = false;
   }
@@ -30,8 +30,12 @@ void NoteInformation::Disappear() {
 
 void NoteInformation::SendRendererEvent(int eventIndex) {
   for (RendererPlan& plan : noteRenderers) {
-    if (!plan.active || !plan.poolChild) continue;
-    if (auto* child = plan.poolChild->GetComponent<EasyPoolChild>()) child->StartTrigger(eventIndex);
+    engine::GameObject* lent = plan.LentChild(gameObject());
+    if (!lent) continue;
+    auto* child = lent->GetComponent<EasyPoolChild>();
+    // The events give the renderer back when they end; a renderer without them goes back at once.
+    if (child && child->HasTrigger(eventIndex)) child->StartTrigger(eventIndex);
+    else EasyPool::Current().ReturnToPool(*lent);
   }
 }
 

@@ -40,7 +40,8 @@ class NoteInformation : public engine::Behaviour {
   // Every active plan returns its renderer.
   void Disappear();
   // Every borrowed renderer starts trigger `eventIndex`: 0 the note was missed (or a hold was let go
-  // early), 1 a hold ended.
+  // early), 1 a hold ended. Both end the note's looks: the events give the renderers back to their
+  // pools when they have played, and the note does not borrow again.
   void SendRendererEvent(int eventIndex);
 };
 

@@ -19,6 +19,16 @@ struct RendererPlan {
   bool active = false;
   // Notes only: which of the builder's note pools serves this plan.
   int poolIndex = 0;
+
+  // The borrowed renderer while it is still this plan's: one that an event gave back to its pool (and
+  // that may since be lent elsewhere) no longer sits under the object it was lent under. `owner` is
+  // where a plan without its own object places the renderer.
+  engine::GameObject* LentChild(const engine::GameObject& owner) const {
+    engine::GameObject* child = active ? poolChild.Get() : nullptr;
+    if (!child) return nullptr;
+    const engine::GameObject* under = poolChildTransformPlan ? poolChildTransformPlan.Get() : &owner;
+    return child->parent() == under ? child : nullptr;
+  }
 };
 
 }  // namespace qylvane

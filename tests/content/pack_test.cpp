@@ -98,6 +98,7 @@ TEST_F(BuiltPackTest, TheLevelCatalogueHasThreeLevelsOnTwoDiscsEachWithEzHdAndAT
   EXPECT_EQ(discsUsed.size(), discNames.size()) << "every disc carries a level";
   EXPECT_FALSE(FileOf(PackKeys::kTapSound, "cueSheet").empty());
   EXPECT_FALSE(FileOf(PackKeys::kDragSound, "cueSheet").empty());
+  EXPECT_FALSE(FileOf(PackKeys::kCrashSound, "cueSheet").empty());
 }
 
 TEST_F(BuiltPackTest, EveryChartPassesTheValidityRules) {

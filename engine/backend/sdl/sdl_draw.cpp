@@ -134,6 +134,51 @@ void SdlDraw::DrawQuad(const CameraProjection& camera, const std::array<Vector2,
   SDL_RenderGeometry(renderer_, texture, vertices.data(), 4, kIndices, 6);
 }
 
+void SdlDraw::DrawQuadPieces(const CameraProjection& camera, const std::array<Vector2, 4>& corners,
+                             const MaskClip& pieces, const std::shared_ptr<const Sprite>& sprite, Color tint, Rect uv) {
+  SDL_Texture* texture = Texture(sprite);
+  if (sprite && !texture) return;
+  // The quad is a parallelogram: a point's image coordinates are its coordinates along two sides.
+  const Vector2 origin = corners[0];
+  const Vector2 across = corners[1] - corners[0];
+  const Vector2 up = corners[3] - corners[0];
+  const float det = across.x * up.y - across.y * up.x;
+  if (!(std::abs(det) > 1e-12f)) return;
+  const SDL_Color color = ToSdl(tint);
+  for (int p = 0; p < pieces.pieceCount(); ++p) {
+    const std::span<const Vector2> piece = pieces.piece(p);
+    const int n = static_cast<int>(piece.size());
+    if (n < 3) continue;
+    pieceVertices_.clear();
+    for (Vector2 point : piece) {
+      const Vector2 d = point - origin;
+      const float s = (d.x * up.y - d.y * up.x) / det;
+      const float t = (across.x * d.y - across.y * d.x) / det;
+      // Texture rows run top-down, as in DrawQuad.
+      const SDL_FPoint tex{uv.xMin() + s * uv.width, 1.0f - (uv.yMin() + t * uv.height)};
+      pieceVertices_.push_back({ToTarget(camera, point), color, tex});
+    }
+    // Clockwise on screen from the top-left vertex, as DrawQuad submits, so that a piece that happens
+    // to be an axis-aligned rectangle reads right on the software renderer's rectangle path.
+    float area = 0.0f;
+    int first = 0;
+    for (int i = 0; i < n; ++i) {
+      const SDL_FPoint a = pieceVertices_[i].position;
+      const SDL_FPoint b = pieceVertices_[(i + 1) % n].position;
+      area += a.x * b.y - b.x * a.y;
+      const SDL_FPoint best = pieceVertices_[first].position;
+      if (a.x + a.y < best.x + best.y) first = i;
+    }
+    const int step = area >= 0.0f ? 1 : n - 1;
+    orderedVertices_.clear();
+    for (int i = 0; i < n; ++i) orderedVertices_.push_back(pieceVertices_[(first + i * step) % n]);
+    pieceIndices_.clear();
+    for (int i = 1; i + 1 < n; ++i) pieceIndices_.insert(pieceIndices_.end(), {0, i, i + 1});
+    SDL_RenderGeometry(renderer_, texture, orderedVertices_.data(), n, pieceIndices_.data(),
+                       static_cast<int>(pieceIndices_.size()));
+  }
+}
+
 void SdlDraw::DrawQuad(const CameraProjection& camera, const Rect& world, const std::shared_ptr<const Sprite>& sprite,
                        Color tint, Rect uv) {
   DrawQuad(camera,

@@ -12,10 +12,12 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/result.h"
 #include "engine/render/camera_projection.h"
+#include "engine/render/mask_clip.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/rich_text.h"
 #include "engine/backend/sdl/sdl_font_set.h"
@@ -52,6 +54,10 @@ class SdlDraw {
                 const std::shared_ptr<const Sprite>& sprite, Color tint, Rect uv = {0, 0, 1, 1});
   void DrawQuad(const CameraProjection& camera, const Rect& world, const std::shared_ptr<const Sprite>& sprite,
                 Color tint, Rect uv = {0, 0, 1, 1});
+  // The pieces a mask cut left of such a quad (MaskClip's pieces, in the corners' space): each piece
+  // shows the part of the image that the whole quad shows there.
+  void DrawQuadPieces(const CameraProjection& camera, const std::array<Vector2, 4>& corners, const MaskClip& pieces,
+                      const std::shared_ptr<const Sprite>& sprite, Color tint, Rect uv = {0, 0, 1, 1});
   // A line strip of points in world space, width in world units, colours per point (see LineStripMesh).
   void DrawLineStrip(const CameraProjection& camera, std::span<const Vector2> points, std::span<const Color> colors,
                      float width);
@@ -78,6 +84,10 @@ class SdlDraw {
   SDL_Renderer* renderer_;
   std::shared_ptr<SdlFontSet> fonts_;
   std::map<const Sprite*, CachedTexture> textures_;
+  // Reused by DrawQuadPieces.
+  std::vector<SDL_Vertex> pieceVertices_;
+  std::vector<SDL_Vertex> orderedVertices_;
+  std::vector<int> pieceIndices_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/render_registry.h"
+#include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace engine {
@@ -50,6 +51,7 @@ void WorldRenderer::Draw() {
   SDL_SetRenderDrawColor(sdl, ToByte(background.r), ToByte(background.g), ToByte(background.b), ToByte(background.a));
   SDL_RenderClear(sdl);
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  PrepareMasks(*camera);
 
   struct Entry {
     Renderer* renderer;
@@ -71,6 +73,28 @@ void WorldRenderer::Draw() {
   draw_.ReleaseUnusedTextures();
 }
 
+void WorldRenderer::PrepareMasks(const Camera& camera) {
+  maskClip_.ClearMasks();
+  const Transform::Matrix toView = camera.transform().worldToLocalMatrix();
+  const float pixelsPerUnit = camera.viewProjection().PixelsPerUnit();
+  for (SpriteMask* mask : RenderRegistry::Current().masks()) {
+    if (!mask->isActiveAndEnabled()) continue;
+    mask->Outline(toView * mask->transform().localToWorldMatrix(), pixelsPerUnit, maskOutline_);
+    maskClip_.AddMask(maskOutline_);
+  }
+}
+
+void WorldRenderer::DrawMaskedSprite(const CameraProjection& view, const SpriteRenderer& sprite,
+                                     const std::array<Vector2, 4>& corners, Color tint) {
+  const bool inside = sprite.maskInteraction() == SpriteMaskInteraction::VisibleInsideMask;
+  maskClip_.Clip(corners, inside ? MaskClip::Keep::Inside : MaskClip::Keep::Outside);
+  if (maskClip_.keptWhole()) {
+    draw_.DrawQuad(view, corners, sprite.sprite(), tint);
+    return;
+  }
+  draw_.DrawQuadPieces(view, corners, maskClip_, sprite.sprite(), tint);
+}
+
 void WorldRenderer::DrawRenderer(const Camera& camera, Renderer& renderer) {
   const CameraProjection view = camera.viewProjection();
   const Transform::Matrix toView = camera.transform().worldToLocalMatrix();
@@ -85,6 +109,10 @@ void WorldRenderer::DrawRenderer(const Camera& camera, Renderer& renderer) {
     auto corner = [&](float x, float y) { return Flat(toViewFromLocal.MultiplyPoint({x, y, 0})); };
     // Mirroring swaps which corner receives which part of the image.
     std::array<Vector2, 4> corners{corner(left, bottom), corner(-left, bottom), corner(-left, -bottom), corner(left, -bottom)};
+    if (sprite->maskInteraction() != SpriteMaskInteraction::None) {
+      DrawMaskedSprite(view, *sprite, corners, sprite->color() * tint);
+      return;
+    }
     draw_.DrawQuad(view, corners, sprite->sprite(), sprite->color() * tint);
     return;
   }

@@ -9,11 +9,13 @@
 
 #include "engine/core/frame_loop.h"
 #include "engine/backend/sdl/sdl_draw.h"
+#include "engine/render/mask_clip.h"
 
 namespace engine {
 
 class Camera;
 class Renderer;
+class SpriteRenderer;
 
 class WorldRenderer {
  public:
@@ -36,9 +38,16 @@ class WorldRenderer {
 
  private:
   void DrawRenderer(const Camera& camera, Renderer& renderer);
+  // The active sprite masks' outlines in the camera's space, once per pass.
+  void PrepareMasks(const Camera& camera);
+  // A sprite that meets the masks: only its pieces inside (or outside) them.
+  void DrawMaskedSprite(const CameraProjection& view, const SpriteRenderer& sprite, const std::array<Vector2, 4>& corners,
+                        Color tint);
 
   SdlDraw draw_;
   std::vector<Renderer*> order_;
+  MaskClip maskClip_;
+  std::vector<Vector2> maskOutline_;
   FrameLoop::HookId hook_ = 0;
 };
 

@@ -1,6 +1,7 @@
-// A demo level a few seconds in, drawn by the world pass into a software target and saved as
-// build/<preset>/screenshots/level_test.png: the frame shows lines and notes, and a note's pixels sit
-// where the camera puts it.
+// Levels drawn by the world pass into a software target and saved under build/<preset>/screenshots/: a
+// demo level a few seconds in (lines and notes where the camera puts them), the same level during its
+// challenge time (the mask's circle in the stretch's theme), the frame just after a hit (its effect in
+// the hit-effect colour) and a crash (its flash and its sound).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -8,15 +9,22 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/backend/sdl/sdl_draw.h"
 #include "engine/testing/software_render_target.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/backend/sdl/world_renderer.h"
+#include "core/audio/addressable_audio_source.h"
+#include "gameplay/level/level_render_assets.h"
+#include "gameplay/judge/note_judge_control.h"
 #include "gameplay/objects/camera_control.h"
 #include "gameplay/objects/canvas_control.h"
+#include "gameplay/objects/challenge_time_control.h"
 #include "gameplay/chart/chart_time.h"
 #include "gameplay/objects/line_control.h"
+#include "gameplay/objects/lines_group_information.h"
 #include "gameplay/objects/note_control.h"
 #include "gameplay/objects/note_information.h"
 #include "gameplay/level/progress_control.h"
@@ -27,6 +35,24 @@ namespace {
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
+
+InLevel::Chart DemoChart(const char* key) {
+  std::ifstream file(std::filesystem::path(QV_BINARY_DIR) / "content" / "pack" / "charts" / (std::string(key) + ".json"));
+  EXPECT_TRUE(file) << "the demo pack is not built";
+  std::stringstream text;
+  text << file.rdbuf();
+  auto chart = InLevel::Chart::Read(text.str());
+  EXPECT_TRUE(chart.ok()) << chart.error();
+  return chart.ok() ? chart.value() : InLevel::Chart{};
+}
+
+bool Near(engine::Color a, engine::Color b, float tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+float Distance(engine::Color a, engine::Color b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 class LevelScreenshotTest : public LevelFixture {
  protected:
@@ -56,6 +82,34 @@ class LevelScreenshotTest : public LevelFixture {
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
   }
 
+  // Draws the current frame and saves it as screenshots/<name>.png.
+  void Draw(const std::string& name) {
+    if (!target_) {
+      target_ = std::make_unique<engine::testing::SoftwareRenderTarget>(
+          kWidth, kHeight, engine::testing::SoftwareRenderTarget::Mode::Surface);
+      ASSERT_TRUE(target_->ok()) << target_->error();
+      surface_ = target_->surface();
+      sdl_ = target_->renderer();
+      renderer_ = std::make_unique<engine::WorldRenderer>(sdl_);
+    }
+    renderer_->Draw();
+    const std::filesystem::path dir = std::filesystem::path(QV_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    const auto saved = engine::SdlDraw::SaveTargetPng(sdl_, (dir / (name + ".png")).string());
+    EXPECT_TRUE(saved.ok()) << saved.error();
+  }
+
+  // The world point a pixel shows (y counted from the top).
+  static engine::Vector2 WorldAt(int x, int yFromTop) {
+    const engine::Vector3 w = engine::Camera::main()->ScreenToWorldPoint(
+        {x + 0.5f, static_cast<float>(kHeight - yFromTop) - 0.5f, 0.0f});
+    return {w.x, w.y};
+  }
+  static engine::Vector2 PixelOf(engine::Vector3 world) {
+    const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(world);
+    return {screen.x, static_cast<float>(kHeight) - screen.y};
+  }
+
   std::unique_ptr<engine::testing::SoftwareRenderTarget> target_;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
@@ -63,13 +117,7 @@ class LevelScreenshotTest : public LevelFixture {
 };
 
 TEST_F(LevelScreenshotTest, ADemoLevelAFewSecondsInShowsItsLinesAndNotesWhereTheCameraPutsThem) {
-  std::ifstream file(std::filesystem::path(QV_BINARY_DIR) / "content" / "pack" / "charts" / "chart.lumen.HD.json");
-  ASSERT_TRUE(file) << "the demo pack is not built";
-  std::stringstream text;
-  text << file.rdbuf();
-  auto chart = InLevel::Chart::Read(text.str());
-  ASSERT_TRUE(chart.ok()) << chart.error();
-  LevelInformation& info = BuildLevel(chart.value(), 3.0f);
+  LevelInformation& info = BuildLevel(DemoChart("chart.lumen.HD"), 3.0f);
   // The clock and the canvas motion are held; the test sets the time.
   info.progressControl->SetEnabled(false);
   info.canvasControl->SetEnabled(false);
@@ -82,23 +130,12 @@ TEST_F(LevelScreenshotTest, ADemoLevelAFewSecondsInShowsItsLinesAndNotesWhereThe
     PlaceCanvases(info, beats);
     Step();
   }
-
-  target_ = std::make_unique<engine::testing::SoftwareRenderTarget>(
-      kWidth, kHeight, engine::testing::SoftwareRenderTarget::Mode::Surface);
-  ASSERT_TRUE(target_->ok()) << target_->error();
-  surface_ = target_->surface();
-  sdl_ = target_->renderer();
-  renderer_ = std::make_unique<engine::WorldRenderer>(sdl_);
-  renderer_->Draw();
-
-  const std::filesystem::path dir = std::filesystem::path(QV_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(dir);
-  const auto saved = engine::SdlDraw::SaveTargetPng(sdl_, (dir / "level_test.png").string());
-  EXPECT_TRUE(saved.ok()) << saved.error();
+  Draw("level_test");
 
   const engine::Camera* camera = engine::Camera::main();
   ASSERT_NE(camera, nullptr);
-  const engine::Color background = camera->backgroundColor();
+  // The field's background is the theme's.
+  const engine::Color background = info.chart.themes.at(0).colorsList.at(0).ToColor();
   int lit = 0;
   for (int y = 0; y < kHeight; y += 2)
     for (int x = 0; x < kWidth; x += 2) {
@@ -125,6 +162,142 @@ TEST_F(LevelScreenshotTest, ADemoLevelAFewSecondsInShowsItsLinesAndNotesWhereThe
     ++checked;
   }
   EXPECT_GT(checked, 0) << "no tap in view";
+}
+
+TEST_F(LevelScreenshotTest, DuringChallengeTimeTheMasksCircleShowsTheStretchsTheme) {
+  LevelInformation& info = BuildLevel(DemoChart("chart.lumen.HD"), 3.0f);
+  ASSERT_EQ(info.chart.challengeTimes.size(), 1u);
+  const InLevel::ChallengeTime stretch = info.chart.challengeTimes[0];
+  info.progressControl->SetEnabled(false);
+  info.canvasControl->SetEnabled(false);
+  info.cameraControl->SetEnabled(false);
+  ChallengeTimeControl& control = *info.challengeTimeControl;
+
+  // Up to the stretch, then a quarter of its transition: the mask has grown part of the way.
+  const auto at = [&](float beats) {
+    info.nowTime = beats;
+    info.nowRealTime = info.nowSyncedTime = static_cast<float>(InLevel::ChartTime::ChartTimeToRealTime(info.chart, beats));
+    PlaceCanvases(info, beats);
+    Step();
+  };
+  at(stretch.start - 1.0f);
+  EXPECT_EQ(control.MaskCoverage(), 0.0f);
+  const int frames = static_cast<int>(stretch.transTime / kDt / 4);
+  for (int i = 0; i <= frames; ++i) at(stretch.start + static_cast<float>(i * kDt * info.chart.bPM / 60.0));
+  ASSERT_TRUE(control.TransitionRunning());
+  ASSERT_GT(control.MaskCoverage(), 0.2f);
+  ASSERT_LT(control.MaskCoverage(), 0.8f);
+  Draw("level_challenge_time");
+
+  const engine::Transform& mask = *control.challengeTimeMask;
+  const engine::Vector2 centre{mask.position().x, mask.position().y};
+  const float radius = mask.lossyScale().x * 0.5f;
+  const engine::Color base = info.chart.themes[0].colorsList[0].ToColor();
+  const engine::Color challenge = ChallengeTimeControl::ThemeOf(info.chart, 0)->colorsList[0].ToColor();
+  ASSERT_GT(Distance(base, challenge), 0.2f);
+  // Away from the circle's edge, the background is the stretch's inside it and the base theme's
+  // outside; lines, notes and rings cover a little of either.
+  int inside = 0, insideMatch = 0, outside = 0, outsideMatch = 0;
+  for (int y = 0; y < kHeight; y += 6)
+    for (int x = 0; x < kWidth; x += 6) {
+      const engine::Vector2 w = WorldAt(x, y);
+      const float d = std::hypot(w.x - centre.x, w.y - centre.y);
+      if (std::abs(d - radius) < 0.1f) continue;
+      const bool in = d < radius;
+      (in ? inside : outside) += 1;
+      if (Near(PixelAt(x, y), in ? challenge : base, 0.02f)) (in ? insideMatch : outsideMatch) += 1;
+    }
+  ASSERT_GT(inside, 1000);
+  ASSERT_GT(outside, 1000);
+  EXPECT_GT(insideMatch, inside * 9 / 10);
+  EXPECT_GT(outsideMatch, outside * 9 / 10);
+
+  // Notes inside the circle take the stretch's note colour, those outside the base theme's.
+  const engine::Color insideNote = ChallengeTimeControl::ThemeOf(info.chart, 0)->colorsList[1].ToColor();
+  const engine::Color outsideNote = info.chart.themes[0].colorsList[1].ToColor();
+  int checkedInside = 0;
+  for (auto& ref : info.noteControl->allNotes) {
+    NoteInformation& note = *ref;
+    if (note.noteData.type != InLevel::Note::kTap || !note.isActive) continue;
+    const engine::Vector3 p = note.transform().position();
+    const float d = std::hypot(p.x - centre.x, p.y - centre.y);
+    if (std::abs(d - radius) < 0.3f) continue;
+    const engine::Vector2 pixel = PixelOf(p);
+    if (pixel.x < 4 || pixel.x >= kWidth - 4 || pixel.y < 4 || pixel.y >= kHeight - 4) continue;
+    SCOPED_TRACE(::testing::Message() << "tap at beat " << note.noteData.time);
+    EXPECT_TRUE(Near(PixelAt(static_cast<int>(pixel.x), static_cast<int>(pixel.y)), d < radius ? insideNote : outsideNote, 0.08f));
+    if (d < radius) ++checkedInside;
+  }
+  EXPECT_GT(checkedInside, 0) << "no tap inside the mask";
+}
+
+InLevel::Chart OneLineOfTaps(std::vector<float> beats) {
+  InLevel::Line line;
+  line.linePoints = {Point(0.0f, 0.0f, 0.0f), Point(200.0f, 0.0f, 100.0f)};
+  for (float beat : beats) line.notes.push_back(MakeNote(InLevel::Note::kTap, beat, beat / 2));
+  InLevel::Chart chart = MakeChart({line});
+  chart.themes = {InLevel::Theme{{{10, 12, 30, 255}, {0, 150, 255, 255}, {255, 60, 200, 255}}}};
+  chart.challengeTimes.clear();
+  return chart;
+}
+
+TEST_F(LevelScreenshotTest, JustAfterAHitItsEffectShowsInTheHitEffectColourAroundTheJudgeRing) {
+  ServeSong(20.0);
+  LevelInformation& info = BuildLevel(OneLineOfTaps({4.0f, 12.0f}));
+  info.noteJudgeControl->SetAutoPlay(true);
+  ASSERT_TRUE(rig.PlayTo(2.0, 64 * 15));
+  Step();
+  Step();
+  Step();
+  ASSERT_EQ(controller->judgements.size(), 1u) << "the first tap is hit";
+  Draw("level_hit_effect");
+
+  const engine::Color hitColor = info.chart.themes[0].colorsList[2].ToColor();
+  const engine::Vector3 ring = info.lineControl->lineGroups.at(0)->judgeRingTransform->position();
+  const engine::Vector2 centre = PixelOf(ring);
+  // The same frame without the effect: its sprites share the hit-effect material, made clear here.
+  std::vector<engine::Color> withEffect;
+  const int reach = 160;
+  for (int y = -reach; y <= reach; y += 2)
+    for (int x = -reach; x <= reach; x += 2) {
+      const int px = static_cast<int>(centre.x) + x, py = static_cast<int>(centre.y) + y;
+      withEffect.push_back(px >= 0 && px < kWidth && py >= 0 && py < kHeight ? PixelAt(px, py) : engine::Color{});
+    }
+  auto& material = *LevelRenderAssets::Current().hitFxMaterial;
+  const engine::Color kept = material.properties.GetColor(engine::Renderer::kColorProperty);
+  material.properties.SetColor(engine::Renderer::kColorProperty, {0, 0, 0, 0});
+  Draw("level_hit_effect_hidden");
+  material.properties.SetColor(engine::Renderer::kColorProperty, kept);
+  int shown = 0;
+  size_t i = 0;
+  for (int y = -reach; y <= reach; y += 2)
+    for (int x = -reach; x <= reach; x += 2, ++i) {
+      const int px = static_cast<int>(centre.x) + x, py = static_cast<int>(centre.y) + y;
+      if (px < 0 || px >= kWidth || py < 0 || py >= kHeight) continue;
+      const engine::Color without = PixelAt(px, py);
+      if (Distance(withEffect[i], without) > 0.1f && Distance(withEffect[i], hitColor) < Distance(without, hitColor)) ++shown;
+    }
+  EXPECT_GT(shown, 150) << "pixels that the effect turns towards the hit-effect colour";
+  EXPECT_TRUE(Near(kept, hitColor, 1e-3f)) << "the hit effects take the theme's colour";
+}
+
+TEST_F(LevelScreenshotTest, ACrashFlashesTheFieldAndPlaysTheCrashSound) {
+  ServeSong(20.0);
+  rig.ServeClip(LevelScene::kCrashSound, 1.0);
+  LevelInformation& info = BuildLevel(OneLineOfTaps({20.0f}));
+  ASSERT_TRUE(rig.PlayTo(2.0, 64 * 15));
+  Draw("level_before_crash");
+  const engine::Color before = PixelAt(kWidth / 4, kHeight / 3);
+  // What the mode controller does when the life bar runs out.
+  info.crashed = true;
+  info.levelOver = true;
+  for (int i = 0; i < 6; ++i) Step();
+  Draw("level_crash");
+  const engine::Color after = PixelAt(kWidth / 4, kHeight / 3);
+  EXPECT_GT(after.r - before.r, 0.15f) << "the field turns red";
+  EXPECT_LT(std::abs(after.b - before.b), 0.1f);
+  ASSERT_TRUE(info.progressControl->crashSound);
+  EXPECT_TRUE(info.progressControl->crashSound->IsPlaying());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "core/maths/get_ease.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "gameplay/level/level_render_assets.h"
@@ -164,6 +166,36 @@ TEST_F(ChallengeTimeTest, EnteringAStretchGrowsTheMaskFromBelowAndLeavingShrinks
   ExpectColor(recorder->uiColors[1], ColorOf(10, 3));
   ExpectColor(HitFx(), ColorOf(10, 3));
   EXPECT_EQ(control->CurrentTheme(), base);
+}
+
+TEST_F(ChallengeTimeTest, AStretchOfNoLengthNeverShowsTheMaskNorChangesTheColours) {
+  struct Case {
+    const char* name;
+    std::vector<ChallengeTime> stretches;
+  };
+  // A chart that names no challenge time gets one default stretch, of no length at beat 0.
+  const std::vector<Case> cases{{"the default stretch", InLevel::Chart{}.challengeTimes},
+                                {"a stretch that ends where it starts", {Stretch(3, 3, 0.5f)}},
+                                {"one that ends before it starts", {Stretch(3, 2, 0.5f)}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BuildThemed(ThemedChart(c.stretches));
+    ExpectColor(Note(LevelRenderAssets::Current().noteOutsideMaterial), ColorOf(10, 2));
+    StepAt(-0.5f);
+    while (info->nowTime < 5.0f) {
+      StepAt(info->nowTime + kBeatsPerFrame);
+      ASSERT_FALSE(control->TransitionRunning()) << "at beat " << info->nowTime;
+      ASSERT_FLOAT_EQ(MaskScale(), 1.0f) << "the mask is never touched";
+    }
+    EXPECT_EQ(recorder->uiColors.size(), 1u) << "only the normal theme's colour";
+    ExpectColor(Note(LevelRenderAssets::Current().noteOutsideMaterial), ColorOf(10, 2));
+    EXPECT_EQ(control->CurrentTheme(), MakeTheme(10));
+    // The next case builds a scene of its own.
+    engine::Destroy(root);
+    engine::Destroy(&engine::Camera::main()->gameObject());
+    engine::Destroy(&recorder->gameObject());
+    world.Step(kDt);
+  }
 }
 
 TEST_F(ChallengeTimeTest, AStretchWithoutTransitionTimeSwitchesAtOnce) {

@@ -7,6 +7,7 @@
 
 #include "engine/render/line_renderer.h"
 #include "engine/render/object_pools.h"
+#include "engine/render/render_registry.h"
 #include "engine/render/sprite_renderer.h"
 #include "gameplay/objects/camera_control.h"
 #include "gameplay/objects/canvas_control.h"
@@ -56,6 +57,20 @@ class LinesFixture : public LevelFixture {
 
   LevelInformation* info = nullptr;
 };
+
+// Renderers drawn now (active and enabled) whose object lies under `object`.
+int DrawnUnder(const engine::GameObject& object) {
+  int count = 0;
+  for (engine::Renderer* renderer : engine::RenderRegistry::Current().renderers()) {
+    if (!renderer->isActiveAndEnabled()) continue;
+    for (const engine::GameObject* o = &renderer->gameObject(); o; o = o->parent())
+      if (o == &object) {
+        ++count;
+        break;
+      }
+  }
+  return count;
+}
 
 InLevel::Chart TwoCanvases(std::vector<Line> lines) {
   InLevel::Chart chart = MakeChart(std::move(lines));
@@ -259,6 +274,49 @@ TEST_F(PoolsTest, DirtyRenderersAreResetAfterTheFrameOnePerFrame) {
   EXPECT_EQ(EasyPool::Current().DirtyCount(), 0);
 }
 
+TEST_F(PoolsTest, AMissedNoteShowsItsMissThenGivesItsRendererBackForGood) {
+  Build(MakeChart({Straight(0.0f, 100.0f, {MakeNote(Note::kTap, 1.0f, 1.0f)})}));
+  auto& pools = engine::ObjectPools::Current();
+  At(0.0f, 0.0f);
+  NoteInformation& note = NoteAt(0);
+  ASSERT_TRUE(note.isActive);
+  const int idle = pools.IdleCount(LevelScene::kTapPool);
+  auto* sprite = note.noteRenderers[0].poolChild->GetComponent<engine::SpriteRenderer>();
+  note.SendRendererEvent(EasyPoolChild::kMissedEvent);
+  At(1.0f, 1.0f);
+  EXPECT_LT(sprite->color().a, 1.0f) << "the miss shows first";
+  EXPECT_GE(DrawnUnder(note.gameObject()), 1);
+
+  // Once the miss has played, the renderer is back in its pool and the note is not shown again.
+  for (int frame = 0; frame < 64; ++frame) At(1.0f, 1.0f);
+  EXPECT_EQ(DrawnUnder(note.gameObject()), 0);
+  EXPECT_EQ(pools.IdleCount(LevelScene::kTapPool), idle + 1);
+  note.Disappear();
+  EXPECT_EQ(pools.IdleCount(LevelScene::kTapPool), idle + 1) << "a renderer given back is not given back twice";
+  At(1.0f, 0.5f);
+  EXPECT_EQ(DrawnUnder(note.gameObject()), 0);
+}
+
+TEST_F(PoolsTest, OverALongPlayOfMissedNotesThePoolsMakeNoMoreThanIsShownAtOnce) {
+  // 40 s of taps and holds, ten a second, none of them touched: every one is missed.
+  std::vector<Note> notes;
+  for (int i = 0; i < 400; ++i) {
+    const float beat = 2.0f + i * 0.2f;
+    if (i % 5 == 4) notes.push_back(MakeNote(Note::kHold, beat, beat / 2, {beat + 0.1f, 0.0f, (beat + 0.1f) / 2}));
+    else notes.push_back(MakeNote(Note::kTap, beat, beat / 2));
+  }
+  ServeSong(60.0);
+  LevelInformation& built = BuildLevel(MakeChart({Straight(0.0f, 100.0f, notes)}));
+  ASSERT_TRUE(rig.PlayTo(43.0, 64 * 60));
+  auto& pools = engine::ObjectPools::Current();
+  for (const char* pool : {LevelScene::kTapPool, LevelScene::kHoldHeadPool, LevelScene::kHoldBodyPool}) {
+    SCOPED_TRACE(pool);
+    EXPECT_EQ(pools.CreatedCount(pool), EasyPool::kDefaultPoolSize) << "the prepared renderers were enough";
+    EXPECT_EQ(pools.IdleCount(pool), pools.CreatedCount(pool)) << "every renderer is back";
+  }
+  for (auto& ref : built.noteControl->allNotes) EXPECT_EQ(DrawnUnder(ref->gameObject()), 0);
+}
+
 using HoldsTest = LinesFixture;
 
 TEST_F(HoldsTest, AHoldsBodyReachesItsEndThenItIsPinnedToTheRingUntilItEnds) {
@@ -281,6 +339,24 @@ TEST_F(HoldsTest, AHoldsBodyReachesItsEndThenItIsPinnedToTheRingUntilItEnds) {
   At(3.5f, 3.5f);
   EXPECT_EQ(hold.holdLine->localScale().y, 0.0f);
   EXPECT_TRUE(info->holdControl->runningHoldNotes.empty());
+}
+
+TEST_F(HoldsTest, AHoldThatEndedGivesItsRenderersBackAndIsNoLongerDrawn) {
+  Build(MakeChart({Straight(0.0f, 100.0f, {MakeNote(Note::kHold, 1.0f, 1.0f, {3.0f, 0.0f, 3.0f})})}), 2.0f);
+  auto& pools = engine::ObjectPools::Current();
+  At(0.0f, 0.0f);
+  NoteInformation& hold = NoteAt(0);
+  ASSERT_TRUE(hold.isActive);
+  EXPECT_GT(DrawnUnder(hold.gameObject()), 0);
+  const int heads = pools.IdleCount(LevelScene::kHoldHeadPool);
+  const int bodies = pools.IdleCount(LevelScene::kHoldBodyPool);
+  At(1.0f, 1.0f);
+  At(3.5f, 3.5f);  // ended
+  At(4.0f, 4.0f);
+  EXPECT_EQ(pools.IdleCount(LevelScene::kHoldHeadPool), heads + 1);
+  EXPECT_EQ(pools.IdleCount(LevelScene::kHoldBodyPool), bodies + 1);
+  At(8.0f, 8.0f);
+  EXPECT_EQ(DrawnUnder(hold.gameObject()), 0) << "nothing of it stays on the judge ring";
 }
 
 TEST_F(HoldsTest, AHoldLetGoEarlyStaysOnItsCanvasAndPlaysItsMiss) {

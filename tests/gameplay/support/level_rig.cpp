@@ -34,12 +34,12 @@ void LevelRig::UseProvider() {
   device_ = &engine::testing::FakeAudioDevice::InstallIn(world_.runtime().Get<engine::AudioService>());
 }
 
-void LevelRig::ServeSong(double seconds) {
-  UseProvider();
+void LevelRig::ServeClip(const std::string& key, double seconds) {
+  if (!device_) UseProvider();
   engine::testing::FakeAudioDevice::CueSheetScript script;
   script.waveform = engine::WaveformInfo{static_cast<int64_t>(44100 * seconds), 44100};
-  device_->ScriptCueSheet(kSongKey, script);
-  provider_->Add(kSongKey, std::make_shared<engine::CueSheetData>(engine::CueSheetData{kSongKey, {1, 2, 3}}));
+  device_->ScriptCueSheet(key, script);
+  provider_->Add(key, std::make_shared<engine::CueSheetData>(engine::CueSheetData{key, {1, 2, 3}}));
 }
 
 void LevelRig::FailSong() {

@@ -34,7 +34,9 @@ class LevelRig {
   engine::GameObject& appRoot() { return appRoot_; }
 
   // Serves the song, `seconds` long, from a test provider through the fake audio device.
-  void ServeSong(double seconds);
+  void ServeSong(double seconds) { ServeClip(kSongKey, seconds); }
+  // Serves any clip (a sound of the scene) the same way.
+  void ServeClip(const std::string& key, double seconds);
   // The song's load fails.
   void FailSong();
   // The fake audio device once a song is served (or refused); null before.

@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/testing/software_render_target.h"
 #include "engine/testing/test_world.h"
@@ -18,15 +19,17 @@ namespace {
 constexpr int kWidth = 64;
 constexpr int kHeight = 128;
 
-std::shared_ptr<const Sprite> SolidSprite(Color32 left, Color32 right) {
+// One world unit square; `texels` across. The software renderer rounds the texture coordinates of
+// drawn vertices to whole texels, so a sprite cut into pieces wants a fine texture.
+std::shared_ptr<const Sprite> SolidSprite(Color32 left, Color32 right, int texels = 4) {
   auto sprite = std::make_shared<Sprite>();
   sprite->name = "solid";
-  sprite->width = 4;
-  sprite->height = 4;
-  sprite->pixelsPerUnit = 4;  // one world unit
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) {
-      Color32 c = x < 2 ? left : right;
+  sprite->width = texels;
+  sprite->height = texels;
+  sprite->pixelsPerUnit = static_cast<float>(texels);
+  for (int y = 0; y < texels; ++y)
+    for (int x = 0; x < texels; ++x) {
+      Color32 c = x < texels / 2 ? left : right;
       sprite->pixels.insert(sprite->pixels.end(), {c.r, c.g, c.b, c.a});
     }
   return sprite;
@@ -55,11 +58,11 @@ class WorldRendererTest : public ::testing::Test {
     const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
     return {p[0], p[1], p[2], p[3]};
   }
-  SpriteRenderer& AddSprite(const char* name, Vector3 at, Color32 left, Color32 right) {
+  SpriteRenderer& AddSprite(const char* name, Vector3 at, Color32 left, Color32 right, int texels = 4) {
     GameObject& o = world_.Create(name);
     o.transform().SetLocalPosition(at);
     auto& sprite = o.AddComponent<SpriteRenderer>();
-    sprite.SetSprite(SolidSprite(left, right));
+    sprite.SetSprite(SolidSprite(left, right, texels));
     return sprite;
   }
 
@@ -148,6 +151,72 @@ TEST_F(WorldRendererTest, MirroringTintAndTheCamerasOwnMotionAreDrawn) {
   EXPECT_EQ(Pixel(12, 64), kRed);
   EXPECT_EQ(Pixel(20, 64), kBlue);
   EXPECT_EQ(Pixel(28, 64), kBlack);
+}
+
+TEST_F(WorldRendererTest, AMaskedSpriteIsSeenOnlyInsideOrOnlyOutsideTheMasks) {
+  // A sprite 4 units wide, red on the left, blue on the right; a circle of radius 1 centred at x 0.5.
+  struct Probe {
+    const char* where;
+    int x, y;
+    bool inMask;
+    Color32 image;
+  };
+  const std::vector<Probe> probes{{"the mask's centre", 40, 64, true, kBlue},
+                                  {"inside the mask, left of the image's middle", 28, 64, true, kRed},
+                                  {"outside the mask on the left", 8, 64, false, kRed},
+                                  {"outside the mask on the right", 60, 64, false, kBlue},
+                                  {"above the mask", 40, 40, false, kBlue}};
+  struct Case {
+    SpriteMaskInteraction interaction;
+    bool maskOn;
+    bool seenInside, seenOutside;
+  };
+  const std::vector<Case> cases{{SpriteMaskInteraction::VisibleInsideMask, true, true, false},
+                                {SpriteMaskInteraction::VisibleOutsideMask, true, false, true},
+                                {SpriteMaskInteraction::None, true, true, true},
+                                {SpriteMaskInteraction::VisibleInsideMask, false, false, false},
+                                {SpriteMaskInteraction::VisibleOutsideMask, false, true, true}};
+  SpriteRenderer& sprite = AddSprite("sprite", {0, 0, 0}, kRed, kBlue, 64);
+  sprite.transform().SetLocalScale({4, 4, 1});
+  GameObject& maskObject = world_.Create("mask");
+  maskObject.transform().SetLocalPosition({0.5f, 0, 0});
+  maskObject.transform().SetLocalScale({2, 2, 1});
+  maskObject.AddComponent<SpriteMask>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "interaction " << static_cast<int>(c.interaction) << ", mask "
+                                      << (c.maskOn ? "on" : "off"));
+    sprite.SetMaskInteraction(c.interaction);
+    maskObject.SetActive(c.maskOn);
+    renderer_->Draw();
+    for (const Probe& p : probes) {
+      SCOPED_TRACE(p.where);
+      const bool seen = p.inMask && c.maskOn ? c.seenInside : c.seenOutside;
+      EXPECT_EQ(Pixel(p.x, p.y), seen ? p.image : kBlack);
+    }
+  }
+}
+
+TEST_F(WorldRendererTest, AMaskFollowsItsTransformAndAGrowingMaskCoversMore) {
+  SpriteRenderer& sprite = AddSprite("sprite", {0, 0, 0}, kGreen, kGreen);
+  sprite.transform().SetLocalScale({8, 8, 1});
+  sprite.SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
+  GameObject& maskObject = world_.Create("mask");
+  maskObject.AddComponent<SpriteMask>().SetShape(SpriteMask::Shape::Rectangle);
+  maskObject.transform().SetLocalPosition({0, -4, 0});
+  int previous = -1;
+  for (float scale : {0.0f, 1.0f, 3.0f, 6.0f, 12.0f}) {
+    SCOPED_TRACE(scale);
+    maskObject.transform().SetLocalScale({scale, scale, 1});
+    renderer_->Draw();
+    int lit = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) lit += Pixel(x, y) == kGreen ? 1 : 0;
+    // The rectangle, half of it below the view, scale x scale units of 16 x 16 pixels.
+    const int expected = std::min(static_cast<int>(scale * 16), kWidth) * std::min(static_cast<int>(scale * 8), kHeight);
+    EXPECT_NEAR(lit, expected, kWidth + kHeight);
+    EXPECT_GT(lit, previous);
+    previous = lit;
+  }
 }
 
 TEST_F(WorldRendererTest, WithoutAMainCameraNothingIsDrawn) {
