@@ -129,6 +129,9 @@ class Session {
   std::variant<Selection, std::string> SelectFromCatalogue();
   std::variant<Selection, std::string> SelectChartFile();
   std::optional<std::string> LoadText(engine::AssetProvider& provider, const std::string& key, std::string& out);
+  template <class T>
+  std::optional<std::string> Load(engine::AssetProvider& provider, const std::string& key, std::shared_ptr<T>& out);
+  void AddBuiltInHitSounds(engine::TestAssetProvider& provider);
   LevelInformation* FindLevelInformation();
   void Collect();
 
@@ -245,16 +248,43 @@ LevelInformation* Session::FindLevelInformation() {
   return nullptr;
 }
 
+template <class T>
+std::optional<std::string> Session::Load(engine::AssetProvider& provider, const std::string& key,
+                                         std::shared_ptr<T>& out) {
+  auto handle = provider.LoadAsset<T>(key);
+  for (int i = 0; i < kLoadFrames && !handle.IsDone(); ++i) Step();
+  out = handle.Result();
+  std::string error = handle.Error();
+  handle.Release();
+  if (!out) return "cannot load '" + key + "'" + (error.empty() ? "" : ": " + error);
+  return std::nullopt;
+}
+
 std::optional<std::string> Session::LoadText(engine::AssetProvider& provider, const std::string& key,
                                              std::string& out) {
-  auto handle = provider.LoadAsset<engine::TextAsset>(key);
-  for (int i = 0; i < kLoadFrames && !handle.IsDone(); ++i) Step();
-  auto text = handle.Result();
-  std::string error = handle.Error();
-  if (text) out = text->bytes;
-  handle.Release();
-  if (!text) return "cannot load '" + key + "'" + (error.empty() ? "" : ": " + error);
+  std::shared_ptr<engine::TextAsset> text;
+  if (auto error = Load(provider, key, text)) return error;
+  out = text->bytes;
   return std::nullopt;
+}
+
+// A chart played outside any catalogue sounds its hits as a catalogue level does, with the demo
+// pack's hit sounds; without them the hits are silent and the run goes on.
+void Session::AddBuiltInHitSounds(engine::TestAssetProvider& provider) {
+  auto opened = engine::CatalogueProvider::Open(QV_DEMO_PACK);
+  if (auto* error = std::get_if<std::string>(&opened)) {
+    engine::Log::Warning("Hit sounds are silent: " + *error);
+    return;
+  }
+  engine::CatalogueProvider& pack = *std::get<std::unique_ptr<engine::CatalogueProvider>>(opened);
+  for (const char* key : {LevelScene::kTapSound, LevelScene::kDragSound}) {
+    std::shared_ptr<engine::CueSheetData> sound;
+    if (auto error = Load(pack, key, sound)) {
+      engine::Log::Warning("Hit sound is silent: " + *error);
+      continue;
+    }
+    provider.Add(key, sound);
+  }
 }
 
 std::variant<Selection, std::string> Session::SelectFromCatalogue() {
@@ -321,6 +351,7 @@ std::variant<Selection, std::string> Session::SelectChartFile() {
   auto provider = std::make_shared<engine::TestAssetProvider>();
   const std::string key = sheet.name;
   provider->Add(key, std::make_shared<engine::CueSheetData>(std::move(sheet)));
+  AddBuiltInHitSounds(*provider);
   runtime_.Get<engine::AssetSystem>().SetProvider(provider);
   // A level of one difficulty named after the file, so that the result names what was played.
   const std::string stem = std::filesystem::path(options_.chart).stem().string();
@@ -425,6 +456,7 @@ int Session::Run() {
     if (loop.quitRequested() && options_.report.empty() && options_.judgements.empty()) return 0;
     return Fail("the run did not return from the level");
   }
+  if (options_.headless) std::printf("%s\n", ResultLine(*result_, completeRate_, stars_).c_str());
   std::string error;
   if (!options_.report.empty() && !WriteTextFile(options_.report, ReportJson(*result_, completeRate_, stars_), error)) {
     return Fail(error);
