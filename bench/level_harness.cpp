@@ -36,6 +36,13 @@ LevelHarness::LevelHarness(InLevel::Chart chart, double songSeconds, double dt) 
   script.waveform = engine::WaveformInfo{static_cast<int64_t>(44100 * songSeconds), 44100};
   device_->ScriptCueSheet(kSongKey, script);
   provider_->Add(kSongKey, std::make_shared<engine::CueSheetData>(engine::CueSheetData{kSongKey, {1, 2, 3}}));
+  // The hit sounds, as the game's content serves them: hits play them as in a real level.
+  for (const char* sound : {LevelScene::kTapSound, LevelScene::kDragSound}) {
+    engine::FakeAudioDevice::CueSheetScript click;
+    click.waveform = engine::WaveformInfo{441, 44100};
+    device_->ScriptCueSheet(sound, click);
+    provider_->Add(sound, std::make_shared<engine::CueSheetData>(engine::CueSheetData{sound, {1, 2, 3}}));
+  }
 
   ModsControl::SetAutoPlay(true);
   NormalModeTemplate::Register();

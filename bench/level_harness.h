@@ -1,7 +1,7 @@
 // A headless level for the benchmarks: a test world with the app root's hand-over, the normal-mode
 // controller made from its template with auto play on (as `qylvane play --auto` does) and handed a
-// chart, the song served through the fake audio device, and the level scene built and stepped frame by
-// frame with the device clock moving with the frames.
+// chart, the song and the hit sounds served through the fake audio device, and the level scene built and
+// stepped frame by frame with the device clock moving with the frames.
 #pragma once
 
 #include <memory>

@@ -106,12 +106,14 @@ std::optional<WaveformInfo> FakeAudioDevice::FirstWaveformInfo(std::string_view 
 PlayerId FakeAudioDevice::CreatePlayer(bool useSyncedTimer) {
   PlayerId id{nextPlayer_++};
   players_[static_cast<std::uint32_t>(id)].useSyncedTimer = useSyncedTimer;
+  spareEntries_.try_emplace(static_cast<std::uint32_t>(id));
   return id;
 }
 
 void FakeAudioDevice::DisposePlayer(PlayerId player) {
   if (!FindPlayer(player)) return;
   std::erase_if(playbacks_, [player](const auto& entry) { return entry.second.player == player; });
+  spareEntries_.erase(static_cast<std::uint32_t>(player));
   players_.erase(static_cast<std::uint32_t>(player));
 }
 
@@ -137,10 +139,26 @@ void FakeAudioDevice::SetCategory(PlayerId player, std::string_view category) {
 PlaybackId FakeAudioDevice::Start(PlayerId player) {
   AudioPlayerParams* params = MutablePlayer(player);
   if (!params) return PlaybackId::None;
-  std::erase_if(playbacks_, [player](const auto& entry) {
-    return entry.second.player == player && entry.second.status == PlaybackStatus::Removed;
-  });
+  // The player's removed playbacks go. The new playback takes the entry the player was made with or
+  // the first removed one, so that a player started for every hit allocates nothing in play.
+  auto entry = spareEntries_.extract(static_cast<std::uint32_t>(player));
+  for (auto it = playbacks_.begin(); it != playbacks_.end();) {
+    auto next = std::next(it);
+    if (it->second.player == player && it->second.status == PlaybackStatus::Removed) {
+      if (entry) {
+        playbacks_.erase(it);
+      } else {
+        entry = playbacks_.extract(it);
+      }
+    }
+    it = next;
+  }
   std::uint32_t id = nextPlayback_++;
+  if (entry) {
+    entry.key() = id;
+    entry.mapped() = FakePlayback{};
+    playbacks_.insert(std::move(entry));
+  }
   FakePlayback& playback = playbacks_[id];
   playback.player = player;
   playback.params = *params;

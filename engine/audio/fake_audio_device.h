@@ -102,6 +102,8 @@ class FakeAudioDevice : public AudioDevice {
   std::map<std::string, Sheet, std::less<>> sheets_;
   std::unordered_map<std::uint32_t, AudioPlayerParams> players_;
   std::unordered_map<std::uint32_t, FakePlayback> playbacks_;
+  // By player: the entry its first playback takes, made with the player.
+  std::unordered_map<std::uint32_t, FakePlayback> spareEntries_;
   AudioCategories categories_;
   std::uint32_t nextPlayer_ = 1;
   std::uint32_t nextPlayback_ = 1;

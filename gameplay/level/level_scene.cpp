@@ -42,6 +42,8 @@ constexpr int kHoldBodyOrder = 2;
 constexpr int kNoteOrder = 3;
 
 RendererPlan Plan(GameObject& under, int poolIndex = 0) {
+  // The borrowed renderer joins `under` during play; its room is made now, while the level builds.
+  under.ReserveChildren(under.children().size() + 1);
   RendererPlan plan;
   plan.poolChildTransformPlan = &under;
   plan.poolIndex = poolIndex;
@@ -104,6 +106,8 @@ void LevelScene::RegisterTemplates() {
     auto& line = root.AddComponent<engine::LineRenderer>();
     line.SetUseWorldSpace(false);
     line.SetWidth(0.05f);
+    // Room for a segment's points, so that a renderer borrowed in play takes them without allocating.
+    line.ReservePositions(InLevel::LevelControl::kMaxSegmentPoints);
     line.SetSortingOrder(kLineOrder);
     EasyPoolChild::AddTo(root, line);
   });

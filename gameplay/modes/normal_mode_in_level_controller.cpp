@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/app/app_hooks.h"
 #include "core/app/game_clock.h"
@@ -336,7 +337,10 @@ void NormalModeInLevelController::UpdateHud() {
   if (s.nowCombo != s.lastCombo) {
     s.lastCombo = s.nowCombo;
     if (engine::Text* text = comboText.Get()) {
-      text->SetText(s.nowCombo == 0 ? std::string() : "<size=43>combo </size>" + std::to_string(s.nowCombo));
+      // Formatted on the stack: the combo changes with nearly every hit.
+      char combo[48] = "";
+      if (s.nowCombo != 0) std::snprintf(combo, sizeof combo, "<size=43>combo </size>%d", s.nowCombo);
+      text->SetText(combo);
     }
     return;
   }

@@ -12,9 +12,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/camera_projection.h"
+#include "engine/render/line_strip_mesh.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/rich_text.h"
 #include "engine/backend/sdl/sdl_font_set.h"
@@ -73,6 +75,9 @@ class SdlDraw {
   SDL_Renderer* renderer_;
   std::shared_ptr<SdlFontSet> fonts_;
   std::map<const Sprite*, CachedTexture> textures_;
+  // Kept from one line strip to the next, so that a frame's lines reuse their storage.
+  LineStripMesh lineMesh_;
+  std::vector<SDL_Vertex> lineVertices_;
 };
 
 }  // namespace engine

@@ -37,8 +37,18 @@ class WorldRenderer {
  private:
   void DrawRenderer(const Camera& camera, Renderer& renderer);
 
+  struct Entry {
+    Renderer* renderer;
+    float z;
+  };
+
   SdlDraw draw_;
   std::vector<Renderer*> order_;
+  // Kept between passes, so that a frame's draw reuses their storage.
+  std::vector<Entry> entries_;
+  std::vector<Vector3> linePoints_;
+  std::vector<Color> lineColors_;
+  std::vector<Vector2> lineViewPoints_;
   FrameLoop::HookId hook_ = 0;
 };
 

@@ -261,9 +261,8 @@ TEST(WaitForCompletion, ACallbackAfterTheWaiterIsGoneIsHarmless) {
   std::weak_ptr<int> frameWatch = frameAlive;
   {
     Fixture f;
-    f.host.StartRoutine(AwaitTaskHolding(std::move(frameAlive), [&](std::function<void()> done) { later = done; },
-                                         &after),
-                        "task");
+    auto keepForLater = [&](std::function<void()> done) { later = done; };
+    f.host.StartRoutine(AwaitTaskHolding(std::move(frameAlive), keepForLater, &after), "task");
     f.world.StepFrames(2);
     EXPECT_FALSE(frameWatch.expired()) << "the waiter still waits";
   }
