@@ -3,16 +3,15 @@
 // `qylvane play ...` starts any level directly (see the usage text).
 #include <cstdio>
 #include <string>
-#include <variant>
 
 #include "app/play_options.h"
 #include "app/play_session.h"
 
 int main(int argc, char** argv) {
   auto parsed = qylvane::app::ParseCommandLine(argc - 1, argv + 1);
-  if (auto* error = std::get_if<std::string>(&parsed)) {
-    std::fprintf(stderr, "qylvane: %s\n%s", error->c_str(), qylvane::app::kUsage);
+  if (!parsed) {
+    std::fprintf(stderr, "qylvane: %s\n%s", parsed.error().c_str(), qylvane::app::kUsage);
     return 2;
   }
-  return qylvane::app::RunPlay(std::get<qylvane::app::PlayOptions>(parsed));
+  return qylvane::app::RunPlay(*parsed);
 }

@@ -28,7 +28,7 @@ bool ParseLong(std::string_view text, long& out) {
   return ec == std::errc() && ptr == end;
 }
 
-std::optional<std::string> ParseMods(std::string_view list, PlayOptions& options) {
+engine::Result<void> ParseMods(std::string_view list, PlayOptions& options) {
   while (!list.empty()) {
     size_t comma = list.find(',');
     std::string_view mod = list.substr(0, comma);
@@ -45,18 +45,18 @@ std::optional<std::string> ParseMods(std::string_view list, PlayOptions& options
       options.autoPlay = true;
     } else if (mod.substr(0, 7) == "border=") {
       long n = 0;
-      if (!ParseLong(mod.substr(7), n) || n < 1 || n > 3) return "--mods: border must be 1, 2 or 3";
+      if (!ParseLong(mod.substr(7), n) || n < 1 || n > 3) return engine::Error("--mods: border must be 1, 2 or 3");
       options.border = static_cast<int>(n);
     } else {
-      return "--mods: unknown mod '" + std::string(mod) + "'";
+      return engine::Error("--mods: unknown mod '" + std::string(mod) + "'");
     }
   }
-  return std::nullopt;
+  return engine::Result<void>::Success();
 }
 
 }  // namespace
 
-std::variant<PlayOptions, std::string> ParseCommandLine(int argc, char** argv) {
+engine::Result<PlayOptions> ParseCommandLine(int argc, char** argv) {
   PlayOptions options;
   int i = 0;
   const bool play = argc > 0 && std::string_view(argv[0]) == "play";
@@ -77,53 +77,53 @@ std::variant<PlayOptions, std::string> ParseCommandLine(int argc, char** argv) {
     if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--frames") {
-      if (!value(text) || !ParseLong(text, options.frames) || options.frames < 1) return "--frames needs a count";
+      if (!value(text) || !ParseLong(text, options.frames) || options.frames < 1) return engine::Error("--frames needs a count");
     } else if (arg == "--screenshot") {
-      if (!value(options.screenshot)) return "--screenshot needs a file";
+      if (!value(options.screenshot)) return engine::Error("--screenshot needs a file");
     } else if (!play) {
-      return "unknown option '" + std::string(arg) + "'";
+      return engine::Error("unknown option '" + std::string(arg) + "'");
     } else if (arg == "--dt") {
       if (!value(text) || !ParseDouble(text, options.dt) || options.dt <= 0 || options.dt > 1) {
-        return "--dt needs seconds between 0 and 1";
+        return engine::Error("--dt needs seconds between 0 and 1");
       }
     } else if (arg == "--at") {
-      if (!value(text) || !ParseDouble(text, options.at) || options.at < 0) return "--at needs seconds";
+      if (!value(text) || !ParseDouble(text, options.at) || options.at < 0) return engine::Error("--at needs seconds");
     } else if (arg == "--length") {
       if (!value(text) || !ParseDouble(text, options.silentLength) || options.silentLength <= 0 ||
           options.silentLength > 3600) {
-        return "--length needs seconds up to an hour";
+        return engine::Error("--length needs seconds up to an hour");
       }
     } else if (arg == "--mods") {
-      if (!value(text)) return "--mods needs a list";
-      if (auto error = ParseMods(text, options)) return *error;
+      if (!value(text)) return engine::Error("--mods needs a list");
+      if (auto mods = ParseMods(text, options); !mods) return engine::Error(mods.error());
     } else if (arg == "--auto") {
       options.autoPlay = true;
     } else if (arg == "--content") {
-      if (!value(options.content)) return "--content needs a directory";
+      if (!value(options.content)) return engine::Error("--content needs a directory");
     } else if (arg == "--level") {
-      if (!value(options.level)) return "--level needs an id";
+      if (!value(options.level)) return engine::Error("--level needs an id");
     } else if (arg == "--difficulty") {
-      if (!value(options.difficulty)) return "--difficulty needs a class";
+      if (!value(options.difficulty)) return engine::Error("--difficulty needs a class");
     } else if (arg == "--chart") {
-      if (!value(options.chart)) return "--chart needs a file";
+      if (!value(options.chart)) return engine::Error("--chart needs a file");
     } else if (arg == "--music") {
-      if (!value(options.music)) return "--music needs a file";
+      if (!value(options.music)) return engine::Error("--music needs a file");
     } else if (arg == "--touches") {
-      if (!value(options.touches)) return "--touches needs a file";
+      if (!value(options.touches)) return engine::Error("--touches needs a file");
     } else if (arg == "--report") {
-      if (!value(options.report)) return "--report needs a file";
+      if (!value(options.report)) return engine::Error("--report needs a file");
     } else if (arg == "--judgements") {
-      if (!value(options.judgements)) return "--judgements needs a file";
+      if (!value(options.judgements)) return engine::Error("--judgements needs a file");
     } else {
-      return "unknown option '" + std::string(arg) + "'";
+      return engine::Error("unknown option '" + std::string(arg) + "'");
     }
   }
-  if (!play && !options.screenshot.empty() && options.frames < 1) return "--screenshot needs --frames";
+  if (!play && !options.screenshot.empty() && options.frames < 1) return engine::Error("--screenshot needs --frames");
   if (!options.chart.empty() && (!options.content.empty() || !options.level.empty())) {
-    return "--chart plays outside any catalogue: give it without --content and --level";
+    return engine::Error("--chart plays outside any catalogue: give it without --content and --level");
   }
-  if (options.chart.empty() && !options.music.empty()) return "--music needs --chart";
-  if (options.autoPlay && !options.touches.empty()) return "--touches and auto play exclude each other";
+  if (options.chart.empty() && !options.music.empty()) return engine::Error("--music needs --chart");
+  if (options.autoPlay && !options.touches.empty()) return engine::Error("--touches and auto play exclude each other");
   return options;
 }
 

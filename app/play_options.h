@@ -2,14 +2,14 @@
 // and `play`, which starts one level directly.
 #pragma once
 
-#include <optional>
 #include <string>
-#include <variant>
+
+#include "engine/core/result.h"
 
 namespace qylvane::app {
 
 struct PlayOptions {
-  // Offscreen video, fake audio and a fixed frame step, so that a run is exactly repeatable.
+  // Offscreen video, silent audio and a fixed frame step, so that a run is exactly repeatable.
   bool headless = false;
   double dt = 1.0 / 120;
   // -1: until the run returns from the level (or the window closes).
@@ -41,7 +41,7 @@ struct PlayOptions {
 // `args` without the program name. The default command takes --headless, --frames N and
 // --screenshot FILE (of the last frame, needs --frames); `play` takes every option. Returns the
 // options or the message of what is wrong.
-std::variant<PlayOptions, std::string> ParseCommandLine(int argc, char** argv);
+engine::Result<PlayOptions> ParseCommandLine(int argc, char** argv);
 
 extern const char* const kUsage;
 

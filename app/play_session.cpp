@@ -7,24 +7,23 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <variant>
 
 #include "app/run_report.h"
 #include "app/silent_clip.h"
 #include "core/audio/addressable_audio_source.h"
 #include "core/app/app_hooks.h"
 #include "core/app/game_manager.h"
+#include "core/app/start_up_frame_settings.h"
 #include "core/catalogue/asset_manager.h"
 #include "core/catalogue/level_control.h"
 #include "core/save/mods_control.h"
 #include "core/app/scene_manager.h"
 #include "engine/assets/asset_system.h"
 #include "engine/assets/catalogue_provider.h"
-#include "engine/assets/test_asset_provider.h"
+#include "engine/assets/memory_asset_provider.h"
 #include "engine/assets/text_asset.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/cue_sheet_data.h"
-#include "engine/audio/fake_audio_device.h"
 #include "engine/backend/sdl/sdl_audio_output.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/backend/sdl/sdl_image_decoder.h"
@@ -32,6 +31,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/result.h"
 #include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
@@ -52,6 +52,7 @@
 #include "gameplay/judge/in_level_settings.h"
 #include "gameplay/level/level_information.h"
 #include "gameplay/level/level_scene.h"
+#include "gameplay/level/progress_control.h"
 #include "gameplay/judge/low_level_touch_control.h"
 #include "gameplay/modes/normal_mode_in_level_controller.h"
 #include "gameplay/modes/normal_mode_template.h"
@@ -87,7 +88,8 @@ double ChartLength(const InLevel::Chart& chart) {
   for (const auto& line : chart.lines) {
     for (const auto& note : line.notes) {
       lastBeat = std::max(lastBeat, note.time);
-      if (note.type == 2 && !note.otherInformations.empty()) lastBeat = std::max(lastBeat, note.otherInformations[0]);
+      if (note.type == InLevel::Note::kHold && !note.otherInformations.empty())
+        lastBeat = std::max(lastBeat, note.otherInformations[0]);
     }
   }
   return InLevel::ChartTime::ChartTimeToRealTime(chart, lastBeat);
@@ -124,14 +126,14 @@ class Session {
 
  private:
   bool OpenBackend();
-  std::optional<std::string> InstallInput();
+  engine::Result<void> InstallInput();
   void Step();
-  std::variant<Selection, std::string> SelectFromCatalogue();
-  std::variant<Selection, std::string> SelectChartFile();
-  std::optional<std::string> LoadText(engine::AssetProvider& provider, const std::string& key, std::string& out);
+  engine::Result<Selection> SelectFromCatalogue();
+  engine::Result<Selection> SelectChartFile();
+  engine::Result<std::string> LoadText(engine::AssetProvider& provider, const std::string& key);
   template <class T>
-  std::optional<std::string> Load(engine::AssetProvider& provider, const std::string& key, std::shared_ptr<T>& out);
-  void AddBuiltInHitSounds(engine::TestAssetProvider& provider);
+  engine::Result<std::shared_ptr<T>> Load(engine::AssetProvider& provider, const std::string& key);
+  void AddBuiltInHitSounds(engine::MemoryAssetProvider& provider);
   LevelInformation* FindLevelInformation();
   void Collect();
 
@@ -147,6 +149,8 @@ class Session {
   engine::GameObject* appRoot_ = nullptr;
   engine::Ref<NormalModeInLevelController> controller_;
   engine::Ref<LevelInformation> level_;
+  engine::Ref<PausedRunResumer> resumer_;
+  bool resumerLinked_ = false;
   std::optional<InsideLevelResult> result_;
   float completeRate_ = 0;
   int stars_ = 0;
@@ -157,7 +161,7 @@ class Session {
 bool Session::OpenBackend() {
   engine::InstallSdlImageDecoder();
   if (options_.headless) {
-    // A fixed step on a manual clock: the frame clock, real time and the fake song clock all follow it.
+    // A fixed step on a manual clock: the frame clock, real time and the silent audio device all follow it.
     auto clock = std::make_unique<engine::ManualClock>();
     clock_ = clock.get();
     engine::Time::Current().SetClock(std::move(clock));
@@ -175,16 +179,18 @@ bool Session::OpenBackend() {
     if (output->Open()) {
       runtime_.Get<engine::AudioService>().Install(std::move(output));
     } else {
+      // The service's own silent device stays, paced by the frame clock's source, which in a window is
+      // the real clock: the song runs on in time and the level ends as with sound.
       engine::Log::Warning("Audio output could not open; sounds are silent");
     }
   }
   std::shared_ptr<engine::SdlFontSet> fonts;
   auto opened = engine::SdlFontSet::Open(engine::FontCandidates::Default());
-  if (auto* set = std::get_if<std::shared_ptr<engine::SdlFontSet>>(&opened)) {
-    fonts = *set;
+  if (opened) {
+    fonts = *opened;
     runtime_.Get<engine::TextMeasurerService>().Set(std::make_shared<engine::SdlTextMeasurer>(fonts));
   } else {
-    engine::Log::Error("Texts are not drawn: " + std::get<std::string>(opened));
+    engine::Log::Error("Texts are not drawn: " + opened.error());
   }
   draw_ = std::make_unique<engine::SdlDraw>(backend_->renderer(), fonts);
   canvases_ = std::make_unique<engine::SdlCanvasRenderer>(*draw_);
@@ -204,22 +210,22 @@ bool Session::OpenBackend() {
   return true;
 }
 
-std::optional<std::string> Session::InstallInput() {
+engine::Result<void> Session::InstallInput() {
   engine::Input& input = runtime_.Get<engine::Input>();
   if (!options_.touches.empty()) {
-    engine::TouchScript script = engine::TouchScript::Load(options_.touches);
-    if (!script.ok()) return "--touches: " + script.error;
-    auto source = std::make_shared<engine::ScriptedInputSource>(std::move(script.events));
+    auto script = engine::TouchScript::Load(options_.touches);
+    if (!script) return engine::Error("--touches: " + script.error());
+    auto source = std::make_shared<engine::ScriptedInputSource>(std::move(script->events));
     // Delivers nothing until the level exists and DriveScript puts it on the level's judging clock.
     script_ = source;
     input.SetSource(source);
-    return std::nullopt;
+    return engine::Result<void>::Success();
   }
   auto source = std::make_shared<engine::SdlInputSource>([] { return engine::Time::Current().realtimeSinceStartup(); });
   source->SetWindowSize(1080, 1920);
   input.SetSource(source);
   backend_->AddEventListener([source](const SDL_Event& e) { source->HandleEvent(e); });
-  return std::nullopt;
+  return engine::Result<void>::Success();
 }
 
 void Session::Step() {
@@ -229,10 +235,14 @@ void Session::Step() {
       scriptDriven_ = true;
     }
   }
-  if (clock_) {
-    clock_->Advance(options_.dt);
-    if (engine::FakeAudioDevice* fake = runtime_.Get<engine::AudioService>().Fake()) fake->AdvanceClock(options_.dt);
+  if (resumer_ && !resumerLinked_) {
+    if (LevelInformation* info = FindLevelInformation()) {
+      resumer_->level = info;
+      resumerLinked_ = true;
+    }
   }
+  // The silent device of a headless run is paced by this clock too.
+  if (clock_) clock_->Advance(options_.dt);
   engine::FrameLoop::Current().RunFrame();
 }
 
@@ -249,50 +259,46 @@ LevelInformation* Session::FindLevelInformation() {
 }
 
 template <class T>
-std::optional<std::string> Session::Load(engine::AssetProvider& provider, const std::string& key,
-                                         std::shared_ptr<T>& out) {
+engine::Result<std::shared_ptr<T>> Session::Load(engine::AssetProvider& provider, const std::string& key) {
   auto handle = provider.LoadAsset<T>(key);
   for (int i = 0; i < kLoadFrames && !handle.IsDone(); ++i) Step();
-  out = handle.Result();
+  std::shared_ptr<T> asset = handle.Result();
   std::string error = handle.Error();
   handle.Release();
-  if (!out) return "cannot load '" + key + "'" + (error.empty() ? "" : ": " + error);
-  return std::nullopt;
+  if (!asset) return engine::Error("cannot load '" + key + "'" + (error.empty() ? "" : ": " + error));
+  return asset;
 }
 
-std::optional<std::string> Session::LoadText(engine::AssetProvider& provider, const std::string& key,
-                                             std::string& out) {
-  std::shared_ptr<engine::TextAsset> text;
-  if (auto error = Load(provider, key, text)) return error;
-  out = text->bytes;
-  return std::nullopt;
+engine::Result<std::string> Session::LoadText(engine::AssetProvider& provider, const std::string& key) {
+  auto text = Load<engine::TextAsset>(provider, key);
+  if (!text) return engine::Error(text.error());
+  return (*text)->bytes;
 }
 
 // A chart played outside any catalogue sounds its hits as a catalogue level does, with the demo
 // pack's hit sounds; without them the hits are silent and the run goes on.
-void Session::AddBuiltInHitSounds(engine::TestAssetProvider& provider) {
+void Session::AddBuiltInHitSounds(engine::MemoryAssetProvider& provider) {
   auto opened = engine::CatalogueProvider::Open(QV_DEMO_PACK);
-  if (auto* error = std::get_if<std::string>(&opened)) {
-    engine::Log::Warning("Hit sounds are silent: " + *error);
+  if (!opened) {
+    engine::Log::Warning("Hit sounds are silent: " + opened.error());
     return;
   }
-  engine::CatalogueProvider& pack = *std::get<std::unique_ptr<engine::CatalogueProvider>>(opened);
+  engine::CatalogueProvider& pack = **opened;
   for (const char* key : {LevelScene::kTapSound, LevelScene::kDragSound}) {
-    std::shared_ptr<engine::CueSheetData> sound;
-    if (auto error = Load(pack, key, sound)) {
-      engine::Log::Warning("Hit sound is silent: " + *error);
+    auto sound = Load<engine::CueSheetData>(pack, key);
+    if (!sound) {
+      engine::Log::Warning("Hit sound is silent: " + sound.error());
       continue;
     }
-    provider.Add(key, sound);
+    provider.Add(key, *sound);
   }
 }
 
-std::variant<Selection, std::string> Session::SelectFromCatalogue() {
+engine::Result<Selection> Session::SelectFromCatalogue() {
   const std::string dir = options_.content.empty() ? std::string(QV_DEMO_PACK) : options_.content;
   auto opened = engine::CatalogueProvider::Open(dir);
-  if (auto* error = std::get_if<std::string>(&opened)) return "--content '" + dir + "': " + *error;
-  std::shared_ptr<engine::AssetProvider> provider =
-      std::move(std::get<std::unique_ptr<engine::CatalogueProvider>>(opened));
+  if (!opened) return engine::Error("--content '" + dir + "': " + opened.error());
+  std::shared_ptr<engine::AssetProvider> provider = std::move(opened).value();
   runtime_.Get<engine::AssetSystem>().SetProvider(provider);
 
   auto& levels = appRoot_->AddComponent<LevelControl>();
@@ -301,14 +307,14 @@ std::variant<Selection, std::string> Session::SelectFromCatalogue() {
   bool finished = false;
   manager.StartRoutine(manager.LoadAssetList([&] { finished = true; }), AssetManager::kRoutineName);
   for (int i = 0; i < kLoadFrames && !finished && popups_ == 0; ++i) Step();
-  if (!finished) return "the catalogue of '" + dir + "' could not be loaded";
-  if (levels.GetAllLevel().empty()) return "the catalogue of '" + dir + "' has no levels";
+  if (!finished) return engine::Error("the catalogue of '" + dir + "' could not be loaded");
+  if (levels.GetAllLevel().empty()) return engine::Error("the catalogue of '" + dir + "' has no levels");
 
   Selection selection;
   selection.level = options_.level.empty() ? levels.GetAllLevel().front() : levels.GetLevelById(options_.level);
-  if (!selection.level) return "unknown level '" + options_.level + "'";
+  if (!selection.level) return engine::Error("unknown level '" + options_.level + "'");
   const auto& difficulties = selection.level->chartInfos;
-  if (difficulties.empty()) return "level '" + selection.level->id + "' has no difficulties";
+  if (difficulties.empty()) return engine::Error("level '" + selection.level->id + "' has no difficulties");
   if (!options_.difficulty.empty()) {
     selection.difficulty = -1;
     for (size_t i = 0; i < difficulties.size(); ++i) {
@@ -318,23 +324,23 @@ std::variant<Selection, std::string> Session::SelectFromCatalogue() {
       }
     }
     if (selection.difficulty < 0) {
-      return "level '" + selection.level->id + "' has no difficulty '" + options_.difficulty + "'";
+      return engine::Error("level '" + selection.level->id + "' has no difficulty '" + options_.difficulty + "'");
     }
   }
   const std::string& key = difficulties[selection.difficulty]->chartInfo->id;
-  std::string text;
-  if (auto error = LoadText(*provider, key, text)) return *error;
-  auto chart = InLevel::Chart::Read(text);
-  if (!chart.ok()) return "chart '" + key + "' is rejected: " + chart.error();
+  auto text = LoadText(*provider, key);
+  if (!text) return engine::Error(text.error());
+  auto chart = InLevel::Chart::Read(*text);
+  if (!chart.ok()) return engine::Error("chart '" + key + "' is rejected: " + chart.error());
   selection.chart = std::move(chart).value();
   return selection;
 }
 
-std::variant<Selection, std::string> Session::SelectChartFile() {
+engine::Result<Selection> Session::SelectChartFile() {
   auto text = ReadFile(options_.chart);
-  if (!text) return "cannot read chart '" + options_.chart + "'";
+  if (!text) return engine::Error("cannot read chart '" + options_.chart + "'");
   auto chart = InLevel::Chart::Read(*text);
-  if (!chart.ok()) return "chart '" + options_.chart + "' is rejected: " + chart.error();
+  if (!chart.ok()) return engine::Error("chart '" + options_.chart + "' is rejected: " + chart.error());
   Selection selection;
   selection.chart = std::move(chart).value();
 
@@ -342,13 +348,13 @@ std::variant<Selection, std::string> Session::SelectChartFile() {
   sheet.name = AddressableAudioSource::SongClipKey(kLocalMusicId);
   if (!options_.music.empty()) {
     auto music = ReadFile(options_.music);
-    if (!music) return "cannot read music '" + options_.music + "'";
+    if (!music) return engine::Error("cannot read music '" + options_.music + "'");
     sheet.bytes.assign(music->begin(), music->end());
   } else {
     double length = options_.silentLength > 0 ? options_.silentLength : ChartLength(selection.chart) + 2.0;
     sheet.bytes = SilentWav(length);
   }
-  auto provider = std::make_shared<engine::TestAssetProvider>();
+  auto provider = std::make_shared<engine::MemoryAssetProvider>();
   const std::string key = sheet.name;
   provider->Add(key, std::make_shared<engine::CueSheetData>(std::move(sheet)));
   AddBuiltInHitSounds(*provider);
@@ -376,8 +382,8 @@ void Session::Collect() {
   InLevelControl* control = InLevelControl::Instance();
   if (result_ || !control || !control->controllerSet || !control->ControllerOver) return;
   if (NormalModeInLevelController* controller = controller_.Get()) {
-    completeRate_ = controller->state().nowPercent;
-    stars_ = controller->state().dotNum;
+    completeRate_ = controller->score().nowPercent();
+    stars_ = controller->score().dotNum();
     judgements_ = controller->receivedJudgements();
   }
   result_ = control->ControllerOver();
@@ -386,13 +392,19 @@ void Session::Collect() {
 int Session::Run() {
   engine::Log::Info("qylvane play starting");
   if (!OpenBackend()) return Fail("cannot open the display");
-  if (auto error = InstallInput()) return Fail(*error);
+  if (auto input = InstallInput(); !input) return Fail(input.error());
   AppHooks::Current().showPopup = [this](const AppHooks::PopupRequest& request, AppHooks::PopupResult onResult) {
     ++popups_;
     std::fprintf(stderr, "qylvane play: popup %s / %s%s%s\n", request.titleKey.c_str(), request.textKey.c_str(),
                  request.errorCode.empty() ? "" : " ", request.errorCode.c_str());
     if (onResult) onResult(0);
   };
+  // What the first scene does at launch, the stored play settings among it, until the front end exists.
+  // The play session has no frame clock to replace the start rate with the display's, so it keeps the
+  // rate it paces at.
+  const int targetFrameRate = engine::Time::Current().targetFrameRate();
+  RunStartUpSteps();
+  engine::Time::Current().SetTargetFrameRate(targetFrameRate);
 
   // The app root: the scene switcher, the level hand-over and the routine host of the UI.
   engine::GameObject& appRoot = engine::World::Current().Create("AppRoot");
@@ -403,10 +415,15 @@ int Session::Run() {
   auto& root = appRoot.AddComponent<GameManager>();
   root.sceneManager = &scenes;
   root.inLevelControl = &inLevel;
+  auto& resumer = appRoot.AddComponent<PausedRunResumer>();
+  resumer.resume = [this] {
+    if (NormalModeInLevelController* controller = controller_.Get()) controller->Resume();
+  };
+  resumer_ = &resumer;
 
   auto selected = options_.chart.empty() ? SelectFromCatalogue() : SelectChartFile();
-  if (auto* error = std::get_if<std::string>(&selected)) return Fail(*error);
-  Selection selection = std::move(std::get<Selection>(selected));
+  if (!selected) return Fail(selected.error());
+  Selection selection = std::move(selected).value();
 
   ModsControl::SetMirror(options_.mirror);
   ModsControl::SetNoFail(options_.noFail);
@@ -449,7 +466,7 @@ int Session::Run() {
   }
   if (!options_.screenshot.empty()) {
     const auto& shot = backend_->captureResult();
-    if (!shot || !shot->empty()) return Fail("no screenshot written" + (shot ? ": " + *shot : std::string()));
+    if (!shot || !shot->ok()) return Fail("no screenshot written" + (shot ? ": " + shot->error() : std::string()));
   }
   if (!result_) {
     if (options_.report.empty() && options_.judgements.empty() && options_.frames > 0) return 0;
@@ -457,17 +474,26 @@ int Session::Run() {
     return Fail("the run did not return from the level");
   }
   if (options_.headless) std::printf("%s\n", ResultLine(*result_, completeRate_, stars_).c_str());
-  std::string error;
-  if (!options_.report.empty() && !WriteTextFile(options_.report, ReportJson(*result_, completeRate_, stars_), error)) {
-    return Fail(error);
+  if (!options_.report.empty()) {
+    if (auto written = WriteTextFile(options_.report, ReportJson(*result_, completeRate_, stars_)); !written)
+      return Fail(written.error());
   }
-  if (!options_.judgements.empty() && !WriteTextFile(options_.judgements, JudgementsJson(judgements_), error)) {
-    return Fail(error);
+  if (!options_.judgements.empty()) {
+    if (auto written = WriteTextFile(options_.judgements, JudgementsJson(judgements_)); !written)
+      return Fail(written.error());
   }
   return 0;
 }
 
 }  // namespace
+
+void PausedRunResumer::Update() {
+  const LevelInformation* info = level.Get();
+  if (!info || !resume || !focused_ || inBackground_ || info->levelOver) return;
+  // Paused, and no countdown running: nothing else in this run pauses, so the focus rule did.
+  const ProgressControl* clock = info->progressControl.Get();
+  if (clock && !clock->isPlaying && !clock->prepareToPlay) resume();
+}
 
 int RunPlay(const PlayOptions& options) {
   Session session(options);

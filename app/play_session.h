@@ -5,10 +5,38 @@
 // its files not written, 2 for bad options.
 #pragma once
 
+#include <functional>
+
 #include "app/play_options.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+
+namespace qylvane {
+class LevelInformation;
+}
 
 namespace qylvane::app {
 
 int RunPlay(const PlayOptions& options);
+
+// Stands in for the pause screen until it exists: a run that the mode paused because the app lost the
+// focus or went to the background resumes, through the clock's countdown, once the app is back, so
+// that the play never stays frozen.
+class PausedRunResumer : public engine::Behaviour {
+ public:
+  // The level whose clock is watched, set once the level scene exists.
+  engine::Ref<LevelInformation> level;
+  // The pause screen's resume call.
+  std::function<void()> resume;
+
+ protected:
+  void OnApplicationFocus(bool hasFocus) override { focused_ = hasFocus; }
+  void OnApplicationPause(bool paused) override { inBackground_ = paused; }
+  void Update() override;
+
+ private:
+  bool focused_ = true;
+  bool inBackground_ = false;
+};
 
 }  // namespace qylvane::app

@@ -71,14 +71,11 @@ std::string ResultLine(const InsideLevelResult& result, float completeRate, int 
   return line;
 }
 
-bool WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
+engine::Result<void> WriteTextFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) out << text << '\n';
-  if (!out) {
-    error = "cannot write '" + path + "'";
-    return false;
-  }
-  return true;
+  if (!out) return engine::Error("cannot write '" + path + "'");
+  return engine::Result<void>::Success();
 }
 
 }  // namespace qylvane::app

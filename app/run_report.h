@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "gameplay/modes/inside_level_result.h"
 #include "gameplay/modes/normal_mode_in_level_controller.h"
 
@@ -20,7 +21,7 @@ std::string JudgementsJson(const std::vector<NormalModeInLevelController::Receiv
 // rate in per cent, the stars and the counts ("lumen EZ: 120.00 %, 7 stars, max perfect 12, ...").
 std::string ResultLine(const InsideLevelResult& result, float completeRate, int stars);
 
-// Writes `text` to `path`; false with `error` set when it cannot.
-bool WriteTextFile(const std::string& path, const std::string& text, std::string& error);
+// Writes `text` and a line feed to `path`.
+engine::Result<void> WriteTextFile(const std::string& path, const std::string& text);
 
 }  // namespace qylvane::app

@@ -7,13 +7,15 @@
 #include <memory>
 
 #include "bench/allocation_counter.h"
-#include "bench/level_harness.h"
 #include "bench/peak_memory.h"
 #include "bench/synthetic_chart.h"
 #include "gameplay/level/level_information.h"
+#include "tests/gameplay/support/level_rig.h"
 
 namespace qylvane::bench {
 namespace {
+
+using testing::LevelRig;
 
 void LevelBuild(benchmark::State& state) {
   const int notes = static_cast<int>(state.range(0));
@@ -22,11 +24,13 @@ void LevelBuild(benchmark::State& state) {
   for (auto _ : state) {
     // A fresh world each time: a level is built once per scene load.
     state.PauseTiming();
-    auto harness = std::make_unique<LevelHarness>(chart, SyntheticChart::SongSeconds(notes), 1.0 / 380);
+    auto rig = std::make_unique<LevelRig>(1.0 / 380);
+    rig->ServeSong(SyntheticChart::SongSeconds(notes));
+    const bool handedOver = rig->AddAutoPlayingNormalMode(chart) != nullptr;
     const uint64_t before = AllocationCounter::Count();
     state.ResumeTiming();
 
-    LevelInformation* info = harness->Build();
+    LevelInformation* info = handedOver ? rig->Build() : nullptr;
 
     state.PauseTiming();
     allocations += AllocationCounter::Count() - before;
@@ -34,7 +38,7 @@ void LevelBuild(benchmark::State& state) {
       state.SkipWithError("the level did not finish loading");
       break;
     }
-    harness.reset();
+    rig.reset();
     state.ResumeTiming();
   }
   PeakMemory::Report(state);

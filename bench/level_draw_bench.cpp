@@ -12,13 +12,15 @@
 #include "bench/allocation_counter.h"
 #include "bench/callgrind_zone.h"
 #include "bench/frame_times.h"
-#include "bench/level_harness.h"
 #include "bench/synthetic_chart.h"
 #include "engine/backend/sdl/world_renderer.h"
 #include "gameplay/level/level_information.h"
+#include "tests/gameplay/support/level_rig.h"
 
 namespace qylvane::bench {
 namespace {
+
+using testing::LevelRig;
 
 constexpr double kFrameRate = 380.0;
 constexpr double kWarmUpSeconds = 5.0;
@@ -28,9 +30,12 @@ constexpr int kHeight = 1920;
 
 void LevelDraw(benchmark::State& state) {
   const int notes = static_cast<int>(state.range(0));
-  LevelHarness harness(SyntheticChart::Make(notes), SyntheticChart::SongSeconds(notes), 1.0 / kFrameRate);
-  std::string error;
-  LevelInformation* info = harness.BuildAndPlayTo(kWarmUpSeconds, error);
+  LevelRig rig(1.0 / kFrameRate);
+  rig.ServeSong(SyntheticChart::SongSeconds(notes));
+  rig.ServeHitSounds();
+  std::string error = "the normal-mode template made no controller";
+  LevelInformation* info =
+      rig.AddAutoPlayingNormalMode(SyntheticChart::Make(notes)) ? rig.BuildAndPlayTo(kWarmUpSeconds, error) : nullptr;
   if (!info) {
     state.SkipWithError(error.c_str());
     return;
@@ -51,7 +56,7 @@ void LevelDraw(benchmark::State& state) {
       CallgrindZone zone;
       for (auto _ : state) {
         state.PauseTiming();
-        harness.Step();
+        rig.Step();
         state.ResumeTiming();
         const double start = FrameTimes::ThreadSeconds();
         renderer.Draw();

@@ -12,13 +12,15 @@
 #include "bench/allocation_counter.h"
 #include "bench/callgrind_zone.h"
 #include "bench/frame_times.h"
-#include "bench/level_harness.h"
 #include "bench/peak_memory.h"
 #include "bench/synthetic_chart.h"
 #include "gameplay/level/level_information.h"
+#include "tests/gameplay/support/level_rig.h"
 
 namespace qylvane::bench {
 namespace {
+
+using testing::LevelRig;
 
 constexpr double kFrameRate = 380.0;
 // Song time before the measured frames, so the renderer pools have reached their working size.
@@ -28,21 +30,24 @@ constexpr int kFrames = static_cast<int>(kMeasuredSeconds * kFrameRate);
 
 void LevelFrame(benchmark::State& state) {
   const int notes = static_cast<int>(state.range(0));
-  LevelHarness harness(SyntheticChart::Make(notes), SyntheticChart::SongSeconds(notes), 1.0 / kFrameRate);
-  std::string error;
-  LevelInformation* info = harness.BuildAndPlayTo(kWarmUpSeconds, error);
+  LevelRig rig(1.0 / kFrameRate);
+  rig.ServeSong(SyntheticChart::SongSeconds(notes));
+  rig.ServeHitSounds();
+  NormalModeInLevelController* controller = rig.AddAutoPlayingNormalMode(SyntheticChart::Make(notes));
+  std::string error = "the normal-mode template made no controller";
+  LevelInformation* info = controller ? rig.BuildAndPlayTo(kWarmUpSeconds, error) : nullptr;
   if (!info) {
     state.SkipWithError(error.c_str());
     return;
   }
-  const size_t judgedBefore = harness.controller()->receivedJudgements().size();
+  const size_t judgedBefore = controller->receivedJudgements().size();
   FrameTimes times(kFrames);
   AllocationCounter allocations;
   {
     CallgrindZone zone;
     for (auto _ : state) {
       const double start = FrameTimes::ThreadSeconds();
-      harness.Step();
+      rig.Step();
       times.Add(FrameTimes::ThreadSeconds() - start);
     }
   }
@@ -50,7 +55,7 @@ void LevelFrame(benchmark::State& state) {
   times.Report(state);
   PeakMemory::Report(state);
   state.counters["judged_per_second"] =
-      static_cast<double>(harness.controller()->receivedJudgements().size() - judgedBefore) / kMeasuredSeconds;
+      static_cast<double>(controller->receivedJudgements().size() - judgedBefore) / kMeasuredSeconds;
   if (info->levelOver) state.SkipWithError("the level ended inside the measured frames");
 }
 BENCHMARK(LevelFrame)->Arg(500)->Arg(2000)->Arg(8000)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);

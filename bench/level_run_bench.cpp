@@ -3,20 +3,24 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/level_harness.h"
 #include "bench/peak_memory.h"
 #include "bench/synthetic_chart.h"
 #include "gameplay/level/level_information.h"
+#include "tests/gameplay/support/level_rig.h"
 
 namespace qylvane::bench {
 namespace {
+
+using testing::LevelRig;
 
 void LevelRun(benchmark::State& state) {
   const int notes = static_cast<int>(state.range(0));
   const double song = SyntheticChart::SongSeconds(notes);
   for (auto _ : state) {
-    LevelHarness harness(SyntheticChart::Make(notes), song, 1.0 / 60);
-    LevelInformation* info = harness.Build();
+    LevelRig rig(1.0 / 60);
+    rig.ServeSong(song);
+    NormalModeInLevelController* controller = rig.AddAutoPlayingNormalMode(SyntheticChart::Make(notes));
+    LevelInformation* info = controller ? rig.Build() : nullptr;
     if (!info || !info->loadOver) {
       state.SkipWithError("the level did not finish loading");
       return;
@@ -24,12 +28,12 @@ void LevelRun(benchmark::State& state) {
     const int maxFrames = static_cast<int>((song + 20.0) * 60.0);
     int frames = 0;
     while (!info->levelOver && frames < maxFrames) {
-      harness.Step();
+      rig.Step();
       ++frames;
     }
     if (!info->levelOver) state.SkipWithError("the run did not end");
     state.counters["frames"] = frames;
-    state.counters["judged"] = static_cast<double>(harness.controller()->receivedJudgements().size());
+    state.counters["judged"] = static_cast<double>(controller->receivedJudgements().size());
   }
   PeakMemory::Report(state);
 }

@@ -1,13 +1,18 @@
 // The settings store: reading and writing one value of each kind through SaveManagement, key and value
-// enciphered on every call, in a store already holding a few hundred entries.
+// enciphered on every call, in a store already holding a few hundred entries. Every save changes its
+// value, so each one writes the file through (outside a frame: at once); SettingsFrame/n makes n saves
+// inside one frame, which the store writes once, at the frame's end. Writing waits for the disk, so
+// real_time is the figure that counts there.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/allocation_counter.h"
 #include "core/save/save_management.h"
+#include "engine/core/frame_loop.h"
 #include "engine/testing/test_world.h"
 
 namespace qylvane::bench {
@@ -47,8 +52,9 @@ void Save(SaveManagement& store, const SettingCase& c, int i) {
     case Kind::Bool: store.SaveBool(c.key, (i & 1) != 0); break;
     case Kind::Int: store.SaveInt(c.key, -40 + i % 80); break;
     case Kind::Float: store.SaveFloat(c.key, 1.0f + 0.125f * static_cast<float>(i % 64)); break;
-    case Kind::Date: store.SaveDate(c.key, kDate); break;
-    case Kind::String: store.SaveString(c.key, c.text); break;
+    case Kind::Date: store.SaveDate(c.key, kDate + SaveManagement::Date::duration(i & 1)); break;
+    // The text with its last character changed on every other save.
+    case Kind::String: store.SaveString(c.key, std::string_view(c.text).substr(0, c.text.size() - (i & 1))); break;
   }
 }
 
@@ -70,6 +76,23 @@ void SettingsSet(benchmark::State& state) {
   state.SetLabel(c.label);
 }
 BENCHMARK(SettingsSet)->Apply(Indices);
+
+// n float saves made inside one frame, under keys of their own; one frame an iteration.
+void SettingsFrame(benchmark::State& state) {
+  engine::testing::TestWorld world;
+  SaveManagement& store = FilledStore(world);
+  const int saves = static_cast<int>(state.range(0));
+  int i = 0;
+  engine::FrameLoop& loop = world.runtime().Get<engine::FrameLoop>();
+  loop.AddHook(engine::FrameStage::EndOfFrame, [&] {
+    ++i;
+    for (int k = 0; k < saves; ++k)
+      store.SaveFloat(SaveManagement::SelectedLevelIdKey(k), 1.0f + 0.125f * static_cast<float>((i + k) % 64));
+  });
+  for (auto _ : state) world.Step();
+  state.SetLabel(std::to_string(saves) + (saves == 1 ? " save" : " saves") + " in one frame");
+}
+BENCHMARK(SettingsFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void SettingsGet(benchmark::State& state) {
   engine::testing::TestWorld world;

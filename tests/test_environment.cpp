@@ -8,7 +8,6 @@ struct TestEnvironment {
   TestEnvironment() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("UBSAN_OPTIONS", "print_stacktrace=1", 0);
   }
 } const testEnvironment;
 

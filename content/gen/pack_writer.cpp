@@ -9,9 +9,11 @@
 
 #include "content/gen/audio_encoder.h"
 #include "content/gen/chart_builder.h"
+#include "content/gen/intro_clip.h"
 #include "content/gen/level_source.h"
 #include "content/gen/picture_painter.h"
 #include "content/gen/song_synth.h"
+#include "content/gen/video_encoder.h"
 
 namespace qylvane::content {
 namespace {
@@ -193,6 +195,12 @@ PackResult WritePack(const std::string& sourceDir, const std::string& outDir, co
     if (!wav || !out.Add(key, "cueSheet", std::string("sounds/") + key, AsText(*wav))) {
       return Fail(std::string("cannot write ") + key);
     }
+  }
+
+  std::string videoError;
+  const std::optional<Bytes> intro = VideoEncoder::Mp4(IntroClip::Source(), &videoError);
+  if (!intro || !out.Add(PackKeys::kIntroVideo, "video", "videos/intro.mp4", AsText(*intro))) {
+    return Fail("cannot write the video clip: " + (intro ? "the file cannot be written" : videoError));
   }
 
   try {

@@ -1,5 +1,6 @@
 // Writes the demo content pack: charts, songs, hit sounds, illustrations and disc titles from the
-// sources in content/, the downloadable locale tables, with the level catalogue ("AssetList") and the catalogue directory's catalog.json.
+// sources in content/, the downloadable locale tables, a short video clip, with the level catalogue
+// ("AssetList") and the catalogue directory's catalog.json.
 #pragma once
 
 #include <string>
@@ -21,6 +22,8 @@ struct PackKeys {
   static constexpr const char* kAssetList = "AssetList";
   static constexpr const char* kTapSound = "se.tap.wav";
   static constexpr const char* kDragSound = "se.drag.wav";
+  // The demo video clip (IntroClip), an MP4 of the asset type "video".
+  static constexpr const char* kIntroVideo = "video.intro";
 };
 
 struct PackResult {

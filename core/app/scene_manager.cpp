@@ -1,10 +1,10 @@
 #include "core/app/scene_manager.h"
 
-#include <exception>
 #include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/logged_call.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
@@ -20,11 +20,7 @@ constexpr double kReadyProgress = 0.8999989761581421;
 void RunAll(const std::vector<SceneManager::Event>& events) {
   for (const auto& event : events) {
     if (!event) continue;
-    try {
-      event();
-    } catch (const std::exception& e) {
-      engine::Log::Error(std::string("Exception in scene switch event: ") + e.what());
-    }
+    engine::LoggedCall("Exception in scene switch event", event);
   }
 }
 

@@ -1,12 +1,11 @@
 #include "core/app/simple_coroutine.h"
 
-#include <exception>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "core/app/game_clock.h"
-#include "engine/core/log.h"
+#include "engine/core/logged_call.h"
 
 namespace qylvane {
 
@@ -38,7 +37,7 @@ engine::RoutineHandle SimpleCoroutine::SimpleCombine(engine::Behaviour& host, st
   return host.StartRoutine(Combine(std::move(handles)), "SimpleCombine");
 }
 
-engine::Routine SimpleCoroutine::Delay(float seconds, Action action) {
+engine::Routine SimpleCoroutine::Delay(double seconds, Action action) {
   if (!(seconds > 0)) {
     action();
     co_return;
@@ -84,17 +83,11 @@ engine::Routine SimpleCoroutine::Combine(std::vector<engine::RoutineHandle> hand
 
 engine::Routine SimpleCoroutine::WaitForCompletion(TaskWithCallback taskWithCallback) {
   auto isCompleted = std::make_shared<bool>(false);
-  try {
-    // The callback may come later from another main-thread callback, or more than once: it only
-    // sets the shared flag, which outlives this routine.
-    taskWithCallback([isCompleted] { *isCompleted = true; });
-  } catch (const std::exception& e) {
-    engine::Log::Error(std::string("Task of WaitForCompletion failed: ") + e.what());
+  // The callback may come later from another main-thread callback, or more than once: it only sets
+  // the shared flag, which outlives this routine.
+  if (!engine::LoggedCall("Task of WaitForCompletion failed",
+                          [&] { taskWithCallback([isCompleted] { *isCompleted = true; }); }))
     *isCompleted = true;
-  } catch (...) {
-    engine::Log::Error("Task of WaitForCompletion failed");
-    *isCompleted = true;
-  }
   // The lambda is made outside the co_await: GCC 12 destroys temporaries of an awaited expression
   // twice, which would release the shared flag twice.
   engine::WaitUntil completed([isCompleted] { return *isCompleted; });

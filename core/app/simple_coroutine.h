@@ -36,9 +36,12 @@ class SimpleCoroutine {
   // An unstarted routine to await from inside another one; it ends once the task has called back. A
   // task that throws is logged and counts as completed.
   static engine::Routine WaitForCompletion(TaskWithCallback taskWithCallback);
+  // The unstarted routine behind SimpleDelay, for delays that need a routine name of their own: it
+  // counts the game clock's delta from the frame after its start (in double precision, so long delays
+  // of small frames do not drift), and runs the action in its first step when `seconds` is not above 0.
+  static engine::Routine Delay(double seconds, Action action);
 
  private:
-  static engine::Routine Delay(float seconds, Action action);
   static engine::Routine Yield(Action action);
   static engine::Routine WaitUntil(Predicate predicate, Action action);
   static engine::Routine Loop(Action action, float delaySeconds);

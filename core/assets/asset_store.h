@@ -20,6 +20,7 @@
 #include "engine/assets/asset_handle.h"
 #include "engine/assets/asset_system.h"
 #include "engine/core/log.h"
+#include "engine/core/logged_call.h"
 #include "engine/core/routine.h"
 #include "engine/core/runtime.h"
 
@@ -91,6 +92,10 @@ class AssetStore {
   struct State {
     std::map<std::string, std::shared_ptr<AssetRefBase>> contents;
     std::map<std::string, std::string> resourceReplacement;
+    // Loads of each key running in this process, a handle released while loading included. The key's
+    // stored loading lock is held by all of them together: taken by the first, deleted by the last to
+    // complete, so a lock found while one runs is that load's and not one an earlier run left.
+    std::map<std::string, int> runningLoads;
   };
 
   std::shared_ptr<State> state_;
@@ -149,6 +154,8 @@ class AssetStore::AssetRef final : public AssetStore::AssetRefBase,
   void StartLoad();
   void BeginLoad();
   void OnCompleted();
+  // This load's share of the key's loading lock; the lock goes with the last running load's.
+  void ReleaseLock();
   void ReleaseResource();
   void LeaveStore();
   void ClearCache() {
@@ -215,6 +222,13 @@ bool AssetStore::ReleaseAndGetNew(std::shared_ptr<AssetRef<T>> assetRef, const s
 template <class T>
 void AssetStore::AssetRef<T>::StartLoad() {
   SaveManagement& save = SaveManagement::Current();
+  auto state = store_.lock();
+  if (state && state->runningLoads[key_]++ > 0) {
+    // Another load of the key is under way here (a holder let go of it while it loaded): the lock
+    // is already held for both, and its download is not a torn one.
+    BeginLoad();
+    return;
+  }
   if (save.LoadBool(LockKey(), false)) {
     // A load of this key began in an earlier run and never completed: its download may be torn, so
     // the cache goes first. The lock stays true until this load completes.
@@ -243,7 +257,7 @@ template <class T>
 void AssetStore::AssetRef<T>::OnCompleted() {
   if (isDone_) return;
   isDone_ = true;
-  if (engine::Runtime::CurrentOrNull()) SaveManagement::Current().DeleteKey(LockKey());
+  ReleaseLock();
   const bool failed = handle_.Status() != engine::AsyncStatus::Succeeded;
   if (refCount_.load() > 0 && !failed) {
     hasObj_ = true;
@@ -260,6 +274,16 @@ void AssetStore::AssetRef<T>::OnCompleted() {
   } else {
     prepared_.clear();
   }
+}
+
+template <class T>
+void AssetStore::AssetRef<T>::ReleaseLock() {
+  if (auto state = store_.lock()) {
+    auto running = state->runningLoads.find(key_);
+    if (running != state->runningLoads.end() && --running->second > 0) return;
+    if (running != state->runningLoads.end()) state->runningLoads.erase(running);
+  }
+  if (engine::Runtime::CurrentOrNull()) SaveManagement::Current().DeleteKey(LockKey());
 }
 
 template <class T>
@@ -305,11 +329,7 @@ void AssetStore::AssetRef<T>::RunPrepared() {
   prepared_.clear();
   for (auto& callback : callbacks) {
     // One failing waiter must not keep the others waiting.
-    try {
-      callback();
-    } catch (const std::exception& e) {
-      engine::Log::Error("Exception in a waiter of asset `" + key_ + "`: " + e.what());
-    }
+    engine::LoggedCall([&] { return "Exception in a waiter of asset `" + key_ + "`"; }, callback);
   }
 }
 

@@ -87,6 +87,7 @@ void AddressableAudioSource::StartClipLoad(const std::string& key) {
 }
 
 void AddressableAudioSource::ReleaseClip() {
+  sheetFailed_ = false;
   if (!registeredSheet_.empty()) {
     Device().ReleaseCueSheet(registeredSheet_);
     registeredSheet_.clear();
@@ -125,8 +126,12 @@ engine::Routine AddressableAudioSource::LoadClipRoutine(std::string key) {
   registeredSheet_ = sheet->name;
   co_await engine::WaitUntil(
       [this] { return Device().GetCueSheetStatus(registeredSheet_) != engine::CueSheetStatus::Loading; });
-  // The device has logged why it could not decode the sheet; plays wait as for a failed asset.
-  if (!Device().IsCueSheetLoaded(sheet->name)) co_return;
+  // The device has logged why it could not decode the sheet; plays wait as for a failed asset, and
+  // CannotPlay() tells the callers.
+  if (!Device().IsCueSheetLoaded(sheet->name)) {
+    sheetFailed_ = true;
+    co_return;
+  }
 
   if (auto cue = Device().FirstCue(sheet->name)) Device().SetCue(player_, *cue);
   clipFile_ = sheet;
@@ -162,16 +167,29 @@ void AddressableAudioSource::StopFadeIn() {
   volume = fadeInTarget_;
 }
 
+void AddressableAudioSource::CancelPendingStarts() {
+  StopRoutine(kPlayRoutine);
+  StopRoutine(kScheduledPlayRoutine);
+}
+
+engine::PlaybackId AddressableAudioSource::StartOnePlayback() {
+  // The player has one playback: a new play replaces the sound of the one before.
+  if (Device().GetStatus(playback_) != engine::PlaybackStatus::Removed) Device().StopPlayback(playback_);
+  return Device().Start(player_);
+}
+
 void AddressableAudioSource::Play() {
   if (clipKey.empty()) return;
-  // A fade-out still running would lower and then stop the new playback.
+  // A fade-out still running would lower and then stop the new playback; a start still waiting would
+  // add a second one.
   StopRoutine(kFadeOutRoutine);
+  CancelPendingStarts();
   StartRoutine(PlayRoutine(), kPlayRoutine);
 }
 
 engine::Routine AddressableAudioSource::PlayRoutine() {
   co_await engine::WaitUntil([this] { return loadOver_; });
-  playback_ = Device().Start(player_);
+  playback_ = StartOnePlayback();
   isPlaying_ = true;
   songClock_.StartPlain();
   StartFadeInOrApplyVolume();
@@ -179,11 +197,18 @@ engine::Routine AddressableAudioSource::PlayRoutine() {
 
 void AddressableAudioSource::PlayScheduled(float playOffset, bool timeBeforePlay) {
   StopRoutine(kFadeOutRoutine);
+  CancelPendingStarts();
   StartRoutine(ScheduledPlayRoutine(playOffset, timeBeforePlay), kScheduledPlayRoutine);
 }
 
 engine::Routine AddressableAudioSource::ScheduledPlayRoutine(float playOffset, bool timeBeforePlay) {
-  songClock_.StartScheduled(timeBeforePlay ? startTime - (playOffset + kScheduleMargin) : startTime, timeBeforePlay);
+  // The count-in waits at `startTime` less the margin should the load outlast the offset: the sound
+  // then starts at once, and the count goes on from there with it.
+  if (timeBeforePlay) {
+    songClock_.StartScheduled(startTime - (playOffset + kScheduleMargin), true, startTime - kScheduleMargin);
+  } else {
+    songClock_.StartScheduled(startTime, false);
+  }
   engine::Time& clock = engine::Time::Current();
   const double startMoment = clock.timeSinceLevelLoad();
 
@@ -199,11 +224,14 @@ engine::Routine AddressableAudioSource::ScheduledPlayRoutine(float playOffset, b
   double preDelay = waited ? playOffset + startMoment - clock.timeSinceLevelLoad() : playOffset;
   // A load that outlasted the offset leaves nothing to wait: start now rather than hand the device a
   // negative delay.
-  preDelay = std::max(preDelay, 0.0);
-  Device().SetPreDelayTime(player_, SecondsToMs(preDelay));
-  playback_ = Device().Start(player_);
+  const std::int64_t preDelayMs = SecondsToMs(std::max(preDelay, 0.0));
+  Device().SetPreDelayTime(player_, preDelayMs);
+  playback_ = StartOnePlayback();
+  songClock_.SoundStarted();
 
-  co_await engine::WaitSeconds(playOffset + kScheduleMargin);
+  // The flag comes with the sound, the margin after it: what is left of the offset, not all of it
+  // again.
+  co_await engine::WaitSeconds(static_cast<double>(preDelayMs) / 1000.0 + kScheduleMargin);
   isPlaying_ = true;
   StartFadeInOrApplyVolume();
 }
@@ -214,8 +242,8 @@ void AddressableAudioSource::Replay() {
 }
 
 void AddressableAudioSource::Pause() {
-  // A start still waiting would otherwise begin the sound after the pause.
-  StopRoutine(kScheduledPlayRoutine);
+  // A start still waiting (for the load or the offset) would otherwise begin the sound after the pause.
+  CancelPendingStarts();
   if (fadeOutTime != 0) {
     StartRoutine(FadeOutRoutine(false), kFadeOutRoutine);
     return;
@@ -228,8 +256,7 @@ void AddressableAudioSource::Pause() {
 }
 
 void AddressableAudioSource::Stop() {
-  StopRoutine(kPlayRoutine);
-  StopRoutine(kScheduledPlayRoutine);
+  CancelPendingStarts();
   if (fadeOutTime != 0) {
     StartRoutine(FadeOutRoutine(true), kFadeOutRoutine);
     return;

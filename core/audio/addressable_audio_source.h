@@ -76,17 +76,24 @@ class AddressableAudioSource : public engine::Behaviour {
   float LoadProgress() const { return assetRef_ ? assetRef_->LoadProgress() : 0.0f; }
   bool IsDone() const { return assetRef_ && assetRef_->IsDone(); }
   bool IsFailed() const { return assetRef_ && assetRef_->IsFailed(); }
+  // The clip will never play: its asset failed, or the device could not decode the sheet. Plays wait
+  // for ever then, so whoever waits for the song reads this.
+  bool CannotPlay() const { return IsFailed() || sheetFailed_; }
 
   // For tests and diagnostics: the device's player and current playback.
   engine::PlayerId player() const { return player_; }
   engine::PlaybackId playback() const { return playback_; }
 
   void UpdateAll();
+  // Plays from `StartTime` once the clip is loaded. A play, scheduled or not, replaces the one before
+  // it, started or still waiting: the player has one playback.
   void Play();
-  // Starts the sound `playOffset` seconds from now. With `timeBeforePlay` the song time runs up to
-  // `startTime` during the wait (a level's count-in); without, it holds at `startTime` (a resume).
+  // Starts the sound `playOffset` seconds from now (at once when loading took longer), and sets
+  // `IsPlaying` the schedule margin after the sound has begun. With `timeBeforePlay` the song time runs
+  // up to `startTime` during the wait (a level's count-in); without, it holds at `startTime` (a resume).
   void PlayScheduled(float playOffset, bool timeBeforePlay);
   void Replay();
+  // Both also stop a start still waiting for the load or the offset.
   void Pause();
   void Stop();
   // Ramps `Volume` to `targetVolume` over `transformTime` seconds on the game clock's host (the app
@@ -112,6 +119,10 @@ class AddressableAudioSource : public engine::Behaviour {
   static engine::Routine VolumeRampRoutine(engine::Ref<AddressableAudioSource> self, float target, float transformTime);
 
   void StartClipLoad(const std::string& key);
+  // Stops the play routines still waiting to start the sound.
+  void CancelPendingStarts();
+  // Stops this player's playback, if one still runs, and starts a new one.
+  engine::PlaybackId StartOnePlayback();
   void StartFadeInOrApplyVolume();
   // Stops a running fade-in, putting `volume` back to the level it was fading up to.
   void StopFadeIn();
@@ -119,6 +130,8 @@ class AddressableAudioSource : public engine::Behaviour {
   void UpdateSongClock();
 
   bool loadOver_ = false;
+  // The device could not decode the registered sheet.
+  bool sheetFailed_ = false;
   double time_ = 0;
   SongClock songClock_;
   bool isPlaying_ = false;

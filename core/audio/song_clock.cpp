@@ -1,13 +1,15 @@
 #include "core/audio/song_clock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qylvane {
 
-void SongClock::StartScheduled(double countFrom, bool countIn) {
+void SongClock::StartScheduled(double countFrom, bool countIn, std::optional<double> holdAt) {
   run_ = Run::Scheduled;
   counted_ = countFrom;
   counting_ = countIn;
+  holdAt_ = holdAt;
   syncedAtStart_.reset();
   syncedAtFirstMove_.reset();
   smoothing_.reset();
@@ -26,9 +28,19 @@ double SongClock::Advance(const Frame& frame) {
 }
 
 double SongClock::AdvanceScheduled(const Frame& frame) {
+  time_ = AdvanceScheduledTime(frame);
+  return time_;
+}
+
+double SongClock::AdvanceScheduledTime(const Frame& frame) {
   const double delta = frame.delta;
+  if (!frame.playing && syncedAtStart_) {
+    // Played and over: the output has nothing more to say, so both times go on with the frames.
+    timeSynced_ += delta;
+    return time_ + delta;
+  }
   timeSynced_ = frame.syncedTime;
-  if (counting_) counted_ += delta;
+  if (counting_) counted_ = holdAt_ ? std::max(counted_, std::min(counted_ + delta, *holdAt_)) : counted_ + delta;
   if (!frame.playing) return counted_;
 
   if (!syncedAtStart_) {

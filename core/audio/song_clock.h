@@ -1,9 +1,12 @@
 // The song time of one audio player on the synchronised timer, advanced once per frame. A scheduled
 // play counts frame deltas from its start (the count-in), holds that count until the output's
 // synchronised time has visibly moved, and then hands over to a two-stage smoothing of the synchronised
-// time, so that the output's coarse steps never show as jitter. A plain play reads the playback's own
-// time; a stopped clock reads the player's start time. Plain data: the player feeds it what the device
-// reports, and tests script those readings.
+// time, so that the output's coarse steps never show as jitter. While a scheduled play runs neither
+// time ever goes back: the count waits at its hold until the sound is started, and once the playback
+// has ended both times run on from where they were on the frame clock, in silence, so that a level
+// whose notes lie past the clip's end still reaches them. A plain play reads the playback's own time; a
+// stopped clock reads the player's start time. Plain data: the player feeds it what the device reports,
+// and tests script those readings.
 #pragma once
 
 #include <optional>
@@ -33,8 +36,12 @@ class SongClock {
 
   void StartPlain() { run_ = Run::Plain; }
   // Starts the count from `countFrom`. With `countIn` the count runs at once (a level's lead-in);
-  // without, it waits for the first playing frame (a resume holds at its start time until then).
-  void StartScheduled(double countFrom, bool countIn);
+  // without, it waits for the first playing frame (a resume holds at its start time until then). Until
+  // SoundStarted() the count rises no higher than `holdAt`: a load that outlasts the offset must not
+  // leave the count ahead of a sound that has not begun.
+  void StartScheduled(double countFrom, bool countIn, std::optional<double> holdAt = std::nullopt);
+  // The device has been told to start the sound: the count runs free from here.
+  void SoundStarted() { holdAt_.reset(); }
   void Stop() { run_ = Run::Stopped; }
 
   // The song time of this frame.
@@ -53,11 +60,15 @@ class SongClock {
   };
 
   double AdvanceScheduled(const Frame& frame);
+  double AdvanceScheduledTime(const Frame& frame);
 
   Run run_ = Run::Stopped;
   // The frame-integrated time of a scheduled play.
   double counted_ = 0;
   bool counting_ = false;
+  std::optional<double> holdAt_;
+  // The song time last given, from which an ended playback's time runs on.
+  double time_ = 0;
   double timeSynced_ = 0;
   // The synchronised time in the first playing frame, and at its first change after that.
   std::optional<double> syncedAtStart_;

@@ -4,6 +4,6 @@
 
 namespace qylvane {
 
-engine::ReadResult<AssetList> AssetList::Read(std::string_view text) { return engine::ReadJson<AssetList>(text); }
+engine::Result<AssetList> AssetList::Read(std::string_view text) { return engine::ReadJson<AssetList>(text); }
 
 }  // namespace qylvane

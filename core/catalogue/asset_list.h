@@ -19,7 +19,7 @@
 #include "core/catalogue/special_level_info.h"
 #include "core/catalogue/static_cards_info_asset.h"
 #include "engine/text/json_field.h"
-#include "engine/text/read_result.h"
+#include "engine/core/result.h"
 
 namespace qylvane {
 
@@ -42,7 +42,7 @@ struct AssetList {
   StaticCardsInfoAsset staticCardsInfoAsset;
 
   // Reads the catalogue's JSON text; the error names the place that does not fit.
-  static engine::ReadResult<AssetList> Read(std::string_view text);
+  static engine::Result<AssetList> Read(std::string_view text);
 
   static constexpr auto Fields() {
     return engine::FieldList(engine::Field("levels", &AssetList::levels), engine::Field("musics", &AssetList::musics),

@@ -1,6 +1,7 @@
 // The time-compatibility flag: when on, the frame clock hands out its smoothed delta even without the
-// synchronised song clock. Off until the settings screen's control loads it from the settings store;
-// that control's toggle sets it. Kept per runtime.
+// synchronised song clock. Off until it is loaded from the settings store (bool
+// "TimeCompatibilityModeEnabled"): by the settings screen's control when it is made, and already by the
+// start-up steps, so that a stored choice counts from the first frame. Kept per runtime.
 #pragma once
 
 #include "engine/core/runtime.h"
@@ -11,6 +12,8 @@ class TimeCompatibilityControl {
  public:
   static bool TimeCompatibilityModeEnabled() { return engine::Runtime::Current().Get<State>().enabled; }
   static void SetTimeCompatibilityModeEnabled(bool enabled) { engine::Runtime::Current().Get<State>().enabled = enabled; }
+  // The stored flag, false when none is stored.
+  static void LoadTimeCompatibilityModeEnabled();
 
  private:
   struct State {

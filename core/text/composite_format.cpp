@@ -10,9 +10,7 @@
 namespace qylvane {
 namespace {
 
-using Result = CompositeFormat::Result;
-
-Result Refuse(std::string why) { return {std::nullopt, std::move(why)}; }
+engine::Error Refuse(std::string why) { return engine::Error(std::move(why)); }
 
 // "N": thousands separated by ",", the sign and the decimals left alone.
 std::string Grouped(const std::string& plain) {
@@ -109,7 +107,7 @@ std::string Aligned(std::string text, int alignment) {
 
 }  // namespace
 
-Result CompositeFormat::Format(std::string_view format, std::span<const TextValue> args) {
+engine::Result<std::string> CompositeFormat::Format(std::string_view format, std::span<const TextValue> args) {
   std::string out;
   size_t i = 0;
   while (i < format.size()) {
@@ -169,7 +167,7 @@ Result CompositeFormat::Format(std::string_view format, std::span<const TextValu
     out += Aligned(*value, alignment);
     i = close + 1;
   }
-  return {std::move(out), {}};
+  return out;
 }
 
 }  // namespace qylvane

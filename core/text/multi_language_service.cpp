@@ -62,7 +62,6 @@ void MultiLanguageService::LoadText(std::string_view table) {
 
 void MultiLanguageService::Define(std::string key, std::string_view value) {
   Entry entry;
-  entry.source = std::string(value);
   if (!value.starts_with(kTemplatePrefix)) {
     std::string plain(value);
     ReplaceAll(plain, "{NL}", "\n");
@@ -76,14 +75,16 @@ void MultiLanguageService::Define(std::string key, std::string_view value) {
   const std::string_view rest = value.substr(kTemplatePrefix.size());
   const size_t close = rest.find('}');
   if (close == std::string_view::npos) {
-    engine::Log::Error("Locale text '" + key + "' is not a template: no '}' after its argument names");
-    entry.text = entry.source;
+    // Skipped, so that an earlier definition (the rollback language's) still shows.
+    engine::Log::Error("Locale text '" + key + "' is not a template: no '}' after its argument names; the line is skipped");
+    return;
   } else {
     const std::vector<std::string> names = SplitNames(rest.substr(0, close));
     AFCompileResult compiled = AFCompiler::Compile(rest.substr(close + 1), names);
     if (!compiled.ok) {
+      // Players see nothing rather than the template's source.
       engine::Log::Error("Locale text '" + key + "' does not compile: " + compiled.ErrorText());
-      entry.text = entry.source;
+      entry.text = std::string();
     } else if (compiled.IsConstant()) {
       entry.text = std::move(compiled.result);
     } else {
@@ -96,27 +97,29 @@ void MultiLanguageService::Define(std::string key, std::string_view value) {
 std::optional<std::string> MultiLanguageService::GetText(std::string_view key, std::string_view rollback,
                                                          std::span<const TextValue> args) {
   if (key.empty()) return std::string();
-  const auto& texts = Current().texts_;
+  auto& texts = Current().texts_;
   const auto it = texts.find(key);
   if (it == texts.end()) return rollback.empty() ? std::string() : std::string(key);
-  const Entry& entry = it->second;
+  Entry& entry = it->second;
   if (args.empty()) return entry.text;
 
   if (entry.getter) {
     if (std::optional<std::string> built = entry.getter(args)) return built;
-    if (!entry.text) {
+    // Once per definition: a label asks for its text every frame.
+    if (!entry.reportedTooFewArguments) {
+      entry.reportedTooFewArguments = true;
       engine::Log::Error("Locale text '" + std::string(key) + "' could not be built from " +
                          std::to_string(args.size()) + " arguments");
-      return entry.source;
     }
+    return std::string();
   }
   if (!entry.text) return std::nullopt;
-  CompositeFormat::Result formatted = CompositeFormat::Format(*entry.text, args);
-  if (!formatted.text) {
-    engine::Log::Error("Locale text '" + std::string(key) + "' is not a valid format: " + formatted.error);
+  engine::Result<std::string> formatted = CompositeFormat::Format(*entry.text, args);
+  if (!formatted) {
+    engine::Log::Error("Locale text '" + std::string(key) + "' is not a valid format: " + formatted.error());
     return entry.text;
   }
-  return formatted.text;
+  return std::move(formatted).value();
 }
 
 std::string MultiLanguageService::GetLocaleText(std::string_view key) { return GetText(key).value_or(""); }

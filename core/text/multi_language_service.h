@@ -22,19 +22,20 @@ class MultiLanguageService {
   struct Entry {
     std::optional<std::string> text;  // a plain text, or a template folded to constant text
     AFGetter getter;                  // a template that depends on its arguments
-    std::string source;               // the value as written, shown when the entry cannot be built
+    bool reportedTooFewArguments = false;  // the getter's failure is logged once per definition
   };
 
   static MultiLanguageService& Current();
 
   // Adds every definition of a table text. A line whose template does not compile defines its key as
-  // the value as written, with an error in the log.
+  // the empty text; a "{AF:" line with no "}" after its names is skipped. Both are logged.
   static void LoadText(std::string_view table);
 
   // Empty key: the empty text. Missing key: the key when `rollback` is not empty, else the empty text.
   // No arguments: the entry's text (none for a template that needs its arguments). With arguments: the
-  // template's result, or the text through composite formatting. A template that cannot be given its
-  // arguments, or a text that is not a valid format, gives the value as written and a log line.
+  // template's result, or the text through composite formatting. A template given fewer arguments than
+  // it reads gives the empty text (logged once for the key's definition); a text that is not a valid
+  // format gives the text unformatted and a log line.
   static std::optional<std::string> GetText(std::string_view key, std::string_view rollback = {},
                                             std::span<const TextValue> args = {});
   // GetText(key); a text that needs arguments reads as the empty text.

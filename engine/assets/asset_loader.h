@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/any_asset.h"
+#include "engine/core/result.h"
 
 namespace engine {
 
@@ -19,16 +20,7 @@ struct AssetSource {
   std::vector<unsigned char> bytes;
 };
 
-struct AssetLoadResult {
-  AnyAsset asset;
-  // Why the load failed; empty on success.
-  std::string error;
-
-  static AssetLoadResult Success(AnyAsset asset) { return {std::move(asset), {}}; }
-  static AssetLoadResult Failure(std::string error) { return {{}, std::move(error)}; }
-  bool ok() const { return error.empty() && asset.HasValue(); }
-};
-
-using AssetLoader = std::function<AssetLoadResult(const AssetSource& source)>;
+// Gives the loaded object, or why the load failed. A success that holds no object fails the load too.
+using AssetLoader = std::function<Result<AnyAsset>(const AssetSource& source)>;
 
 }  // namespace engine

@@ -48,18 +48,22 @@ void AssetProvider::PostWork(std::shared_ptr<AsyncOperation> operation,
   });
 }
 
-void AssetProvider::FinishLoad(AsyncOperation& operation, AssetLoadResult result, std::type_index requested,
+void AssetProvider::FinishLoad(AsyncOperation& operation, Result<AnyAsset> result, std::type_index requested,
                                std::string_view typeName) {
   if (!result.ok()) {
-    operation.Fail(result.error.empty() ? "Asset `" + operation.key() + "` loaded nothing" : result.error);
+    operation.Fail(result.error());
     return;
   }
-  if (result.asset.type() != requested) {
+  if (!result->HasValue()) {
+    operation.Fail("Asset `" + operation.key() + "` loaded nothing");
+    return;
+  }
+  if (result->type() != requested) {
     operation.Fail("Asset `" + operation.key() + "` of type `" + std::string(typeName) +
                    "` cannot be loaded as the requested type");
     return;
   }
-  operation.Succeed(std::move(result.asset));
+  operation.Succeed(std::move(result).value());
 }
 
 }  // namespace engine

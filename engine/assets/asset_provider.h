@@ -56,7 +56,7 @@ class AssetProvider {
   // operation fails instead, so that no waiter waits forever.
   void PostWork(std::shared_ptr<AsyncOperation> operation, std::function<void(AsyncOperation&)> work);
   // Finishes a load with a loader's result, failing it when the object is not of the requested type.
-  static void FinishLoad(AsyncOperation& operation, AssetLoadResult result, std::type_index requested,
+  static void FinishLoad(AsyncOperation& operation, Result<AnyAsset> result, std::type_index requested,
                          std::string_view typeName);
   // Expires when this provider is destroyed; callbacks that outlive it test it first.
   std::weak_ptr<bool> AliveToken() const { return alive_; }

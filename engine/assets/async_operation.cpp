@@ -1,9 +1,8 @@
 #include "engine/assets/async_operation.h"
 
 #include <algorithm>
-#include <exception>
 
-#include "engine/core/log.h"
+#include "engine/core/logged_call.h"
 #include "engine/core/runtime.h"
 
 namespace engine {
@@ -12,11 +11,7 @@ namespace {
 
 void RunGuarded(const std::function<void()>& callback, const std::string& key) {
   // One failing callback must not keep the others of the same operation from running.
-  try {
-    callback();
-  } catch (const std::exception& e) {
-    Log::Error("Exception in completion callback of `" + key + "`: " + e.what());
-  }
+  LoggedCall([&] { return "Exception in completion callback of `" + key + "`"; }, callback);
 }
 
 }  // namespace

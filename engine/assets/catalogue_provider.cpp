@@ -1,12 +1,13 @@
 #include "engine/assets/catalogue_provider.h"
 
-#include <exception>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "engine/assets/standard_loaders.h"
 #include "engine/core/log.h"
+#include "engine/core/logged_call.h"
+#include "engine/video/video_clip_loader.h"
 
 namespace engine {
 
@@ -32,19 +33,16 @@ bool IsInside(const fs::path& root, const fs::path& path) {
 
 }  // namespace
 
-std::variant<std::unique_ptr<CatalogueProvider>, std::string> CatalogueProvider::Open(
-    const fs::path& directory) {
+Result<std::unique_ptr<CatalogueProvider>> CatalogueProvider::Open(const fs::path& directory) {
   const fs::path file = directory / kCatalogueFile;
   std::ifstream in(file, std::ios::binary);
-  if (!in) return "Content catalogue " + file.string() + " cannot be read";
+  if (!in) return Error("Content catalogue " + file.string() + " cannot be read");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return "Content catalogue " + file.string() + " cannot be read";
+  if (in.bad()) return Error("Content catalogue " + file.string() + " cannot be read");
 
   auto parsed = ContentCatalogue::Parse(text);
-  if (auto* error = std::get_if<std::string>(&parsed)) {
-    return "Content catalogue " + file.string() + " is malformed: " + *error;
-  }
-  auto& catalogue = std::get<ContentCatalogue>(parsed);
+  if (!parsed) return Error("Content catalogue " + file.string() + " is malformed: " + parsed.error());
+  ContentCatalogue& catalogue = *parsed;
   for (const auto& [key, reason] : catalogue.rejected()) {
     Log::Error("Content catalogue entry `" + key + "` is rejected: " + reason);
   }
@@ -56,6 +54,7 @@ CatalogueProvider::CatalogueProvider(fs::path directory, ContentCatalogue catalo
   loaders_["text"] = LoadTextAsset;
   loaders_["sprite"] = LoadSpriteAsset;
   loaders_["cueSheet"] = LoadCueSheetAsset;
+  loaders_["video"] = LoadVideoClipAsset;
 }
 
 void CatalogueProvider::RegisterLoader(const std::string& type, AssetLoader loader) {
@@ -93,43 +92,43 @@ void CatalogueProvider::Load(AsyncOperation& operation, std::type_index type) {
   AssetSource source{entry->key, entry->type, entry->file, {}};
   if (!entry->file.empty()) {
     auto bytes = ReadEntryFile(*entry);
-    if (auto* error = std::get_if<std::string>(&bytes)) {
-      fail(std::move(*error));
+    if (!bytes) {
+      fail(bytes.error());
       return;
     }
-    source.bytes = std::move(std::get<std::vector<unsigned char>>(bytes));
+    source.bytes = std::move(bytes).value();
   }
 
-  AssetLoadResult result;
+  Result<AnyAsset> result = Error("Asset `" + key + "` loaded nothing");
   try {
     result = loader->second(source);
-  } catch (const std::exception& e) {
-    result = AssetLoadResult::Failure("The loader of `" + key + "` failed: " + e.what());
+  } catch (...) {
+    result = Error("The loader of `" + key + "` failed: " + CurrentExceptionMessage());
   }
-  if (!result.ok()) {
-    fail(result.error.empty() ? "Asset `" + key + "` loaded nothing" : result.error);
+  if (!result.ok() || !result->HasValue()) {
+    fail(result.ok() ? "Asset `" + key + "` loaded nothing" : result.error());
     return;
   }
   FinishLoad(operation, std::move(result), type, entry->type);
   if (operation.status() == AsyncStatus::Failed) Log::Warning("Asset load failed: " + operation.error());
 }
 
-std::variant<std::vector<unsigned char>, std::string> CatalogueProvider::ReadEntryFile(
-    const CatalogueEntry& entry) const {
+Result<std::vector<unsigned char>> CatalogueProvider::ReadEntryFile(const CatalogueEntry& entry) const {
   // The hook may rewrite the id; what it returns is held to the same rule as the catalogue's own file.
   const std::string internalId = TransformInternalId(entry.file);
   if (!ContentCatalogue::IsSafeRelativePath(internalId)) {
-    return "Asset `" + entry.key + "` resolves to `" + internalId + "`, which is outside the content directory";
+    return Error("Asset `" + entry.key + "` resolves to `" + internalId + "`, which is outside the content directory");
   }
   const fs::path path = directory_ / internalId;
   if (!IsInside(directory_, path)) {
-    return "Asset `" + entry.key + "` resolves to `" + internalId + "`, which leads outside the content directory";
+    return Error("Asset `" + entry.key + "` resolves to `" + internalId +
+                 "`, which leads outside the content directory");
   }
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return "The file `" + internalId + "` of asset `" + entry.key + "` is missing";
+  if (!fs::is_regular_file(path, ec)) return Error("The file `" + internalId + "` of asset `" + entry.key + "` is missing");
   std::ifstream in(path, std::ios::binary);
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) return "The file `" + internalId + "` of asset `" + entry.key + "` cannot be read";
+  if (!in && !in.eof()) return Error("The file `" + internalId + "` of asset `" + entry.key + "` cannot be read");
   return bytes;
 }
 

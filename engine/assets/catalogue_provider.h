@@ -7,10 +7,10 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <variant>
 
 #include "engine/assets/asset_provider.h"
 #include "engine/assets/content_catalogue.h"
+#include "engine/core/result.h"
 
 namespace engine {
 
@@ -20,9 +20,9 @@ class CatalogueProvider : public AssetProvider {
 
   // Reads `directory`/catalog.json; the error names the file and what is wrong with it. Rejected
   // entries are logged once here.
-  static std::variant<std::unique_ptr<CatalogueProvider>, std::string> Open(const std::filesystem::path& directory);
+  static Result<std::unique_ptr<CatalogueProvider>> Open(const std::filesystem::path& directory);
 
-  // The loaders of "text", "sprite" and "cueSheet" are registered from the start.
+  // The loaders of "text", "sprite", "cueSheet" and "video" are registered from the start.
   CatalogueProvider(std::filesystem::path directory, ContentCatalogue catalogue);
 
   // Registers (or replaces) the loader of an asset type name.
@@ -41,7 +41,7 @@ class CatalogueProvider : public AssetProvider {
   // Local content is always at hand; a downloader would answer from its cache here.
   bool IsDownloaded(const CatalogueEntry& entry) const { return true; }
   void Load(AsyncOperation& operation, std::type_index type);
-  std::variant<std::vector<unsigned char>, std::string> ReadEntryFile(const CatalogueEntry& entry) const;
+  Result<std::vector<unsigned char>> ReadEntryFile(const CatalogueEntry& entry) const;
 
   std::filesystem::path directory_;
   ContentCatalogue catalogue_;

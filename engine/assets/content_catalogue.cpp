@@ -10,8 +10,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string EntryError(size_t index, std::string_view what) {
-  return "entry " + std::to_string(index) + ": " + std::string(what);
+Error EntryError(size_t index, std::string_view what) {
+  return Error("entry " + std::to_string(index) + ": " + std::string(what));
 }
 
 // Reads an optional string field; false when present with another type.
@@ -38,12 +38,12 @@ bool ContentCatalogue::IsSafeRelativePath(std::string_view file) {
   return true;
 }
 
-std::variant<ContentCatalogue, std::string> ContentCatalogue::Parse(std::string_view json) {
+Result<ContentCatalogue> ContentCatalogue::Parse(std::string_view json) {
   Json root = Json::parse(json.begin(), json.end(), nullptr, false);
-  if (root.is_discarded()) return std::string("not valid JSON");
-  if (!root.is_object()) return std::string("the top level is not an object");
+  if (root.is_discarded()) return Error("not valid JSON");
+  if (!root.is_object()) return Error("the top level is not an object");
   auto list = root.find("entries");
-  if (list == root.end() || !list->is_array()) return std::string("\"entries\" is missing or not an array");
+  if (list == root.end() || !list->is_array()) return Error("\"entries\" is missing or not an array");
 
   ContentCatalogue catalogue;
   for (size_t i = 0; i < list->size(); ++i) {

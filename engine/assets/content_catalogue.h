@@ -7,8 +7,9 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
+
+#include "engine/core/result.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ class ContentCatalogue {
  public:
   // A catalogue, or the reason the text is not one. Entries that cannot be served (a key that can
   // never be looked up, a file outside the directory) are kept aside with their reason.
-  static std::variant<ContentCatalogue, std::string> Parse(std::string_view json);
+  static Result<ContentCatalogue> Parse(std::string_view json);
 
   // A relative path that stays inside its directory: not empty, not absolute, no ".." part, no
   // backslash, no NUL.

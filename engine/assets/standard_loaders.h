@@ -6,8 +6,8 @@
 
 namespace engine {
 
-AssetLoadResult LoadTextAsset(const AssetSource& source);
-AssetLoadResult LoadSpriteAsset(const AssetSource& source);
-AssetLoadResult LoadCueSheetAsset(const AssetSource& source);
+Result<AnyAsset> LoadTextAsset(const AssetSource& source);
+Result<AnyAsset> LoadSpriteAsset(const AssetSource& source);
+Result<AnyAsset> LoadCueSheetAsset(const AssetSource& source);
 
 }  // namespace engine

@@ -1,15 +1,18 @@
 // The audio device the game plays through: cue sheets registered from their bytes, players that start
 // playbacks of a sheet's cue with a start position, pre-delay, volume and loop, playback status and
 // times (plain, and synchronised with what the listener hears), and named categories with a volume and
-// a low-pass control. All calls are made on the main thread; status changes arrive in Update().
+// a low-pass control, and voices fed with decoded samples. All calls are made on the main thread;
+// status changes arrive in Update().
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/audio/cue_sheet_data.h"
+#include "engine/audio/pcm_voice.h"
 
 namespace engine {
 
@@ -93,6 +96,10 @@ class AudioDevice {
   virtual float CategoryLowpass(std::string_view category) const = 0;
 
   virtual int OutputLatencyMs() const = 0;
+
+  // A voice that plays the samples its owner pushes (a video's sound) at the device's rate, until the
+  // owner closes it; see PcmVoice.
+  virtual std::shared_ptr<PcmVoice> OpenPcmVoice() = 0;
 };
 
 }  // namespace engine

@@ -9,8 +9,10 @@ namespace engine {
 void AudioMixer::AddVoice(VoiceStart start) {
   Voice voice;
   voice.position = std::max<std::int64_t>(start.startFrame, 0);
-  voice.preDelayLeft = std::max<std::int64_t>(start.preDelayFrames, 0);
   voice.state.id = start.id;
+  if (start.at) {
+    voice.audibleAt = std::llround(*start.at * rate_) + std::max<std::int64_t>(start.preDelayFrames, 0);
+  }
   if (!start.waveform || voice.position >= start.waveform->Frames()) {
     // Nothing to play (an empty sheet, or a start beyond the end even when looping).
     voice.state.finished = true;
@@ -60,12 +62,9 @@ void AudioMixer::Mix(float* out, int frames) {
 void AudioMixer::MixVoice(Voice& voice, float* bus, int frames) {
   const DecodedWaveform& wave = *voice.start.waveform;
   const std::int64_t length = wave.Frames();
-  int at = 0;
-  if (voice.preDelayLeft > 0) {
-    std::int64_t silent = std::min<std::int64_t>(voice.preDelayLeft, frames);
-    voice.preDelayLeft -= silent;
-    at = static_cast<int>(silent);
-  }
+  if (voice.audibleAt < 0) voice.audibleAt = framesHanded_ + std::max<std::int64_t>(voice.start.preDelayFrames, 0);
+  // Silent up to the asked frame; one asked for a frame already handed out starts at once.
+  int at = static_cast<int>(std::clamp<std::int64_t>(voice.audibleAt - framesHanded_, 0, frames));
   if (at < frames && voice.state.audibleFrom < 0) voice.state.audibleFrom = framesHanded_ + at;
   const float volume = voice.start.volume;
   while (at < frames) {

@@ -1,12 +1,14 @@
 // The mixer behind the SDL output: sums the running voices, grouped by category (volume and low-pass
-// per category), into interleaved stereo float. It counts every frame it hands out and, per voice, the
-// output frame at which the voice became audible, which is what synchronised times are measured from.
-// Not locked itself: the output holds its lock around every call.
+// per category), into interleaved stereo float. It counts every frame it hands out, which is its clock,
+// places a voice's first frame at the output frame its start was asked for (anywhere inside a block),
+// and keeps, per voice, the output frame at which it became audible, which is what synchronised times
+// are measured from. Not locked itself: the output holds its lock around every call.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +22,14 @@ class AudioMixer {
   struct VoiceStart {
     std::uint32_t id = 0;
     std::shared_ptr<const DecodedWaveform> waveform;
+    // The frame of the waveform to start from.
     std::int64_t startFrame = 0;
+    // Silence before the voice, counted from `at`, or from the next block without it.
     std::int64_t preDelayFrames = 0;
+    // When the start was asked for, in seconds on the mixer's clock (frames handed / rate): the voice's
+    // first frame goes out at output frame round(at * rate) + preDelayFrames, wherever that falls in a
+    // block. A frame already handed out starts it at once, at the next block.
+    std::optional<double> at;
     float volume = 1.0f;
     bool loop = false;
     std::string category;
@@ -57,7 +65,9 @@ class AudioMixer {
   struct Voice {
     VoiceStart start;
     std::int64_t position = 0;
-    std::int64_t preDelayLeft = 0;
+    // Output frame of the first audible frame as asked; -1 until known (a start without `at` is
+    // placed by the first block that mixes it).
+    std::int64_t audibleAt = -1;
     VoiceState state;
   };
   struct Bus {

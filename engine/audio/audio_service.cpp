@@ -1,24 +1,38 @@
 #include "engine/audio/audio_service.h"
 
-#include "engine/audio/fake_audio_device.h"
+#include "engine/audio/silent_audio_device.h"
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
 
 namespace engine {
 
-AudioService::AudioService() : loop_(&Runtime::Current().Get<FrameLoop>()) {
+namespace {
+// Whatever clock Time reads now, so a clock handed to Time later (a headless run's manual clock) paces
+// the silent device too.
+class FrameClockSource final : public Clock {
+ public:
+  explicit FrameClockSource(const Time& time) : time_(time) {}
+  double Now() const override { return time_.clock().Now(); }
+
+ private:
+  const Time& time_;
+};
+}  // namespace
+
+AudioService::AudioService()
+    : loop_(&Runtime::Current().Get<FrameLoop>()),
+      frameClockSource_(std::make_unique<FrameClockSource>(Runtime::Current().Get<Time>())) {
   hook_ = loop_->AddHook(FrameStage::Events, [this] { Update(); });
 }
 
 AudioService::~AudioService() { loop_->RemoveHook(hook_); }
 
 AudioDevice& AudioService::Device() {
-  if (!device_) device_ = std::make_unique<FakeAudioDevice>();
+  if (!device_) device_ = std::make_unique<SilentAudioDevice>(*frameClockSource_);
   return *device_;
 }
 
 void AudioService::Install(std::unique_ptr<AudioDevice> device) { device_ = std::move(device); }
-
-FakeAudioDevice* AudioService::Fake() { return dynamic_cast<FakeAudioDevice*>(&Device()); }
 
 void AudioService::Update() {
   if (device_) device_->Update();

@@ -88,9 +88,9 @@ std::vector<float> Resample(const std::vector<float>& stereo, int from, int to) 
 
 }  // namespace
 
-DecodedWaveform::Result DecodedWaveform::Decode(const std::vector<unsigned char>& bytes, int outputRate) {
+engine::Result<std::shared_ptr<const DecodedWaveform>> DecodedWaveform::Decode(const std::vector<unsigned char>& bytes, int outputRate) {
   OpenSound sound(bytes);
-  if (std::string problem = sound.Problem(); !problem.empty()) return {nullptr, problem};
+  if (std::string problem = sound.Problem(); !problem.empty()) return Error(problem);
   const int channels = sound.info().channels;
 
   // Read in blocks rather than trusting the header's frame count for the allocation.
@@ -105,21 +105,18 @@ DecodedWaveform::Result DecodedWaveform::Decode(const std::vector<unsigned char>
       stereo.push_back(channels > 1 ? frame[1] : frame[0]);
     }
   }
-  if (sf_error(sound.file()) != SF_ERR_NO_ERROR) return {nullptr, sf_strerror(sound.file())};
+  if (sf_error(sound.file()) != SF_ERR_NO_ERROR) return Error(sf_strerror(sound.file()));
 
   auto waveform = std::make_shared<DecodedWaveform>();
   waveform->info = {static_cast<std::int64_t>(stereo.size() / 2), sound.info().samplerate};
   waveform->rate = outputRate;
   waveform->samples = Resample(stereo, sound.info().samplerate, outputRate);
-  return {std::move(waveform), {}};
+  return std::shared_ptr<const DecodedWaveform>(std::move(waveform));
 }
 
-std::optional<WaveformInfo> DecodedWaveform::ReadInfo(const std::vector<unsigned char>& bytes, std::string* error) {
+engine::Result<WaveformInfo> DecodedWaveform::ReadInfo(const std::vector<unsigned char>& bytes) {
   OpenSound sound(bytes);
-  if (std::string problem = sound.Problem(); !problem.empty()) {
-    if (error) *error = problem;
-    return std::nullopt;
-  }
+  if (std::string problem = sound.Problem(); !problem.empty()) return Error(problem);
   return WaveformInfo{static_cast<std::int64_t>(sound.info().frames), sound.info().samplerate};
 }
 

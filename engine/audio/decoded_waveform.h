@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
+#include "engine/core/result.h"
 
 namespace engine {
 
@@ -21,15 +22,12 @@ struct DecodedWaveform {
 
   std::int64_t Frames() const { return static_cast<std::int64_t>(samples.size()) / kChannels; }
 
-  struct Result {
-    std::shared_ptr<const DecodedWaveform> waveform;
-    std::string error;
-  };
   // WAV, OGG/Vorbis, FLAC (whatever libsndfile reads). Mono is spread to both sides; of more than two
   // channels the first two are kept. Resampled linearly when the file's rate differs from outputRate.
-  static Result Decode(const std::vector<unsigned char>& bytes, int outputRate);
-  // Reads only the header; empty (with `error` set) when the bytes are not a readable sound file.
-  static std::optional<WaveformInfo> ReadInfo(const std::vector<unsigned char>& bytes, std::string* error);
+  static engine::Result<std::shared_ptr<const DecodedWaveform>> Decode(const std::vector<unsigned char>& bytes,
+                                                                      int outputRate);
+  // Reads only the header; fails when the bytes are not a readable sound file.
+  static engine::Result<WaveformInfo> ReadInfo(const std::vector<unsigned char>& bytes);
 };
 
 }  // namespace engine

@@ -1,9 +1,8 @@
 #include "engine/core/async_progress.h"
 
-#include <exception>
 #include <string>
 
-#include "engine/core/log.h"
+#include "engine/core/logged_call.h"
 #include "engine/core/runtime.h"
 
 namespace engine {
@@ -24,11 +23,7 @@ void AsyncProgress::Complete() {
   auto callbacks = std::move(callbacks_);
   callbacks_.clear();
   for (auto& callback : callbacks) {
-    try {
-      callback(*this);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("Exception in completion callback: ") + e.what());
-    }
+    LoggedCall("Exception in completion callback", [&] { callback(*this); });
   }
 }
 

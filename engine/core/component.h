@@ -4,6 +4,7 @@
 // Update and LateUpdate every frame while active and enabled; OnDestroy once if it was awoken.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <vector>
 
@@ -45,11 +46,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // The base versions record that the component has no such pass, and the world leaves every component
-  // of its type out of that pass from then on (most components, transforms first, have neither): an
-  // override never calls them.
-  virtual void Update() { noUpdate_ = true; }
-  virtual void LateUpdate() { noLateUpdate_ = true; }
+  // The base versions do nothing, so an override may call them. A component whose type keeps them is
+  // left out of that pass altogether (most components, transforms first, have neither).
+  virtual void Update() {}
+  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool hasFocus) {}
@@ -59,6 +59,33 @@ class Component : public Object {
   friend class World;
   friend class GameObject;
 
+  // Whether T overrides Update (LateUpdate), decided from the type when a component is added, never
+  // from what a call does. Written in a member of Component so that the base's protected versions can
+  // be named through T: the check fails only when T (or a class between) declares its own, and an
+  // override that cannot be named from here (a private one) counts as present, costing one call.
+  template <class T>
+  static constexpr bool OverridesUpdate() {
+    return !requires { { &T::Update } -> std::same_as<void (Component::*)()>; };
+  }
+  template <class T>
+  static constexpr bool OverridesLateUpdate() {
+    return !requires { { &T::LateUpdate } -> std::same_as<void (Component::*)()>; };
+  }
+  template <class T>
+  static constexpr int ExecutionOrderOf() {
+    if constexpr (requires { T::kExecutionOrder; })
+      return T::kExecutionOrder;
+    else
+      return 0;
+  }
+  // The per-type facts the world orders and filters its passes by.
+  template <class T>
+  void TakeTypeTraits() {
+    executionOrder_ = ExecutionOrderOf<T>();
+    hasUpdate_ = OverridesUpdate<T>();
+    hasLateUpdate_ = OverridesLateUpdate<T>();
+  }
+
   GameObject* gameObject_ = nullptr;
   int executionOrder_ = 0;
   uint64_t sequence_ = 0;
@@ -67,8 +94,8 @@ class Component : public Object {
   bool live_ = false;
   bool started_ = false;
   bool detached_ = false;  // destroyed on its own, while its object lives on
-  bool noUpdate_ = false;
-  bool noLateUpdate_ = false;
+  bool hasUpdate_ = false;
+  bool hasLateUpdate_ = false;
 };
 
 }  // namespace engine

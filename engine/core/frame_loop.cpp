@@ -1,7 +1,9 @@
 #include "engine/core/frame_loop.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/core/logged_call.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -9,6 +11,22 @@
 #include "engine/input/input.h"
 
 namespace engine {
+
+namespace {
+
+const char* StageName(FrameStage stage) {
+  switch (stage) {
+    case FrameStage::Events: return "Events";
+    case FrameStage::Input: return "Input";
+    case FrameStage::SceneLoading: return "SceneLoading";
+    case FrameStage::EndOfFrame: return "EndOfFrame";
+    case FrameStage::Render: return "Render";
+    case FrameStage::Pacing: return "Pacing";
+  }
+  return "frame";
+}
+
+}  // namespace
 
 FrameLoop& FrameLoop::Current() { return Runtime::Current().Get<FrameLoop>(); }
 
@@ -59,7 +77,7 @@ void FrameLoop::RunHooks(FrameStage stage) {
     auto it = std::find_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.id == id; });
     if (it == hooks_.end()) continue;
     std::shared_ptr<const std::function<void()>> run = it->run;
-    (*run)();
+    LoggedCall([stage] { return std::string("Exception in ") + StageName(stage) + " hook"; }, *run);
   }
   due.clear();
   if (due.capacity() > dueBuffer_.capacity()) dueBuffer_.swap(due);

@@ -78,10 +78,9 @@ void GameObject::SetActive(bool active) {
   World::Current().RefreshHierarchy(*this);
 }
 
-Component& GameObject::Attach(std::unique_ptr<Component> component, int executionOrder) {
+Component& GameObject::Attach(std::unique_ptr<Component> component) {
   Component& raw = *component;
   raw.gameObject_ = this;
-  raw.executionOrder_ = executionOrder;
   components_.push_back(std::move(component));
   World::Current().Attached(*this, raw);
   return raw;

@@ -13,16 +13,6 @@
 
 namespace engine {
 
-namespace detail {
-template <class T>
-constexpr int ExecutionOrderOf() {
-  if constexpr (requires { T::kExecutionOrder; })
-    return T::kExecutionOrder;
-  else
-    return 0;
-}
-}  // namespace detail
-
 class GameObject final : public Object {
  public:
   // Made in the current world; a root joins the scene that new objects join (the active scene).
@@ -75,7 +65,7 @@ class GameObject final : public Object {
  private:
   friend class World;
   explicit GameObject(std::string name);
-  Component& Attach(std::unique_ptr<Component> component, int executionOrder);
+  Component& Attach(std::unique_ptr<Component> component);
   void ReplaceTransform(std::unique_ptr<Transform> transform);
 
   std::string name_;
@@ -92,7 +82,8 @@ T& GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T& raw = *component;
-  Attach(std::move(component), detail::ExecutionOrderOf<T>());
+  raw.template TakeTypeTraits<T>();
+  Attach(std::move(component));
   return raw;
 }
 
@@ -101,6 +92,7 @@ T& GameObject::SetTransform() {
   static_assert(std::is_base_of_v<Transform, T>, "SetTransform needs a Transform type");
   auto transform = std::make_unique<T>();
   T& raw = *transform;
+  raw.template TakeTypeTraits<T>();
   ReplaceTransform(std::move(transform));
   return raw;
 }

@@ -1,9 +1,8 @@
 #include "engine/core/main_thread_queue.h"
 
-#include <exception>
 #include <string>
 
-#include "engine/core/log.h"
+#include "engine/core/logged_call.h"
 
 namespace engine {
 
@@ -19,11 +18,7 @@ size_t MainThreadQueue::Drain() {
     batch.swap(queue_);
   }
   for (auto& work : batch) {
-    try {
-      work();
-    } catch (const std::exception& e) {
-      Log::Error(std::string("Exception in main-thread work: ") + e.what());
-    }
+    LoggedCall("Exception in main-thread work", work);
   }
   return batch.size();
 }

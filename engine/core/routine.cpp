@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/log.h"
+#include "engine/core/logged_call.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/time.h"
 
@@ -30,14 +30,7 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handl
 }
 
 void Routine::promise_type::unhandled_exception() {
-  std::string name = record ? record->name : std::string();
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Log::Error("Exception in routine '" + name + "': " + e.what());
-  } catch (...) {
-    Log::Error("Exception in routine '" + name + "': unknown exception");
-  }
+  LogCurrentException("Exception in routine '" + (record ? record->name : std::string()) + "'");
   if (record) record->stopRequested = true;
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/log.h"
+#include "engine/core/logged_call.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -119,16 +119,14 @@ bool RoutineScheduler::Ready(detail::RoutineRecord& record) {
     case Kind::ScaledTime: return time.time() >= record.wait.until - kTimeSlack;
     case Kind::RealTime: return time.unscaledTime() >= record.wait.until - kTimeSlack;
     case Kind::EndOfFrame: return false;
-    case Kind::Until:
-      try {
-        return record.wait.predicate();
-      } catch (const std::exception& e) {
-        Log::Error("Exception in routine '" + record.name + "': " + e.what());
-      } catch (...) {
-        Log::Error("Exception in routine '" + record.name + "': unknown exception");
-      }
+    case Kind::Until: {
+      bool ready = false;
+      if (LoggedCall([&] { return "Exception in routine '" + record.name + "'"; },
+                     [&] { ready = record.wait.predicate(); }))
+        return ready;
       End(record);
       return false;
+    }
   }
   return false;
 }

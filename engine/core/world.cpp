@@ -1,10 +1,9 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
-#include <exception>
-#include <typeinfo>
 
 #include "engine/core/log.h"
+#include "engine/core/logged_call.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -35,13 +34,8 @@ World::~World() = default;
 
 template <class F>
 void World::Invoke(Component& component, const char* what, F&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    Log::Error(std::string("Exception in ") + what + " of '" + component.gameObject().name() + "': " + e.what());
-  } catch (...) {
-    Log::Error(std::string("Exception in ") + what + " of '" + component.gameObject().name() + "': unknown exception");
-  }
+  LoggedCall([&] { return std::string("Exception in ") + what + " of '" + component.gameObject().name() + "'"; },
+             std::forward<F>(call));
 }
 
 GameObject& World::Create(std::string name, GameObject* parent, bool active) {
@@ -50,6 +44,7 @@ GameObject& World::Create(std::string name, GameObject* parent, bool active) {
   objects_.push_back(std::move(owned));
   object.activeSelf_ = active;
   auto transform = std::make_unique<Transform>();
+  transform->TakeTypeTraits<Transform>();
   transform->gameObject_ = &object;
   object.components_.push_back(std::move(transform));
   Insert(*object.components_.front());
@@ -82,15 +77,8 @@ void World::Insert(Component& component) {
     list.insert(at, &component);
   };
   insert(components_);
-  const std::type_index type(typeid(component));
-  if (std::find(noUpdateTypes_.begin(), noUpdateTypes_.end(), type) == noUpdateTypes_.end())
-    insert(updaters_);
-  else
-    component.noUpdate_ = true;
-  if (std::find(noLateUpdateTypes_.begin(), noLateUpdateTypes_.end(), type) == noLateUpdateTypes_.end())
-    insert(lateUpdaters_);
-  else
-    component.noLateUpdate_ = true;
+  if (component.hasUpdate_) insert(updaters_);
+  if (component.hasLateUpdate_) insert(lateUpdaters_);
 }
 
 void World::Attached(GameObject& object, Component& component) {
@@ -310,41 +298,26 @@ void World::StartPending() {
 }
 
 template <class F>
-void World::RunPass(std::vector<Component*>& list, std::vector<std::type_index>& noneTypes, const char* what,
-                   bool Component::*none, F&& call) {
+void World::RunPass(const std::vector<Component*>& list, const char* what, F&& call) {
   // Components made during the pass have their first call next frame. A pass run from inside a pass
   // finds the buffer taken and makes its own.
   std::vector<Component*> snapshot;
   snapshot.swap(passBuffer_);
   snapshot.assign(list.begin(), list.end());
-  bool anyNone = false;
   for (Component* c : snapshot) {
     if (!c->live_ || !c->started_) continue;
     Invoke(*c, what, [&] { call(*c); });
-    anyNone = anyNone || c->*none;
-  }
-  if (anyNone) {
-    for (Component* c : list) {
-      if (!(c->*none)) continue;
-      const std::type_index type(typeid(*c));
-      if (std::find(noneTypes.begin(), noneTypes.end(), type) == noneTypes.end()) noneTypes.push_back(type);
-    }
-    std::erase_if(list, [&](Component* c) {
-      if (!(c->*none) && std::find(noneTypes.begin(), noneTypes.end(), std::type_index(typeid(*c))) != noneTypes.end())
-        c->*none = true;
-      return c->*none;
-    });
   }
   snapshot.clear();
   if (snapshot.capacity() > passBuffer_.capacity()) passBuffer_.swap(snapshot);
 }
 
 void World::Update() {
-  RunPass(updaters_, noUpdateTypes_, "Update", &Component::noUpdate_, [](Component& c) { c.Update(); });
+  RunPass(updaters_, "Update", [](Component& c) { c.Update(); });
 }
 
 void World::LateUpdate() {
-  RunPass(lateUpdaters_, noLateUpdateTypes_, "LateUpdate", &Component::noLateUpdate_, [](Component& c) { c.LateUpdate(); });
+  RunPass(lateUpdaters_, "LateUpdate", [](Component& c) { c.LateUpdate(); });
 }
 
 void World::DestroyDue() {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -44,6 +43,10 @@ class World {
 
   RoutineScheduler& routines() { return *routines_; }
   size_t objectCount() const { return objects_.size(); }
+  // The components the Update (LateUpdate) pass walks: those whose type has one, live or not, by
+  // execution order then creation.
+  const std::vector<Component*>& updatePass() const { return updaters_; }
+  const std::vector<Component*>& lateUpdatePass() const { return lateUpdaters_; }
 
   // Holds back Awake/OnEnable of everything made while it lives, so that a template or a scene is
   // complete before the first of its components wakes.
@@ -93,21 +96,15 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
-  // Runs one Update or LateUpdate pass over `list`; a component found to have none marks its type, and
-  // every component of a marked type leaves the list (the ones made later never join it).
+  // Runs one Update or LateUpdate pass over `list`.
   template <class F>
-  void RunPass(std::vector<Component*>& list, std::vector<std::type_index>& noneTypes, const char* what,
-               bool Component::*none, F&& call);
+  void RunPass(const std::vector<Component*>& list, const char* what, F&& call);
 
   std::vector<Component*> components_;  // by (execution order, creation)
-  // The components of components_ not yet known to lack an Update (a LateUpdate), in the same order, so
-  // a frame's passes cost what the components that have them do, not every component of the world.
+  // The components of components_ whose type has an Update (a LateUpdate), in the same order, so a
+  // frame's passes cost what the components that have them do, not every component of the world.
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
-  // The component types found to have no Update (LateUpdate): the override is the type's, so one
-  // instance tells for all, including those that never ran (inactive ones).
-  std::vector<std::type_index> noUpdateTypes_;
-  std::vector<std::type_index> noLateUpdateTypes_;
   // The pass's copy of its list, kept between frames so that a pass allocates nothing.
   std::vector<Component*> passBuffer_;
   // Sync's stacks of the components and children it walks.

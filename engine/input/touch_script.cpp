@@ -13,12 +13,6 @@ namespace engine {
 
 namespace {
 
-TouchScript Fail(std::string message) {
-  TouchScript s;
-  s.error = std::move(message);
-  return s;
-}
-
 std::string At(size_t index) { return "event " + std::to_string(index) + ": "; }
 
 std::string Number(double v) {
@@ -49,38 +43,38 @@ std::optional<TouchPhase> ParseTouchPhase(std::string_view name) {
   return std::nullopt;
 }
 
-TouchScript TouchScript::Parse(std::string_view text) {
+Result<TouchScript> TouchScript::Parse(std::string_view text) {
   nlohmann::json root;
   try {
     root = nlohmann::json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::parse_error& e) {
-    return Fail(std::string("not valid JSON: ") + e.what());
+    return Error(std::string("not valid JSON: ") + e.what());
   }
-  if (!root.is_array()) return Fail("the touch script must be a JSON array of events");
+  if (!root.is_array()) return Error("the touch script must be a JSON array of events");
 
   TouchScript script;
   script.events.reserve(root.size());
   std::map<int, bool> down;
   for (size_t i = 0; i < root.size(); ++i) {
     const nlohmann::json& item = root[i];
-    if (!item.is_object()) return Fail(At(i) + "not an object");
+    if (!item.is_object()) return Error(At(i) + "not an object");
     for (const char* key : {"t", "finger", "phase", "x", "y"}) {
-      if (!item.contains(key)) return Fail(At(i) + "missing \"" + key + "\"");
+      if (!item.contains(key)) return Error(At(i) + "missing \"" + key + "\"");
     }
     for (const char* key : {"t", "x", "y"}) {
-      if (!item[key].is_number()) return Fail(At(i) + "\"" + key + "\" is not a number");
+      if (!item[key].is_number()) return Error(At(i) + "\"" + key + "\" is not a number");
     }
     std::optional<int> finger = IntegerId(item["finger"]);
-    if (!finger) return Fail(At(i) + "\"finger\" is not an integer id");
+    if (!finger) return Error(At(i) + "\"finger\" is not an integer id");
     double x = item["x"].get<double>();
     double y = item["y"].get<double>();
     if (std::fabs(x) > std::numeric_limits<float>::max() || std::fabs(y) > std::numeric_limits<float>::max()) {
-      return Fail(At(i) + "position out of range");
+      return Error(At(i) + "position out of range");
     }
-    if (!item["phase"].is_string()) return Fail(At(i) + "\"phase\" is not a string");
+    if (!item["phase"].is_string()) return Error(At(i) + "\"phase\" is not a string");
     std::string phaseName = item["phase"].get<std::string>();
     std::optional<TouchPhase> phase = ParseTouchPhase(phaseName);
-    if (!phase) return Fail(At(i) + "unknown phase \"" + phaseName + "\"");
+    if (!phase) return Error(At(i) + "unknown phase \"" + phaseName + "\"");
 
     ScriptedTouchEvent e;
     e.t = item["t"].get<double>();
@@ -90,15 +84,15 @@ TouchScript TouchScript::Parse(std::string_view text) {
     e.y = static_cast<float>(y);
 
     if (!script.events.empty() && e.t < script.events.back().t) {
-      return Fail(At(i) + "t " + Number(e.t) + " is before the previous event's " +
+      return Error(At(i) + "t " + Number(e.t) + " is before the previous event's " +
                   Number(script.events.back().t));
     }
     bool isDown = down[e.finger];
     if (e.phase == TouchPhase::Began && isDown) {
-      return Fail(At(i) + "finger " + std::to_string(e.finger) + " began while already down");
+      return Error(At(i) + "finger " + std::to_string(e.finger) + " began while already down");
     }
     if (e.phase != TouchPhase::Began && !isDown) {
-      return Fail(At(i) + "finger " + std::to_string(e.finger) + " " + phaseName + " while not down");
+      return Error(At(i) + "finger " + std::to_string(e.finger) + " " + phaseName + " while not down");
     }
     down[e.finger] = e.phase != TouchPhase::Ended && e.phase != TouchPhase::Canceled;
     script.events.push_back(e);
@@ -106,12 +100,12 @@ TouchScript TouchScript::Parse(std::string_view text) {
   return script;
 }
 
-TouchScript TouchScript::Load(const std::string& path) {
+Result<TouchScript> TouchScript::Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail("cannot open touch script " + path);
+  if (!in) return Error("cannot open touch script " + path);
   std::ostringstream text;
   text << in.rdbuf();
-  if (in.bad()) return Fail("cannot read touch script " + path);
+  if (in.bad()) return Error("cannot read touch script " + path);
   return Parse(text.str());
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "engine/input/screen_size.h"
 #include "engine/input/touch.h"
 
@@ -24,15 +25,12 @@ struct ScriptedTouchEvent {
 
 struct TouchScript {
   std::vector<ScriptedTouchEvent> events;
-  // Empty on success; otherwise names the failing event by its index ("event 3: ...").
-  std::string error;
-
-  bool ok() const { return error.empty(); }
 
   // Besides the shape of each event: times never go back, a finger begins only when it is up, and
-  // moves, holds and ends only while it is down.
-  static TouchScript Parse(std::string_view json);
-  static TouchScript Load(const std::string& path);
+  // moves, holds and ends only while it is down. The error names the failing event by its index
+  // ("event 3: ...").
+  static Result<TouchScript> Parse(std::string_view json);
+  static Result<TouchScript> Load(const std::string& path);
 };
 
 // The command line's "WxH" screen setting ("1080x1920"); nothing when it is not two positive integers.

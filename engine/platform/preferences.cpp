@@ -9,12 +9,16 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
+#include "engine/core/result.h"
+#include "engine/core/runtime.h"
 
 namespace engine {
 
@@ -41,33 +45,26 @@ std::string UtcStamp() {
 }
 
 // Writes all of `data` to a new file at `path` and forces it to disk.
-bool WriteDurably(const fs::path& path, const std::string& data, std::string& error) {
+Result<void> WriteDurably(const fs::path& path, const std::string& data) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
+  if (fd < 0) return Error(std::strerror(errno));
+  auto closeAndFail = [fd] {
+    Error error(std::strerror(errno));
+    ::close(fd);
+    return error;
+  };
   size_t written = 0;
   while (written < data.size()) {
     ssize_t n = ::write(fd, data.data() + written, data.size() - written);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = std::strerror(errno);
-      ::close(fd);
-      return false;
+      return closeAndFail();
     }
     written += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) {
-    error = std::strerror(errno);
-    ::close(fd);
-    return false;
-  }
-  if (::close(fd) != 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  return true;
+  if (::fsync(fd) != 0) return closeAndFail();
+  if (::close(fd) != 0) return Error(std::strerror(errno));
+  return Result<void>::Success();
 }
 
 // Makes a completed rename durable; failure here is not worth failing the save over.
@@ -80,9 +77,24 @@ void SyncDirectory(const fs::path& dir) {
 
 }  // namespace
 
-Preferences::Preferences() : path_(DefaultDirectory() / kFileName) {}
+Preferences::Preferences() : path_(DefaultDirectory() / kFileName) {
+  // Made before the store, the frame loop outlives it. The frame's changes are written before the
+  // frame is presented and paced, after every part of the frame that may change an entry.
+  FrameLoop& loop = *(loop_ = &Runtime::Current().Get<FrameLoop>());
+  constexpr int kFirst = std::numeric_limits<int>::min();
+  frameStartHook_ = loop.AddHook(FrameStage::Events, [this] { inFrame_ = true; }, kFirst);
+  frameEndHook_ = loop.AddHook(
+      FrameStage::Pacing,
+      [this] {
+        inFrame_ = false;
+        if (dirty_) Save();
+      },
+      kFirst);
+}
 
 Preferences::~Preferences() {
+  loop_->RemoveHook(frameStartHook_);
+  loop_->RemoveHook(frameEndHook_);
   if (dirty_) Save();
 }
 
@@ -100,6 +112,7 @@ void Preferences::SetPath(fs::path file) {
   loaded_ = false;
   dirty_ = false;
   blocked_ = false;
+  lastSaveError_.clear();
 }
 
 bool Preferences::Has(std::string_view key) {
@@ -127,7 +140,7 @@ bool Preferences::Set(std::string_view key, std::string_view value) {
   } else {
     return true;
   }
-  dirty_ = true;
+  Changed();
   return true;
 }
 
@@ -136,15 +149,20 @@ void Preferences::Delete(std::string_view key) {
   auto it = entries_.find(key);
   if (it == entries_.end()) return;
   entries_.erase(it);
+  Changed();
+}
+
+void Preferences::Changed() {
   dirty_ = true;
+  // Outside a frame nothing else would write it: a crash after this call must not lose the change.
+  if (!inFrame_) Save();
 }
 
 bool Preferences::Save() {
   EnsureLoaded();
   if (blocked_) {
-    Log::Error("Preferences not saved: the unreadable file " + path_.string() +
-               " could not be moved aside and would be overwritten");
-    return false;
+    return SaveFailed("Preferences not saved: the unreadable file " + path_.string() +
+                      " could not be moved aside and would be overwritten");
   }
   nlohmann::json object = nlohmann::json::object();
   for (const auto& [key, value] : entries_) object[key] = value;
@@ -154,21 +172,27 @@ bool Preferences::Save() {
   fs::path dir = path_.parent_path();
   if (!dir.empty()) fs::create_directories(dir, ec);
   fs::path temp = TempPath();
-  std::string error;
-  if (!WriteDurably(temp, text, error)) {
+  if (Result<void> written = WriteDurably(temp, text); !written) {
     fs::remove(temp, ec);
-    Log::Error("Preferences could not be saved to " + path_.string() + ": " + error);
-    return false;
+    return SaveFailed("Preferences could not be saved to " + path_.string() + ": " + written.error());
   }
   if (std::rename(temp.c_str(), path_.c_str()) != 0) {
-    error = std::strerror(errno);
+    std::string error = std::strerror(errno);
     fs::remove(temp, ec);
-    Log::Error("Preferences could not be saved to " + path_.string() + ": " + error);
-    return false;
+    return SaveFailed("Preferences could not be saved to " + path_.string() + ": " + error);
   }
   SyncDirectory(dir);
   dirty_ = false;
+  lastSaveError_.clear();
   return true;
+}
+
+bool Preferences::SaveFailed(std::string message) {
+  // Every change saves, so a lasting fault (a full disk, a blocked file) would repeat its error at
+  // every change: it is logged when it first appears.
+  if (message != lastSaveError_) Log::Error(message);
+  lastSaveError_ = std::move(message);
+  return false;
 }
 
 fs::path Preferences::TempPath() const {

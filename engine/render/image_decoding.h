@@ -6,21 +6,21 @@
 #include <functional>
 #include <span>
 #include <string>
-#include <variant>
 
+#include "engine/core/result.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
 
 class ImageDecoding {
  public:
-  using Decoder = std::function<std::variant<Sprite, std::string>(std::string name, std::span<const unsigned char> bytes)>;
+  using Decoder = std::function<Result<Sprite>(std::string name, std::span<const unsigned char> bytes)>;
 
   static ImageDecoding& Current();
 
   void Install(Decoder decoder) { decoder_ = std::move(decoder); }
   bool Installed() const { return static_cast<bool>(decoder_); }
-  std::variant<Sprite, std::string> DecodePng(std::string name, std::span<const unsigned char> bytes) const;
+  Result<Sprite> DecodePng(std::string name, std::span<const unsigned char> bytes) const;
 
  private:
   Decoder decoder_;

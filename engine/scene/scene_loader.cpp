@@ -1,10 +1,10 @@
 #include "engine/scene/scene_loader.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/logged_call.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -144,11 +144,7 @@ Scene SceneLoader::Activate(const Entry& entry, int buildIndex, LoadSceneMode mo
   Builder builder = entry.builder;  // the builder may register scenes
   {
     World::ActivationBatch batch(world);
-    try {
-      if (builder) builder();
-    } catch (const std::exception& e) {
-      Log::Error("Exception in scene builder '" + entry.name + "': " + e.what());
-    }
+    if (builder) LoggedCall([&] { return "Exception in scene builder '" + entry.name + "'"; }, builder);
   }
   if (mode == LoadSceneMode::Single) {
     Time::Current().MarkSceneLoaded();
@@ -180,11 +176,7 @@ void SceneLoader::ChangeActive(const Scene& next) {
   if (previous == next) return;
   auto listeners = listeners_;
   for (auto& [id, listener] : listeners) {
-    try {
-      listener(previous, next);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("Exception in active-scene listener: ") + e.what());
-    }
+    LoggedCall("Exception in active-scene listener", [&] { listener(previous, next); });
   }
 }
 

@@ -7,16 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/result.h"
 #include "engine/text/json_reader.h"
 #include "engine/text/json_writer.h"
-#include "engine/text/read_result.h"
 
 namespace engine {
 
 using JsonDocument = nlohmann::ordered_json;
 
 // A text that is not JSON fails with the parser's message; nothing throws.
-ReadResult<JsonDocument> ParseJsonDocument(std::string_view text);
+Result<JsonDocument> ParseJsonDocument(std::string_view text);
 
 // Compact text of a document; invalid UTF-8 in its strings is replaced rather than thrown on.
 std::string WriteJsonDocument(const JsonDocument& document);
@@ -29,7 +29,7 @@ JsonDocument ToJsonDocument(const T& value) {
 }
 
 template <class T>
-ReadResult<T> FromJsonDocument(const JsonDocument& document) {
+Result<T> FromJsonDocument(const JsonDocument& document) {
   return ReadJson<T>(WriteJsonDocument(document));
 }
 

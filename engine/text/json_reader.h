@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/text/json_field.h"
-#include "engine/text/read_result.h"
+#include "engine/core/result.h"
 
 namespace engine {
 
@@ -179,17 +179,18 @@ class JsonReader {
   // Reads a whole text into a T (a record, or a list or plain value). A text that is not JSON, holds
   // null, or does not fit T fails.
   template <class T>
-  ReadResult<T> Read(std::string_view text) {
+  Result<T> Read(std::string_view text) {
     simdjson::dom::element root;
     auto error = parser_.parse(text.data(), text.size()).get(root);
-    if (error != simdjson::SUCCESS) {
-      return ReadResult<T>::Failure(std::string("not JSON: ") + simdjson::error_message(error));
-    }
-    if (root.is_null()) return ReadResult<T>::Failure("the text holds null");
+    if (error != simdjson::SUCCESS) return Error(std::string("not JSON: ") + simdjson::error_message(error));
+    if (root.is_null()) return Error("the text holds null");
     T value{};
     json_detail::ReadContext ctx;
-    if (!json_detail::ReadValue(root, value, ctx)) return ReadResult<T>::Failure(ctx.Describe());
-    return ReadResult<T>::Success(std::move(value));
+    if (!json_detail::ReadValue(root, value, ctx)) {
+      std::string why = ctx.Describe();
+      return Error(why.empty() ? "unreadable text" : std::move(why));
+    }
+    return Result<T>::Success(std::move(value));
   }
 
  private:
@@ -198,7 +199,7 @@ class JsonReader {
 
 // One-off read with a parser of its own.
 template <class T>
-ReadResult<T> ReadJson(std::string_view text) {
+Result<T> ReadJson(std::string_view text) {
   JsonReader reader;
   return reader.Read<T>(text);
 }

@@ -1,10 +1,9 @@
 #include "engine/ui/event_system.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
-#include "engine/core/log.h"
+#include "engine/core/logged_call.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas_system.h"
@@ -41,13 +40,8 @@ bool Send(GameObject* object, const PointerEvent& event, void (T::*method)(Point
   const std::vector<T*> handlers = HandlersOn<T>(object);
   PointerEvent copy = event;
   for (T* h : handlers) {
-    try {
-      (h->*method)(copy);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("Exception in ") + name + " of '" + object->name() + "': " + e.what());
-    } catch (...) {
-      Log::Error(std::string("Exception in ") + name + " of '" + object->name() + "'");
-    }
+    LoggedCall([&] { return std::string("Exception in ") + name + " of '" + object->name() + "'"; },
+               [&] { (h->*method)(copy); });
   }
   return !handlers.empty();
 }

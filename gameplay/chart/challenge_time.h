@@ -2,7 +2,6 @@
 #pragma once
 
 #include "engine/text/json_field.h"
-#include "gameplay/chart/note.h"
 
 namespace qylvane::InLevel {
 
@@ -12,10 +11,8 @@ struct ChallengeTime {
   float end = 0.0f;
   float transTime = 0.5f;
 
-  // start <= time < end.
-  bool IsActiveAt(float time) const { return start <= time && time < end; }
-  // start < note time <= end: the side by which notes count as challenge-time notes.
-  bool IsNoteIncluded(const Note& note) const { return start < note.time && note.time <= end; }
+  // start < note time (beats) <= end: the side by which notes count as challenge-time notes.
+  bool IsNoteIncluded(float noteTime) const { return start < noteTime && noteTime <= end; }
 
   bool operator==(const ChallengeTime&) const = default;
   static constexpr auto Fields() {

@@ -35,16 +35,16 @@ void Chart::Mirror() {
   for (KeyPoint& key : cameraMove.xPositionKeyPoints) key.value = -key.value;
 }
 
-engine::ReadResult<Chart> Chart::Read(std::string_view text) {
+engine::Result<Chart> Chart::Read(std::string_view text) {
   engine::JsonReader reader;
   return Read(text, reader);
 }
 
-engine::ReadResult<Chart> Chart::Read(std::string_view text, engine::JsonReader& reader) {
-  if (text.size() < 3) return engine::ReadResult<Chart>::Failure("chart text is missing or too short");
+engine::Result<Chart> Chart::Read(std::string_view text, engine::JsonReader& reader) {
+  if (text.size() < 3) return engine::Error("chart text is missing or too short");
   auto chart = reader.Read<Chart>(text);
   if (!chart.ok()) return chart;
-  if (auto fault = chart->Fault()) return engine::ReadResult<Chart>::Failure(*fault);
+  if (auto fault = chart->Fault()) return engine::Error(*fault);
   return chart;
 }
 

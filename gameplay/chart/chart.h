@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/text/json_field.h"
-#include "engine/text/read_result.h"
+#include "engine/core/result.h"
 #include "gameplay/chart/camera_move.h"
 #include "gameplay/chart/canvas_move.h"
 #include "gameplay/chart/challenge_time.h"
@@ -46,8 +46,8 @@ struct Chart {
   // The validity rule both loaders apply: the text holds at least 3 characters, reads as a chart, has a
   // bPM of at least 1, and holds nothing that would send the level player outside its lists or divide
   // by zero (see Fault). Any failure is one error result.
-  static engine::ReadResult<Chart> Read(std::string_view text);
-  static engine::ReadResult<Chart> Read(std::string_view text, engine::JsonReader& reader);
+  static engine::Result<Chart> Read(std::string_view text);
+  static engine::Result<Chart> Read(std::string_view text, engine::JsonReader& reader);
 
   // The first reason this chart cannot be played, or nullopt: bPM below 1; a tempo multiplier of 0; a
   // note type outside 0..2; a hold without end time, end canvas and end floor; a line point or hold end

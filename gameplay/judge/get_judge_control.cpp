@@ -5,7 +5,7 @@
 
 namespace qylvane {
 
-void GetJudgeControl::GetJudge(int32_t judgeType, float deltaTime) {
+void GetJudgeControl::GetJudge(JudgeType judgeType, float deltaTime) {
   if (levelInformation && levelInformation->levelOver) return;
   InLevelControl* control = InLevelControl::Instance();
   if (control && control->GetJudge) control->GetJudge(judgeType, deltaTime);

@@ -2,10 +2,9 @@
 // is not over, and drops the ones that come after the end.
 #pragma once
 
-#include <cstdint>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "gameplay/judge/judge_type.h"
 
 namespace qylvane {
 
@@ -15,7 +14,7 @@ class GetJudgeControl : public engine::Behaviour {
  public:
   engine::Ref<LevelInformation> levelInformation;
 
-  void GetJudge(int32_t judgeType, float deltaTime);
+  void GetJudge(JudgeType judgeType, float deltaTime);
 };
 
 }  // namespace qylvane

@@ -18,7 +18,7 @@ int NoteJudge::Begin(std::vector<Note> notes, const JudgeData& windows,
   for (const InLevel::ChallengeTime& stretch : challengeTimes) {
     for (size_t i = 0; i < notes_.size(); ++i) {
       NoteJudge::Note& n = notes_[i];
-      if (n.inChallengeTime || !(stretch.start < n.time && n.time <= stretch.end)) continue;
+      if (n.inChallengeTime || !stretch.IsNoteIncluded(n.time)) continue;
       n.inChallengeTime = true;
       comboUnits += n.type == InLevel::Note::kHold ? 2 : 1;
       sink_.NoteChanged(static_cast<int>(i));

@@ -8,16 +8,14 @@
 #include <vector>
 
 #include "gameplay/chart/challenge_time.h"
-#include "gameplay/modes/in_level_controller.h"
 #include "gameplay/judge/judge_data.h"
+#include "gameplay/judge/judge_type.h"
 #include "gameplay/judge/low_level_touch.h"
 
 namespace qylvane {
 
 class NoteJudge {
  public:
-  using JudgeType = InLevelController::JudgeType;
-
   // Sound ring of hits on taps and hold heads, and of drags.
   static constexpr int kTapSound = 0;
   static constexpr int kDragSound = 1;

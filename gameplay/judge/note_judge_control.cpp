@@ -133,16 +133,15 @@ void NoteJudgeControl::Spawn(const char* pool, engine::Vector3 position, float s
 
 void NoteJudgeControl::Miss(float xPos) { Spawn(kMissPool, {xPos, 0.0f, 0.0f}, 1.0f); }
 
-void NoteJudgeControl::Judge(NoteJudge::JudgeType type, float deltaTime) {
-  const auto value = static_cast<int32_t>(type);
+void NoteJudgeControl::Judge(JudgeType type, float deltaTime) {
   if (levelInformation && levelInformation->getJudge) {
-    levelInformation->getJudge->GetJudge(value, deltaTime);
+    levelInformation->getJudge->GetJudge(type, deltaTime);
     return;
   }
   // Without a relay in the scene, the relay's own rule.
   if (levelInformation && levelInformation->levelOver) return;
   InLevelControl* control = InLevelControl::Instance();
-  if (control && control->GetJudge) control->GetJudge(value, deltaTime);
+  if (control && control->GetJudge) control->GetJudge(type, deltaTime);
 }
 
 float NoteJudgeControl::NoteX(int note) {

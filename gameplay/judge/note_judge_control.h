@@ -79,7 +79,7 @@ class NoteJudgeControl : public engine::Behaviour, private NoteJudge::Sink {
   void Spawn(const char* pool, engine::Vector3 position, float scale);
 
   // NoteJudge::Sink.
-  void Judge(NoteJudge::JudgeType type, float deltaTime) override;
+  void Judge(JudgeType type, float deltaTime) override;
   float NoteX(int note) override;
   void HitEffect(int note, NoteJudge::Effect effect) override;
   void BadHitEffect(const LowLevelTouch& touch) override;

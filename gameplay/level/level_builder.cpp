@@ -9,6 +9,7 @@
 #include "core/audio/addressable_audio_source.h"
 #include "core/maths/get_ease.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/templates.h"
 #include "engine/render/renderer.h"
 #include "gameplay/objects/camera_control.h"
@@ -36,8 +37,6 @@ bool SameColor(engine::Color a, engine::Color b) {
   const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
   return dr * dr + dg * dg + db * db + da * da < 1e-10f;
 }
-
-float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 // Progress of a note along a static segment by floor position. A flat segment (both ends at one floor
 // position) would divide by zero; it falls back to progress in time, and to 0 when the time is flat too.
@@ -180,7 +179,7 @@ void LevelControl::BuildLines() {
           std::vector<engine::Vector3> samples;
           for (int i = 0; i <= 100; i += step) {
             const float e = GetEase::GetEaseWithIndex(i, p.easeType);
-            samples.push_back({dx * Clamp01(e), dy * Clamp01(i / 100.0f), 0.0f});
+            samples.push_back({dx * engine::Clamp01(e), dy * engine::Clamp01(i / 100.0f), 0.0f});
           }
           if (merge && runHead && !runPositions.empty()) {
             segment->asData = true;
@@ -254,7 +253,7 @@ void LevelControl::PlaceNote(const Note& note, LineInformation& segment) {
   engine::Transform& t = object->transform();
   if (segment.lineIsStatic) {
     const float e = GetEase::GetEaseWithProgress(ProgressAlong(note, p, q), p.easeType);
-    t.SetLocalPosition({kWidth * (q.xPosition - p.xPosition) * Clamp01(e),
+    t.SetLocalPosition({kWidth * (q.xPosition - p.xPosition) * engine::Clamp01(e),
                         info.speed * (note.floorPosition - p.floorPosition), z});
   } else if (std::abs(note.floorPosition - p.floorPosition) < kSame) {
     t.SetLocalPosition({0.0f, 0.0f, z});

@@ -36,9 +36,9 @@ void ProgressControl::Play(bool play) {
 }
 
 bool ProgressControl::SongFailed() const {
-  // A sheet that failed to load, or one whose length cannot be read, would keep the clock waiting for
-  // ever.
-  return audioPlayer->IsFailed() || (audioPlayer->loadOver() && audioPlayer->ClipLength() == 0.0f);
+  // A sheet that failed to load or to decode, or one whose length cannot be read, would keep the clock
+  // waiting for ever.
+  return audioPlayer->CannotPlay() || (audioPlayer->loadOver() && audioPlayer->ClipLength() == 0.0f);
 }
 
 void ProgressControl::EndWithoutSong() {
@@ -99,7 +99,11 @@ void ProgressControl::Update() {
   End();
 
   _leaveTime += delta;
-  if (info.audioSource) info.audioSource->SetVolume(_leaveTime <= kFadeTime ? (2.5f - _leaveTime) * 0.5f / 2.5f : 0.0f);
+  if (AddressableAudioSource* music = info.audioSource.Get()) {
+    // From the music's own volume, so that music the player turned down or off is never raised.
+    if (!_fadeFrom) _fadeFrom = music->Volume();
+    music->SetVolume(_leaveTime <= kFadeTime ? *_fadeFrom * (2.5f - _leaveTime) * 0.5f / 2.5f : 0.0f);
+  }
 }
 
 void ProgressControl::End() {

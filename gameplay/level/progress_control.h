@@ -1,10 +1,13 @@
 // The level's clock: every frame it turns the song's playback time into the three times the level
 // reads (seconds that move lines and notes, synchronised seconds that touches are judged on, and chart
 // beats). It starts the song after a 3 s lead-in, pauses and resumes it with a 3 s countdown, decides
-// when the run is over and tells the mode controller once, and fades the music out. A song that cannot
-// be loaded ends the run at once, so that the player is never left waiting on a level that cannot start.
+// when the run is over and tells the mode controller once, and fades the music out from its volume. A
+// song that cannot be loaded or decoded ends the run at once, so that the player is never left waiting
+// on a level that cannot start. Notes past the clip's end are reached because the song clock runs on
+// past the clip in silence (SongClock): they fall due on it as on the song, and the run then ends.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/behaviour.h"
@@ -68,6 +71,9 @@ class ProgressControl : public engine::Behaviour {
   double _resumeTime = 0;
   double _pauseTime = 0;
   float _leaveTime = 0;
+  // The music's volume when the run ended: the fade runs from half of it down, so that full volume gives
+  // the usual (2.5 - t) x 0.5 / 2.5 and a muted song stays muted.
+  std::optional<float> _fadeFrom;
   bool _gameOver = false;
 };
 

@@ -34,8 +34,8 @@ void InLevelControl::Register(InLevelController& controller) {
   LevelStart = [ref](LevelInformation* levelInformation) {
     return ref ? ref->GetInsideLevelParams(levelInformation) : InsideLevelParams{};
   };
-  GetJudge = [ref](int32_t judgeType, float deltaTime) {
-    if (ref) ref->GetJudge(static_cast<InLevelController::JudgeType>(judgeType), deltaTime);
+  GetJudge = [ref](JudgeType judgeType, float deltaTime) {
+    if (ref) ref->GetJudge(judgeType, deltaTime);
   };
   LevelOver = [ref] {
     if (ref) ref->LevelOver();

@@ -9,6 +9,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "gameplay/judge/judge_type.h"
 #include "gameplay/modes/inside_level_params.h"
 #include "gameplay/modes/inside_level_result.h"
 
@@ -24,7 +25,7 @@ class LevelInformation;
 class InLevelControl : public engine::Behaviour {
  public:
   using LevelStartDelegate = std::function<InsideLevelParams(LevelInformation* levelInformation)>;
-  using GetJudgeDelegate = std::function<void(int32_t judgeType, float deltaTime)>;
+  using GetJudgeDelegate = std::function<void(JudgeType judgeType, float deltaTime)>;
   using LevelOverDelegate = std::function<void()>;
   using SetUiColorDelegate = std::function<void(engine::Color color)>;
   using ControllerOverDelegate = std::function<InsideLevelResult()>;

@@ -8,6 +8,8 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "gameplay/judge/judge_type.h"
 #include "gameplay/modes/inside_level_params.h"
 #include "gameplay/modes/inside_level_result.h"
 
@@ -17,20 +19,11 @@ class LevelInformation;
 
 class InLevelController : public engine::Behaviour {
  public:
-  enum class JudgeType : int32_t {
-    Bad = -1,
-    Miss = 0,
-    Perfect = 1,
-    QylTimeEarlyPerfect = 2,
-    QylTimeLatePerfect = 3,
-    QylTimeMaxPerfect = 4,
-    QylTimeMiss = 5,
-  };
-
   InsideLevelParams LevelParams;
   // The level scene's shared context, set by the implementer when the level asks for its parameters.
-  // Lower-case so that it does not hide the type's name from the modes.
-  LevelInformation* levelInformation = nullptr;
+  // The controller outlives the level scene, so this reads null once the scene is gone. Lower-case so
+  // that it does not hide the type's name from the modes.
+  engine::Ref<LevelInformation> levelInformation;
 
   virtual void GetJudge(JudgeType judgeType, float deltaTime) = 0;
   virtual void LevelOver() = 0;

@@ -21,4 +21,11 @@ InsideLevelParams::InsideLevelParams(std::string gameplayId, std::shared_ptr<Lev
   }
 }
 
+std::shared_ptr<LevelDifference> InsideLevelParams::PlayedDifficulty() const {
+  if (!levelInfo || selectedDifficulty < 0 || static_cast<size_t>(selectedDifficulty) >= levelInfo->chartInfos.size()) {
+    return nullptr;
+  }
+  return levelInfo->chartInfos[static_cast<size_t>(selectedDifficulty)];
+}
+
 }  // namespace qylvane

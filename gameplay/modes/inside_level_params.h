@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/catalogue/level.h"
+#include "core/catalogue/level_difference.h"
 #include "gameplay/chart/chart.h"
 #include "gameplay/judge/judge_data.h"
 
@@ -33,6 +34,10 @@ struct InsideLevelParams {
   // Seconds; filled by the controller.
   float offset = 0.0f;
   std::string musicId;
+
+  // The difficulty played, `levelInfo->chartInfos[selectedDifficulty]`; null without a level or with
+  // an index outside its list.
+  std::shared_ptr<LevelDifference> PlayedDifficulty() const;
 };
 
 }  // namespace qylvane

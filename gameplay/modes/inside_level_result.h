@@ -8,11 +8,12 @@
 
 #include "core/catalogue/level.h"
 #include "core/catalogue/level_difference.h"
+#include "gameplay/modes/judgement_tally.h"
 
 namespace qylvane {
 
 struct InsideLevelResult {
-  static constexpr size_t kJudgeBins = 19;
+  static constexpr size_t kJudgeBins = JudgementTally::kJudgeBins;
 
   InsideLevelResult() = default;
   InsideLevelResult(std::string gameplayId, std::shared_ptr<Level> level, std::shared_ptr<LevelDifference> chartInfo,

@@ -45,57 +45,8 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 
 }  // namespace
 
-int32_t NormalModeInLevelController::ComboStep(int32_t nowCombo) {
-  if (nowCombo < 5) return 1;
-  if (nowCombo <= 10) return 2;
-  if (nowCombo < 20) return 3;
-  return 4;
-}
-
-int32_t NormalModeInLevelController::MaxComboScore(int32_t allComboNum) {
-  static constexpr int32_t kSixToEleven[] = {7, 9, 11, 14, 17, 20};
-  if (allComboNum <= 5) return std::max(allComboNum, 0);
-  if (allComboNum <= 11) return kSixToEleven[allComboNum - 6];
-  return 4 * allComboNum - 24;
-}
-
-int NormalModeInLevelController::HistogramIndex(float deltaTime) {
-  if (!(deltaTime > -0.095f && deltaTime < 0.095f)) return -1;
-  // In single precision a timing just below 0.095 gives 19, one past the last bin.
-  int index = static_cast<int>(std::trunc((deltaTime + 0.095f) / 0.01f));
-  return std::clamp(index, 0, static_cast<int>(kJudgeBins) - 1);
-}
-
-int32_t NormalModeInLevelController::StarCount(float percent) {
-  int32_t stars = 0;
-  for (float threshold : kStarThresholds) {
-    if (percent >= threshold) ++stars;
-  }
-  return stars;
-}
-
-float NormalModeInLevelController::DamageFor(const std::string& difficultyClassName) {
-  if (difficultyClassName == "EZ") return 0.067f;
-  if (difficultyClassName == "HD") return 0.034f;
-  return 0.06f;
-}
-
-float NormalModeInLevelController::BorderTargetFor(int32_t borderHealthBar) {
-  switch (borderHealthBar) {
-    case 1:
-      return 0.99999f;
-    case 2:
-      return 1.09999f;
-    case 3:
-      return 1.19999f;
-    default:
-      return 0.0f;
-  }
-}
-
 InsideLevelParams NormalModeInLevelController::GetInsideLevelParams(LevelInformation* information) {
   levelInformation = information;
-  level_ = engine::Ref<LevelInformation>(information);
 
   // The safe-area panel: a centred 9:14 column on wide screens, the platform's safe area otherwise.
   if (engine::GameObject* panel = safeAreaPanel.Get()) {
@@ -137,33 +88,29 @@ InsideLevelParams NormalModeInLevelController::GetInsideLevelParams(LevelInforma
   LevelParams.speed = settings.MappedSpeed();
   LevelParams.offset = settings.OffsetInMillisecond() / 1000.0f;
 
-  std::shared_ptr<LevelDifference> difficulty;
-  if (LevelParams.levelInfo && LevelParams.selectedDifficulty >= 0 &&
-      static_cast<size_t>(LevelParams.selectedDifficulty) < LevelParams.levelInfo->chartInfos.size()) {
-    difficulty = LevelParams.levelInfo->chartInfos[LevelParams.selectedDifficulty];
-  }
-  state_.damage = DamageFor(difficulty ? difficulty->chartInfo->level : std::string());
+  const std::shared_ptr<LevelDifference> difficulty = LevelParams.PlayedDifficulty();
+  const float damage = NormalModeScore::DamageFor(difficulty ? difficulty->chartInfo->level : std::string());
 
+  NormalModeScore::Mods mods;
   if (ModsControl::Mirror()) {
     SetActive(mirrorModIcon, true);
     LevelParams.chart.Mirror();
   }
   if (ModsControl::NoFail()) {
-    state_.noFail = true;
+    mods.noFail = true;
     SetActive(noFailModIcon, true);
   }
   if (ModsControl::NoBad()) {
-    state_.noBad = true;
+    mods.noBad = true;
     SetActive(noBadModIcon, true);
-    state_.completeRateScale *= 0.8f;
     SetJudgeBadHits(false);
   }
   int32_t border = ModsControl::BorderHealthBar();
   if (border >= 1 && border <= 3) {
-    state_.borderHealthBar = border;
+    mods.borderHealthBar = border;
     for (int i = 0; i < 3; ++i) SetActive(borderHealthBarModIcons[i], i == border - 1);
-    state_.borderTarget = BorderTargetFor(border);
   }
+  score_ = NormalModeScore(mods, damage);
   if (ModsControl::HideHealthBar()) {
     SetActive(hideHealthBarModIcon, true);
     SetActive(lifeBar, false);
@@ -189,128 +136,23 @@ void NormalModeInLevelController::CopyCounts() {
       if (engine::Graphic* g = graphic.Get()) g->SetColor(LevelParams.levelInfo->musicInfo->themeUiColor);
     }
   }
-  state_.allComboNum = Info()->allComboNum;
-  state_.challengeTimeComboNum = std::max(Info()->challengeTimeComboNum, 0);
-  state_.maxComboScore = MaxComboScore(state_.allComboNum);
+  score_.SetCounts(Info()->allComboNum, Info()->challengeTimeComboNum);
   // One judgement per combo unit, bad touches aside: judging frames then append without allocating.
-  received_.reserve(static_cast<size_t>(std::max(state_.allComboNum, 0)));
+  received_.reserve(static_cast<size_t>(std::max(Info()->allComboNum, 0)));
 }
 
 void NormalModeInLevelController::GetJudge(JudgeType judgeType, float deltaTime) {
   received_.push_back({judgeType, deltaTime, Info() ? Info()->nowRealTime : 0.0f});
   // A judgement in the judge's first frame comes before this component's update of that frame.
   CopyCounts();
-  State& s = state_;
-  if (s.crashed && s.noFail) {
-    ++s.miss;
-    if (judgeType == JudgeType::QylTimeLatePerfect) PlayOnce(lateAnim);
-    if (judgeType == JudgeType::QylTimeEarlyPerfect) PlayOnce(earlyAnim);
-    return;
-  }
-  if (judgeType == JudgeType::Bad && s.noBad) return;
-  s.thisFrameGotJudge = true;
-
-  int32_t type = static_cast<int32_t>(judgeType);
-  if (type >= 1 && type <= 4) {
-    int32_t step = ComboStep(s.nowCombo);
-    s.comboScore += step;
-    s.nowCombo += step;
-    s.maxCombo = std::max(s.maxCombo, s.nowCombo);
-  }
-  int bin = HistogramIndex(deltaTime);
-  if (bin >= 0) ++s.judgeCount[bin];
-
-  switch (judgeType) {
-    case JudgeType::Perfect:
-      ++s.perfect;
-      break;
-    case JudgeType::QylTimeEarlyPerfect:
-      ++s.perfect;
-      ++s.early;
-      PlayOnce(earlyAnim);
-      break;
-    case JudgeType::QylTimeLatePerfect:
-      ++s.perfect;
-      ++s.late;
-      PlayOnce(lateAnim);
-      break;
-    case JudgeType::QylTimeMaxPerfect:
-      ++s.maxPerfect;
-      break;
-    case JudgeType::Bad:
-      s.nowCombo = 0;
-      ++s.bad;
-      break;
-    case JudgeType::Miss:
-    case JudgeType::QylTimeMiss:
-      s.nowCombo = 0;
-      ++s.miss;
-      if (judgeType == JudgeType::QylTimeMiss) ++s.challengeTimeMiss;
-      break;
-  }
-  UpdateRate();
-  UpdateLife(judgeType);
-}
-
-void NormalModeInLevelController::UpdateRate() {
-  State& s = state_;
-  s.nowNotePercent = s.maxComboScore > 0 ? static_cast<float>(s.comboScore) / static_cast<float>(s.maxComboScore) : 0.0f;
-  s.nowChallengeTimeNotePercent =
-      s.challengeTimeComboNum > 0
-          ? static_cast<float>(s.early + s.late + s.maxPerfect) / static_cast<float>(s.challengeTimeComboNum)
-          : 0.0f;
-  s.nowPercent = (s.nowNotePercent + 0.2f * s.nowChallengeTimeNotePercent) * s.completeRateScale;
-  s.dotNum = StarCount(s.nowPercent);
-}
-
-void NormalModeInLevelController::UpdateLife(JudgeType judgeType) {
-  State& s = state_;
-  if (s.borderHealthBar > 0) {
-    // The best rate still reachable from here, against the target.
-    int32_t open = s.allComboNum - s.maxPerfect - s.perfect - s.miss;
-    int32_t c = s.nowCombo;
-    while (open >= 1 && c <= 19) {
-      c += c < 5 ? 1 : (c <= 10 ? 2 : 3);
-      open -= 1;
-    }
-    float notePart = s.maxComboScore > 0
-                         ? static_cast<float>(s.comboScore + (c - s.nowCombo) + 4 * std::max(open, 0)) /
-                               static_cast<float>(s.maxComboScore)
-                         : 0.0f;
-    float challengePart =
-        s.challengeTimeComboNum > 0
-            ? 0.2f * (1.0f - static_cast<float>(s.challengeTimeMiss) / static_cast<float>(s.challengeTimeComboNum))
-            : 0.0f;
-    s.life = (notePart + challengePart - s.borderTarget) / (1.2f - s.borderTarget);
-  } else {
-    float perChallengeNote = s.challengeTimeComboNum > 0 ? 1.0f / static_cast<float>(s.challengeTimeComboNum) : 0.0f;
-    switch (judgeType) {
-      case JudgeType::Miss:
-      case JudgeType::QylTimeMiss:
-        s.life -= s.damage;
-        break;
-      case JudgeType::QylTimeEarlyPerfect:
-      case JudgeType::QylTimeLatePerfect:
-        s.life += 1.1f * perChallengeNote;
-        break;
-      case JudgeType::QylTimeMaxPerfect:
-        s.life += 1.3f * perChallengeNote;
-        break;
-      case JudgeType::Bad:
-        s.life -= 0.2f * s.damage;
-        break;
-      case JudgeType::Perfect:
-        break;
-    }
-  }
-  if (s.life > 1.0f) s.life = 1.0f;
-  if (s.life < 0.0f) {
-    s.life = 0.0f;
-    s.crashed = true;
-    if (!s.noFail && Info() != nullptr) {
-      Info()->levelOver = true;
-      Info()->crashed = true;
-    }
+  // The early and late marks play for every early or late perfect, counted or not.
+  if (judgeType == JudgeType::QylTimeLatePerfect) PlayOnce(lateAnim);
+  if (judgeType == JudgeType::QylTimeEarlyPerfect) PlayOnce(earlyAnim);
+  const NormalModeScore::Applied applied = score_.Apply(judgeType, deltaTime);
+  if (applied.counted) state_.thisFrameGotJudge = true;
+  if (applied.ranOut && !score_.mods().noFail && Info() != nullptr) {
+    Info()->levelOver = true;
+    Info()->crashed = true;
   }
 }
 
@@ -334,24 +176,27 @@ void NormalModeInLevelController::Update() {
 
 void NormalModeInLevelController::UpdateHud() {
   State& s = state_;
-  if (s.nowCombo != s.lastCombo) {
-    s.lastCombo = s.nowCombo;
+  const int32_t nowCombo = score_.tally().nowCombo;
+  if (nowCombo != s.lastCombo) {
+    s.lastCombo = nowCombo;
     if (engine::Text* text = comboText.Get()) {
       // Formatted on the stack: the combo changes with nearly every hit.
       char combo[48] = "";
-      if (s.nowCombo != 0) std::snprintf(combo, sizeof combo, "<size=43>combo </size>%d", s.nowCombo);
+      if (nowCombo != 0) std::snprintf(combo, sizeof combo, "<size=43>combo </size>%d", static_cast<int>(nowCombo));
       text->SetText(combo);
     }
     return;
   }
-  if (std::fabs(s.life - s.lastLife) > kLifeRedraw) {
-    s.lastLife = s.life;
-    if (engine::RectTransform* fill = lifeBarFill.Get()) fill->SetAnchorMax({s.life, fill->anchorMax().y});
+  const float life = score_.life();
+  if (std::fabs(life - s.lastLife) > kLifeRedraw) {
+    s.lastLife = life;
+    if (engine::RectTransform* fill = lifeBarFill.Get()) fill->SetAnchorMax({life, fill->anchorMax().y});
     return;
   }
-  if (s.dotNum > s.lastDotNum) {
-    for (int32_t i = s.lastDotNum; i < s.dotNum && static_cast<size_t>(i) < dots.size(); ++i) SetActive(dots[i], true);
-    s.lastDotNum = s.dotNum;
+  const int32_t dotNum = score_.dotNum();
+  if (dotNum > s.lastDotNum) {
+    for (int32_t i = s.lastDotNum; i < dotNum && static_cast<size_t>(i) < dots.size(); ++i) SetActive(dots[i], true);
+    s.lastDotNum = dotNum;
   }
 }
 
@@ -406,10 +251,10 @@ void NormalModeInLevelController::LevelOver() {
   }
   if (s.skip) {
     s.levelOverTime = 0.0f;
-  } else if (s.nowPercent >= 1.19999f && !s.autoPlay) {
+  } else if (score_.nowPercent() >= CompletionRate::kThreshold120 && !s.autoPlay) {
     s.levelOverTime += 0.735f;
     SetActive(apAnim, true);
-  } else if (s.crashed) {
+  } else if (score_.crashed()) {
     s.levelOverTime += 0.235f;
     SetActive(failedAnim, true);
   }
@@ -442,15 +287,12 @@ InsideLevelResult NormalModeInLevelController::ControllerOver() {
     state_.controllerOverDone = true;
     SimpleCoroutine::SimpleDelay(*this, kCutoutTime, [this] { engine::Runtime::Current().Get<engine::World>().Destroy(gameObject()); });
   }
-  std::shared_ptr<LevelDifference> difficulty;
-  if (LevelParams.levelInfo && LevelParams.selectedDifficulty >= 0 &&
-      static_cast<size_t>(LevelParams.selectedDifficulty) < LevelParams.levelInfo->chartInfos.size()) {
-    difficulty = LevelParams.levelInfo->chartInfos[LevelParams.selectedDifficulty];
-  }
-  return InsideLevelResult(LevelParams.gameplayId, LevelParams.levelInfo, difficulty, s.allComboNum, s.maxComboScore,
-                           s.challengeTimeComboNum, s.comboScore, s.maxCombo,
-                           s.allComboNum - s.maxPerfect - s.perfect, s.bad, s.perfect, s.early, s.late, s.maxPerfect,
-                           s.life, s.crashed, s.skip, s.judgeCount, s.completeRateScale);
+  const JudgementTally& t = score_.tally();
+  return InsideLevelResult(LevelParams.gameplayId, LevelParams.levelInfo, LevelParams.PlayedDifficulty(),
+                           score_.allComboNum(), score_.maxComboScore(), score_.challengeTimeComboNum(), t.comboScore,
+                           t.maxCombo, t.MissedUnits(score_.allComboNum()), t.bad, t.perfect, t.early, t.late,
+                           t.maxPerfect, score_.life(), score_.crashed(), s.skip, t.judgeCount,
+                           score_.completeRateScale());
 }
 
 ProgressControl* NormalModeInLevelController::Clock() const {

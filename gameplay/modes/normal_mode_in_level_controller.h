@@ -1,6 +1,7 @@
-// The rules of an ordinary play started from the song selection: turns judgements into the weighted
-// combo score, the completion rate (up to 120 %), the stars and the life bar, applies the mods, keeps
-// the head-up display current, ends the run and hands over its result.
+// The mode controller of an ordinary play started from the song selection: reads the mods, hands every
+// judgement to the normal mode's score (NormalModeScore) and ends the level when the life bar runs
+// out, keeps the head-up display current, pauses when the app leaves the foreground, ends the run and
+// hands over its result.
 #pragma once
 
 #include <array>
@@ -11,9 +12,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
-#include "gameplay/modes/in_level_controller.h"
 #include "gameplay/level/level_information.h"
 #include "gameplay/level/level_update_order.h"
+#include "gameplay/modes/completion_rate.h"
+#include "gameplay/modes/in_level_controller.h"
+#include "gameplay/modes/normal_mode_score.h"
 
 namespace engine {
 class Graphic;
@@ -29,54 +32,24 @@ class NormalModeInLevelController : public InLevelController {
  public:
   static constexpr int kExecutionOrder = LevelUpdateOrder::kModeController;
   static constexpr const char* kReturnScene = "LevelSelect";
-  static constexpr size_t kJudgeBins = InsideLevelResult::kJudgeBins;
-  static constexpr int kStarCount = 7;
-  // The rate a star needs, the first star first.
-  static constexpr std::array<float, kStarCount> kStarThresholds = {0.59999f, 0.69999f, 0.79999f, 0.89999f,
-                                                                     0.99999f, 1.09999f, 1.19999f};
+  // Stars shown: one per threshold of the rate.
+  static constexpr int kStarCount = static_cast<int>(CompletionRate::kStarThresholds.size());
   // Seconds from the level's start until the pause hint plays.
   static constexpr float kPauseHintDelay = 3.1f;
   // Added to the clock's play offset: the controller's start-up time before the song may start.
   static constexpr float kPlayOffset = 1.7f;
 
-  // The run's state, named as the rules name it.
+  // The controller's own state beside the score: the run's lifecycle and the head-up display.
   struct State {
-    int32_t allComboNum = 0;
-    int32_t maxComboScore = 0;
-    int32_t challengeTimeComboNum = 0;
+    // The level's counts have been handed to the score.
     bool instantiateReady = false;
-    float life = 1.0f;
-    bool crashed = false;
     bool skip = false;
-    int32_t comboScore = 0;
-    int32_t nowCombo = 0;
-    int32_t maxCombo = 0;
-    float nowPercent = 0.0f;
-    float nowNotePercent = 0.0f;
-    float nowChallengeTimeNotePercent = 0.0f;
-    int32_t miss = 0;
-    int32_t challengeTimeMiss = 0;
-    int32_t bad = 0;
-    int32_t perfect = 0;
-    int32_t early = 0;
-    int32_t late = 0;
-    int32_t maxPerfect = 0;
-    float damage = 0.0f;
-    std::array<int32_t, kJudgeBins> judgeCount{};
     float levelOverTime = 1.8f;
     int32_t lastCombo = 0;
     float lastLife = 1.0f;
-    int32_t dotNum = 0;
     int32_t lastDotNum = 0;
     bool thisFrameGotJudge = false;
-    int32_t nowTransactionIndex = 0;
-    bool noFail = false;
-    bool noBad = false;
-    // 0 = off, 1 to 3.
-    int32_t borderHealthBar = 0;
-    float borderTarget = 0.0f;
     bool autoPlay = false;
-    float completeRateScale = 1.0f;
     // The app left the foreground during play.
     bool leave = false;
     // LevelOver has run: it runs once per level, whoever asks.
@@ -109,19 +82,6 @@ class NormalModeInLevelController : public InLevelController {
   engine::Ref<engine::Text> trackNameText;
   engine::Ref<engine::Text> artistNameText;
 
-  // The weighted combo step at combo c: 1 below 5, 2 from 5 to 10, 3 from 11 to 19, 4 from 20 on.
-  static int32_t ComboStep(int32_t nowCombo);
-  // The weighted combo score of a full combo of n units.
-  static int32_t MaxComboScore(int32_t allComboNum);
-  // The histogram bin of a timing error, or -1 when it is not a timing sample.
-  static int HistogramIndex(float deltaTime);
-  // Stars for a completion rate: 0 to 7.
-  static int32_t StarCount(float percent);
-  // Life lost per miss by difficulty class: "EZ" 0.067, "HD" 0.034, any other 0.06.
-  static float DamageFor(const std::string& difficultyClassName);
-  // The border health bar's target rate for n = 1..3; 0 otherwise.
-  static float BorderTargetFor(int32_t borderHealthBar);
-
   InsideLevelParams GetInsideLevelParams(LevelInformation* levelInformation) override;
   void GetJudge(JudgeType judgeType, float deltaTime) override;
   void LevelOver() override;
@@ -135,6 +95,8 @@ class NormalModeInLevelController : public InLevelController {
   void SetLevelOverTime(float seconds) { state_.levelOverTime = seconds; }
 
   const State& state() const { return state_; }
+  // The rules' side of the run: counts, rate, stars and life.
+  const NormalModeScore& score() const { return score_; }
 
   // Every judgement received, in order, with the level's real time of the frame (for tools that
   // replay or check a run).
@@ -155,8 +117,6 @@ class NormalModeInLevelController : public InLevelController {
 
  private:
   void CopyCounts();
-  void UpdateRate();
-  void UpdateLife(JudgeType judgeType);
   void UpdateHud();
   void CheckLeave();
   void LeaveLevel();
@@ -172,11 +132,11 @@ class NormalModeInLevelController : public InLevelController {
   void AppLeft();
   void PlayOnce(const engine::Ref<engine::GameObject>& anim);
 
-  // The level scene goes before the controller does; the base's plain pointer is not followed.
-  LevelInformation* Info() const { return level_.Get(); }
+  // Null once the level scene is gone: the controller outlives it.
+  LevelInformation* Info() const { return levelInformation.Get(); }
 
-  engine::Ref<LevelInformation> level_;
   State state_;
+  NormalModeScore score_;
   std::vector<ReceivedJudgement> received_;
 };
 

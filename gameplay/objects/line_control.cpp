@@ -7,6 +7,7 @@
 
 #include "core/maths/get_ease.h"
 #include "engine/core/game_object.h"
+#include "engine/core/math.h"
 #include "engine/core/transform.h"
 #include "gameplay/objects/camera_control.h"
 #include "gameplay/objects/canvas_control.h"
@@ -25,8 +26,6 @@ using InLevel::GetEase;
 using InLevel::LinePoint;
 
 constexpr float kSame = 0.000001f;
-
-float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 // Progress along a segment, `value` between `from` and `to`. Flat geometry (both ends at one floor
 // position or one world y) would divide by zero and hand NaN to the easing lookup; it falls back to
@@ -49,7 +48,7 @@ bool KeyColor(const std::vector<InLevel::ColorKeyPoint>& keys, int& index, float
     out = key.startColor.ToColor();
     return true;
   }
-  const float t = Clamp01((now - key.time) / (keys[index + 1].time - key.time));
+  const float t = engine::Clamp01((now - key.time) / (keys[index + 1].time - key.time));
   out = engine::Color::Lerp(key.startColor.ToColor(), key.endColor.ToColor(), t);
   return true;
 }
@@ -61,7 +60,7 @@ bool SameRgb(engine::Color a, engine::Color b) {
 
 // A point's RGB moved towards the line colour by its alpha, keeping the point's own alpha.
 engine::Color Tinted(engine::Color own, engine::Color toward, float alpha) {
-  const float t = Clamp01(alpha);
+  const float t = engine::Clamp01(alpha);
   return {own.r + (toward.r - own.r) * t, own.g + (toward.g - own.g) * t, own.b + (toward.b - own.b) * t, own.a};
 }
 
@@ -257,7 +256,7 @@ void LineControl::UpdateRing(LinesGroupInformation& group) {
           segment->canvasIndex < static_cast<int>(_canvasControl->canvasTransforms.size()) &&
           _canvasControl->canvasTransforms[segment->canvasIndex])
         canvasX = _canvasControl->canvasTransforms[segment->canvasIndex]->localPosition().x;
-      local.x = _sceneWidth * (p.xPosition + (q.xPosition - p.xPosition) * Clamp01(e)) + canvasX;
+      local.x = _sceneWidth * (p.xPosition + (q.xPosition - p.xPosition) * engine::Clamp01(e)) + canvasX;
     } else if (segment->endTransform) {
       const engine::Vector3 s = segment->transform().position();
       const engine::Vector3 t = segment->endTransform->position();
@@ -265,7 +264,7 @@ void LineControl::UpdateRing(LinesGroupInformation& group) {
       const float e = GetEase::GetEaseWithProgress(Progress(ringY, s.y, t.y, _nowTime, p, q), p.easeType);
       // Where the line crosses the ring's height, brought into the ring's parent space (this holds under
       // the camera's pan as well as its zoom).
-      const engine::Vector3 world{s.x + (t.x - s.x) * Clamp01(e), ringY, 0.0f};
+      const engine::Vector3 world{s.x + (t.x - s.x) * engine::Clamp01(e), ringY, 0.0f};
       local.x = ring->parent() ? ring->parent()->InverseTransformPoint(world).x : world.x;
     }
     local.z = -0.5f;

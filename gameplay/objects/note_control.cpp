@@ -5,6 +5,7 @@
 
 #include "core/maths/get_ease.h"
 #include "engine/core/game_object.h"
+#include "engine/core/math.h"
 #include "engine/core/transform.h"
 #include "gameplay/objects/camera_control.h"
 #include "gameplay/objects/hold_control.h"
@@ -18,7 +19,6 @@ namespace qylvane {
 
 namespace {
 constexpr float kSame = 0.000001f;
-float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 }  // namespace
 
 void NoteControl::Prepare() {
@@ -99,7 +99,7 @@ void NoteControl::PlaceMovingNotes(LineInformation& segment) {
       const float timeSpan = q.time - p.time;
       progress = std::abs(timeSpan) > kSame ? (note->noteData.time - p.time) / timeSpan : 1.0f;
     }
-    const float e = Clamp01(InLevel::GetEase::GetEaseWithProgress(progress, p.easeType));
+    const float e = engine::Clamp01(InLevel::GetEase::GetEaseWithProgress(progress, p.easeType));
     note->transform().SetLocalPosition({(t.x - s.x) * e / k, rise, (note->noteData.type * 0.05f - 0.5f) / k});
   }
 }

@@ -1,5 +1,5 @@
 # Runs the executable's play command and checks how it ended.
-#   -DQV=exe -DARGS="a|b" -DEXPECT_RC=n [-DEXPECT_ERR=regex]
+#   -DQV=exe -DCONFIG=folder -DARGS="a|b" -DEXPECT_RC=n [-DEXPECT_ERR=regex] [-DREJECT_ERR=regex]
 #   -DPLAN=touch_plan -DCHART=file -DLEAVE="i|j": first writes a touch script from the chart that leaves
 #     those roomy taps alone (OUT.touches.json) and plays it with --touches.
 #   -DSAME_REPORT=1: runs twice with --report and --judgements into two files each and compares them
@@ -23,6 +23,13 @@ if(DISK_AUDIO)
   set(launch ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=${OUT}.raw
       ${QV})
 endif()
+# Every run starts from an empty settings store of its own (-DCONFIG=folder), never the user's: the
+# stored play settings reach the level, and a load lock left by another run would change its timing.
+function(fresh_settings)
+  file(REMOVE_RECURSE ${CONFIG})
+  file(MAKE_DIRECTORY ${CONFIG})
+  set(ENV{XDG_CONFIG_HOME} ${CONFIG})
+endfunction()
 if(DEFINED PLAN)
   string(REPLACE "|" ";" leave "${LEAVE}")
   execute_process(COMMAND ${PLAN} ${CHART} ${OUT}.touches.json ${leave} RESULT_VARIABLE rc OUTPUT_VARIABLE planned
@@ -35,12 +42,16 @@ if(DEFINED PLAN)
 endif()
 
 if(NOT SAME_REPORT AND NOT FULL_MARKS AND NOT DEFINED EXPECT_FIELDS)
+  fresh_settings()
   execute_process(COMMAND ${launch} ${command} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc STREQUAL "${EXPECT_RC}")
     message(FATAL_ERROR "expected exit status ${EXPECT_RC}, got ${rc}: ${err}")
   endif()
   if(DEFINED EXPECT_ERR AND NOT err MATCHES "${EXPECT_ERR}")
     message(FATAL_ERROR "message does not match '${EXPECT_ERR}': ${err}")
+  endif()
+  if(DEFINED REJECT_ERR AND err MATCHES "${REJECT_ERR}")
+    message(FATAL_ERROR "message matches '${REJECT_ERR}': ${err}")
   endif()
   if(DEFINED EXPECT_OUT AND NOT out MATCHES "${EXPECT_OUT}")
     message(FATAL_ERROR "standard output does not match '${EXPECT_OUT}':\n${out}")
@@ -71,6 +82,7 @@ if(SAME_REPORT)
   set(runs 1 2)
 endif()
 foreach(i ${runs})
+  fresh_settings()
   execute_process(COMMAND ${launch} ${command} ${args} --report ${OUT}.${i}.json --judgements ${OUT}.${i}.judgements.json
                   RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)

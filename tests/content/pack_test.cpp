@@ -42,7 +42,7 @@ class BuiltPackTest : public ::testing::Test {
 };
 
 TEST_F(BuiltPackTest, EveryCatalogueEntryNamesAFileOfItsSizeUnderAUniqueKey) {
-  const std::set<std::string> types = {"text", "sprite", "cueSheet", "template"};
+  const std::set<std::string> types = {"text", "sprite", "cueSheet", "template", "video"};
   std::set<std::string> keys;
   uintmax_t total = 0;
   for (const json& e : catalog["entries"]) {

@@ -19,7 +19,7 @@
 #include "core/catalogue/level_control.h"
 #include "core/catalogue/level_user_hooks.h"
 #include "engine/assets/asset_system.h"
-#include "engine/assets/test_asset_provider.h"
+#include "engine/testing/fake_asset_provider.h"
 #include "engine/assets/text_asset.h"
 #include "engine/core/game_object.h"
 #include "engine/testing/test_world.h"
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!read.ok()) FUZZ_CHECK(!read.error().empty() && read.error() == again.error());
 
   engine::testing::TestWorld world;
-  auto provider = std::make_shared<engine::TestAssetProvider>();
+  auto provider = std::make_shared<engine::testing::FakeAssetProvider>();
   provider->Add(AssetList::kAssetKey, std::make_shared<engine::TextAsset>(engine::TextAsset{"AssetList", text}));
   engine::Runtime::Current().Get<engine::AssetSystem>().SetProvider(provider);
 

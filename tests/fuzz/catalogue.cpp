@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "engine/assets/asset_provider.h"
@@ -138,20 +137,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   auto parsed = engine::ContentCatalogue::Parse(text);
   auto again = engine::ContentCatalogue::Parse(text);
-  FUZZ_CHECK(parsed.index() == again.index());
-  if (auto* error = std::get_if<std::string>(&parsed)) {
-    FUZZ_CHECK(!error->empty() && *error == std::get<std::string>(again));
+  FUZZ_CHECK(parsed.ok() == again.ok());
+  if (!parsed) {
+    FUZZ_CHECK(!parsed.error().empty() && parsed.error() == again.error());
   } else {
-    const auto& catalogue = std::get<engine::ContentCatalogue>(parsed);
-    FUZZ_CHECK(catalogue.entries().size() == std::get<engine::ContentCatalogue>(again).entries().size());
-    CheckCatalogue(catalogue);
+    FUZZ_CHECK(parsed->entries().size() == again->entries().size());
+    CheckCatalogue(*parsed);
   }
 
   WriteFile(sandbox.content() / engine::CatalogueProvider::kCatalogueFile, text);
   auto opened = engine::CatalogueProvider::Open(sandbox.content());
-  FUZZ_CHECK(opened.index() == parsed.index());
-  if (auto* provider = std::get_if<std::unique_ptr<engine::CatalogueProvider>>(&opened)) {
-    CheckLoads(runtime, **provider);
-  }
+  FUZZ_CHECK(opened.ok() == parsed.ok());
+  if (opened) CheckLoads(runtime, **opened);
   return 0;
 }

@@ -5,7 +5,7 @@
 // entry (up to a cap) is looked up with and without each array. Besides crashes, it checks what the API
 // promises: keys come from single lines, an entry is exactly one of a text and a template, loading the
 // same table again changes nothing, lookups are repeatable, a missing key gives the rollback rule's
-// text, and a template that cannot be built from its arguments falls back to the value as written.
+// text, and a template that cannot be built from its arguments gives the empty text.
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -56,14 +56,13 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 struct Snapshot {
   std::optional<std::string> text;
   bool hasGetter;
-  std::string source;
   bool operator==(const Snapshot&) const = default;
 };
 
 std::vector<std::pair<std::string, Snapshot>> Take(const MultiLanguageService& service) {
   std::vector<std::pair<std::string, Snapshot>> out;
   for (const auto& [key, entry] : service.texts()) {
-    out.push_back({key, Snapshot{entry.text, static_cast<bool>(entry.getter), entry.source}});
+    out.push_back({key, Snapshot{entry.text, static_cast<bool>(entry.getter)}});
   }
   return out;
 }
@@ -94,16 +93,17 @@ void CheckEntry(const std::string& key, const MultiLanguageService::Entry& entry
       FUZZ_CHECK(first == entry.text);
       continue;
     }
-    // With arguments there is always a text: built, formatted, or the entry as written.
+    // With arguments there is always a text: built, formatted, the text unformatted, or empty for a
+    // template given too few arguments.
     FUZZ_CHECK(first.has_value());
     if (entry.text) {
-      CompositeFormat::Result formatted = CompositeFormat::Format(*entry.text, args);
-      FUZZ_CHECK(formatted.text.has_value() == formatted.error.empty());
-      FUZZ_CHECK(*first == formatted.text.value_or(*entry.text));
+      engine::Result<std::string> formatted = CompositeFormat::Format(*entry.text, args);
+      FUZZ_CHECK(formatted.ok() == formatted.error().empty());
+      FUZZ_CHECK(*first == (formatted.ok() ? *formatted : *entry.text));
     } else if (std::optional<std::string> built = entry.getter(args)) {
       FUZZ_CHECK(*first == *built);
     } else {
-      FUZZ_CHECK(*first == entry.source);
+      FUZZ_CHECK(first->empty());
     }
   }
 }

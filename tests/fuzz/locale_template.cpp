@@ -92,13 +92,13 @@ void CheckEvaluation(const AFCompileResult& compiled, const std::vector<std::str
                      const std::vector<TextValue>& args, const engine::CapturingLogSink& log) {
   for (const TextValue& value : args) CheckNumberText(value);
   if (!compiled.IsGetter()) return;
-  size_t warningsBefore = log.Count(engine::LogLevel::Warning);
+  const size_t linesBefore = log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error);
   std::optional<std::string> first = compiled.resultGetter(args);
   std::optional<std::string> second = compiled.resultGetter(args);
   FUZZ_CHECK(first == second);
-  // None only for a too-short array, and then with a warning.
+  // None only for a too-short array; the getter leaves the log to its caller.
   if (args.size() >= names.size()) FUZZ_CHECK(first.has_value());
-  if (!first) FUZZ_CHECK(log.Count(engine::LogLevel::Warning) > warningsBefore);
+  FUZZ_CHECK(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error) == linesBefore);
 }
 
 }  // namespace

@@ -1,25 +1,19 @@
-// A test world with the level scene built from a chart given inline: an app-root hand-over, a test
-// mode controller that hands out the parameters and records what the level tells it, and helpers to
-// make charts with exact times.
+// The gameplay tests' level around a chart given inline: the level rig with a test mode controller
+// that hands out the parameters and records what the level tells it, and helpers to make charts with
+// exact times.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
-#include "engine/assets/asset_system.h"
-#include "engine/assets/test_asset_provider.h"
-#include "engine/audio/audio_service.h"
-#include "engine/audio/fake_audio_device.h"
 #include "engine/core/game_object.h"
-#include "engine/scene/scene_loader.h"
 #include "engine/testing/test_world.h"
 #include "gameplay/chart/chart.h"
-#include "gameplay/modes/in_level_control.h"
-#include "gameplay/modes/in_level_controller.h"
 #include "gameplay/level/level_information.h"
 #include "gameplay/level/level_scene.h"
+#include "gameplay/modes/in_level_controller.h"
+#include "tests/gameplay/support/level_rig.h"
 
 namespace qylvane::testing {
 
@@ -68,56 +62,33 @@ class LevelFixture : public ::testing::Test {
  protected:
   static constexpr double kDt = 1.0 / 64;
 
-  LevelFixture() {
-    appRoot.AddComponent<InLevelControl>();
-    engine::SceneLoader::Current().DontDestroyOnLoad(appRoot);
-    LevelScene::Register();
-  }
-
   // Registers a controller handing out `chart` at note speed `speed` and offset `offset`, builds the
   // scene and runs its first frame, in which the builder runs.
   LevelInformation& BuildLevel(InLevel::Chart chart, float speed = 1.0f, float offset = 0.0f) {
     engine::GameObject& controllerObject = world.Create("controller");
     controller = &controllerObject.AddComponent<TestModeController>();
     controller->LevelParams.chart = std::move(chart);
-    controller->LevelParams.musicId = "song";
+    controller->LevelParams.musicId = LevelRig::kMusicId;
     controller->LevelParams.judgeData = {0.09f, 0.11f, 0.05f, 0.125f};
     controller->LevelParams.speed = speed;
     controller->LevelParams.offset = offset;
-    root = &LevelScene::Build();
-    Step();
-    return *root->GetComponent<LevelInformation>();
+    LevelInformation* info = rig.Build();
+    root = rig.root();
+    return *info;
   }
 
   // One frame, the fake audio device's clock moving with it.
-  void Step(double dt = kDt) {
-    if (device) device->AdvanceClock(dt);
-    world.Step(dt);
-  }
+  void Step(double dt = kDt) { rig.Step(dt); }
   void StepFrames(int frames) {
     for (int i = 0; i < frames; ++i) Step();
   }
 
-  // Serves the song "song" (`seconds` long) from a test provider through the fake audio device.
-  void ServeSong(double seconds) {
-    world.runtime().Get<engine::AssetSystem>().SetProvider(provider);
-    device = world.runtime().Get<engine::AudioService>().Fake();
-    engine::FakeAudioDevice::CueSheetScript script;
-    script.waveform = engine::WaveformInfo{static_cast<int64_t>(44100 * seconds), 44100};
-    device->ScriptCueSheet(kSongKey, script);
-    provider->Add(kSongKey, std::make_shared<engine::CueSheetData>(engine::CueSheetData{kSongKey, {1, 2, 3}}));
-  }
-  void FailSong() {
-    world.runtime().Get<engine::AssetSystem>().SetProvider(provider);
-    device = world.runtime().Get<engine::AudioService>().Fake();
-    provider->AddFailure(kSongKey);
-  }
+  // Serves the song (`seconds` long) through the fake audio device.
+  void ServeSong(double seconds) { rig.ServeSong(seconds); }
+  void FailSong() { rig.FailSong(); }
 
-  engine::testing::TestWorld world{kDt};
-  engine::GameObject& appRoot = world.Create("app root");
-  static constexpr const char* kSongKey = "music.song.ogg";
-  std::shared_ptr<engine::TestAssetProvider> provider = std::make_shared<engine::TestAssetProvider>();
-  engine::FakeAudioDevice* device = nullptr;
+  LevelRig rig{kDt};
+  engine::testing::TestWorld& world = rig.world();
   TestModeController* controller = nullptr;
   engine::GameObject* root = nullptr;
 };

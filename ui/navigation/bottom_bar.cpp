@@ -1,11 +1,11 @@
 #include "ui/navigation/bottom_bar.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
 #include "core/app/game_manager.h"
 #include "engine/core/log.h"
+#include "engine/core/logged_call.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 
@@ -86,11 +86,7 @@ void BottomBar::InvokeBack() {
   if (it == bar->onBackEventMap_.end() || !it->second) return;
   // A copy: the action may disable its own BackAction and so remove this registration.
   BackEvent run = it->second;
-  try {
-    run();
-  } catch (const std::exception& e) {
-    engine::Log::Error(std::string("Exception in back action: ") + e.what());
-  }
+  engine::LoggedCall("Exception in back action", run);
 }
 
 int32_t BottomBar::AddOnBack(BackEvent event) {

@@ -7,7 +7,6 @@
 #include "core/text/template/af_lexer.h"
 #include "core/text/template/af_parser.h"
 #include "core/text/number_text.h"
-#include "engine/core/log.h"
 
 namespace qylvane {
 
@@ -20,12 +19,8 @@ using NumberGetter = std::function<std::optional<float>(Args)>;
 using CompiledText = std::variant<std::string, TextPiece>;
 using CompiledExpr = std::variant<float, NumberGetter>;
 
-bool HasArgument(Args args, size_t position, const std::string& name) {
-  if (position < args.size()) return true;
-  engine::Log::Warning("Text template reads argument " + std::to_string(position) + " (" + name + ") but got " +
-                       std::to_string(args.size()) + " arguments");
-  return false;
-}
+// Not logged here: the caller knows which text it asked for, and logs once for it.
+bool HasArgument(Args args, size_t position, const std::string& name) { return position < args.size(); }
 
 // A name in a condition: numbers as they are, Booleans as 1 and 0, a text that reads as a number as
 // that number, else an empty text as 0 and any other text as 1; an absent argument is 0.

@@ -15,9 +15,9 @@
 
 namespace qylvane {
 
-// Builds a template's text from its arguments, read by position in the name list. None, with a warning
-// in the log, when the array has no element at a position that the chosen parts of the template read.
-// Holds no state between calls.
+// Builds a template's text from its arguments, read by position in the name list. None when the array
+// has no element at a position that the chosen parts of the template read (not logged: the caller
+// names the text). Holds no state between calls.
 using AFGetter = std::function<std::optional<std::string>(std::span<const TextValue> args)>;
 
 struct AFCompileResult {

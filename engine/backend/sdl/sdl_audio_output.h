@@ -1,22 +1,30 @@
 // The audio device on the desktop: an SDL2 output whose callback runs our own mixer. Sheets decode on
 // a worker thread; the callback and the main thread share only the mixer, under one lock, and the
-// main thread reads playback state from it once per Update(). Synchronised times count the frames
-// handed to SDL minus the output latency (one device buffer), so they follow what the listener hears.
+// main thread reads playback state from it once per Update(). Each Update() also takes the frame's
+// device time: the frames handed to SDL by its last buffer plus the real time since (at most one
+// buffer), so it runs on between buffers. Synchronised times are that device time minus the output
+// latency, one and a half device buffers: what they were on average when they moved only with the
+// buffers (one buffer behind the frames handed, held until the next), so levels keep their timing,
+// now without the buffer's jitter. A playback started in the frame has its first sample placed at
+// the frame's device time, not at the next buffer's start.
+// Players, playbacks and sheets are kept as every device keeps them (AudioPlayerBook, CueSheetRegistry).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <future>
 #include <list>
 #include <map>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/audio_categories.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
-#include "engine/audio/audio_player_params.h"
+#include "engine/audio/audio_player_book.h"
+#include "engine/audio/cue_sheet_registry.h"
+#include "engine/audio/pcm_voice_mix.h"
 
 namespace engine {
 
@@ -40,82 +48,85 @@ class SdlAudioOutput : public AudioDevice {
   int OutputRate() const { return rate_; }
   // Frames handed to SDL as of the last Update().
   std::int64_t FramesHanded() const { return framesHanded_; }
+  // The device time of the last Update(), in output frames (see above): never less than FramesHanded(),
+  // never more than a buffer beyond it, and never decreasing.
+  double FrameDeviceTime() const { return frameDeviceTime_; }
 
   void Update() override;
 
   void RegisterCueSheet(const CueSheetData& data) override;
   void ReleaseCueSheet(std::string_view name) override;
-  CueSheetStatus GetCueSheetStatus(std::string_view name) const override;
-  std::optional<CueId> FirstCue(std::string_view sheet) const override;
-  std::optional<WaveformInfo> FirstWaveformInfo(std::string_view sheet) const override;
+  CueSheetStatus GetCueSheetStatus(std::string_view name) const override { return sheets_.Status(name); }
+  std::optional<CueId> FirstCue(std::string_view sheet) const override { return sheets_.FirstCue(sheet); }
+  std::optional<WaveformInfo> FirstWaveformInfo(std::string_view sheet) const override {
+    return sheets_.FirstWaveformInfo(sheet);
+  }
 
-  PlayerId CreatePlayer(bool useSyncedTimer) override;
+  PlayerId CreatePlayer(bool useSyncedTimer) override { return players_.CreatePlayer(useSyncedTimer); }
   void DisposePlayer(PlayerId player) override;
-  void SetCue(PlayerId player, const CueId& cue) override;
-  void SetStartTime(PlayerId player, std::int64_t milliseconds) override;
-  void SetPreDelayTime(PlayerId player, std::int64_t milliseconds) override;
-  void SetVolume(PlayerId player, float volume) override;
-  void SetLoop(PlayerId player, bool loop) override;
-  void SetCategory(PlayerId player, std::string_view category) override;
+  void SetCue(PlayerId player, const CueId& cue) override { players_.SetCue(player, cue); }
+  void SetStartTime(PlayerId player, std::int64_t milliseconds) override { players_.SetStartTime(player, milliseconds); }
+  void SetPreDelayTime(PlayerId player, std::int64_t milliseconds) override {
+    players_.SetPreDelayTime(player, milliseconds);
+  }
+  void SetVolume(PlayerId player, float volume) override { players_.SetVolume(player, volume); }
+  void SetLoop(PlayerId player, bool loop) override { players_.SetLoop(player, loop); }
+  void SetCategory(PlayerId player, std::string_view category) override { players_.SetCategory(player, category); }
   PlaybackId Start(PlayerId player) override;
   void UpdateAll(PlayerId player) override;
   void Stop(PlayerId player) override;
 
-  PlaybackStatus GetStatus(PlaybackId playback) const override;
-  std::int64_t GetTime(PlaybackId playback) const override;
-  std::int64_t GetTimeSyncedWithAudio(PlaybackId playback) const override;
+  PlaybackStatus GetStatus(PlaybackId playback) const override { return players_.Status(playback); }
+  std::int64_t GetTime(PlaybackId playback) const override { return players_.Time(playback); }
+  std::int64_t GetTimeSyncedWithAudio(PlaybackId playback) const override { return players_.SyncedTime(playback); }
   void StopPlayback(PlaybackId playback) override;
 
   void SetCategoryVolume(std::string_view category, float volume) override;
-  float CategoryVolume(std::string_view category) const override;
+  float CategoryVolume(std::string_view category) const override { return categories_.Get(category).volume; }
   void SetCategoryLowpass(std::string_view category, float amount) override;
-  float CategoryLowpass(std::string_view category) const override;
+  float CategoryLowpass(std::string_view category) const override { return categories_.Get(category).lowpass; }
 
   int OutputLatencyMs() const override;
 
+  std::shared_ptr<PcmVoice> OpenPcmVoice() override { return pcmVoices_.Open(); }
+
  private:
-  struct Sheet {
-    int registrations = 0;
-    CueSheetStatus status = CueSheetStatus::Loading;
-    std::future<DecodedWaveform::Result> pending;
-    std::shared_ptr<const DecodedWaveform> waveform;
-  };
-  struct Playback {
-    PlayerId player = PlayerId::None;
-    bool synced = false;
-    std::int64_t startMs = 0;
-    PlaybackStatus status = PlaybackStatus::Preparing;
-    std::int64_t timeMs = 0;
-    std::int64_t syncedMs = 0;
-  };
+  // The mixer holds each playback's voice; the book keeps nothing beside it.
+  using Playback = AudioPlayerBook<>::Playback;
 
   static void Callback(void* self, std::uint8_t* stream, int length);
-  AudioPlayerParams* FindPlayer(PlayerId player);
-  void RemoveVoice(PlaybackId id, Playback& playback);
+  void RemoveVoice(PlaybackId id);
   void FinishLoads();
   void ReadVoices();
   std::int64_t FramesToMs(std::int64_t frames) const;
+  std::int64_t LatencyFrames() const { return latencyFrames_ + latencyFrames_ / 2; }
 
   int rate_;
   int bufferFrames_;
   std::vector<AudioMixer::VoiceState> voiceStates_;  // ReadVoices' buffer, reused every frame
   std::uint32_t device_ = 0;  // SDL_AudioDeviceID
   bool subsystemStarted_ = false;
+  // The device's buffer as SDL opened it; the output latency is one and a half of it.
   int latencyFrames_;
 
   // Shared with the callback thread; everything else below is main thread only.
   std::mutex mixerMutex_;
   AudioMixer mixer_;
+  // When the callback last handed a buffer (none yet: the epoch).
+  std::chrono::steady_clock::time_point lastBufferAt_{};
+  // Mixed after the players' sound; it has a lock of its own.
+  PcmVoiceMix pcmVoices_;
 
   std::int64_t framesHanded_ = 0;
-  std::map<std::string, Sheet, std::less<>> sheets_;
+  double frameDeviceTime_ = 0;
+  CueSheetRegistry sheets_;
+  std::map<std::string, std::future<Result<std::shared_ptr<const DecodedWaveform>>>, std::less<>> decoding_;
   // Decodes of sheets released before they finished; kept so that no release waits on a decode.
-  std::list<std::future<DecodedWaveform::Result>> abandoned_;
-  std::unordered_map<std::uint32_t, AudioPlayerParams> players_;
-  std::unordered_map<std::uint32_t, Playback> playbacks_;
+  std::list<std::future<Result<std::shared_ptr<const DecodedWaveform>>>> abandoned_;
+  // The samples of loaded sheets; playbacks keep them alive past a release until they end.
+  std::map<std::string, std::shared_ptr<const DecodedWaveform>, std::less<>> waveforms_;
+  AudioPlayerBook<> players_;
   AudioCategories categories_;
-  std::uint32_t nextPlayer_ = 1;
-  std::uint32_t nextPlayback_ = 1;
 };
 
 }  // namespace engine

@@ -52,7 +52,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   }
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+  // Audio is not started here: the audio output starts it, and a machine whose audio cannot start
+  // still plays, silently.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error(std::string("SDL could not start: ") + SDL_GetError());
     return nullptr;
   }
@@ -173,13 +175,12 @@ void SdlBackend::Present() {
   if (!DrawsThisFrame()) return;
   if (!capturePath_.empty()) {
     // Read before presenting: the back buffer's content is undefined once presented.
-    std::optional<std::string> error = SdlDraw::SaveTargetPng(renderer_, capturePath_);
-    if (error) {
-      Log::Error("Screenshot failed: " + *error);
-    } else {
+    Result<void> saved = SdlDraw::SaveTargetPng(renderer_, capturePath_);
+    if (saved)
       Log::Info("Screenshot written to " + capturePath_);
-    }
-    captureResult_ = error.value_or(std::string());
+    else
+      Log::Error("Screenshot failed: " + saved.error());
+    captureResult_ = std::move(saved);
     capturePath_.clear();
   }
   SDL_RenderPresent(renderer_);

@@ -1,7 +1,8 @@
 // The desktop backend: an SDL2 window in portrait (the 1080x1920 reference scaled to fit the screen),
 // its event pump, a cleared background, the world draw pass, presentation (with an optional PNG capture
 // of a frame) and frame pacing, plugged into the frame loop's hooks. Headless runs use SDL's offscreen
-// video driver and dummy audio driver.
+// video driver and dummy audio driver. The backend starts video and events only: SDL's audio is the
+// audio output's to start (SdlAudioOutput), so that a failing audio driver never stops the display.
 #pragma once
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/frame_loop.h"
+#include "engine/core/result.h"
 #include "engine/core/time.h"
 #include "engine/backend/sdl/world_renderer.h"
 
@@ -40,7 +42,7 @@ class SdlBackend {
     bool pace = true;
   };
 
-  // Null (logged) when SDL or the window cannot start.
+  // Null (logged) when SDL's video or the window cannot start.
   static std::unique_ptr<SdlBackend> Open(const Options& options);
   ~SdlBackend();
   SdlBackend(const SdlBackend&) = delete;
@@ -57,9 +59,9 @@ class SdlBackend {
   static std::optional<RefreshRate> RefreshRateOf(const SDL_DisplayMode& mode);
 
   // The next frame is written to `path` as PNG just before it is presented. Afterwards
-  // captureResult() holds the error text, or an empty string on success (nullopt until then).
+  // captureResult() holds how that went (nullopt until then).
   void CaptureNextFrame(std::string path);
-  const std::optional<std::string>& captureResult() const { return captureResult_; }
+  const std::optional<Result<void>>& captureResult() const { return captureResult_; }
   // Whether this frame is drawn: always, unless drawOnlyCaptures is set and no capture is due.
   bool DrawsThisFrame() const { return !drawOnlyCaptures_ || !capturePath_.empty(); }
 
@@ -85,7 +87,7 @@ class SdlBackend {
   std::vector<std::function<void(const SDL_Event&)>> listeners_;
   std::unique_ptr<WorldRenderer> world_;
   std::string capturePath_;
-  std::optional<std::string> captureResult_;
+  std::optional<Result<void>> captureResult_;
 };
 
 }  // namespace engine::sdl

@@ -53,20 +53,31 @@ SDL_FPoint SdlDraw::ToTarget(const CameraProjection& camera, Vector2 world) cons
 
 SDL_Texture* SdlDraw::Texture(const std::shared_ptr<const Sprite>& sprite) {
   if (!sprite) return nullptr;
-  if (auto it = textures_.find(sprite.get()); it != textures_.end()) {
-    // A live entry is this very sprite; an expired one belonged to a freed sprite at the same address.
-    if (!it->second.sprite.expired()) return it->second.texture;
-    SDL_DestroyTexture(it->second.texture);
-    textures_.erase(it);
-  }
-  const std::size_t expected = static_cast<std::size_t>(std::max(sprite->width, 0)) *
-                               static_cast<std::size_t>(std::max(sprite->height, 0)) * 4;
-  if (sprite->width <= 0 || sprite->height <= 0 || sprite->pixels.size() != expected) {
+  auto pixelsFit = [&sprite] {
+    const std::size_t expected = static_cast<std::size_t>(std::max(sprite->width, 0)) *
+                                 static_cast<std::size_t>(std::max(sprite->height, 0)) * 4;
+    if (sprite->width > 0 && sprite->height > 0 && sprite->pixels.size() == expected) return true;
     Log::Error("Sprite `" + sprite->name + "` has " + std::to_string(sprite->pixels.size()) +
                " bytes of pixels for a size of " + std::to_string(sprite->width) + "x" +
                std::to_string(sprite->height) + "; it is not drawn");
-    return nullptr;
+    return false;
+  };
+  if (auto it = textures_.find(sprite.get()); it != textures_.end()) {
+    // A live entry is this very sprite; an expired one belonged to a freed sprite at the same address.
+    CachedTexture& cached = it->second;
+    const bool live = !cached.sprite.expired();
+    if (live && cached.version == sprite->version) return cached.texture;
+    if (live && cached.width == sprite->width && cached.height == sprite->height) {
+      // New pixels of the same size (a video's next frame): upload into the texture it has.
+      if (!pixelsFit()) return nullptr;
+      SDL_UpdateTexture(cached.texture, nullptr, sprite->pixels.data(), sprite->width * 4);
+      cached.version = sprite->version;
+      return cached.texture;
+    }
+    SDL_DestroyTexture(cached.texture);
+    textures_.erase(it);
   }
+  if (!pixelsFit()) return nullptr;
   SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                            sprite->width, sprite->height);
   if (!texture) {
@@ -75,7 +86,7 @@ SDL_Texture* SdlDraw::Texture(const std::shared_ptr<const Sprite>& sprite) {
   }
   SDL_UpdateTexture(texture, nullptr, sprite->pixels.data(), sprite->width * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  textures_[sprite.get()] = {sprite, texture};
+  textures_[sprite.get()] = {sprite, texture, sprite->version, sprite->width, sprite->height};
   return texture;
 }
 
@@ -179,22 +190,24 @@ void SdlDraw::DrawText(const CameraProjection& camera, const TextLayout& layout,
   }
 }
 
-std::optional<std::string> SdlDraw::SaveTargetPng(SDL_Renderer* renderer, const std::string& path) {
+Result<void> SdlDraw::SaveTargetPng(SDL_Renderer* renderer, const std::string& path) {
   int w = 0;
   int h = 0;
   if (SDL_Texture* target = SDL_GetRenderTarget(renderer)) {
-    if (SDL_QueryTexture(target, nullptr, nullptr, &w, &h) != 0) return std::string("No render target size: ") + SDL_GetError();
+    if (SDL_QueryTexture(target, nullptr, nullptr, &w, &h) != 0)
+      return Error(std::string("No render target size: ") + SDL_GetError());
   } else if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) {
-    return std::string("No renderer output size: ") + SDL_GetError();
+    return Error(std::string("No renderer output size: ") + SDL_GetError());
   }
-  if (w <= 0 || h <= 0) return std::string("The render target is empty");
+  if (w <= 0 || h <= 0) return Error("The render target is empty");
   std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-  if (!surface) return std::string("No surface for the screenshot: ") + SDL_GetError();
+  if (!surface) return Error(std::string("No surface for the screenshot: ") + SDL_GetError());
   if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
-    return std::string("The render target could not be read: ") + SDL_GetError();
+    return Error(std::string("The render target could not be read: ") + SDL_GetError());
   }
-  if (IMG_SavePNG(surface.get(), path.c_str()) != 0) return "The screenshot could not be written to " + path + ": " + IMG_GetError();
-  return std::nullopt;
+  if (IMG_SavePNG(surface.get(), path.c_str()) != 0)
+    return Error("The screenshot could not be written to " + path + ": " + IMG_GetError());
+  return Result<void>::Success();
 }
 
 }  // namespace engine

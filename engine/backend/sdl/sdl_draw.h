@@ -1,20 +1,21 @@
 // Drawing helpers over an SDL_Renderer for the world and canvas renderers: sprites as textured,
 // tinted quads placed through a camera, line strips as triangles, laid-out text through SDL_ttf, and
 // the current render target saved as PNG for headless screenshots. Sprite textures are made on first
-// use and kept while the sprite exists.
+// use, kept while the sprite exists, and uploaded again when the sprite's version moves.
 #pragma once
 
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/result.h"
 #include "engine/render/camera_projection.h"
 #include "engine/render/line_strip_mesh.h"
 #include "engine/render/sprite.h"
@@ -38,7 +39,8 @@ class SdlDraw {
   // target texture (or the output when drawing to the window).
   CameraProjection FitToTarget(CameraProjection camera) const;
 
-  // The sprite's texture, made on first use; the same sprite object gives the same texture. Null (and
+  // The sprite's texture, made on first use; the same sprite object gives the same texture, with its
+  // pixels uploaded again when its version has moved since. Null (and
   // an error logged) when the sprite's pixels do not match its size or SDL cannot make the texture.
   SDL_Texture* Texture(const std::shared_ptr<const Sprite>& sprite);
   // Frees the textures of sprites that no longer exist.
@@ -61,13 +63,16 @@ class SdlDraw {
   void DrawText(const CameraProjection& camera, const TextLayout& layout, std::span<const RichTextRun> runs,
                 Vector2 worldTopLeft, float worldUnitsPerTextUnit = 1.0f, float alpha = 1.0f);
 
-  // Reads the current render target and writes it as PNG; the error text, or nullopt on success.
-  static std::optional<std::string> SaveTargetPng(SDL_Renderer* renderer, const std::string& path);
+  // Reads the current render target and writes it as PNG.
+  static Result<void> SaveTargetPng(SDL_Renderer* renderer, const std::string& path);
 
  private:
   struct CachedTexture {
     std::weak_ptr<const Sprite> sprite;
     SDL_Texture* texture = nullptr;
+    std::uint64_t version = 0;  // the sprite's version its pixels were uploaded at
+    int width = 0;
+    int height = 0;
   };
 
   SDL_FPoint ToTarget(const CameraProjection& camera, Vector2 world) const;

@@ -48,13 +48,13 @@ FontCandidates FontCandidates::Default() {
   };
 }
 
-std::variant<std::shared_ptr<SdlFontSet>, std::string> SdlFontSet::Open(const FontCandidates& candidates) {
-  if (TTF_Init() != 0) return std::string("SDL_ttf could not start: ") + TTF_GetError();
+Result<std::shared_ptr<SdlFontSet>> SdlFontSet::Open(const FontCandidates& candidates) {
+  if (TTF_Init() != 0) return Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
   std::string latin = FirstUsable(candidates.latin);
   if (latin.empty()) {
     TTF_Quit();
-    return "No Latin font could be opened (tried " + JoinPaths(candidates.latin) +
-           "); install fonts-dejavu-core";
+    return Error("No Latin font could be opened (tried " + JoinPaths(candidates.latin) +
+                 "); install fonts-dejavu-core");
   }
   std::string cjk = FirstUsable(candidates.cjk);
   if (cjk.empty()) {

@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
+
+#include "engine/core/result.h"
 
 struct _TTF_Font;
 typedef struct _TTF_Font TTF_Font;
@@ -28,7 +29,7 @@ class SdlFontSet {
  public:
   // Fails with a message listing the paths tried when no Latin font can be opened. A missing CJK
   // font is logged as a warning: Latin texts still work, CJK characters show as missing glyphs.
-  static std::variant<std::shared_ptr<SdlFontSet>, std::string> Open(const FontCandidates& candidates);
+  static Result<std::shared_ptr<SdlFontSet>> Open(const FontCandidates& candidates);
   ~SdlFontSet();
   SdlFontSet(const SdlFontSet&) = delete;
   SdlFontSet& operator=(const SdlFontSet&) = delete;

@@ -8,16 +8,16 @@
 
 namespace engine {
 
-std::variant<Sprite, std::string> DecodePngWithSdl(std::string name, std::span<const unsigned char> bytes) {
-  if (bytes.empty()) return "Sprite `" + name + "` is empty";
-  if (bytes.size() > static_cast<size_t>(INT_MAX)) return "Sprite `" + name + "` is too large";
+Result<Sprite> DecodePngWithSdl(std::string name, std::span<const unsigned char> bytes) {
+  if (bytes.empty()) return Error("Sprite `" + name + "` is empty");
+  if (bytes.size() > static_cast<size_t>(INT_MAX)) return Error("Sprite `" + name + "` is too large");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) return "Sprite `" + name + "` could not be read: " + SDL_GetError();
+  if (!rw) return Error("Sprite `" + name + "` could not be read: " + SDL_GetError());
   SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, "PNG");
-  if (!decoded) return "Sprite `" + name + "` is not a readable PNG: " + IMG_GetError();
+  if (!decoded) return Error("Sprite `" + name + "` is not a readable PNG: " + IMG_GetError());
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(decoded);
-  if (!rgba) return "Sprite `" + name + "` could not be converted to RGBA: " + SDL_GetError();
+  if (!rgba) return Error("Sprite `" + name + "` could not be converted to RGBA: " + SDL_GetError());
 
   Sprite sprite;
   sprite.name = std::move(name);

@@ -4,14 +4,14 @@
 
 #include <span>
 #include <string>
-#include <variant>
 
+#include "engine/core/result.h"
 #include "engine/render/image_decoding.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
 
-std::variant<Sprite, std::string> DecodePngWithSdl(std::string name, std::span<const unsigned char> bytes);
+Result<Sprite> DecodePngWithSdl(std::string name, std::span<const unsigned char> bytes);
 // Makes DecodePngWithSdl the current runtime's image decoder.
 void InstallSdlImageDecoder();
 

@@ -4,10 +4,10 @@
 
 namespace engine {
 
-std::variant<std::unique_ptr<SdlTextMeasurer>, std::string> SdlTextMeasurer::Create(const FontCandidates& candidates) {
+Result<std::unique_ptr<SdlTextMeasurer>> SdlTextMeasurer::Create(const FontCandidates& candidates) {
   auto opened = SdlFontSet::Open(candidates);
-  if (auto* error = std::get_if<std::string>(&opened)) return std::move(*error);
-  return std::make_unique<SdlTextMeasurer>(std::get<std::shared_ptr<SdlFontSet>>(std::move(opened)));
+  if (!opened) return Error(opened.error());
+  return std::make_unique<SdlTextMeasurer>(std::move(opened).value());
 }
 
 float SdlTextMeasurer::RunWidth(std::string_view text, float fontSize) {

@@ -4,9 +4,9 @@
 
 #include <memory>
 #include <string>
-#include <variant>
 
 #include "engine/backend/sdl/sdl_font_set.h"
+#include "engine/core/result.h"
 #include "engine/ui/text_measurer.h"
 
 namespace engine {
@@ -15,8 +15,7 @@ class SdlTextMeasurer : public TextMeasurer {
  public:
   explicit SdlTextMeasurer(std::shared_ptr<SdlFontSet> fonts) : fonts_(std::move(fonts)) {}
   // Opens the fonts; the error names the font paths tried.
-  static std::variant<std::unique_ptr<SdlTextMeasurer>, std::string> Create(
-      const FontCandidates& candidates = FontCandidates::Default());
+  static Result<std::unique_ptr<SdlTextMeasurer>> Create(const FontCandidates& candidates = FontCandidates::Default());
 
   float RunWidth(std::string_view text, float fontSize) override;
   float LineHeight(float fontSize) override;

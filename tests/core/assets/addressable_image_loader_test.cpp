@@ -4,19 +4,19 @@
 
 #include <memory>
 
-#include "engine/assets/test_asset_provider.h"
+#include "engine/testing/fake_asset_provider.h"
 #include "engine/testing/test_world.h"
 
 namespace qylvane {
 namespace {
 
-using engine::TestAssetScript;
+using engine::testing::FakeAssetScript;
 
 // A loader on a sprite renderer, over a test provider with keys "a" (3 frames), "b" (1 frame) and the
 // failing "bad".
 struct LoaderWorld {
   engine::testing::TestWorld world{0.125};
-  std::shared_ptr<engine::TestAssetProvider> provider = std::make_shared<engine::TestAssetProvider>();
+  std::shared_ptr<engine::testing::FakeAssetProvider> provider = std::make_shared<engine::testing::FakeAssetProvider>();
   std::shared_ptr<engine::Sprite> a = std::make_shared<engine::Sprite>();
   std::shared_ptr<engine::Sprite> b = std::make_shared<engine::Sprite>();
   engine::GameObject* object = nullptr;
@@ -24,8 +24,8 @@ struct LoaderWorld {
   AddressableImageLoader* loader = nullptr;
 
   LoaderWorld() {
-    provider->Add("a", a, TestAssetScript().Delayed(3));
-    provider->Add("b", b, TestAssetScript().Delayed(1));
+    provider->Add("a", a, FakeAssetScript().Delayed(3));
+    provider->Add("b", b, FakeAssetScript().Delayed(1));
     provider->AddFailure("bad");
     world.runtime().Get<engine::AssetSystem>().SetProvider(provider);
     object = &world.Create("tile");

@@ -5,14 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/assets/test_asset_provider.h"
+#include "engine/testing/fake_asset_provider.h"
 #include "engine/testing/test_world.h"
 #include "engine/ui/rect_transform.h"
 
 namespace qylvane {
 namespace {
 
-using engine::TestAssetScript;
+using engine::testing::FakeAssetScript;
 using Loader = AddressableImageLoaderWithLowResPreview;
 
 // A preview loader on a sprite renderer, frames of 0.125 s, over a test provider with the small cover
@@ -25,7 +25,7 @@ struct PreviewWorld {
   static constexpr const char* kBad = "illustration.gone.HiRes";
 
   engine::testing::TestWorld world{0.125};
-  std::shared_ptr<engine::TestAssetProvider> provider = std::make_shared<engine::TestAssetProvider>();
+  std::shared_ptr<engine::testing::FakeAssetProvider> provider = std::make_shared<engine::testing::FakeAssetProvider>();
   std::shared_ptr<engine::Sprite> low = std::make_shared<engine::Sprite>();
   std::shared_ptr<engine::Sprite> hi = std::make_shared<engine::Sprite>();
   std::shared_ptr<engine::Sprite> other = std::make_shared<engine::Sprite>();
@@ -34,9 +34,9 @@ struct PreviewWorld {
   Loader* loader = nullptr;
 
   PreviewWorld() {
-    provider->Add(kLow, low, TestAssetScript().Delayed(1));
-    provider->Add(kHi, hi, TestAssetScript().Delayed(3));
-    provider->Add(kOther, other, TestAssetScript().Delayed(2));
+    provider->Add(kLow, low, FakeAssetScript().Delayed(1));
+    provider->Add(kHi, hi, FakeAssetScript().Delayed(3));
+    provider->Add(kOther, other, FakeAssetScript().Delayed(2));
     provider->AddFailure(kBad);
     world.runtime().Get<engine::AssetSystem>().SetProvider(provider);
     object = &world.Create("cover");
@@ -134,7 +134,7 @@ TEST(AddressableImageLoaderWithLowResPreview, ANewKeyDuringEitherLoadShowsOnlyTh
     EXPECT_FALSE(AssetStore::Current().Contains(PreviewWorld::kHi));
     for (int frame = 0; frame < 12; ++frame) {
       EXPECT_FALSE(w.Shows(w.hi));
-      if (!c.transition) EXPECT_FALSE(w.Shows(w.low));
+      EXPECT_FALSE(w.Shows(w.low));
       w.world.Step();
     }
     EXPECT_TRUE(w.Shows(w.other));

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/assets/test_asset_provider.h"
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/frame_loop.h"
+#include "engine/testing/fake_asset_provider.h"
 #include "engine/assets/text_asset.h"
 #include "engine/render/sprite.h"
 #include "tests/core/save/store_fixture.h"
@@ -12,8 +16,8 @@ namespace {
 
 using engine::Sprite;
 using engine::TextAsset;
-using Script = engine::TestAssetScript;
-using Kind = engine::TestAssetEvent::Kind;
+using Script = engine::testing::FakeAssetScript;
+using Kind = engine::testing::FakeAssetEvent::Kind;
 
 class AssetStoreTest : public testing::StoreFixture {
  protected:
@@ -32,7 +36,7 @@ class AssetStoreTest : public testing::StoreFixture {
     return sprite;
   }
 
-  std::shared_ptr<engine::TestAssetProvider> provider = std::make_shared<engine::TestAssetProvider>();
+  std::shared_ptr<engine::testing::FakeAssetProvider> provider = std::make_shared<engine::testing::FakeAssetProvider>();
 };
 
 TEST_F(AssetStoreTest, HoldersOfOneKeyShareOneHandleAndTheLastReleaseFreesIt) {
@@ -70,8 +74,9 @@ TEST_F(AssetStoreTest, AKeyReleasedWhileLoadingIsFreeAtOnceAndItsLateLoadLeavesT
 
   auto newer = Store().Get<Sprite>("cover");
   EXPECT_NE(newer, early);
-  // The key's lock is still held by the running load, so the new load clears the cache first.
-  EXPECT_EQ(provider->cacheClears(), std::vector<std::string>{"cover"});
+  // The lock on the key is the running load's, not one left by an earlier run: nothing is cleared.
+  EXPECT_TRUE(provider->cacheClears().empty());
+  EXPECT_EQ(provider->LoadCount("cover"), 2);
   // A second release of the early handle must not remove the newer one's registration.
   early->Release();
   EXPECT_TRUE(Store().Contains("cover"));
@@ -150,6 +155,61 @@ TEST_F(AssetStoreTest, TheLoadingLockIsHeldWhileLoadingAndAStaleOneClearsTheCach
   Drain();
   EXPECT_EQ(provider->LoadCount("stage"), 1);
   Drain();
+  EXPECT_NE(stage->Obj(), nullptr);
+  EXPECT_FALSE(LockHeld("stage"));
+}
+
+TEST_F(AssetStoreTest, OverlappingLoadsOfOneKeyEachHoldTheLoadingLockUntilTheyComplete) {
+  struct Case {
+    const char* label;
+    int earlyDrains, newerDrains;
+  };
+  for (const Case& c : {Case{"the older load completes first", 1, 4}, Case{"the newer load completes first", 4, 1}}) {
+    SCOPED_TRACE(c.label);
+    const std::string key = std::string("stage.") + (c.earlyDrains < c.newerDrains ? "a" : "b");
+    const size_t clears = provider->cacheClears().size();
+    AddSprite(key, Script().Delayed(c.earlyDrains));
+    auto early = Store().Get<Sprite>(key);
+    early->Release();
+    AddSprite(key, Script().Delayed(c.newerDrains));
+    auto newer = Store().Get<Sprite>(key);
+    EXPECT_EQ(provider->cacheClears().size(), clears);  // the lock is the running load's: nothing is torn
+
+    const int first = std::min(c.earlyDrains, c.newerDrains), last = std::max(c.earlyDrains, c.newerDrains);
+    for (int i = 0; i <= first; ++i) Drain();
+    EXPECT_TRUE(early->IsDone() != newer->IsDone());
+    EXPECT_TRUE(LockHeld(key));  // the other load still runs and may yet be cut off
+    for (int i = first; i <= last; ++i) Drain();
+    EXPECT_TRUE(early->IsDone());
+    ASSERT_NE(newer->Obj(), nullptr);
+    EXPECT_FALSE(LockHeld(key));
+    newer->Release();
+  }
+}
+
+TEST_F(AssetStoreTest, ALoadCutOffByAKillClearsTheCacheBeforeTheNextRunLoadsTheKey) {
+  AddSprite("stage", Script().Delayed(3));
+  auto killed = RunThenKill([&] {
+    engine::Runtime::Current().Get<engine::AssetSystem>().SetProvider(provider);
+    // A screen asks for the key in one frame; the download is under way in the next when the kill comes.
+    engine::FrameLoop& loop = engine::FrameLoop::Current();
+    std::shared_ptr<AssetStore::AssetRef<Sprite>> stage;
+    loop.AddHook(engine::FrameStage::EndOfFrame, [&] {
+      if (!stage) stage = AssetStore::Current().Get<Sprite>("stage");
+    });
+    loop.RunFrame();
+    loop.RunFrame();
+    if (stage->IsDone()) throw std::logic_error("the load was meant to be running");
+  });
+  ASSERT_TRUE(killed) << killed.error();
+
+  Restart();
+  engine::Runtime::Current().Get<engine::AssetSystem>().SetProvider(provider);
+  AddSprite("stage");
+  EXPECT_TRUE(LockHeld("stage"));
+  auto stage = Store().Get<Sprite>("stage");
+  EXPECT_EQ(provider->cacheClears(), std::vector<std::string>{"stage"});
+  for (int i = 0; i < 3; ++i) Drain();
   EXPECT_NE(stage->Obj(), nullptr);
   EXPECT_FALSE(LockHeld("stage"));
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/assets/asset_store.h"
-#include "engine/assets/test_asset_provider.h"
+#include "engine/testing/fake_asset_provider.h"
 #include "engine/core/behaviour.h"
 #include "engine/render/sprite.h"
 #include "engine/testing/test_world.h"
@@ -19,8 +19,8 @@ engine::Routine WaitFor(std::shared_ptr<AssetStore::AssetRef<engine::Sprite>> re
 TEST(AssetStoreWait, ARoutineWaitingForPrepareResumesOnceTheLoadSucceedsOrFails) {
   for (bool fail : {false, true}) {
     engine::testing::TestWorld world;
-    auto provider = std::make_shared<engine::TestAssetProvider>();
-    engine::TestAssetScript script = engine::TestAssetScript().Delayed(3);
+    auto provider = std::make_shared<engine::testing::FakeAssetProvider>();
+    engine::testing::FakeAssetScript script = engine::testing::FakeAssetScript().Delayed(3);
     if (fail) script = script.Failing("gone");
     provider->Add("bg", std::make_shared<engine::Sprite>(), script);
     engine::Runtime::Current().Get<engine::AssetSystem>().SetProvider(provider);

@@ -22,10 +22,8 @@ TEST(AddressableAudioSourceOnSdl, ASongOfTheDemoPackPlaysAndItsSyncedTimeAdvance
   engine::testing::TestWorld world;
   const std::filesystem::path pack = std::filesystem::path(QV_BINARY_DIR) / "content" / "pack";
   auto opened = engine::CatalogueProvider::Open(pack);
-  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<engine::CatalogueProvider>>(opened))
-      << "the demo pack is built with the tests: " << pack;
-  world.runtime().Get<engine::AssetSystem>().SetProvider(
-      std::shared_ptr<engine::AssetProvider>(std::move(std::get<std::unique_ptr<engine::CatalogueProvider>>(opened))));
+  ASSERT_TRUE(opened.ok()) << "the demo pack is built with the tests: " << pack;
+  world.runtime().Get<engine::AssetSystem>().SetProvider(std::shared_ptr<engine::AssetProvider>(std::move(opened).value()));
   auto output = std::make_unique<engine::SdlAudioOutput>();
   ASSERT_TRUE(output->Open());
   world.runtime().Get<engine::AudioService>().Install(std::move(output));

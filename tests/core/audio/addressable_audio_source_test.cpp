@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -78,7 +79,7 @@ TEST_F(AddressableAudioSourceTest, AScheduledCountInRisesFromMinus306AndThenConv
     previous = source.time();
   }
   EXPECT_NEAR(source.time(), source.timeSynced(), 2 * kDt);
-  EXPECT_NEAR(source.timeSynced(), device->Clock() - Playback(source)->startedAt - 3.0 - 0.02, 0.002);
+  EXPECT_NEAR(source.timeSynced(), device->Clock() - Playback(source)->voice.startedAt - 3.0 - 0.02, 0.002);
 }
 
 TEST_F(AddressableAudioSourceTest, AResumeHoldsAtItsStartTimeUntilPlayingAndThenAdvances) {
@@ -174,7 +175,7 @@ TEST_F(AddressableAudioSourceTest, ClipLengthIsSamplesOverRateAndZeroWithoutARat
       {{1323000, 44100}, 30.0f}, {{1330000, 44100}, 1330000.0f / 44100.0f}, {{1000, 0}, 0.0f}};
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const std::string key = "music.len" + std::to_string(i) + ".ogg";
-    engine::FakeAudioDevice::CueSheetScript script;
+    engine::testing::FakeAudioDevice::CueSheetScript script;
     script.waveform = cases[i].first;
     AddSheet(key, script);
     auto& source = Place(key, [](AddressableAudioSource& s) { s.needClipLength = true; });
@@ -249,11 +250,11 @@ TEST_F(AddressableAudioSourceTest, StopReleasesTheClipAndAKillingSourceDestroysI
 // --- Mended faults ---
 
 // Keeps what the source asked of the device, before the device clamps it.
-class RecordingDevice : public engine::FakeAudioDevice {
+class RecordingDevice : public engine::testing::FakeAudioDevice {
  public:
   void SetPreDelayTime(engine::PlayerId player, std::int64_t milliseconds) override {
     preDelays.push_back(milliseconds);
-    engine::FakeAudioDevice::SetPreDelayTime(player, milliseconds);
+    engine::testing::FakeAudioDevice::SetPreDelayTime(player, milliseconds);
   }
   std::vector<std::int64_t> preDelays;
 };
@@ -263,7 +264,7 @@ TEST_F(AddressableAudioSourceTest, AScheduledPlayWhoseLoadOutlastedTheOffsetStar
   RecordingDevice* rec = recording.get();
   world.runtime().Get<engine::AudioService>().Install(std::move(recording));
   device = rec;
-  engine::FakeAudioDevice::CueSheetScript slow;
+  engine::testing::FakeAudioDevice::CueSheetScript slow;
   slow.loadDelay = 4.0;
   AddSheet(kSong, slow);
   auto& source = Place(kSong, [](AddressableAudioSource& s) { s.useSyncedTimer = true; });
@@ -329,6 +330,157 @@ TEST_F(AddressableAudioSourceTest, APlayDuringAFadeIsNotLeftQuiet) {
     EXPECT_EQ(Playback(source)->status, engine::PlaybackStatus::Playing) << c.name;
     EXPECT_EQ(Playback(source)->params.volume, 0.8f) << c.name;
   }
+}
+
+TEST_F(AddressableAudioSourceTest, IsPlayingComesWithTheSoundAndTheSongClockNeverGoesBack) {
+  struct Case {
+    const char* name;
+    float offset;
+    double loadDelay;  // seconds of loading after the call; negative: loaded before it
+    bool timeBeforePlay;
+  };
+  for (const Case& c : {Case{"loaded, 3 s", 3, -1, true}, Case{"loaded, 12 s", 12, -1, true},
+                        Case{"load shorter than the offset", 3, 1, true}, Case{"load outlasts the offset", 3, 4, true},
+                        Case{"load outlasts a 12 s offset", 12, 13, true}, Case{"resume, 12 s", 12, -1, false}}) {
+    const std::string key = std::string("music.") + c.name + ".ogg";
+    engine::testing::FakeAudioDevice::CueSheetScript script;
+    script.loadDelay = std::max(c.loadDelay, 0.0);
+    AddSheet(key, script);
+    auto& source = Place(key, [](AddressableAudioSource& s) {
+      s.useSyncedTimer = true;
+      s.fadeInTime = 0.5f;
+      s.volume = 0.8f;
+    });
+    if (c.loadDelay < 0) LoadOver(source);
+    const double startTime = c.timeBeforePlay ? 0.0 : 42.0;
+    source.SetStartTime(startTime);
+    source.PlayScheduled(c.offset, c.timeBeforePlay);
+
+    double previousTime = -1000;
+    double previousSynced = -1000;
+    double audibleAt = -1;
+    double playingAt = -1;
+    for (int frame = 0; frame < 64 * 25; ++frame) {
+      Step();
+      if (audibleAt < 0 && Playback(source))
+        audibleAt = Playback(source)->voice.startedAt + Playback(source)->params.preDelayMs / 1000.0;
+      if (playingAt < 0 && source.IsPlaying()) {
+        playingAt = device->Clock();
+        // The count has come up to the start position, and the fade-in begins with the flag.
+        EXPECT_NEAR(source.time(), startTime, 2 * kDt) << c.name;
+        EXPECT_LT(source.Volume(), 0.8f) << c.name;
+      }
+      if (playingAt < 0) {
+        EXPECT_EQ(source.Volume(), 0.8f) << c.name << ": faded before playing";
+      }
+      ASSERT_GE(source.time(), previousTime) << c.name << ", frame " << frame;
+      ASSERT_GE(source.timeSynced(), previousSynced) << c.name << ", frame " << frame;
+      previousTime = source.time();
+      previousSynced = source.timeSynced();
+    }
+    ASSERT_GE(audibleAt, 0) << c.name;
+    ASSERT_GE(playingAt, 0) << c.name;
+    EXPECT_NEAR(playingAt, audibleAt + AddressableAudioSource::kScheduleMargin, kDt) << c.name;
+    EXPECT_NEAR(source.time(), source.timeSynced(), 2 * kDt) << c.name;
+    engine::Destroy(&source.gameObject());
+    Step();
+  }
+}
+
+TEST_F(AddressableAudioSourceTest, APauseDuringTheLoadStopsThePendingStart) {
+  for (bool scheduled : {false, true}) {
+    const std::string key = scheduled ? "music.scheduled.ogg" : "music.plain.ogg";
+    engine::testing::FakeAudioDevice::CueSheetScript slow;
+    slow.loadDelay = 1.0;
+    AddSheet(key, slow);
+    auto& source = Place(key, [](AddressableAudioSource& s) { s.useSyncedTimer = true; });
+    Step();  // the source starts loading
+    ASSERT_FALSE(source.loadOver());
+    const int startsBefore = device->StartCount();
+    scheduled ? source.PlayScheduled(3.0f, true) : source.Play();
+    Step();
+    source.Pause();
+    StepFor(6.0);
+    EXPECT_TRUE(source.loadOver()) << key;
+    EXPECT_FALSE(source.IsPlaying()) << key;
+    EXPECT_EQ(device->StartCount() - startsBefore, 0) << key;
+  }
+}
+
+TEST_F(AddressableAudioSourceTest, ASecondPlayReplacesTheFirst) {
+  struct Case {
+    const char* name;
+    bool loadFirst;     // the second call comes while the first plays, else both wait for the load
+    bool scheduledFirst;
+  };
+  for (const Case& c : {Case{"two plays during the load", false, false}, Case{"a play while playing", true, false},
+                        Case{"a play during a scheduled start's load", false, true},
+                        Case{"a play while a scheduled start plays", true, true}}) {
+    const std::string key = std::string("music.") + c.name + ".ogg";
+    engine::testing::FakeAudioDevice::CueSheetScript slow;
+    slow.loadDelay = 0.5;
+    AddSheet(key, slow);
+    auto& source = Place(key, [](AddressableAudioSource& s) { s.useSyncedTimer = true; });
+    Step();  // the source starts loading
+    const int startsBefore = device->StartCount();
+    if (c.loadFirst) LoadOver(source);
+    c.scheduledFirst ? source.PlayScheduled(3.0f, true) : source.Play();
+    if (c.loadFirst) StepFor(4.0);
+    const engine::PlaybackId first = source.playback();
+    source.Play();
+    StepFor(1.0);
+    ASSERT_TRUE(source.IsPlaying()) << c.name;
+    int playing = 0;
+    for (engine::PlaybackId id : {first, source.playback()})
+      if (device->GetStatus(id) == engine::PlaybackStatus::Playing) ++playing;
+    EXPECT_EQ(playing, 1) << c.name;
+    EXPECT_EQ(device->GetStatus(source.playback()), engine::PlaybackStatus::Playing) << c.name;
+    EXPECT_EQ(device->StartCount() - startsBefore, c.loadFirst ? 2 : 1) << c.name;
+    engine::Destroy(&source.gameObject());
+    Step();
+  }
+}
+
+TEST_F(AddressableAudioSourceTest, PastTheClipsEndTheSongClockRunsOnInSilence) {
+  engine::testing::FakeAudioDevice::CueSheetScript shortClip;
+  shortClip.waveform = engine::WaveformInfo{44100, 44100};  // 1 s
+  AddSheet(kSong, shortClip);
+  auto& source = Place(kSong, [](AddressableAudioSource& s) { s.useSyncedTimer = true; });
+  LoadOver(source);
+  source.PlayScheduled(3.0f, true);
+  ASSERT_TRUE(StepUntil([&] { return source.IsPlaying(); }));
+  ASSERT_TRUE(StepUntil([&] { return !source.IsPlaying(); }, 128));
+  EXPECT_NEAR(source.timeSynced(), 1.0, 0.002);
+  double previousTime = source.time();
+  double previousSynced = source.timeSynced();
+  for (int i = 0; i < 64; ++i) {
+    Step();
+    EXPECT_NEAR(source.time() - previousTime, kDt, 1e-9);
+    EXPECT_NEAR(source.timeSynced() - previousSynced, kDt, 1e-9);
+    previousTime = source.time();
+    previousSynced = source.timeSynced();
+  }
+  EXPECT_NEAR(source.timeSynced(), 2.0, 2 * kDt);
+  EXPECT_NEAR(source.time(), source.timeSynced(), 2 * kDt);
+}
+
+TEST_F(AddressableAudioSourceTest, ASheetTheDeviceCannotDecodeCannotPlay) {
+  engine::testing::FakeAudioDevice::CueSheetScript broken;
+  broken.fail = true;
+  AddSheet(kSong, broken);
+  auto& source = Place(kSong, [](AddressableAudioSource& s) { s.playOnAwake = true; });
+  EXPECT_FALSE(source.CannotPlay());
+  StepFor(0.5);
+  EXPECT_TRUE(source.CannotPlay());
+  EXPECT_FALSE(source.IsFailed()) << "the asset itself loaded";
+  EXPECT_FALSE(source.loadOver());
+  EXPECT_EQ(device->StartCount(), 0);
+
+  const std::string missing = AddressableAudioSource::SongClipKey("missing");
+  provider->AddFailure(missing);
+  auto& failed = Place(missing);
+  StepFor(0.5);
+  EXPECT_TRUE(failed.CannotPlay());
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 
 #include "core/audio/addressable_audio_source.h"
 #include "engine/assets/asset_system.h"
-#include "engine/assets/test_asset_provider.h"
+#include "engine/testing/fake_asset_provider.h"
 #include "engine/audio/audio_service.h"
-#include "engine/audio/fake_audio_device.h"
+#include "engine/testing/fake_audio_device.h"
 #include "engine/testing/test_world.h"
 
 namespace qylvane::testing {
@@ -24,11 +24,11 @@ class AudioSourceFixture : public ::testing::Test {
  protected:
   AudioSourceFixture() {
     world.runtime().Get<engine::AssetSystem>().SetProvider(provider);
-    device = world.runtime().Get<engine::AudioService>().Fake();
+    device = &engine::testing::FakeAudioDevice::InstallIn(world.runtime().Get<engine::AudioService>());
   }
 
   // A song sheet under `key`: 60 s at 44.1 kHz unless told otherwise.
-  void AddSheet(const std::string& key, engine::FakeAudioDevice::CueSheetScript script = {}) {
+  void AddSheet(const std::string& key, engine::testing::FakeAudioDevice::CueSheetScript script = {}) {
     if (!script.waveform) script.waveform = engine::WaveformInfo{44100LL * 60, 44100};
     device->ScriptCueSheet(key, script);
     provider->Add(key, std::make_shared<engine::CueSheetData>(engine::CueSheetData{key, {1, 2, 3}}));
@@ -64,13 +64,13 @@ class AudioSourceFixture : public ::testing::Test {
   }
   void LoadOver(AddressableAudioSource& source) { ASSERT_TRUE(StepUntil([&] { return source.loadOver(); })); }
 
-  const engine::FakeAudioDevice::FakePlayback* Playback(const AddressableAudioSource& source) const {
+  const engine::testing::FakeAudioDevice::Playback* Playback(const AddressableAudioSource& source) const {
     return device->FindPlayback(source.playback());
   }
 
   engine::testing::TestWorld world{kDt};
-  std::shared_ptr<engine::TestAssetProvider> provider = std::make_shared<engine::TestAssetProvider>();
-  engine::FakeAudioDevice* device = nullptr;
+  std::shared_ptr<engine::testing::FakeAssetProvider> provider = std::make_shared<engine::testing::FakeAssetProvider>();
+  engine::testing::FakeAudioDevice* device = nullptr;
 };
 
 }  // namespace qylvane::testing

@@ -137,5 +137,37 @@ TEST(SongClock, AfterTheHandOverItConvergesOnAnOutputThatRunsAhead) {
   EXPECT_NEAR(clock.Advance(Frame(true, synced, kFrame)), synced, 1e-6);
 }
 
+TEST(SongClock, AHeldCountWaitsThereUntilTheSoundIsStarted) {
+  SongClock clock;
+  clock.StartScheduled(-0.5, true, -0.125);
+  Play(clock, {
+                  {false, 0, -0.3125},
+                  {false, 0, -0.125},  // reaches the hold
+                  {false, 0, -0.125},  // and waits there, however long the load takes
+                  {false, 0, -0.125},
+              });
+  clock.SoundStarted();
+  Play(clock, {{false, 0, 0.0625}, {true, 0, 0.4375}});
+}
+
+TEST(SongClock, OnceThePlaybackHasEndedBothTimesRunOnFromWhereTheyWere) {
+  SongClock clock;
+  clock.StartScheduled(0, true);
+  // Handed over to the smoothing; the last playing frame reads the clip's end.
+  double endedAt = 0;
+  for (double synced : {0.0, 0.0625, 0.5, 0.6875}) endedAt = clock.Advance(Frame(true, synced));
+  const double syncedAt = clock.timeSynced();
+  ASSERT_EQ(syncedAt, 0.6875);
+  for (int frame = 1; frame <= 4; ++frame) {
+    // The output keeps reporting the clip's end; the clock no longer reads it.
+    EXPECT_EQ(clock.Advance(Frame(false, 0.6875)), endedAt + frame * kDelta) << "frame " << frame;
+    EXPECT_EQ(clock.timeSynced(), syncedAt + frame * kDelta) << "frame " << frame;
+  }
+  // A new play reads the output again.
+  clock.StartScheduled(0, false);
+  EXPECT_EQ(clock.Advance(Frame(false, 0)), 0);
+  EXPECT_EQ(clock.timeSynced(), 0);
+}
+
 }  // namespace
 }  // namespace qylvane

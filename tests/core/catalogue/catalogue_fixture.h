@@ -16,7 +16,7 @@
 #include "core/catalogue/level_control.h"
 #include "core/catalogue/level_user_hooks.h"
 #include "engine/assets/asset_system.h"
-#include "engine/assets/test_asset_provider.h"
+#include "engine/testing/fake_asset_provider.h"
 #include "engine/assets/text_asset.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/preferences.h"
@@ -121,7 +121,7 @@ class CatalogueFixture : public ::testing::Test {
 
   engine::testing::TestWorld& world() { return *world_; }
 
-  std::shared_ptr<engine::TestAssetProvider> provider = std::make_shared<engine::TestAssetProvider>();
+  std::shared_ptr<engine::testing::FakeAssetProvider> provider = std::make_shared<engine::testing::FakeAssetProvider>();
   engine::GameObject* root = nullptr;
   LevelControl* levelControl = nullptr;
   AssetManager* assetManager = nullptr;

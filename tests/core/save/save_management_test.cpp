@@ -123,6 +123,29 @@ TEST_F(SaveManagementTest, ASecondRunReadsTheFirstRunsFileWhichHoldsNoPlainText)
   }
 }
 
+TEST_F(SaveManagementTest, WhatWasSavedJustBeforeTheProcessIsKilledIsReadInTheNextRun) {
+  const Date date = Date{} + 638400000001234567 * Date::duration(1);
+  Store().SaveString("dropped", "x");
+  auto killed = RunThenKill([&] {
+    SaveManagement& store = SaveManagement::Current();
+    store.SaveBool("StoreReviewShown", true);
+    store.SaveInt("newSongCount_5f0c1d", -7);
+    store.SaveFloat("settings.speed", 7.25f);
+    store.SaveDate("shopRefreshTime_5f0c1d", date);
+    store.SaveString("SelectedDiscName", "MainStoryDisc");
+    store.DeleteKey("dropped");
+  });
+  ASSERT_TRUE(killed) << killed.error();
+
+  Restart();
+  EXPECT_TRUE(Store().LoadBool("StoreReviewShown", false));
+  EXPECT_EQ(Store().LoadInt("newSongCount_5f0c1d", 0), -7);
+  EXPECT_EQ(Store().LoadFloat("settings.speed", 0.0f), 7.25f);
+  EXPECT_EQ(Store().LoadDate("shopRefreshTime_5f0c1d", Date{}), date);
+  EXPECT_EQ(Store().LoadString("SelectedDiscName", ""), "MainStoryDisc");
+  EXPECT_FALSE(Store().HasKey("dropped"));
+}
+
 TEST_F(SaveManagementTest, GarbageInThePlatformStoreGivesNoneOrTheTypedDefault) {
   auto validCipherOf = [&](std::string_view plain) { return *Store().Encrypt(plain); };
   const std::vector<std::string> undecipherable = {

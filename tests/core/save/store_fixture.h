@@ -1,17 +1,20 @@
 // A runtime whose preferences file lives in a temporary directory of its own, with a restart that
-// reads the same file in a new runtime, as the next run of the program would.
+// reads the same file in a new runtime, as the next run of the program would, and a run on the same
+// file in a child process that is killed (SIGKILL) the moment its work is done.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "engine/core/runtime.h"
 #include "engine/platform/preferences.h"
+#include "engine/testing/killed_child.h"
 
 namespace qylvane::testing {
 
@@ -33,6 +36,18 @@ class StoreFixture : public ::testing::Test {
   void Restart() {
     runtime_.reset();
     Start();
+  }
+
+  // Runs `work` in a child process with a runtime of its own on this fixture's file, then kills it.
+  engine::Result<void> RunThenKill(const std::function<void()>& work) {
+    const std::filesystem::path file = File();
+    return engine::testing::RunThenKill([&] {
+      // Never destroyed: the kill ends the process with the runtime still live, as a crash would.
+      auto* runtime = new engine::Runtime;
+      runtime->log().SetStderr(false);
+      runtime->Get<engine::Preferences>().SetPath(file);
+      work();
+    });
   }
 
   engine::Preferences& Prefs() { return engine::Runtime::Current().Get<engine::Preferences>(); }

@@ -35,7 +35,9 @@ TEST(CompositeFormatTest, ItemsAreReplacedByTheirFormattedArguments) {
       {"no items", {}, "no items"},
   };
   for (const FormatCase& c : cases) {
-    EXPECT_EQ(CompositeFormat::Format(c.format, c.args).text, c.text) << c.format;
+    const engine::Result<std::string> result = CompositeFormat::Format(c.format, c.args);
+    ASSERT_TRUE(result.ok()) << c.format << ": " << result.error();
+    EXPECT_EQ(*result, c.text) << c.format;
   }
 }
 
@@ -47,9 +49,9 @@ TEST(CompositeFormatTest, MalformedFormatsAndMissingArgumentsAreRefusedWithAReas
       {"{0{1}}", {1, 2}, std::nullopt}, {"{0,x}", {1}, std::nullopt},
   };
   for (const FormatCase& c : cases) {
-    const CompositeFormat::Result result = CompositeFormat::Format(c.format, c.args);
-    EXPECT_FALSE(result.text.has_value()) << c.format << " gave " << result.text.value_or("");
-    EXPECT_FALSE(result.error.empty()) << c.format;
+    const engine::Result<std::string> result = CompositeFormat::Format(c.format, c.args);
+    EXPECT_FALSE(result.ok()) << c.format << " gave " << (result.ok() ? *result : "");
+    EXPECT_FALSE(result.error().empty()) << c.format;
   }
 }
 

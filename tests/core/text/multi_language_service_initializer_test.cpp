@@ -9,7 +9,7 @@
 #include "core/text/language_source.h"
 #include "core/text/multi_language_service.h"
 #include "engine/assets/asset_system.h"
-#include "engine/assets/test_asset_provider.h"
+#include "engine/testing/fake_asset_provider.h"
 #include "engine/assets/text_asset.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
@@ -50,7 +50,7 @@ class InitializerTest : public testing::Test {
   std::string Text(std::string_view key) { return Service::GetLocaleText(key); }
 
   engine::testing::TestWorld world;
-  std::shared_ptr<engine::TestAssetProvider> provider = std::make_shared<engine::TestAssetProvider>();
+  std::shared_ptr<engine::testing::FakeAssetProvider> provider = std::make_shared<engine::testing::FakeAssetProvider>();
   engine::Ref<engine::GameObject> object;
 };
 
@@ -96,13 +96,13 @@ TEST_F(InitializerTest, AReloadTakesDownloadedTablesOverTheBuiltInOnesAndFallsBa
   EXPECT_EQ(Text("ja.only"), "日本語") << "kept from the initial load";
   EXPECT_TRUE(world.log().ContainsSubstring("Locale file local.en_extra not loaded"));
 
-  const std::vector<engine::TestAssetEvent> loads = {
-      {engine::TestAssetEvent::Kind::Load, "local.en_system"},
-      {engine::TestAssetEvent::Kind::Release, "local.en_system"},
-      {engine::TestAssetEvent::Kind::Load, "local.en_extra"},
-      {engine::TestAssetEvent::Kind::Release, "local.en_extra"},
-      {engine::TestAssetEvent::Kind::Load, "local.ja_system"},
-      {engine::TestAssetEvent::Kind::Release, "local.ja_system"},
+  const std::vector<engine::testing::FakeAssetEvent> loads = {
+      {engine::testing::FakeAssetEvent::Kind::Load, "local.en_system"},
+      {engine::testing::FakeAssetEvent::Kind::Release, "local.en_system"},
+      {engine::testing::FakeAssetEvent::Kind::Load, "local.en_extra"},
+      {engine::testing::FakeAssetEvent::Kind::Release, "local.en_extra"},
+      {engine::testing::FakeAssetEvent::Kind::Load, "local.ja_system"},
+      {engine::testing::FakeAssetEvent::Kind::Release, "local.ja_system"},
   };
   EXPECT_EQ(provider->events(), loads);
   EXPECT_EQ(Initializer::instance(), nullptr);
@@ -120,7 +120,7 @@ TEST_F(InitializerTest, FilesJoinedForOneLoadDoNotRunIntoEachOther) {
 
 TEST_F(InitializerTest, TheMainMenuDuringAReloadLeavesTheEndToTheReload) {
   Make();
-  provider->Set("local.en_system", engine::TestAssetScript().Delayed(5));
+  provider->Set("local.en_system", engine::testing::FakeAssetScript().Delayed(5));
   Initializer::UpdateLocaleFile();
   world.Step();
   engine::SceneLoader::Current().LoadScene(Initializer::kMainMenuScene);
@@ -134,7 +134,7 @@ TEST_F(InitializerTest, TheMainMenuDuringAReloadLeavesTheEndToTheReload) {
 
 TEST_F(InitializerTest, AnInitializerDestroyedMidReloadReleasesItsRequestAndLeavesNoListenerBehind) {
   Make();
-  provider->Set("local.en_system", engine::TestAssetScript().Delayed(50));
+  provider->Set("local.en_system", engine::testing::FakeAssetScript().Delayed(50));
   Initializer::UpdateLocaleFile();
   world.Step();
   engine::Destroy(object.Get());

@@ -47,7 +47,7 @@ TEST_F(MultiLanguageServiceTest, TableLinesAreReadByTheFileRules) {
     engine::testing::TestWorld fresh;
     Service::LoadText(c.table);
     EXPECT_EQ(Text(c.key), c.key[0] ? std::optional<std::string>(c.text.value_or("")) : std::string()) << c.name;
-    if (!c.text) EXPECT_FALSE(Service::Current().texts().contains(c.key)) << c.name;
+    EXPECT_EQ(Service::Current().texts().contains(c.key), c.text.has_value()) << c.name;
   }
 }
 
@@ -98,20 +98,38 @@ TEST_F(MultiLanguageServiceTest, TemplatesFoldToConstantsOrBuildFromTheirArgumen
   EXPECT_FALSE(static_cast<bool>(constant.getter));
 }
 
-TEST_F(MultiLanguageServiceTest, ATemplateThatDoesNotCompileDefinesItsValueAsWrittenWithALogLine) {
-  Service::LoadText("bad={AF:n}oops {missing}\nopen={AF:n no brace\nnext=ok");
-  EXPECT_EQ(Text("bad"), "{AF:n}oops {missing}");
+TEST_F(MultiLanguageServiceTest, ATemplateThatDoesNotCompileDefinesTheEmptyTextWithOneLogLine) {
+  Service::LoadText("bad={AF:n}oops {missing}\nnext=ok");
+  EXPECT_EQ(Text("bad"), "");
+  EXPECT_EQ(Service::FormatLocaleText("bad", {3}), "");
+  EXPECT_EQ(Service::GetLocaleText("bad", "bad"), "") << "the key is defined, so its rollback is not shown";
   EXPECT_TRUE(world.log().ContainsSubstring("Locale text 'bad' does not compile"));
-  EXPECT_EQ(Text("open"), "{AF:n no brace");
+  EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 1u) << "logged when loaded, not when looked up";
+  EXPECT_EQ(Text("next"), "ok");
+}
+
+TEST_F(MultiLanguageServiceTest, ATemplateWithNoBraceAfterItsNamesIsSkippedAndKeepsTheEarlierDefinition) {
+  Service::LoadText("open=Open");
+  Service::LoadText("open={AF:n no brace\nfresh={AF:n\nnext=ok");
+  EXPECT_EQ(Text("open"), "Open");
+  EXPECT_FALSE(Service::Current().texts().contains("fresh"));
+  EXPECT_EQ(Service::GetLocaleText("fresh"), "");
   EXPECT_TRUE(world.log().ContainsSubstring("Locale text 'open' is not a template"));
   EXPECT_EQ(Text("next"), "ok");
 }
 
-TEST_F(MultiLanguageServiceTest, ATemplateGivenTooFewArgumentsGivesItsValueAsWrittenNotACrash) {
-  Service::LoadText("pair={AF:a,b}{a} and {b}");
+TEST_F(MultiLanguageServiceTest, ATemplateGivenTooFewArgumentsShowsTheEmptyTextAndLogsOncePerKey) {
+  Service::LoadText("pair={AF:a,b}{a} and {b}\ncount={AF:n,s}{n>1?items;item}{s}");
   EXPECT_EQ(Service::FormatLocaleText("pair", {"x", "y"}), "x and y");
-  EXPECT_EQ(Service::FormatLocaleText("pair", {"x"}), "{AF:a,b}{a} and {b}");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Service::FormatLocaleText("pair", {"x"}), "");
+    EXPECT_EQ(Service::GetText("count", {}, std::vector<TextValue>{2}), "");
+  }
   EXPECT_TRUE(world.log().ContainsSubstring("Locale text 'pair' could not be built from 1 arguments"));
+  EXPECT_TRUE(world.log().ContainsSubstring("Locale text 'count' could not be built from 1 arguments"));
+  EXPECT_EQ(world.log().Count(engine::LogLevel::Error) + world.log().Count(engine::LogLevel::Warning), 2u)
+      << "one line per key, however often it is asked for";
+  EXPECT_EQ(Service::FormatLocaleText("count", {2, "!"}), "items!") << "enough arguments still build the text";
 }
 
 TEST_F(MultiLanguageServiceTest, TheLanguageIdFollowsTheReportedLanguage) {

@@ -78,11 +78,11 @@ class CatalogueProviderTest : public ::testing::Test {
   std::unique_ptr<CatalogueProvider> Open(const std::string& entries) {
     content.WriteContent("catalog.json", "{\"entries\": [" + entries + "]}");
     auto opened = CatalogueProvider::Open(content.dir());
-    if (auto* error = std::get_if<std::string>(&opened)) {
-      ADD_FAILURE() << *error;
+    if (!opened) {
+      ADD_FAILURE() << opened.error();
       return nullptr;
     }
-    return std::move(std::get<std::unique_ptr<CatalogueProvider>>(opened));
+    return std::move(opened).value();
   }
   std::unique_ptr<CatalogueProvider> OpenStandard() {
     return Open(R"({"key": "chart.intro", "type": "text", "file": "charts/intro.json", "group": "predownload", "size": 12},
@@ -232,15 +232,15 @@ TEST_F(CatalogueProviderTest, AMalformedCatalogueIsAClearErrorAndNoProvider) {
   for (const Case& c : cases) {
     content.WriteContent("catalog.json", c.text);
     auto opened = CatalogueProvider::Open(content.dir());
-    ASSERT_TRUE(std::holds_alternative<std::string>(opened)) << c.text;
-    const std::string& error = std::get<std::string>(opened);
+    ASSERT_FALSE(opened.ok()) << c.text;
+    const std::string& error = opened.error();
     EXPECT_NE(error.find("catalog.json is malformed: "), std::string::npos) << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
   std::filesystem::remove(content.dir() / "catalog.json");
   auto missing = CatalogueProvider::Open(content.dir());
-  ASSERT_TRUE(std::holds_alternative<std::string>(missing));
-  EXPECT_NE(std::get<std::string>(missing).find("cannot be read"), std::string::npos);
+  ASSERT_FALSE(missing.ok());
+  EXPECT_NE(missing.error().find("cannot be read"), std::string::npos);
 }
 
 TEST_F(CatalogueProviderTest, BrokenFilesAndWrongTypesFailWithTheKeyInTheError) {
@@ -277,7 +277,7 @@ TEST_F(CatalogueProviderTest, TemplateEntriesLoadThroughTheLoaderRegisteredForTh
 
   provider->RegisterLoader("template", [](const engine::AssetSource& source) {
     EXPECT_TRUE(source.bytes.empty());
-    return engine::AssetLoadResult::Success(engine::AnyAsset::Of(std::make_shared<Widget>(Widget{source.key})));
+    return engine::Result<engine::AnyAsset>::Success(engine::AnyAsset::Of(std::make_shared<Widget>(Widget{source.key})));
   });
   auto after = provider->LoadAsset<Widget>("popup.window");
   Drain();

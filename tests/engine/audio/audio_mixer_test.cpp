@@ -82,6 +82,70 @@ TEST(AudioMixer, APreDelayLongerThanABlockStaysInaudibleUntilItHasPassed) {
   EXPECT_EQ(mixer.Collect()[0].audibleFrom, 300);
 }
 
+TEST(AudioMixer, AVoiceAskedForATimeStartsAtTheOutputFrameThatTimeRoundsTo) {
+  constexpr int kBlock = 256;
+  struct Case {
+    const char* what;
+    double askedFrame;  // the asked time in output frames; the voice is added after one block
+    std::int64_t preDelay;
+    std::int64_t firstFrame;  // where its first sample must go out
+  };
+  const Case cases[] = {
+      {"inside the next block", kBlock + 100.4, 0, kBlock + 100},
+      {"rounded to the nearest frame", kBlock + 100.5, 0, kBlock + 101},
+      {"at the next block's first frame", kBlock, 0, kBlock},
+      {"a frame already handed out: at once", kBlock - 40.0, 0, kBlock},
+      {"in a later block", 2 * kBlock + 7.0, 0, 2 * kBlock + 7},
+      {"the pre-delay counted from the asked time", kBlock + 30.0, 50, kBlock + 80},
+      {"a late start keeps what is left of its pre-delay", kBlock - 40.0, 50, kBlock + 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::AudioMixer mixer(kRate);
+    MixBlock(mixer, kBlock);
+    auto v = Voice(3, Constant(4 * kBlock, 0.5f));
+    v.at = c.askedFrame / kRate;
+    v.preDelayFrames = c.preDelay;
+    mixer.AddVoice(v);
+
+    std::vector<float> out;
+    for (int block = 0; block < 3; ++block) {
+      auto samples = MixBlock(mixer, kBlock);
+      out.insert(out.end(), samples.begin(), samples.end());
+    }
+    // out[0] is output frame kBlock.
+    const std::int64_t first = c.firstFrame - kBlock;
+    for (std::int64_t i = 0; i < first; ++i) ASSERT_EQ(out[static_cast<size_t>(i * 2)], 0.0f) << i;
+    EXPECT_EQ(out[static_cast<size_t>(first * 2)], 0.5f);
+    EXPECT_EQ(out[static_cast<size_t>(first * 2 + 1)], 0.5f);
+    auto states = mixer.Collect();
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0].audibleFrom, c.firstFrame);
+    EXPECT_EQ(states[0].framesPlayed, 4 * kBlock - c.firstFrame);
+  }
+}
+
+TEST(AudioMixer, VoicesAskedForDifferentTimesInOneBlockKeepTheirDistanceInTheOutput) {
+  // Two clicks asked 333 frames apart between the same two blocks come out 333 frames apart, not both
+  // at the block's start.
+  engine::AudioMixer mixer(kRate);
+  MixBlock(mixer, 1024);
+  auto click = Constant(1, 0.5f);
+  auto first = Voice(1, click);
+  first.at = 1100.0 / kRate;
+  auto second = Voice(2, click);
+  second.at = 1433.0 / kRate;
+  second.category = "SE";
+  mixer.AddVoice(first);
+  mixer.AddVoice(second);
+  auto out = MixBlock(mixer, 1024);
+  std::vector<int> heard;
+  for (int i = 0; i < 1024; ++i) {
+    if (out[static_cast<size_t>(i * 2)] != 0.0f) heard.push_back(i);
+  }
+  EXPECT_EQ(heard, (std::vector<int>{1100 - 1024, 1433 - 1024}));
+}
+
 TEST(AudioMixer, AVoiceEndsAtItsLastFrameUnlessItLoops) {
   struct Case {
     bool loop;

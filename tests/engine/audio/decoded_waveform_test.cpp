@@ -28,14 +28,13 @@ TEST(DecodedWaveform, EachFormatDecodesToStereoAtTheOutputRateAndKeepsTheFilesCo
     ASSERT_FALSE(bytes.empty());
 
     auto result = engine::DecodedWaveform::Decode(bytes, 48000);
-    ASSERT_TRUE(result.waveform) << result.error;
-    EXPECT_EQ(result.waveform->info, (engine::WaveformInfo{frames, c.rate}));
-    EXPECT_EQ(result.waveform->rate, 48000);
-    EXPECT_EQ(result.waveform->Frames(), 24000);
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_EQ((*result)->info, (engine::WaveformInfo{frames, c.rate}));
+    EXPECT_EQ((*result)->rate, 48000);
+    EXPECT_EQ((*result)->Frames(), 24000);
 
-    std::string error;
-    auto info = engine::DecodedWaveform::ReadInfo(bytes, &error);
-    ASSERT_TRUE(info) << error;
+    auto info = engine::DecodedWaveform::ReadInfo(bytes);
+    ASSERT_TRUE(info) << info.error();
     EXPECT_EQ(*info, (engine::WaveformInfo{frames, c.rate}));
   }
 }
@@ -43,8 +42,8 @@ TEST(DecodedWaveform, EachFormatDecodesToStereoAtTheOutputRateAndKeepsTheFilesCo
 TEST(DecodedWaveform, MonoIsHeardOnBothSidesWithItsSamples) {
   auto bytes = testaudio::Tone(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, 1, 480, 1000.0, 0.5f);
   auto result = engine::DecodedWaveform::Decode(bytes, 48000);
-  ASSERT_TRUE(result.waveform);
-  const auto& s = result.waveform->samples;
+  ASSERT_TRUE((*result));
+  const auto& s = (*result)->samples;
   ASSERT_EQ(s.size(), 960u);
   // A quarter period of 1 kHz at 48 kHz is 12 frames: the peak.
   EXPECT_NEAR(s[12 * 2], 0.5f, 1e-5);
@@ -59,11 +58,11 @@ TEST(DecodedWaveform, BytesThatAreNoSoundFileGiveAnErrorNotAWaveform) {
   };
   for (const auto& bytes : cases) {
     auto result = engine::DecodedWaveform::Decode(bytes, 48000);
-    EXPECT_FALSE(result.waveform);
-    EXPECT_FALSE(result.error.empty());
-    std::string error;
-    EXPECT_FALSE(engine::DecodedWaveform::ReadInfo(bytes, &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(result.error().empty());
+    auto info = engine::DecodedWaveform::ReadInfo(bytes);
+    EXPECT_FALSE(info);
+    EXPECT_FALSE(info.error().empty());
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/core/templates.h"
@@ -330,6 +331,74 @@ TEST(Callbacks, ComponentsWithoutAnUpdateDoNotHideTheUpdatesOfOthersMadeOrWokenL
   later.SetEnabled(true);
   world.Step();
   EXPECT_EQ(later.updates, 3);
+}
+
+
+// An Update and a LateUpdate that call the base versions first, as overrides often do.
+struct CallsTheBase : engine::Behaviour {
+  int updates = 0;
+  int lateUpdates = 0;
+  void Update() override {
+    engine::Behaviour::Update();
+    ++updates;
+  }
+  void LateUpdate() override {
+    engine::Behaviour::LateUpdate();
+    ++lateUpdates;
+  }
+};
+
+TEST(Callbacks, AnUpdateThatCallsTheBaseKeepsBeingCalled) {
+  TestWorld world;
+  auto& first = world.Create("first").AddComponent<CallsTheBase>();
+  world.StepFrames(3);
+  auto& later = world.Create("later").AddComponent<CallsTheBase>();
+  world.StepFrames(2);
+  EXPECT_EQ(first.updates, 5);
+  EXPECT_EQ(first.lateUpdates, 5);
+  EXPECT_EQ(later.updates, 2);
+  EXPECT_EQ(later.lateUpdates, 2);
+}
+
+// Overrides as game code writes them: protected, private, inherited from a base that has one.
+class ProtectedUpdate : public engine::Behaviour {
+ protected:
+  void Update() override {}
+};
+class PrivateLateUpdate : public engine::Behaviour {
+  void LateUpdate() override {}
+};
+struct InheritsAnUpdate : ProtectedUpdate {};
+struct FinalWithBoth final : engine::Behaviour {
+  void Update() override {}
+  void LateUpdate() override {}
+};
+
+TEST(Callbacks, OnlyComponentsWhoseTypeHasAnUpdateJoinItsPass) {
+  TestWorld world;
+  GameObject& object = world.Create("object");
+  struct Case {
+    const char* type;
+    engine::Component* component;
+    bool inUpdate;
+    bool inLateUpdate;
+  } cases[] = {
+      {"Transform", &object.transform(), false, false},
+      {"Quiet", &object.AddComponent<Quiet>(), false, false},
+      {"CallsTheBase", &object.AddComponent<CallsTheBase>(), true, true},
+      {"ProtectedUpdate", &object.AddComponent<ProtectedUpdate>(), true, false},
+      {"PrivateLateUpdate", &object.AddComponent<PrivateLateUpdate>(), false, true},
+      {"InheritsAnUpdate", &object.AddComponent<InheritsAnUpdate>(), true, false},
+      {"FinalWithBoth", &object.AddComponent<FinalWithBoth>(), true, true},
+  };
+  world.StepFrames(2);  // the passes have run: what a call does changes nothing
+  auto in = [](const std::vector<engine::Component*>& pass, engine::Component* c) {
+    return std::find(pass.begin(), pass.end(), c) != pass.end();
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(in(engine::World::Current().updatePass(), c.component), c.inUpdate) << c.type;
+    EXPECT_EQ(in(engine::World::Current().lateUpdatePass(), c.component), c.inLateUpdate) << c.type;
+  }
 }
 
 }  // namespace

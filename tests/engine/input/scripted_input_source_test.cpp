@@ -118,10 +118,9 @@ void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 class TouchScriptErrors : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(TouchScriptErrors, ABadFileIsRefusedWithAMessageNamingTheEvent) {
-  engine::TouchScript script = engine::TouchScript::Parse(GetParam().json);
+  auto script = engine::TouchScript::Parse(GetParam().json);
   EXPECT_FALSE(script.ok());
-  EXPECT_TRUE(script.events.empty());
-  EXPECT_NE(script.error.find(GetParam().error), std::string::npos) << script.error;
+  EXPECT_NE(script.error().find(GetParam().error), std::string::npos) << script.error();
 }
 
 constexpr const char* kDown = R"({"t":1,"finger":1,"phase":"began","x":0,"y":0})";
@@ -163,15 +162,15 @@ TEST(TouchScript, AGoodFileIsReadInOrderAndExtraFieldsAreIgnored) {
                      R"(,{"t":1,"finger":-2,"phase":"began","x":5.5,"y":6.25,"note":"x"},)"
                      R"({"t":1.5,"finger":1,"phase":"stationary","x":1,"y":2},)"
                      R"({"t":2,"finger":1,"phase":"canceled","x":1,"y":2}])";
-  engine::TouchScript script = engine::TouchScript::Parse(json);
-  ASSERT_TRUE(script.ok()) << script.error;
-  ASSERT_EQ(script.events.size(), 4u);
-  EXPECT_EQ(script.events[1].finger, -2);
-  EXPECT_EQ(script.events[1].x, 5.5f);
-  EXPECT_EQ(script.events[1].y, 6.25f);
-  EXPECT_EQ(script.events[2].phase, TouchPhase::Stationary);
-  EXPECT_EQ(script.events[3].phase, TouchPhase::Canceled);
-  EXPECT_EQ(script.events[3].t, 2.0);
+  auto script = engine::TouchScript::Parse(json);
+  ASSERT_TRUE(script.ok()) << script.error();
+  ASSERT_EQ(script->events.size(), 4u);
+  EXPECT_EQ(script->events[1].finger, -2);
+  EXPECT_EQ(script->events[1].x, 5.5f);
+  EXPECT_EQ(script->events[1].y, 6.25f);
+  EXPECT_EQ(script->events[2].phase, TouchPhase::Stationary);
+  EXPECT_EQ(script->events[3].phase, TouchPhase::Canceled);
+  EXPECT_EQ(script->events[3].t, 2.0);
   EXPECT_TRUE(engine::TouchScript::Parse("[]").ok());
 }
 
@@ -181,13 +180,13 @@ TEST(TouchScript, LoadingReadsTheFileAndReportsOneThatIsMissing) {
     std::ofstream out(path);
     out << "[" << kDown << "]";
   }
-  engine::TouchScript script = engine::TouchScript::Load(path);
-  ASSERT_TRUE(script.ok()) << script.error;
-  EXPECT_EQ(script.events.size(), 1u);
+  auto script = engine::TouchScript::Load(path);
+  ASSERT_TRUE(script.ok()) << script.error();
+  EXPECT_EQ(script->events.size(), 1u);
   std::remove(path.c_str());
 
-  engine::TouchScript missing = engine::TouchScript::Load(path);
-  EXPECT_EQ(missing.error, "cannot open touch script " + path);
+  auto missing = engine::TouchScript::Load(path);
+  EXPECT_EQ(missing.error(), "cannot open touch script " + path);
 }
 
 TEST(TouchScript, TheScreenSettingReadsWidthByHeight) {

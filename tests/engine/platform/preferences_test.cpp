@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/frame_loop.h"
 #include "engine/core/runtime.h"
+#include "engine/testing/killed_child.h"
 
 namespace {
 
@@ -94,10 +96,75 @@ TEST_F(PreferencesTest, SavedEntriesAreReadBackInTheNextRunExactly) {
   EXPECT_EQ(sink_->Count(engine::LogLevel::Error), 0u);
 }
 
-TEST_F(PreferencesTest, UnsavedChangesAreWrittenWhenTheRuntimeEnds) {
+TEST_F(PreferencesTest, AChangeWhoseSaveFailedIsWrittenWhenTheRuntimeEnds) {
+  // A non-empty directory where the temporary file goes makes the change's own save fail.
+  fs::create_directories(file_.string() + ".tmp/blocker");
   Prefs().Set("k", "v");
+  EXPECT_TRUE(Prefs().HasUnsavedChanges());
+  fs::remove_all(file_.string() + ".tmp");
   Restart();
   EXPECT_EQ(Prefs().Get("k"), "v");
+}
+
+TEST_F(PreferencesTest, EveryChangeIsOnDiskWhenTheCallReturnsSoAKillLosesNothing) {
+  Prefs().Set("kept", "1");
+  Prefs().Set("replaced", "old");
+  Prefs().Set("deleted", "x");
+  ASSERT_TRUE(Prefs().Save());
+
+  // The next run of the program changes each entry and is killed at once.
+  const fs::path file = file_;
+  auto killed = engine::testing::RunThenKill([file] {
+    // Never destroyed: the kill ends the process with the store still live, as a crash would.
+    auto* runtime = new engine::Runtime;
+    engine::Preferences& prefs = runtime->Get<engine::Preferences>();
+    prefs.SetPath(file);
+    prefs.Set("replaced", "new");
+    prefs.Set("added", "2");
+    prefs.Delete("deleted");
+  });
+  ASSERT_TRUE(killed) << killed.error();
+
+  Restart();
+  struct Expected {
+    const char* key;
+    const char* value;  // null: absent
+  };
+  for (const Expected& e : {Expected{"kept", "1"}, Expected{"replaced", "new"}, Expected{"added", "2"},
+                            Expected{"deleted", nullptr}}) {
+    EXPECT_EQ(Prefs().Has(e.key), e.value != nullptr) << e.key;
+    if (e.value) {
+      EXPECT_EQ(Prefs().Get(e.key), e.value) << e.key;
+    }
+  }
+}
+
+TEST_F(PreferencesTest, AFramesChangesAreWrittenOnceAtItsEndAndAKillAfterItLosesNothing) {
+  engine::FrameLoop& loop = engine::Runtime::Current().Get<engine::FrameLoop>();
+  std::string midFrame;
+  auto hook = loop.AddHook(engine::FrameStage::EndOfFrame, [&] {
+    for (const char* key : {"a", "b", "c"}) Prefs().Set(key, "1");
+    midFrame = ReadFile(file_);
+  });
+  loop.RunFrame();
+  loop.RemoveHook(hook);
+  EXPECT_EQ(midFrame.find("\"a\""), std::string::npos);  // one write, when the frame is over
+  EXPECT_FALSE(Prefs().HasUnsavedChanges());
+  for (const char* key : {"\"a\"", "\"b\"", "\"c\""}) EXPECT_NE(ReadFile(file_).find(key), std::string::npos) << key;
+
+  const fs::path file = file_;
+  auto killed = engine::testing::RunThenKill([file] {
+    // Never destroyed: the kill ends the process with the store still live, as a crash would.
+    auto* runtime = new engine::Runtime;
+    runtime->log().SetStderr(false);
+    runtime->Get<engine::Preferences>().SetPath(file);
+    engine::FrameLoop& childLoop = runtime->Get<engine::FrameLoop>();
+    childLoop.AddHook(engine::FrameStage::EndOfFrame, [runtime] { runtime->Get<engine::Preferences>().Set("b", "2"); });
+    childLoop.RunFrame();
+  });
+  ASSERT_TRUE(killed) << killed.error();
+  Restart();
+  EXPECT_EQ(Prefs().Get("b"), "2");
 }
 
 TEST_F(PreferencesTest, AnEntryThatIsNotUtf8IsRefusedAndTheRestStillSaves) {
@@ -133,6 +200,8 @@ TEST_F(PreferencesTest, ASaveThatCannotWriteFailsAndLeavesThePreviousFileAlone) 
   Prefs().Set("coins", "20");
   EXPECT_FALSE(Prefs().Save());
   EXPECT_TRUE(sink_->ContainsSubstring("Preferences could not be saved to " + file_.string()));
+  // The change's own save and the retry failed alike: the lasting fault is logged once.
+  EXPECT_EQ(sink_->Count(engine::LogLevel::Error), 1u);
   EXPECT_EQ(ReadFile(file_), before);
   EXPECT_TRUE(Prefs().HasUnsavedChanges());
   EXPECT_EQ(Prefs().Get("coins"), "20");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,11 +22,11 @@
 #include "gameplay/objects/note_information.h"
 #include "gameplay/level/progress_control.h"
 #include "tests/gameplay/level_fixture.h"
+#include "tests/gameplay/support/judge_type_name.h"
 
 namespace qylvane::testing {
 namespace {
 
-using JudgeType = InLevelController::JudgeType;
 using InLevel::Note;
 
 InLevel::Chart DemoChart() {
@@ -224,16 +225,17 @@ class DemoRunTest : public NoteJudgeControlTest {
     challengeUnits = 0;
     for (const auto& ref : notes) {
       bool in = false;
-      for (const auto& stretch : chart.challengeTimes) in = in || stretch.IsNoteIncluded(ref->noteData);
+      for (const auto& stretch : chart.challengeTimes) in = in || stretch.IsNoteIncluded(ref->noteData.time);
       challenge.push_back(in);
       if (in) challengeUnits += ref->noteData.type == Note::kHold ? 2 : 1;
     }
     Plan plan = MakePlan(notes, challenge);
     expected = plan.expected;
 
-    engine::TouchScript script = engine::TouchScript::Parse(plan.script);
-    EXPECT_TRUE(script.ok()) << script.error;
-    auto source = std::make_shared<engine::ScriptedInputSource>(script.events);
+    auto script = engine::TouchScript::Parse(plan.script);
+    EXPECT_TRUE(script.ok()) << script.error();
+    auto source = std::make_shared<engine::ScriptedInputSource>(
+        script.ok() ? script->events : std::vector<engine::ScriptedTouchEvent>{});
     LowLevelTouchControl::DriveScript(*source, info);
     world.runtime().Get<engine::Input>().SetSource(source);
     return Run(info, dtAt);
@@ -248,16 +250,15 @@ TEST_F(DemoRunTest, AScriptedRunOfADemoChartGivesTheExactJudgementsExpected) {
   for (size_t i = 0; i < std::min(received.size(), expected.size()); ++i) {
     if (received[i].type == expected[i].type) continue;
     ADD_FAILURE() << "first difference at judgement " << i << " (frame " << received[i].frameNow << ", expected at "
-                  << expected[i].at << "): got " << static_cast<int>(received[i].type) << " want "
-                  << static_cast<int>(expected[i].type);
+                  << expected[i].at << "): got " << received[i].type << " want " << expected[i].type;
     for (size_t k = i > 6 ? i - 6 : 0; k < i + 4 && k < expected.size(); ++k)
-      ADD_FAILURE() << k << ": got " << static_cast<int>(received[k].type) << " " << received[k].timing << " @"
-                    << received[k].frameNow << " | want " << static_cast<int>(expected[k].type) << " at "
+      ADD_FAILURE() << k << ": got " << received[k].type << " " << received[k].timing << " @"
+                    << received[k].frameNow << " | want " << expected[k].type << " at "
                     << expected[k].at << " note " << expected[k].noteTime << " touch " << expected[k].touch;
     return;
   }
   ASSERT_EQ(received.size(), expected.size());
-  int perType[7] = {};
+  std::map<JudgeType, int> perType;
   for (size_t i = 0; i < received.size(); ++i) {
     const Received& r = received[i];
     const Expected& e = expected[i];
@@ -270,10 +271,13 @@ TEST_F(DemoRunTest, AScriptedRunOfADemoChartGivesTheExactJudgementsExpected) {
     } else {
       EXPECT_EQ(r.timing, e.fixedTiming) << i;
     }
-    ++perType[static_cast<int>(r.type) + 1];
+    ++perType[r.type];
   }
   // Every judge type but the challenge-time miss shows up.
-  for (int type = 0; type < 6; ++type) EXPECT_GT(perType[type], 0) << "type " << type - 1;
+  for (JudgeType type : {JudgeType::Bad, JudgeType::Miss, JudgeType::Perfect, JudgeType::QylTimeEarlyPerfect,
+                         JudgeType::QylTimeLatePerfect, JudgeType::QylTimeMaxPerfect}) {
+    EXPECT_GT(perType[type], 0) << type;
+  }
   EXPECT_EQ(controller->levelOverCalls, 1);
   EXPECT_TRUE(judge->NothingLeftToJudge());
   EXPECT_EQ(judge->holdOnJudgeCount, 0);
@@ -300,9 +304,9 @@ TEST_F(NoteJudgeControlTest, AutoPlayInTheSceneJudgesEveryUnitWithoutReadingTouc
 
 TEST_F(NoteJudgeControlTest, TheRelayDropsJudgementsOnceTheLevelIsOver) {
   LevelInformation& info = Build(MakeChart({}), 2.0);
-  info.getJudge->GetJudge(1, 0.01f);
+  info.getJudge->GetJudge(JudgeType::Perfect, 0.01f);
   info.levelOver = true;
-  info.getJudge->GetJudge(0, 1.0f);
+  info.getJudge->GetJudge(JudgeType::Miss, 1.0f);
   ASSERT_EQ(controller->judgements.size(), 1u);
   EXPECT_EQ(controller->judgements[0], std::make_pair(JudgeType::Perfect, 0.01f));
 }
@@ -330,7 +334,7 @@ TEST_P(DemoRunAtFrameSteps, TheSameRunGivesTheSameJudgementTypes) {
   for (const auto& r : received) got.push_back(r.type);
   EXPECT_EQ(got, want);
   EXPECT_EQ(controller->levelOverCalls, 1);
-  if (rate == 0) EXPECT_TRUE(stalled);
+  EXPECT_EQ(stalled, rate == 0) << "only the rate-0 run stalls";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, DemoRunAtFrameSteps, ::testing::Values(60, 144, 380, 0));

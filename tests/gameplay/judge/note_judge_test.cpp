@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "gameplay/chart/note.h"
+#include "tests/gameplay/support/judge_type_name.h"
 
 namespace qylvane {
 namespace {
 
-using JudgeType = NoteJudge::JudgeType;
 using Judged = std::pair<JudgeType, float>;
 using InLevel::Note;
 
@@ -27,7 +27,7 @@ struct RecordingSink : NoteJudge::Sink {
   std::vector<float> xs;
   void Judge(JudgeType type, float deltaTime) override {
     judged.emplace_back(type, deltaTime);
-    events.push_back("judge " + std::to_string(static_cast<int>(type)));
+    events.push_back(std::string("judge ") + JudgeTypeName(type));
   }
   float NoteX(int note) override { return note < static_cast<int>(xs.size()) ? xs[note] : 0.0f; }
   void HitEffect(int note, NoteJudge::Effect e) override {
@@ -117,7 +117,7 @@ TEST(NoteJudge, TheClassTwoTimelineOfOneTap) {
 TEST(NoteJudge, AHitReportsAfterItsEffectAndSoundAndTheTapIsGone) {
   Driver d({MakeNote(Note::kTap, 10.0f)});
   d.Frame(10.0f, {Driver::Finger(1, 10.0)});
-  EXPECT_EQ(d.sink.events, (std::vector<std::string>{"hit 0", "sound 0", "judge 1", "gone 0"}));
+  EXPECT_EQ(d.sink.events, (std::vector<std::string>{"hit 0", "sound 0", "judge Perfect", "gone 0"}));
   EXPECT_TRUE(d.judge.allNotes()[0].destroyed);
   EXPECT_TRUE(d.judge.NothingLeftToJudge());
 }
@@ -170,7 +170,7 @@ TEST(NoteJudge, ADragIsCaughtByAFingerAlreadyDown) {
   EXPECT_TRUE(d.Take().empty());
   d.Frame(10.0f);
   EXPECT_EQ(d.Take(), (std::vector<Judged>{{JudgeType::Perfect, -2.0f}}));
-  EXPECT_EQ(d.sink.events, (std::vector<std::string>{"judge 1", "hit 0", "sound 1", "gone 0"}));
+  EXPECT_EQ(d.sink.events, (std::vector<std::string>{"judge Perfect", "hit 0", "sound 1", "gone 0"}));
 }
 
 TEST(NoteJudge, AnUncaughtDragMissesAfterTheWideWindow) {
@@ -262,7 +262,7 @@ TEST(NoteJudge, AnUnhitHoldMissesHeadAndTail) {
   EXPECT_TRUE(d.Take().empty());
   d.Frame(10.1f);
   EXPECT_EQ(d.Take(), (std::vector<Judged>{{JudgeType::QylTimeMiss, 1.0f}, {JudgeType::QylTimeMiss, 1.0f}}));
-  EXPECT_EQ(d.sink.events, (std::vector<std::string>{"judge 5", "missfx", "judge 5"}));
+  EXPECT_EQ(d.sink.events, (std::vector<std::string>{"judge QylTimeMiss", "missfx", "judge QylTimeMiss"}));
 }
 
 TEST(NoteJudge, AChallengeJudgedTapUsesTheNarrowAndWideWindows) {

@@ -29,10 +29,8 @@ TEST(DemoPack, ItsCatalogueAndEveryChartItNamesLoadThroughTheGamesOwnRoad) {
   engine::testing::TestWorld world;
   engine::Runtime::Current().Get<engine::Preferences>().SetPath(prefs / "preferences.json");
   auto opened = engine::CatalogueProvider::Open(pack);
-  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<engine::CatalogueProvider>>(opened))
-      << std::get<std::string>(opened);
-  std::shared_ptr<engine::AssetProvider> provider =
-      std::move(std::get<std::unique_ptr<engine::CatalogueProvider>>(opened));
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  std::shared_ptr<engine::AssetProvider> provider = std::move(opened).value();
   engine::Runtime::Current().Get<engine::AssetSystem>().SetProvider(provider);
   int popups = 0;
   AppHooks::Current().showPopup = [&](const AppHooks::PopupRequest&, AppHooks::PopupResult) { ++popups; };

@@ -257,7 +257,7 @@ TEST_F(LevelControlTest, TheRunsSettingsAreTakenFromTheControllersParameters) {
   chart.themes[0].colorsList[1] = {255, 0, 0, 255};
   LevelInformation& info = BuildLevel(chart, 4.0f, 0.25f);
 
-  EXPECT_EQ(controller->levelInformation, &info);
+  EXPECT_EQ(controller->levelInformation.Get(), &info);
   EXPECT_TRUE(info.loadOver);
   EXPECT_EQ(info.speed, 4.0f);
   EXPECT_FLOAT_EQ(info.offset, 0.23f);

@@ -94,7 +94,7 @@ TEST_F(LevelScreenshotTest, ADemoLevelAFewSecondsInShowsItsLinesAndNotesWhereThe
   const std::filesystem::path dir = std::filesystem::path(QV_BINARY_DIR) / "screenshots";
   std::filesystem::create_directories(dir);
   const auto saved = engine::SdlDraw::SaveTargetPng(sdl_, (dir / "level_test.png").string());
-  EXPECT_FALSE(saved.has_value()) << *saved;
+  EXPECT_TRUE(saved.ok()) << saved.error();
 
   const engine::Camera* camera = engine::Camera::main();
   ASSERT_NE(camera, nullptr);

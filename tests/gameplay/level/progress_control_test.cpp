@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/audio/addressable_audio_source.h"
+#include "core/save/save_management.h"
 #include "gameplay/judge/note_judge_control.h"
 #include "tests/gameplay/level_fixture.h"
 
@@ -171,6 +172,59 @@ TEST_F(ProgressControlTest, ASongThatFailsToLoadEndsTheRunThroughTheFailurePath)
   StepFrames(64);
   EXPECT_EQ(controller->levelOverCalls, 1);
   EXPECT_FALSE(clock->prepared);
+}
+
+TEST_F(ProgressControlTest, ASongTheDeviceCannotDecodeEndsTheRunThroughTheFailurePath) {
+  ServeSong(8);
+  engine::testing::FakeAudioDevice::CueSheetScript undecodable;
+  undecodable.fail = true;
+  rig.device()->ScriptCueSheet(LevelRig::kSongKey, undecodable);
+  InLevel::Line line;
+  line.linePoints = {Point(0, 0, 0), Point(4, 0, 4)};
+  line.notes = {MakeNote(Note::kTap, 2.0f, 2.0f)};
+  LevelInformation& info = BuildLevel(MakeChart({line}));
+  ASSERT_TRUE(StepUntil([&] { return info.levelOver; }, 64));
+  EXPECT_TRUE(info.songFailed);
+  EXPECT_EQ(controller->levelOverCalls, 1);
+  EXPECT_TRUE(world.log().ContainsSubstring("cannot be played; the level ends"));
+  EXPECT_FALSE(info.progressControl->prepared);
+}
+
+// The song clock runs on past the clip in silence, so notes after the clip's end fall due as misses
+// and the run ends.
+TEST_F(ProgressControlTest, NotesPastTheClipsEndAreMissedAndTheRunEnds) {
+  LevelInformation& info =
+      Play(2, {MakeNote(Note::kTap, 6.0f, 6.0f), MakeNote(Note::kHold, 7.0f, 7.0f, {9.0f, 0.0f, 9.0f})});
+  ASSERT_TRUE(StepUntil([&] { return info.levelOver; }, 64 * 20));
+  EXPECT_EQ(controller->levelOverCalls, 1);
+  ASSERT_GE(controller->judgements.size(), 2u);
+  for (const auto& [type, deltaTime] : controller->judgements) EXPECT_EQ(type, JudgeType::Miss);
+  // The level clock went past the last note on the song clock, not on a clock of its own.
+  EXPECT_GT(info.nowSyncedTime, 3.5f);
+  EXPECT_NEAR(info.nowSyncedTime, info.nowRealTime, 0.05f);
+}
+
+TEST_F(ProgressControlTest, TheEndFadeStartsFromTheMusicVolume) {
+  SaveManagement::Current().SaveFloat(ProgressControl::kMusicVolumeKey, 0.8f);
+  LevelInformation& info = Play(2);
+  ASSERT_TRUE(StepUntil([&] { return info.levelOver; }));
+  EXPECT_FLOAT_EQ(song->Volume(), 0.8f * (2.5f - 1.0f / 64) * 0.5f / 2.5f);
+  StepFrames(63);
+  EXPECT_FLOAT_EQ(song->Volume(), 0.24f);
+  StepFrames(32);
+  EXPECT_FLOAT_EQ(song->Volume(), 0.16f);
+  Step();
+  EXPECT_EQ(song->Volume(), 0.0f);
+}
+
+TEST_F(ProgressControlTest, MutedMusicStaysSilentThroughTheEndFade) {
+  SaveManagement::Current().SaveFloat(ProgressControl::kMusicVolumeKey, 0.0f);
+  LevelInformation& info = Play(2);
+  for (int i = 0; i < 64 * 10 && clock->leaveTime() < 1.6f; ++i) {
+    Step();
+    ASSERT_EQ(song->Volume(), 0.0f) << "frame " << i << (info.levelOver ? ", after the end" : "");
+  }
+  EXPECT_TRUE(info.levelOver);
 }
 
 }  // namespace

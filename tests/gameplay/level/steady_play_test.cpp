@@ -3,22 +3,12 @@
 // head-up display's combo) take no memory from the heap.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "core/catalogue/chart_info.h"
-#include "core/catalogue/level.h"
-#include "core/catalogue/level_difference.h"
-#include "core/save/mods_control.h"
-#include "engine/core/templates.h"
-#include "gameplay/judge/in_level_settings.h"
 #include "gameplay/modes/normal_mode_in_level_controller.h"
-#include "gameplay/modes/normal_mode_template.h"
-#include "tests/engine/audio/sound_bytes.h"
 #include "tests/engine/core/heap_allocation_count.h"
 #include "tests/gameplay/level_fixture.h"
+#include "tests/gameplay/support/level_rig.h"
 
 namespace qylvane::testing {
 namespace {
@@ -50,50 +40,25 @@ InLevel::Chart BusyChart() {
   return MakeChart(std::move(lines));
 }
 
-class SteadyPlay : public LevelFixture {
- protected:
-  // The level played by the normal-mode controller with auto play, its song and hit sounds served.
-  LevelInformation& Play() {
-    ServeSong(30.0);
-    for (const char* sound : {LevelScene::kTapSound, LevelScene::kDragSound}) {
-      provider->Add(sound, std::make_shared<engine::CueSheetData>(engine::CueSheetData{
-                               sound, testaudio::Tone(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 441)}));
-    }
-    ModsControl::SetAutoPlay(true);
-    NormalModeTemplate::Register();
-    engine::GameObject* object = engine::Instantiate(NormalModeTemplate::kKey);
-    EXPECT_NE(object, nullptr);
-    normal = object->GetComponent<NormalModeInLevelController>();
-    auto chartInfo = std::make_shared<ChartInfo>();
-    chartInfo->id = "busy";
-    chartInfo->level = "IN";
-    auto level = std::make_shared<Level>();
-    level->id = "busy";
-    level->chartInfos.push_back(std::make_shared<LevelDifference>(chartInfo, std::map<std::string, engine::Color>{}));
-    normal->SetInsideLevelParams(
-        InsideLevelParams("steady", level, 0, BusyChart(), InLevelSettings::JudgeDataFor("IN"), "song"));
-    root = &LevelScene::Build();
-    Step();
-    return *root->GetComponent<LevelInformation>();
-  }
-
-  NormalModeInLevelController* normal = nullptr;
-};
-
-TEST_F(SteadyPlay, FramesOfARunningLevelAllocateNothing) {
+TEST(SteadyPlay, FramesOfARunningLevelAllocateNothing) {
   if (!HeapAllocationCount::Available()) GTEST_SKIP() << "no malloc hooks in this build";
-  LevelInformation& info = Play();
+  LevelRig rig(1.0 / 64);
+  rig.ServeSong(30.0);
+  rig.ServeHitSounds();
+  NormalModeInLevelController* normal = rig.AddAutoPlayingNormalMode(BusyChart());
+  ASSERT_NE(normal, nullptr);
+  LevelInformation* info = rig.Build();
+  ASSERT_NE(info, nullptr);
   // Four seconds into the song: the pools, the routines' memory and the sound players are warm.
-  for (int frame = 0; frame < 2000 && info.nowSyncedTime < 4.0f; ++frame) Step();
-  ASSERT_GE(info.nowSyncedTime, 4.0f);
+  for (int frame = 0; frame < 2000 && info->nowSyncedTime < 4.0f; ++frame) rig.Step();
+  ASSERT_GE(info->nowSyncedTime, 4.0f);
   const size_t judgedBefore = normal->receivedJudgements().size();
 
   HeapAllocationCount count;
-  for (int frame = 0; frame < 4 * 64; ++frame) Step();
+  for (int frame = 0; frame < 4 * 64; ++frame) rig.Step();
   EXPECT_EQ(count.allocations(), 0u);
   EXPECT_GT(normal->receivedJudgements().size(), judgedBefore + 20) << "the measured frames judged notes";
-  EXPECT_GT(normal->state().nowCombo, 20);
-  EXPECT_FALSE(info.levelOver);
+  EXPECT_FALSE(info->levelOver);
 }
 
 }  // namespace

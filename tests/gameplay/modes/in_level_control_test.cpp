@@ -13,11 +13,11 @@
 #include "engine/testing/test_world.h"
 #include "gameplay/modes/in_level_controller.h"
 #include "gameplay/judge/in_level_settings.h"
+#include "gameplay/level/level_information.h"
+#include "tests/gameplay/support/judge_type_name.h"
 
 namespace qylvane {
 namespace {
-
-using JudgeType = InLevelController::JudgeType;
 
 // A mode controller that writes down what reaches it.
 class RecordingController : public InLevelController {
@@ -26,7 +26,7 @@ class RecordingController : public InLevelController {
   std::string tag;
 
   void GetJudge(JudgeType judgeType, float deltaTime) override {
-    Note("judge " + std::to_string(static_cast<int>(judgeType)) + " " + std::to_string(deltaTime));
+    Note(std::string("judge ") + JudgeTypeName(judgeType) + " " + std::to_string(deltaTime));
   }
   void LevelOver() override { Note("over"); }
   void SetUiColor(engine::Color color) override { Note("color " + std::to_string(color.r)); }
@@ -86,12 +86,12 @@ TEST_F(InLevelControlTest, ACreatedControllerOwnsTheDelegatesAndIsKeptAcrossScen
   EXPECT_EQ(a.gameObject().sceneHandle(), engine::Scene::kKeptHandle);
 
   EXPECT_EQ(control->LevelStart(nullptr).speed, 7.5f);
-  control->GetJudge(4, 0.25f);
-  control->GetJudge(-1, -1.0f);
+  control->GetJudge(JudgeType::QylTimeMaxPerfect, 0.25f);
+  control->GetJudge(JudgeType::Bad, -1.0f);
   control->SetUiColor({0.5f, 0, 0, 1});
   control->LevelOver();
   EXPECT_EQ(control->ControllerOver().gameplayId, "a");
-  EXPECT_EQ(calls, (std::vector<std::string>{"a: params", "a: judge 4 0.250000", "a: judge -1 -1.000000",
+  EXPECT_EQ(calls, (std::vector<std::string>{"a: params", "a: judge QylTimeMaxPerfect 0.250000", "a: judge Bad -1.000000",
                                              "a: color 0.500000", "a: over", "a: result"}));
 }
 
@@ -120,7 +120,7 @@ TEST_F(InLevelControlTest, ADelegateKeptByACallerNeverReachesADestroyedControlle
   InLevelControl::GetJudgeDelegate judge = control->GetJudge;
   InLevelControl::ControllerOverDelegate over = control->ControllerOver;
   engine::Destroy(&a.gameObject());
-  judge(1, 0.0f);
+  judge(JudgeType::Perfect, 0.0f);
   EXPECT_EQ(over().gameplayId, "");
   EXPECT_TRUE(calls.empty());
 }

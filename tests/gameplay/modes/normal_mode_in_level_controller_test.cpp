@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,7 +20,6 @@
 namespace qylvane {
 namespace {
 
-using JudgeType = InLevelController::JudgeType;
 using Controller = NormalModeInLevelController;
 
 // A controller handed a level of one difficulty of `difficultyClass`, with the level context as the
@@ -54,6 +52,7 @@ class NormalModeFixture : public ::testing::Test {
   }
 
   const Controller::State& state() const { return controller->state(); }
+  const NormalModeScore& score() const { return controller->score(); }
 
   engine::testing::TestWorld world;
   engine::GameObject& appRoot = world.Create("AppRoot");
@@ -64,38 +63,6 @@ class NormalModeFixture : public ::testing::Test {
   bool withJudge = false;
 };
 
-TEST(NormalModeRules, TheFullComboMaximumFollowsTheStepRule) {
-  const std::pair<int, int> table[] = {{0, 0},  {1, 1},   {5, 5},   {6, 7},   {7, 9},  {8, 11},
-                                       {9, 14}, {10, 17}, {11, 20}, {12, 24}, {100, 376}};
-  for (auto [n, expected] : table) EXPECT_EQ(Controller::MaxComboScore(n), expected) << n;
-  // The closed form agrees with adding the steps one unit at a time.
-  int combo = 0;
-  for (int n = 1; n <= 300; ++n) {
-    combo += Controller::ComboStep(combo);
-    ASSERT_EQ(Controller::MaxComboScore(n), combo) << n;
-  }
-}
-
-TEST(NormalModeRules, OnlyTimingsStrictlyInsideNinetyFiveMillisecondsAreBinned) {
-  const std::pair<float, int> table[] = {
-      {-0.0951f, -1}, {-0.095f, -1}, {0.095f, -1}, {-2.0f, -1}, {1.0f, -1}, {-1.0f, -1},
-      {0.0f, 9},      {-0.0949f, 0}, {0.004f, 9},  {0.006f, 10},
-      // Just below 0.095 the single-precision quotient reaches 19; it belongs in the last bin.
-      {std::nextafter(0.095f, 0.0f), 18}, {0.0949f, 18},
-  };
-  for (auto [d, bin] : table) EXPECT_EQ(Controller::HistogramIndex(d), bin) << d;
-}
-
-TEST(NormalModeRules, EachStarThresholdAddsOneStar) {
-  EXPECT_EQ(Controller::StarCount(0.0f), 0);
-  for (int i = 0; i < Controller::kStarCount; ++i) {
-    float threshold = Controller::kStarThresholds[i];
-    EXPECT_EQ(Controller::StarCount(threshold), i + 1) << threshold;
-    EXPECT_EQ(Controller::StarCount(std::nextafter(threshold, 0.0f)), i) << threshold;
-  }
-  EXPECT_EQ(Controller::StarCount(1.2f), 7);
-}
-
 TEST_F(NormalModeFixture, TheAutoPlayAndNoBadModsReachTheLevelsJudge) {
   ModsControl::SetAutoPlay(true);
   ModsControl::SetNoBad(true);
@@ -105,107 +72,79 @@ TEST_F(NormalModeFixture, TheAutoPlayAndNoBadModsReachTheLevelsJudge) {
   EXPECT_FALSE(info->noteJudgeControl->InstantiateBadHit());
 }
 
-TEST_F(NormalModeFixture, AFullComboOfTwelveScoresItsMaximum) {
-  Start(12, 0);
-  Judge(JudgeType::Perfect, 12);
-  EXPECT_EQ(state().comboScore, 24);
-  EXPECT_EQ(state().maxComboScore, 24);
-  EXPECT_FLOAT_EQ(state().nowPercent, 1.0f);
-  EXPECT_EQ(state().dotNum, 5);
-}
-
-TEST_F(NormalModeFixture, APerfectChallengeTimeRunRatesOnePointTwoWithSevenStars) {
+TEST_F(NormalModeFixture, TheResultCarriesTheCountsOfTheJudgementsReceived) {
   Start(100, 20);
   Judge(JudgeType::Perfect, 80);
   Judge(JudgeType::QylTimeMaxPerfect, 10);
   Judge(JudgeType::QylTimeEarlyPerfect, 5);
   Judge(JudgeType::QylTimeLatePerfect, 5);
-  EXPECT_NEAR(state().nowPercent, 1.2f, 1e-5);
-  EXPECT_EQ(state().dotNum, 7);
-  EXPECT_FLOAT_EQ(state().life, 1.0f);
+  EXPECT_NEAR(score().nowPercent(), 1.2f, 1e-5);
+  EXPECT_EQ(score().dotNum(), 7);
   InsideLevelResult result = controller->ControllerOver();
   EXPECT_EQ(result.miss, 0);
   EXPECT_EQ(result.perfect, 90);
   EXPECT_EQ(result.maxPerfect, 10);
   EXPECT_EQ(result.early, 5);
   EXPECT_EQ(result.late, 5);
+  EXPECT_EQ(result.allComboNum, 100);
+  EXPECT_EQ(result.challengeTimeComboNum, 20);
+  EXPECT_EQ(result.maxComboScore, 4 * 100 - 24);
+  EXPECT_EQ(result.comboScore, 4 * 100 - 24);
   EXPECT_EQ(result.maxCombo, 4 * 100 - 24);
   EXPECT_EQ(result.judgeCount[9], 100);
+  EXPECT_FLOAT_EQ(result.life, 1.0f);
+  EXPECT_FALSE(result.crashed);
+  EXPECT_EQ(result.completeRateScale, 1.0f);
   EXPECT_EQ(result.gameplayId, "play-1");
   EXPECT_EQ(result.chartInfo, level->chartInfos[0]);
 }
 
-TEST_F(NormalModeFixture, UnderNoBadTheSameRunRatesNinetySixPercentWithFourStars) {
+TEST_F(NormalModeFixture, TheNoBadModReachesTheScore) {
   ModsControl::SetNoBad(true);
   Start(100, 20);
   Judge(JudgeType::Bad);
   Judge(JudgeType::Perfect, 80);
   Judge(JudgeType::QylTimeMaxPerfect, 20);
-  EXPECT_NEAR(state().nowPercent, 0.96f, 1e-5);
-  EXPECT_EQ(state().dotNum, 4);
-  EXPECT_EQ(state().bad, 0) << "bad touches are ignored under no bad";
-  EXPECT_FLOAT_EQ(controller->ControllerOver().completeRateScale, 0.8f);
+  EXPECT_NEAR(score().nowPercent(), 0.96f, 1e-5);
+  InsideLevelResult result = controller->ControllerOver();
+  EXPECT_EQ(result.bad, 0) << "bad touches are ignored under no bad";
+  EXPECT_FLOAT_EQ(result.completeRateScale, 0.8f);
 }
 
 TEST_F(NormalModeFixture, OnHardTheThirtiethMissCrashesTheRun) {
   Start(100, 0, "HD");
   Judge(JudgeType::Miss, 29);
-  EXPECT_FALSE(state().crashed);
-  EXPECT_GT(state().life, 0.0f);
   EXPECT_FALSE(info->levelOver);
+  EXPECT_FALSE(info->crashed);
   Judge(JudgeType::Miss);
-  EXPECT_TRUE(state().crashed);
-  EXPECT_EQ(state().life, 0.0f);
-  EXPECT_TRUE(info->levelOver);
+  EXPECT_TRUE(score().crashed());
+  EXPECT_TRUE(info->levelOver) << "a crash ends the level at once";
   EXPECT_TRUE(info->crashed);
 }
 
-TEST_F(NormalModeFixture, DamageFollowsTheDifficultyClass) {
-  const std::pair<const char*, float> table[] = {{"EZ", 0.067f}, {"HD", 0.034f}, {"IN", 0.06f}, {"ez", 0.06f}};
-  for (auto [name, damage] : table) EXPECT_FLOAT_EQ(Controller::DamageFor(name), damage) << name;
-}
-
-TEST_F(NormalModeFixture, UnderNoFailACrashLeavesTheRunGoingAndCountsOnlyMisses) {
+TEST_F(NormalModeFixture, UnderNoFailACrashLeavesTheRunGoing) {
   ModsControl::SetNoFail(true);
   Start(100, 0, "EZ");
   Judge(JudgeType::Perfect, 3);
   Judge(JudgeType::Miss, 15);
-  ASSERT_TRUE(state().crashed);
-  EXPECT_EQ(state().life, 0.0f);
+  ASSERT_TRUE(score().crashed());
   EXPECT_FALSE(info->levelOver);
   EXPECT_FALSE(info->crashed);
-  const Controller::State before = state();
   Judge(JudgeType::Perfect, 4);
-  Judge(JudgeType::QylTimeMaxPerfect);
-  EXPECT_EQ(state().miss, before.miss + 5);
-  EXPECT_EQ(state().comboScore, before.comboScore);
-  EXPECT_EQ(state().perfect, before.perfect);
-  EXPECT_EQ(state().maxPerfect, 0);
-  EXPECT_EQ(state().nowPercent, before.nowPercent);
-  EXPECT_EQ(state().life, 0.0f);
-}
-
-TEST_F(NormalModeFixture, TheBorderBarShowsTheBestReachableRateAgainstItsTarget) {
-  ModsControl::SetBorderHealthBar(1);
-  Start(30, 10);
-  // Max 96. After a first miss 29 units are open: 11 climb the combo to 20, 18 more gain 4 each, so
-  // (20 + 72) / 96 + 0.2 is reachable.
-  Judge(JudgeType::Miss);
-  const float expected = (92.0f / 96.0f + 0.2f - 0.99999f) / (1.2f - 0.99999f);
-  EXPECT_NEAR(state().life, expected, 1e-4);
-  // A hit keeps the same best reachable rate.
-  Judge(JudgeType::Perfect);
-  EXPECT_NEAR(state().life, expected, 1e-4);
-  EXPECT_FALSE(state().crashed);
+  InsideLevelResult result = controller->ControllerOver();
+  EXPECT_TRUE(result.crashed);
+  EXPECT_EQ(result.life, 0.0f);
+  EXPECT_EQ(result.perfect, 3) << "after the crash hits count only as misses";
+  EXPECT_EQ(score().tally().miss, 19);
 }
 
 TEST_F(NormalModeFixture, TheHighestBorderEndsTheRunAtTheFirstMiss) {
   ModsControl::SetBorderHealthBar(3);
   Start(30, 10);
   Judge(JudgeType::Perfect, 5);
-  EXPECT_FLOAT_EQ(state().life, 1.0f);
+  EXPECT_FLOAT_EQ(score().life(), 1.0f);
+  EXPECT_FALSE(info->levelOver);
   Judge(JudgeType::Miss);
-  EXPECT_TRUE(state().crashed);
   EXPECT_TRUE(info->levelOver);
 }
 
@@ -214,9 +153,8 @@ TEST_F(NormalModeFixture, AJudgementBeforeTheFirstUpdateStillRatesAgainstTheCopi
   ASSERT_FALSE(state().instantiateReady);
   Judge(JudgeType::Perfect);
   EXPECT_TRUE(state().instantiateReady);
-  EXPECT_EQ(state().maxComboScore, 17);
-  EXPECT_TRUE(std::isfinite(state().nowPercent));
-  EXPECT_FLOAT_EQ(state().nowPercent, 1.0f / 17.0f);
+  EXPECT_EQ(score().maxComboScore(), 17);
+  EXPECT_FLOAT_EQ(score().nowPercent(), 1.0f / 17.0f);
 }
 
 TEST_F(NormalModeFixture, SkipEndsTheLevelOnceAndReturnsToTheLevelSelection) {

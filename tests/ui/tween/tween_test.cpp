@@ -462,7 +462,7 @@ TEST(TweenTargets, UiKindsDriveTheirPropertyHalfwayAndToTheEnd) {
     EXPECT_EQ(c.read(), 0.5f) << static_cast<int>(c.type);
     w.world.StepFrames(2);
     EXPECT_EQ(c.read(), 1) << static_cast<int>(c.type);
-    if (c.type == Type::Fade) EXPECT_EQ(image.color().g, 0) << "a fade keeps the start colour";
+    EXPECT_EQ(image.color().g, c.type == Type::Color ? 1 : 0) << "only a colour tween changes the colour";
     engine::Destroy(&tween);
   }
   // A plain transform is not a rect transform.

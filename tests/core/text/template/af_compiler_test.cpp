@@ -197,14 +197,14 @@ TEST(AFCompiler, AnEmptyNameListMatchesNoName) {
 
 using MissingArguments = WithLog;
 
-TEST_F(MissingArguments, ATooShortArrayGivesNoTextAndALogLine) {
+TEST_F(MissingArguments, ATooShortArrayGivesNoTextAndLeavesTheLogToTheCaller) {
   AFCompileResult hi = Compile("{s?Hi {s}!;Hi!}");
   EXPECT_EQ(hi.resultGetter(std::vector<TextValue>{"Ann"}), std::nullopt);
-  EXPECT_TRUE(sink->Contains(engine::LogLevel::Warning, "Text template reads argument 1 (s) but got 1 arguments"));
 
   AFCompileResult insertion = Compile("{n} item");
   EXPECT_EQ(insertion.resultGetter({}), std::nullopt);
-  EXPECT_EQ(sink->Count(engine::LogLevel::Warning), 2u);
+  // The caller knows the key and logs once for it; a getter asked every frame must not flood the log.
+  EXPECT_EQ(sink->Count(engine::LogLevel::Warning), 0u);
 }
 
 TEST_F(MissingArguments, OnlyThePositionsThatTheChosenPartsReadAreNeeded) {

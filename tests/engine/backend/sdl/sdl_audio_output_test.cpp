@@ -40,7 +40,8 @@ class SdlAudioOutputTest : public ::testing::Test {
 TEST_F(SdlAudioOutputTest, AGeneratedTonePlaysAndItsSyncedTimeFollowsTheFramesHandedOut) {
   engine::SdlAudioOutput output({48000, 512});
   ASSERT_TRUE(output.Open()) << "SDL_AUDIODRIVER=dummy should always open";
-  EXPECT_EQ(output.OutputLatencyMs(), 512 * 1000 / 48000);
+  // One and a half buffers.
+  EXPECT_EQ(output.OutputLatencyMs(), 768 * 1000 / 48000);
 
   // A quarter second at the output's rate, so that every time below is exact in frames.
   output.RegisterCueSheet({"tone", testaudio::Tone(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, 12000)});
@@ -96,6 +97,53 @@ TEST_F(SdlAudioOutputTest, AStartPositionAndPreDelayCountFromTheStartAndAStopEnd
   const std::int64_t stoppedAt = output.GetTime(playback);
   output.Update();
   EXPECT_EQ(output.GetTime(playback), stoppedAt);
+}
+
+TEST_F(SdlAudioOutputTest, APlaybackIsPlacedAtItsFrameDeviceTimeWhereverThatFallsBetweenBuffers) {
+  constexpr int kRate = 48000;
+  constexpr int kBuffer = 1024;
+  engine::SdlAudioOutput output({kRate, kBuffer});
+  ASSERT_TRUE(output.Open());
+  output.RegisterCueSheet({"tone", testaudio::Tone(SF_FORMAT_WAV | SF_FORMAT_PCM_16, kRate, 2, kRate)});
+  ASSERT_TRUE(PollUntil(output, [&] { return output.IsCueSheetLoaded("tone"); }));
+  // The device time runs on from the frames handed out, by at most a buffer, and never goes back.
+  double lastDeviceTime = 0;
+  auto check = [&] {
+    EXPECT_GE(output.FrameDeviceTime(), static_cast<double>(output.FramesHanded()));
+    EXPECT_LE(output.FrameDeviceTime(), static_cast<double>(output.FramesHanded() + kBuffer));
+    EXPECT_GE(output.FrameDeviceTime(), lastDeviceTime);
+    lastDeviceTime = output.FrameDeviceTime();
+  };
+  ASSERT_TRUE(PollUntil(output, [&] {
+    check();
+    return output.FramesHanded() > 0;
+  }));
+
+  auto start = [&] {
+    engine::PlayerId player = output.CreatePlayer(true);
+    output.SetCue(player, *output.FirstCue("tone"));
+    return output.Start(player);
+  };
+  const double firstAt = output.FrameDeviceTime();
+  engine::PlaybackId first = start();
+  // A later frame, less than a buffer on: both used to start with the same buffer.
+  ASSERT_TRUE(PollUntil(output, [&] {
+    check();
+    return output.FrameDeviceTime() - firstAt >= kBuffer / 2;
+  }));
+  const double secondAt = output.FrameDeviceTime();
+  engine::PlaybackId second = start();
+  ASSERT_TRUE(PollUntil(output, [&] {
+    check();
+    return output.GetTimeSyncedWithAudio(second) > 0;
+  }));
+  // Read in one Update, the two synchronised times differ by how far apart the two frames were (each
+  // is truncated to a millisecond, and this thread may lose the processor between an Update and a
+  // start: hence the bound).
+  const double apartMs = (secondAt - firstAt) * 1000.0 / kRate;
+  const auto heardApartMs =
+      static_cast<double>(output.GetTimeSyncedWithAudio(first) - output.GetTimeSyncedWithAudio(second));
+  EXPECT_NEAR(heardApartMs, apartMs, 2.0);
 }
 
 TEST_F(SdlAudioOutputTest, ASheetThatCannotBeDecodedFailsWithAnError) {

@@ -31,9 +31,9 @@ class CanvasDrawingTest : public ::testing::Test {
     ASSERT_TRUE(target_.ok()) << target_.error();
     renderer_ = target_.renderer();
     auto created = SdlTextMeasurer::Create();
-    if (auto* m = std::get_if<std::unique_ptr<SdlTextMeasurer>>(&created)) {
-      fonts_ = (*m)->fonts();
-      Runtime::Current().Get<TextMeasurerService>().Set(std::shared_ptr<TextMeasurer>(std::move(*m)));
+    if (created) {
+      fonts_ = (*created)->fonts();
+      Runtime::Current().Get<TextMeasurerService>().Set(std::shared_ptr<TextMeasurer>(std::move(created).value()));
     }
     draw_ = std::make_unique<SdlDraw>(renderer_, fonts_);
     renderer = std::make_unique<SdlCanvasRenderer>(*draw_);
@@ -133,8 +133,8 @@ TEST_F(CanvasDrawingTest, TheTestCanvasIsSavedAsAPicture) {
   const std::filesystem::path dir = std::filesystem::path(QV_BINARY_DIR) / "screenshots";
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "ui_test_canvas.png").string();
-  const auto error = SdlDraw::SaveTargetPng(sdl(), path);
-  ASSERT_FALSE(error) << *error;
+  const auto saved = SdlDraw::SaveTargetPng(sdl(), path);
+  ASSERT_TRUE(saved.ok()) << saved.error();
   EXPECT_GT(std::filesystem::file_size(path), 0u);
 }
 

@@ -103,6 +103,28 @@ TEST_F(SdlDrawTest, ASpriteShowsTopRowFirstTintedAndItsTextureIsCached) {
   EXPECT_EQ(draw_->cachedTextureCount(), 0u);
 }
 
+TEST_F(SdlDrawTest, ASpriteWhosePixelsChangeIsUploadedAgainWhenItsVersionMoves) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->width = 1;
+  sprite->height = 1;
+  sprite->pixels = {255, 0, 0, 255};
+  draw_->DrawQuad(camera_, Rect{-32, -32, 64, 64}, sprite, Color::White());
+  EXPECT_TRUE(Near(Pixel(32, 32), 255, 0, 0));
+
+  // The same size (a video's next frame) and a new size (a clip of another size) both show.
+  sprite->pixels = {0, 0, 255, 255};
+  ++sprite->version;
+  draw_->DrawQuad(camera_, Rect{-32, -32, 64, 64}, sprite, Color::White());
+  EXPECT_TRUE(Near(Pixel(32, 32), 0, 0, 255));
+  sprite->width = 2;
+  sprite->pixels = {0, 255, 0, 255, 255, 255, 255, 255};
+  ++sprite->version;
+  draw_->DrawQuad(camera_, Rect{-32, -32, 64, 64}, sprite, Color::White());
+  EXPECT_TRUE(Near(Pixel(16, 32), 0, 255, 0));
+  EXPECT_TRUE(Near(Pixel(48, 32), 255, 255, 255));
+  EXPECT_EQ(draw_->cachedTextureCount(), 1u);
+}
+
 TEST_F(SdlDrawTest, ASpriteWhosePixelsDoNotMatchItsSizeIsNotDrawn) {
   auto sprite = std::make_shared<Sprite>();
   sprite->width = 4;
@@ -116,12 +138,13 @@ TEST_F(SdlDrawTest, ASpriteWhosePixelsDoNotMatchItsSizeIsNotDrawn) {
 TEST_F(SdlDrawTest, TheTargetSavedAsPngDecodesToTheSamePixels) {
   draw_->DrawQuad(camera_, Rect{-32, -32, 32, 64}, nullptr, {0, 1, 0, 1});
   const std::filesystem::path path = std::filesystem::path(QV_BINARY_DIR) / "sdl_draw_test_shot.png";
-  ASSERT_EQ(SdlDraw::SaveTargetPng(renderer_, path.string()), std::nullopt);
+  const auto saved = SdlDraw::SaveTargetPng(renderer_, path.string());
+  ASSERT_TRUE(saved.ok()) << saved.error();
   std::ifstream file(path, std::ios::binary);
   const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), {}};
   auto decoded = DecodePngWithSdl("shot", bytes);
-  ASSERT_TRUE(std::holds_alternative<Sprite>(decoded)) << std::get<std::string>(decoded);
-  const Sprite& shot = std::get<Sprite>(decoded);
+  ASSERT_TRUE(decoded.ok()) << decoded.error();
+  const Sprite& shot = *decoded;
   ASSERT_EQ(shot.width, kSize);
   ASSERT_EQ(shot.height, kSize);
   const auto at = [&](int x, int y) { return &shot.pixels[(static_cast<size_t>(y) * kSize + x) * 4]; };
@@ -133,8 +156,8 @@ TEST_F(SdlDrawTest, TheTargetSavedAsPngDecodesToTheSamePixels) {
 
 TEST_F(SdlDrawTest, TextIsDrawnInsideItsLayoutBox) {
   auto created = SdlTextMeasurer::Create();
-  if (auto* error = std::get_if<std::string>(&created)) GTEST_SKIP() << *error;
-  auto measurer = std::get<std::unique_ptr<SdlTextMeasurer>>(std::move(created));
+  if (!created) GTEST_SKIP() << created.error();
+  auto measurer = std::move(created).value();
   SdlDraw draw(renderer_, measurer->fonts());
   const std::vector<RichTextRun> runs = RichText::Parse("<color=yellow>HI</color>", 20.0f, Color::White());
   const TextLayout layout = measurer->Layout(runs);

@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <string>
-#include <variant>
 
 namespace engine {
 namespace {
@@ -13,8 +12,8 @@ class SdlTextMeasurerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto created = SdlTextMeasurer::Create();
-    if (auto* error = std::get_if<std::string>(&created)) GTEST_SKIP() << *error;
-    measurer_ = std::get<std::unique_ptr<SdlTextMeasurer>>(std::move(created));
+    if (!created) GTEST_SKIP() << created.error();
+    measurer_ = std::move(created).value();
   }
   std::unique_ptr<SdlTextMeasurer> measurer_;
 };
@@ -56,8 +55,8 @@ TEST_F(SdlTextMeasurerTest, BrokenUtf8AndOddSizesAreMeasuredWithoutFailing) {
 
 TEST(SdlTextMeasurer, NoUsableFontIsAClearError) {
   auto created = SdlTextMeasurer::Create({{"/nonexistent/a.ttf", "/nonexistent/b.ttf"}, {}});
-  ASSERT_TRUE(std::holds_alternative<std::string>(created));
-  const std::string& error = std::get<std::string>(created);
+  ASSERT_FALSE(created.ok());
+  const std::string& error = created.error();
   EXPECT_NE(error.find("/nonexistent/a.ttf"), std::string::npos) << error;
   EXPECT_NE(error.find("fonts-dejavu-core"), std::string::npos) << error;
 }

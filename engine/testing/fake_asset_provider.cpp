@@ -1,15 +1,15 @@
-#include "engine/assets/test_asset_provider.h"
+#include "engine/testing/fake_asset_provider.h"
 
 #include <algorithm>
 
-namespace engine {
+namespace engine::testing {
 
-TestAssetProvider::~TestAssetProvider() {
+FakeAssetProvider::~FakeAssetProvider() {
   // Loads still waiting for Step() never finish now; drop their callbacks so nothing they hold leaks.
   for (auto& pending : pending_) pending->operation->Abandon();
 }
 
-std::shared_ptr<AsyncOperation> TestAssetProvider::StartLoad(const std::string& key, std::type_index type) {
+std::shared_ptr<AsyncOperation> FakeAssetProvider::StartLoad(const std::string& key, std::type_index type) {
   auto operation = std::make_shared<AsyncOperation>(key);
   events_.push_back({Event::Kind::Load, key});
   operation->SetOnRelease([this, alive = AliveToken(), key] {
@@ -37,7 +37,7 @@ std::shared_ptr<AsyncOperation> TestAssetProvider::StartLoad(const std::string& 
   return operation;
 }
 
-void TestAssetProvider::Tick(std::shared_ptr<Pending> pending) {
+void FakeAssetProvider::Tick(std::shared_ptr<Pending> pending) {
   if (pending->elapsed >= pending->script.delay) {
     Finish(*pending);
     return;
@@ -48,7 +48,7 @@ void TestAssetProvider::Tick(std::shared_ptr<Pending> pending) {
   PostWork(pending->operation, [this, pending](AsyncOperation&) { Tick(pending); });
 }
 
-void TestAssetProvider::Step() {
+void FakeAssetProvider::Step() {
   for (auto& pending : pending_) {
     if (pending->script.unit != DelayUnit::Steps || pending->elapsed >= pending->script.delay) continue;
     ++pending->elapsed;
@@ -60,7 +60,7 @@ void TestAssetProvider::Step() {
   }
 }
 
-void TestAssetProvider::Finish(Pending& pending) {
+void FakeAssetProvider::Finish(Pending& pending) {
   // Leave the pending list first: the callbacks run by finishing may start new loads.
   auto operation = pending.operation;
   std::erase_if(pending_, [&](const std::shared_ptr<Pending>& p) { return p.get() == &pending; });
@@ -69,10 +69,10 @@ void TestAssetProvider::Finish(Pending& pending) {
                                                  : pending.script.error);
     return;
   }
-  FinishLoad(*operation, AssetLoadResult::Success(pending.script.asset), pending.type, pending.script.typeName);
+  FinishLoad(*operation, Result<AnyAsset>::Success(pending.script.asset), pending.type, pending.script.typeName);
 }
 
-void TestAssetProvider::DestroyAsset(const std::string& key) {
+void FakeAssetProvider::DestroyAsset(const std::string& key) {
   std::erase_if(loaded_, [](const std::weak_ptr<AsyncOperation>& weak) { return weak.expired(); });
   for (auto& weak : loaded_) {
     auto operation = weak.lock();
@@ -80,14 +80,14 @@ void TestAssetProvider::DestroyAsset(const std::string& key) {
   }
 }
 
-size_t TestAssetProvider::PendingLoads() const { return pending_.size(); }
+size_t FakeAssetProvider::PendingLoads() const { return pending_.size(); }
 
-int TestAssetProvider::Count(Event::Kind kind, const std::string& key) const {
+int FakeAssetProvider::Count(Event::Kind kind, const std::string& key) const {
   return static_cast<int>(
       std::count_if(events_.begin(), events_.end(), [&](const Event& e) { return e.kind == kind && e.key == key; }));
 }
 
-AsyncHandle<std::int64_t> TestAssetProvider::GetDownloadSize(const std::string& keyOrGroup) {
+AsyncHandle<std::int64_t> FakeAssetProvider::GetDownloadSize(const std::string& keyOrGroup) {
   events_.push_back({Event::Kind::DownloadSize, keyOrGroup});
   auto operation = std::make_shared<AsyncOperation>(keyOrGroup);
   std::int64_t bytes = 0;
@@ -102,7 +102,7 @@ AsyncHandle<std::int64_t> TestAssetProvider::GetDownloadSize(const std::string& 
   return AsyncHandle<std::int64_t>(operation);
 }
 
-AsyncHandle<bool> TestAssetProvider::ClearDependencyCache(const std::string& key) {
+AsyncHandle<bool> FakeAssetProvider::ClearDependencyCache(const std::string& key) {
   events_.push_back({Event::Kind::ClearCache, key});
   cacheClears_.push_back(key);
   auto operation = std::make_shared<AsyncOperation>(key);
@@ -110,4 +110,4 @@ AsyncHandle<bool> TestAssetProvider::ClearDependencyCache(const std::string& key
   return AsyncHandle<bool>(operation);
 }
 
-}  // namespace engine
+}  // namespace engine::testing

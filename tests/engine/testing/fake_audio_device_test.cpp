@@ -1,14 +1,11 @@
-#include "engine/audio/fake_audio_device.h"
+#include "engine/testing/fake_audio_device.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <vector>
 
 #include "engine/audio/audio_service.h"
 #include "engine/core/runtime.h"
-#include "engine/core/behaviour.h"
-#include "engine/testing/test_world.h"
 #include "tests/engine/audio/sound_bytes.h"
 
 namespace {
@@ -35,7 +32,7 @@ class FakeAudioDeviceTest : public ::testing::Test {
 
   engine::Runtime runtime_;
   std::shared_ptr<engine::CapturingLogSink> sink_ = std::make_shared<engine::CapturingLogSink>();
-  engine::FakeAudioDevice device_;
+  engine::testing::FakeAudioDevice device_;
 };
 
 TEST_F(FakeAudioDeviceTest, ASheetLoadsAfterItsScriptedDelayInALaterUpdate) {
@@ -57,34 +54,27 @@ TEST_F(FakeAudioDeviceTest, ASheetLoadsAfterItsScriptedDelayInALaterUpdate) {
   EXPECT_EQ(device_.GetCueSheetStatus("other"), CueSheetStatus::None);
 }
 
-TEST_F(FakeAudioDeviceTest, FailedLoadsReadFailedAndAreLogged) {
-  device_.ScriptCueSheet("scripted", {0, true, std::nullopt});
-  device_.RegisterCueSheet({"scripted", {1, 2, 3}});
-  device_.RegisterCueSheet({"garbage", {'x', 'y', 'z'}});
+TEST_F(FakeAudioDeviceTest, AScriptedFailureFailsAfterItsDelayWhateverTheBytes) {
+  const auto tone = testaudio::Tone(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 100);
+  device_.ScriptCueSheet("scripted", {0.5, true, std::nullopt});
+  device_.RegisterCueSheet({"scripted", tone});
+  device_.Update();
+  EXPECT_EQ(device_.GetCueSheetStatus("scripted"), CueSheetStatus::Loading);
+  device_.AdvanceClock(0.5);
   device_.Update();
   EXPECT_EQ(device_.GetCueSheetStatus("scripted"), CueSheetStatus::Failed);
-  EXPECT_EQ(device_.GetCueSheetStatus("garbage"), CueSheetStatus::Failed);
   EXPECT_FALSE(device_.FirstCue("scripted"));
   EXPECT_TRUE(sink_->Contains(engine::LogLevel::Error, "Audio: cue sheet \"scripted\" could not be loaded: scripted failure"));
-  EXPECT_TRUE(sink_->ContainsSubstring("Audio: cue sheet \"garbage\" could not be loaded: "));
 }
 
-TEST_F(FakeAudioDeviceTest, AnUnscriptedSheetTakesItsWaveformFromTheFilesHeader) {
-  device_.RegisterCueSheet({"tone", testaudio::Tone(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 11025)});
-  device_.Update();
-  EXPECT_EQ(device_.FirstWaveformInfo("tone"), (engine::WaveformInfo{11025, 22050}));
-}
-
-TEST_F(FakeAudioDeviceTest, RegistrationsAreCountedAndTheLastReleaseUnloads) {
+TEST_F(FakeAudioDeviceTest, RegistrationsAreCountedPerName) {
   device_.RegisterCueSheet({"tone", testaudio::Tone(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 100)});
   device_.RegisterCueSheet({"tone", {}});
-  device_.Update();
   EXPECT_EQ(device_.CueSheetRegistrations("tone"), 2);
   device_.ReleaseCueSheet("tone");
-  EXPECT_TRUE(device_.IsCueSheetLoaded("tone"));
+  EXPECT_EQ(device_.CueSheetRegistrations("tone"), 1);
   device_.ReleaseCueSheet("tone");
-  EXPECT_EQ(device_.GetCueSheetStatus("tone"), CueSheetStatus::None);
-  device_.ReleaseCueSheet("tone");  // one release too many does nothing
+  device_.ReleaseCueSheet("tone");
   EXPECT_EQ(device_.CueSheetRegistrations("tone"), 0);
 }
 
@@ -117,15 +107,6 @@ TEST_F(FakeAudioDeviceTest, APlaybackFollowsTheClockAfterItsPreDelayAndTheSynced
     EXPECT_EQ(device_.GetTime(playback), s.time);
     EXPECT_EQ(device_.GetTimeSyncedWithAudio(playback), s.synced);
   }
-}
-
-TEST_F(FakeAudioDeviceTest, APlayerWithoutTheSyncedTimerHasNoSyncedTime) {
-  engine::PlayerId player = LoadedPlayer(false);
-  engine::PlaybackId playback = device_.Start(player);
-  device_.AdvanceClock(1.0);
-  device_.Update();
-  EXPECT_EQ(device_.GetTime(playback), 1000);
-  EXPECT_EQ(device_.GetTimeSyncedWithAudio(playback), engine::AudioDevice::kNoSyncedTime);
 }
 
 TEST_F(FakeAudioDeviceTest, ParametersApplyToTheNextStartAndToRunningPlaybacksOnlyThroughUpdateAll) {
@@ -165,6 +146,19 @@ TEST_F(FakeAudioDeviceTest, StopAndStopPlaybackRemoveAtOnceAndFreezeTheTime) {
   EXPECT_EQ(device_.StartCount(), 2);
 }
 
+TEST_F(FakeAudioDeviceTest, InstalledInTheServiceItIsTheDeviceTheGamePlaysOn) {
+  auto& audio = runtime_.Get<engine::AudioService>();
+  engine::testing::FakeAudioDevice& fake = engine::testing::FakeAudioDevice::InstallIn(audio);
+  EXPECT_EQ(&audio.Device(), &fake);
+  fake.ScriptCueSheet("song", {1.0, false, engine::WaveformInfo{44100, 44100}});
+  audio.Device().RegisterCueSheet({"song", {}});
+  audio.Update();
+  EXPECT_EQ(audio.Device().GetCueSheetStatus("song"), CueSheetStatus::Loading);
+  fake.AdvanceClock(1.0);
+  audio.Update();
+  EXPECT_TRUE(audio.Device().IsCueSheetLoaded("song"));
+}
+
 TEST_F(FakeAudioDeviceTest, ADisposedPlayerIsForgottenWithItsPlaybacks) {
   engine::PlayerId player = LoadedPlayer(true);
   engine::PlaybackId playback = device_.Start(player);
@@ -173,79 +167,6 @@ TEST_F(FakeAudioDeviceTest, ADisposedPlayerIsForgottenWithItsPlaybacks) {
   EXPECT_EQ(device_.GetStatus(playback), PlaybackStatus::Removed);
   EXPECT_EQ(device_.GetTime(playback), 0);
   EXPECT_EQ(device_.Start(player), engine::PlaybackId::None);
-}
-
-TEST_F(FakeAudioDeviceTest, AStartWithoutALoadedCueIsRefusedAndReadsRemoved) {
-  engine::PlayerId noCue = device_.CreatePlayer(true);
-  EXPECT_EQ(device_.GetStatus(device_.Start(noCue)), PlaybackStatus::Removed);
-
-  engine::PlayerId released = LoadedPlayer(true);
-  device_.ReleaseCueSheet("song");
-  EXPECT_EQ(device_.GetStatus(device_.Start(released)), PlaybackStatus::Removed);
-  EXPECT_EQ(sink_->Count(engine::LogLevel::Warning), 2u);
-  EXPECT_TRUE(sink_->Contains("Audio: a playback was refused because its player has no loaded cue"));
-}
-
-TEST_F(FakeAudioDeviceTest, CategoriesStartOpenAndKeepTheirValuesInRange) {
-  EXPECT_EQ(device_.CategoryVolume("Songs"), 1.0f);
-  EXPECT_EQ(device_.CategoryLowpass("Songs"), 1.0f);
-  device_.SetCategoryLowpass("Songs", 0.5f);
-  device_.SetCategoryVolume("Songs", 0.25f);
-  EXPECT_EQ(device_.CategoryLowpass("Songs"), 0.5f);
-  EXPECT_EQ(device_.CategoryVolume("Songs"), 0.25f);
-  EXPECT_EQ(device_.CategoryVolume("SE"), 1.0f);
-  device_.SetCategoryLowpass("Songs", 3.0f);
-  device_.SetCategoryVolume("Songs", -1.0f);
-  EXPECT_EQ(device_.CategoryLowpass("Songs"), 1.0f);
-  EXPECT_EQ(device_.CategoryVolume("Songs"), 0.0f);
-}
-
-TEST(AudioService, GivesAFakeDeviceUntilAnotherIsInstalled) {
-  engine::Runtime runtime;
-  auto& audio = engine::Runtime::Current().Get<engine::AudioService>();
-  engine::FakeAudioDevice* fake = audio.Fake();
-  ASSERT_NE(fake, nullptr);
-  EXPECT_EQ(&audio.Device(), fake);
-
-  fake->RegisterCueSheet({"tone", testaudio::Tone(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 100)});
-  audio.Update();
-  EXPECT_TRUE(audio.Device().IsCueSheetLoaded("tone"));
-
-  audio.Install(std::make_unique<engine::FakeAudioDevice>());
-  EXPECT_NE(audio.Fake(), fake);
-  EXPECT_FALSE(audio.Device().IsCueSheetLoaded("tone"));
-}
-
-// Counts the device updates that a component's Update has seen, to show where in the frame they run.
-class UpdateCountingDevice : public engine::FakeAudioDevice {
- public:
-  void Update() override {
-    ++updates;
-    engine::FakeAudioDevice::Update();
-  }
-  int updates = 0;
-};
-
-class UpdateObserver : public engine::Behaviour {
- public:
-  explicit UpdateObserver(const UpdateCountingDevice* device) : device_(device) {}
-  std::vector<int> seen;
-
- protected:
-  void Update() override { seen.push_back(device_->updates); }
-
- private:
-  const UpdateCountingDevice* device_;
-};
-
-TEST(AudioService, TheFrameUpdatesTheDeviceOnceBeforeTheComponentsUpdate) {
-  engine::testing::TestWorld world;
-  auto device = std::make_unique<UpdateCountingDevice>();
-  UpdateCountingDevice* counting = device.get();
-  world.runtime().Get<engine::AudioService>().Install(std::move(device));
-  auto& observer = world.Create("observer").AddComponent<UpdateObserver>(counting);
-  world.StepFrames(3);
-  EXPECT_EQ(observer.seen, (std::vector<int>{1, 2, 3}));
 }
 
 }  // namespace

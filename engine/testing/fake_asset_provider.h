@@ -1,6 +1,7 @@
 // A provider for tests of code built on the asset system: each key is scripted (its object, a failure,
 // a delay in drains of the main-thread queue or in Step() calls, or a load that is complete at once),
-// and the provider keeps a log of loads, releases and cache clears to check against.
+// and the provider keeps a log of loads, releases and cache clears to check against. Code that only
+// needs objects served from memory, outside tests, uses MemoryAssetProvider.
 #pragma once
 
 #include <cstdint>
@@ -11,13 +12,13 @@
 
 #include "engine/assets/asset_provider.h"
 
-namespace engine {
+namespace engine::testing {
 
-// How one key loads in a `TestAssetProvider`.
-struct TestAssetScript {
+// How one key loads in a `FakeAssetProvider`.
+struct FakeAssetScript {
   enum class DelayUnit {
     Drains,  // one drain of the main-thread queue (one frame) each
-    Steps,   // one TestAssetProvider::Step() call each; the load then finishes at the next drain
+    Steps,   // one FakeAssetProvider::Step() call each; the load then finishes at the next drain
   };
 
   AnyAsset asset;
@@ -28,42 +29,42 @@ struct TestAssetScript {
   bool alreadyComplete = false;  // done when LoadAsset returns; callbacks still arrive through the queue
   std::string typeName = "test";
 
-  // Chained forms, for scripts written inline: TestAssetScript().Delayed(2).Failing("why").
-  TestAssetScript Delayed(int count, DelayUnit by = DelayUnit::Drains) const {
-    TestAssetScript script = *this;
+  // Chained forms, for scripts written inline: FakeAssetScript().Delayed(2).Failing("why").
+  FakeAssetScript Delayed(int count, DelayUnit by = DelayUnit::Drains) const {
+    FakeAssetScript script = *this;
     script.delay = count;
     script.unit = by;
     return script;
   }
-  TestAssetScript Failing(std::string why = {}) const {
-    TestAssetScript script = *this;
+  FakeAssetScript Failing(std::string why = {}) const {
+    FakeAssetScript script = *this;
     script.fails = true;
     script.error = std::move(why);
     return script;
   }
-  TestAssetScript CompleteAtOnce() const {
-    TestAssetScript script = *this;
+  FakeAssetScript CompleteAtOnce() const {
+    FakeAssetScript script = *this;
     script.alreadyComplete = true;
     return script;
   }
 };
 
-// One entry of a `TestAssetProvider`'s log.
-struct TestAssetEvent {
+// One entry of a `FakeAssetProvider`'s log.
+struct FakeAssetEvent {
   enum class Kind { Load, Release, ClearCache, DownloadSize };
   Kind kind;
   std::string key;
-  bool operator==(const TestAssetEvent&) const = default;
+  bool operator==(const FakeAssetEvent&) const = default;
 };
 
-class TestAssetProvider : public AssetProvider {
+class FakeAssetProvider : public AssetProvider {
  public:
-  using Script = TestAssetScript;
-  using DelayUnit = TestAssetScript::DelayUnit;
-  using Event = TestAssetEvent;
+  using Script = FakeAssetScript;
+  using DelayUnit = FakeAssetScript::DelayUnit;
+  using Event = FakeAssetEvent;
 
-  TestAssetProvider() = default;
-  ~TestAssetProvider() override;
+  FakeAssetProvider() = default;
+  ~FakeAssetProvider() override;
 
   template <class T>
   void Add(const std::string& key, std::shared_ptr<T> object, Script script = {}) {
@@ -121,4 +122,4 @@ class TestAssetProvider : public AssetProvider {
   std::vector<Event> events_;
 };
 
-}  // namespace engine
+}  // namespace engine::testing

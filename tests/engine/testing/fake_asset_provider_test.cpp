@@ -1,4 +1,4 @@
-#include "engine/assets/test_asset_provider.h"
+#include "engine/testing/fake_asset_provider.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@ namespace {
 
 using engine::AssetHandle;
 using engine::AsyncStatus;
-using engine::TestAssetProvider;
+using engine::testing::FakeAssetProvider;
 using engine::TextAsset;
-using Script = engine::TestAssetScript;
-using Event = engine::TestAssetEvent;
-using Kind = engine::TestAssetEvent::Kind;
+using Script = engine::testing::FakeAssetScript;
+using Event = engine::testing::FakeAssetEvent;
+using Kind = engine::testing::FakeAssetEvent::Kind;
 
-class TestAssetProviderTest : public ::testing::Test {
+class FakeAssetProviderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     runtime.log().SetStderr(false);
@@ -29,10 +29,10 @@ class TestAssetProviderTest : public ::testing::Test {
 
   engine::Runtime runtime;
   std::shared_ptr<engine::CapturingLogSink> log = std::make_shared<engine::CapturingLogSink>();
-  TestAssetProvider assets;
+  FakeAssetProvider assets;
 };
 
-TEST_F(TestAssetProviderTest, ALoadDelayedByDrainsFinishesAfterThatManyDrainsAndReportsProgress) {
+TEST_F(FakeAssetProviderTest, ALoadDelayedByDrainsFinishesAfterThatManyDrainsAndReportsProgress) {
   auto chart = Text("chart");
   assets.Add("chart", chart, Script().Delayed(2));
   int calls = 0;
@@ -57,8 +57,8 @@ TEST_F(TestAssetProviderTest, ALoadDelayedByDrainsFinishesAfterThatManyDrainsAnd
   EXPECT_EQ(assets.PendingLoads(), 0u);
 }
 
-TEST_F(TestAssetProviderTest, ALoadDelayedBySteppingWaitsForStepsAndThenForTheNextDrain) {
-  assets.Add("chart", Text("chart"), Script().Delayed(2, TestAssetProvider::DelayUnit::Steps));
+TEST_F(FakeAssetProviderTest, ALoadDelayedBySteppingWaitsForStepsAndThenForTheNextDrain) {
+  assets.Add("chart", Text("chart"), Script().Delayed(2, FakeAssetProvider::DelayUnit::Steps));
   auto handle = assets.LoadAsset<TextAsset>("chart");
   for (int i = 0; i < 5; ++i) Drain();
   EXPECT_FALSE(handle.IsDone());
@@ -71,7 +71,7 @@ TEST_F(TestAssetProviderTest, ALoadDelayedBySteppingWaitsForStepsAndThenForTheNe
   EXPECT_EQ(handle.Status(), AsyncStatus::Succeeded);
 }
 
-TEST_F(TestAssetProviderTest, ScriptedAndUnscriptedFailuresFailWithTheirText) {
+TEST_F(FakeAssetProviderTest, ScriptedAndUnscriptedFailuresFailWithTheirText) {
   assets.AddFailure("broken", Script().Failing("disk on fire"));
   auto broken = assets.LoadAsset<TextAsset>("broken");
   auto unknown = assets.LoadAsset<TextAsset>("unknown");
@@ -87,7 +87,7 @@ TEST_F(TestAssetProviderTest, ScriptedAndUnscriptedFailuresFailWithTheirText) {
   EXPECT_EQ(wrongType.Result(), nullptr);
 }
 
-TEST_F(TestAssetProviderTest, AnAlreadyCompleteLoadIsDoneAtOnceButItsCallbackStillWaitsForTheQueue) {
+TEST_F(FakeAssetProviderTest, AnAlreadyCompleteLoadIsDoneAtOnceButItsCallbackStillWaitsForTheQueue) {
   auto chart = Text("chart");
   assets.Add("chart", chart, Script().CompleteAtOnce());
   assets.AddFailure("broken", Script().CompleteAtOnce());
@@ -107,7 +107,7 @@ TEST_F(TestAssetProviderTest, AnAlreadyCompleteLoadIsDoneAtOnceButItsCallbackSti
   EXPECT_EQ(calls, 2);
 }
 
-TEST_F(TestAssetProviderTest, TheLogKeepsLoadsReleasesAndCacheClearsInOrder) {
+TEST_F(FakeAssetProviderTest, TheLogKeepsLoadsReleasesAndCacheClearsInOrder) {
   assets.Add("chart", Text("chart"));
   auto first = assets.LoadAsset<TextAsset>("chart");
   auto second = assets.LoadAsset<TextAsset>("chart");
@@ -130,7 +130,7 @@ TEST_F(TestAssetProviderTest, TheLogKeepsLoadsReleasesAndCacheClearsInOrder) {
                                                  {Kind::Release, "chart"}}));
 }
 
-TEST_F(TestAssetProviderTest, AHandleReleasedWhileLoadingLeavesANewerLoadOfTheSameKeyAlone) {
+TEST_F(FakeAssetProviderTest, AHandleReleasedWhileLoadingLeavesANewerLoadOfTheSameKeyAlone) {
   auto chart = Text("chart");
   assets.Add("chart", chart, Script().Delayed(1));
   bool oldCalled = false;
@@ -147,7 +147,7 @@ TEST_F(TestAssetProviderTest, AHandleReleasedWhileLoadingLeavesANewerLoadOfTheSa
   EXPECT_EQ(assets.LiveHandles("chart"), 1);
 }
 
-TEST_F(TestAssetProviderTest, ADestroyedAssetReadsNullFromEveryLiveHandle) {
+TEST_F(FakeAssetProviderTest, ADestroyedAssetReadsNullFromEveryLiveHandle) {
   assets.Add("disc", std::make_shared<engine::Sprite>());
   auto handle = assets.LoadAsset<engine::Sprite>("disc");
   Drain();
@@ -158,7 +158,7 @@ TEST_F(TestAssetProviderTest, ADestroyedAssetReadsNullFromEveryLiveHandle) {
   EXPECT_EQ(handle.Result(), nullptr);
 }
 
-TEST_F(TestAssetProviderTest, DownloadSizesAreScriptedPerNameAndDefaultToNothingDue) {
+TEST_F(FakeAssetProviderTest, DownloadSizesAreScriptedPerNameAndDefaultToNothingDue) {
   assets.SetDownloadSize("predownload", 524288);
   assets.FailDownloadSize("predownload_en");
   auto sized = assets.GetDownloadSize("predownload");
@@ -172,7 +172,7 @@ TEST_F(TestAssetProviderTest, DownloadSizesAreScriptedPerNameAndDefaultToNothing
   EXPECT_EQ(cached.Result(), 0);
 }
 
-TEST_F(TestAssetProviderTest, AThrowingCallbackIsLoggedAndTheNextCallbackStillRuns) {
+TEST_F(FakeAssetProviderTest, AThrowingCallbackIsLoggedAndTheNextCallbackStillRuns) {
   assets.Add("chart", Text("chart"));
   bool second = false;
   auto handle = assets.LoadAsset<TextAsset>("chart");
@@ -183,7 +183,7 @@ TEST_F(TestAssetProviderTest, AThrowingCallbackIsLoggedAndTheNextCallbackStillRu
   EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "Exception in completion callback of `chart`: boom"));
 }
 
-TEST_F(TestAssetProviderTest, TheInternalIdHookIsAppliedWhenInstalled) {
+TEST_F(FakeAssetProviderTest, TheInternalIdHookIsAppliedWhenInstalled) {
   EXPECT_EQ(assets.TransformInternalId("http://cdn/default/a"), "http://cdn/default/a");
   assets.SetInternalIdTransform([](const std::string& id) { return id + "?v=2"; });
   EXPECT_EQ(assets.TransformInternalId("http://cdn/default/a"), "http://cdn/default/a?v=2");
@@ -199,9 +199,9 @@ TEST(AssetHandleLifetime, CallbacksOfLoadsThatNeverFinishAreFreedWithTheRuntimeA
   std::weak_ptr<int> watched = token;
   {
     engine::Runtime runtime;
-    TestAssetProvider assets;
+    FakeAssetProvider assets;
     assets.Add("queued", std::make_shared<TextAsset>(), Script().Delayed(3));
-    assets.Add("stepped", std::make_shared<TextAsset>(), Script().Delayed(3, TestAssetProvider::DelayUnit::Steps));
+    assets.Add("stepped", std::make_shared<TextAsset>(), Script().Delayed(3, FakeAssetProvider::DelayUnit::Steps));
     for (const char* key : {"queued", "stepped"}) {
       auto handle = assets.LoadAsset<TextAsset>(key);
       handle.Completed([handle, token](const AssetHandle<TextAsset>&) { handle.Release(); });

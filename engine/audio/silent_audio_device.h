@@ -1,0 +1,114 @@
+// The audio device of a run without sound output: the headless play command, and every runtime until
+// an output is installed. Nothing is heard; a playback advances with the clock the device is given, as
+// if the output took its samples exactly in time. A sheet is read only for its header, so bytes that
+// are no sound file fail. Like every device, times are taken in Update() (and when a playback is
+// stopped), so the whole frame reads one time; PCM voices are taken at the clock's pace there too.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/audio/audio_categories.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_player_book.h"
+#include "engine/audio/cue_sheet_registry.h"
+#include "engine/audio/pcm_voice_mix.h"
+#include "engine/core/clock.h"
+#include "engine/core/result.h"
+
+namespace engine {
+
+class SilentAudioDevice : public AudioDevice {
+ public:
+  // What the device keeps beside a playback to know how far it has got.
+  struct Voice {
+    double startedAt = 0;      // the clock at Start, in seconds
+    std::int64_t lengthMs = 0;  // of the cue; 0 for a refused playback
+  };
+  using Playback = AudioPlayerBook<Voice>::Playback;
+
+  // `clock` paces every playback and outlives the device.
+  explicit SilentAudioDevice(const Clock& clock) : clock_(clock) {}
+
+  void Update() override;
+
+  void RegisterCueSheet(const CueSheetData& data) override;
+  void ReleaseCueSheet(std::string_view name) override;
+  CueSheetStatus GetCueSheetStatus(std::string_view name) const override { return sheets_.Status(name); }
+  std::optional<CueId> FirstCue(std::string_view sheet) const override { return sheets_.FirstCue(sheet); }
+  std::optional<WaveformInfo> FirstWaveformInfo(std::string_view sheet) const override {
+    return sheets_.FirstWaveformInfo(sheet);
+  }
+
+  PlayerId CreatePlayer(bool useSyncedTimer) override { return players_.CreatePlayer(useSyncedTimer); }
+  void DisposePlayer(PlayerId player) override;
+  void SetCue(PlayerId player, const CueId& cue) override { players_.SetCue(player, cue); }
+  void SetStartTime(PlayerId player, std::int64_t milliseconds) override { players_.SetStartTime(player, milliseconds); }
+  void SetPreDelayTime(PlayerId player, std::int64_t milliseconds) override {
+    players_.SetPreDelayTime(player, milliseconds);
+  }
+  void SetVolume(PlayerId player, float volume) override { players_.SetVolume(player, volume); }
+  void SetLoop(PlayerId player, bool loop) override { players_.SetLoop(player, loop); }
+  void SetCategory(PlayerId player, std::string_view category) override { players_.SetCategory(player, category); }
+  PlaybackId Start(PlayerId player) override;
+  void UpdateAll(PlayerId player) override;
+  void Stop(PlayerId player) override;
+
+  PlaybackStatus GetStatus(PlaybackId playback) const override { return players_.Status(playback); }
+  std::int64_t GetTime(PlaybackId playback) const override { return players_.Time(playback); }
+  std::int64_t GetTimeSyncedWithAudio(PlaybackId playback) const override { return players_.SyncedTime(playback); }
+  void StopPlayback(PlaybackId playback) override;
+
+  void SetCategoryVolume(std::string_view category, float volume) override { categories_.SetVolume(category, volume); }
+  float CategoryVolume(std::string_view category) const override { return categories_.Get(category).volume; }
+  void SetCategoryLowpass(std::string_view category, float amount) override {
+    categories_.SetLowpass(category, amount);
+  }
+  float CategoryLowpass(std::string_view category) const override { return categories_.Get(category).lowpass; }
+
+  // Nothing is buffered: the listener hears what is played.
+  int OutputLatencyMs() const override { return 0; }
+
+  // The rate of the PCM voices, which take their samples in Update() as the clock moves on.
+  static constexpr int kPcmRate = 48000;
+  std::shared_ptr<PcmVoice> OpenPcmVoice() override { return pcmVoices_.Open(); }
+
+ protected:
+  // How a newly registered sheet loads: seconds of the clock until it is due (read in the first
+  // Update() after), and its waveform, or the error it fails with.
+  struct SheetLoad {
+    double delay = 0;
+    Result<WaveformInfo> waveform = Error("not loaded");
+  };
+  // Due at the next Update(), with the waveform the bytes' header states.
+  virtual SheetLoad PlanLoad(const CueSheetData& data) const;
+
+  double Now() const { return clock_.Now(); }
+  // Takes the frames the clock has moved on by from every PCM voice; a test device may listen.
+  virtual void TakePcm(PcmVoiceMix& voices, std::int64_t frames) { voices.Take(frames); }
+  const AudioPlayerBook<Voice>& players() const { return players_; }
+  const CueSheetRegistry& sheets() const { return sheets_; }
+  const PcmVoiceMix& pcmVoices() const { return pcmVoices_; }
+
+ private:
+  struct PendingSheet {
+    double dueAt = 0;
+    SheetLoad load;
+  };
+
+  // The playback's times as they read at `at` on the clock.
+  void TakeTimes(Playback& playback, double at) const;
+
+  const Clock& clock_;
+  CueSheetRegistry sheets_;
+  std::map<std::string, PendingSheet, std::less<>> pending_;
+  AudioPlayerBook<Voice> players_;
+  AudioCategories categories_;
+  PcmVoiceMix pcmVoices_{kPcmRate};
+  double pcmStart_ = clock_.Now();
+  std::int64_t pcmFramesTaken_ = 0;
+};
+
+}  // namespace engine
