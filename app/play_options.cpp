@@ -9,8 +9,8 @@ namespace qylvane::app {
 
 const char* const kUsage =
     "usage: qylvane [--headless] [--frames N [--screenshot FILE.png]]\n"
-    "       qylvane play [--content DIR --level ID --difficulty CLASS | --chart FILE [--music FILE]\n"
-    "                    [--length SECONDS]] [--mods mirror,nofail,nobad,hide,auto,border=N] [--auto]\n"
+    "       qylvane play [--content DIR --level ID --difficulty CLASS | --chart FILE [--difficulty CLASS]\n"
+    "                    [--music FILE] [--length SECONDS]] [--mods mirror,nofail,nobad,hide,auto,border=N] [--auto]\n"
     "                    [--touches FILE] [--headless [--dt SECONDS]] [--frames N] [--report FILE]\n"
     "                    [--judgements FILE] [--screenshot FILE [--at SECONDS]]\n";
 
@@ -119,8 +119,8 @@ engine::Result<PlayOptions> ParseCommandLine(int argc, char** argv) {
     }
   }
   if (!play && !options.screenshot.empty() && options.frames < 1) return engine::Error("--screenshot needs --frames");
-  if (!options.chart.empty() && (!options.content.empty() || !options.level.empty() || !options.difficulty.empty())) {
-    return engine::Error("--chart plays outside any catalogue: give it without --content, --level and --difficulty");
+  if (!options.chart.empty() && (!options.content.empty() || !options.level.empty())) {
+    return engine::Error("--chart plays outside any catalogue: give it without --content and --level");
   }
   if (options.chart.empty() && !options.music.empty()) return engine::Error("--music needs --chart");
   if (options.autoPlay && !options.touches.empty()) return engine::Error("--touches and auto play exclude each other");

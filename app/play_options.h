@@ -16,6 +16,8 @@ struct PlayOptions {
   long frames = -1;
   std::string content;
   std::string level;
+  // A difficulty of the level; with --chart, the class whose judge windows and damage apply ("EZ", "HD",
+  // any other name as the hardest class).
   std::string difficulty;
   std::string chart;
   std::string music;

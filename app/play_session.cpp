@@ -134,6 +134,9 @@ class Session {
   engine::Result<Selection> SelectFromCatalogue();
   engine::Result<Selection> SelectChartFile();
   engine::Result<std::string> LoadText(engine::AssetProvider& provider, const std::string& key);
+  template <class T>
+  engine::Result<std::shared_ptr<T>> Load(engine::AssetProvider& provider, const std::string& key);
+  void AddBuiltInHitSounds(engine::MemoryAssetProvider& provider);
   LevelInformation* FindLevelInformation();
   void Collect();
 
@@ -258,14 +261,40 @@ LevelInformation* Session::FindLevelInformation() {
   return nullptr;
 }
 
-engine::Result<std::string> Session::LoadText(engine::AssetProvider& provider, const std::string& key) {
-  auto handle = provider.LoadAsset<engine::TextAsset>(key);
+template <class T>
+engine::Result<std::shared_ptr<T>> Session::Load(engine::AssetProvider& provider, const std::string& key) {
+  auto handle = provider.LoadAsset<T>(key);
   for (int i = 0; i < kLoadFrames && !handle.IsDone(); ++i) Step();
-  auto text = handle.Result();
+  std::shared_ptr<T> asset = handle.Result();
   std::string error = handle.Error();
   handle.Release();
-  if (!text) return engine::Error("cannot load '" + key + "'" + (error.empty() ? "" : ": " + error));
-  return text->bytes;
+  if (!asset) return engine::Error("cannot load '" + key + "'" + (error.empty() ? "" : ": " + error));
+  return asset;
+}
+
+engine::Result<std::string> Session::LoadText(engine::AssetProvider& provider, const std::string& key) {
+  auto text = Load<engine::TextAsset>(provider, key);
+  if (!text) return engine::Error(text.error());
+  return (*text)->bytes;
+}
+
+// A chart played outside any catalogue sounds its hits as a catalogue level does, with the demo
+// pack's hit sounds; without them the hits are silent and the run goes on.
+void Session::AddBuiltInHitSounds(engine::MemoryAssetProvider& provider) {
+  auto opened = engine::CatalogueProvider::Open(QV_DEMO_PACK);
+  if (!opened) {
+    engine::Log::Warning("Hit sounds are silent: " + opened.error());
+    return;
+  }
+  engine::CatalogueProvider& pack = **opened;
+  for (const char* key : {LevelScene::kTapSound, LevelScene::kDragSound}) {
+    auto sound = Load<engine::CueSheetData>(pack, key);
+    if (!sound) {
+      engine::Log::Warning("Hit sound is silent: " + sound.error());
+      continue;
+    }
+    provider.Add(key, *sound);
+  }
 }
 
 engine::Result<Selection> Session::SelectFromCatalogue() {
@@ -331,6 +360,7 @@ engine::Result<Selection> Session::SelectChartFile() {
   auto provider = std::make_shared<engine::MemoryAssetProvider>();
   const std::string key = sheet.name;
   provider->Add(key, std::make_shared<engine::CueSheetData>(std::move(sheet)));
+  AddBuiltInHitSounds(*provider);
   runtime_.Get<engine::AssetSystem>().SetProvider(provider);
   // A level of one difficulty named after the file, so that the result names what was played.
   const std::string stem = std::filesystem::path(options_.chart).stem().string();
@@ -450,6 +480,7 @@ int Session::Run() {
     if (loop.quitRequested() && options_.report.empty() && options_.judgements.empty()) return 0;
     return Fail("the run did not return from the level");
   }
+  if (options_.headless) std::printf("%s\n", ResultLine(*result_, completeRate_, stars_).c_str());
   if (!options_.report.empty()) {
     if (auto written = WriteTextFile(options_.report, ReportJson(*result_, completeRate_, stars_)); !written)
       return Fail(written.error());

@@ -1,5 +1,6 @@
 #include "app/run_report.h"
 
+#include <cstdio>
 #include <fstream>
 
 #include "engine/text/json_document.h"
@@ -54,6 +55,20 @@ std::string JudgementsJson(const std::vector<NormalModeInLevelController::Receiv
     doc.push_back(std::move(entry));
   }
   return engine::WriteJsonDocument(doc);
+}
+
+std::string ResultLine(const InsideLevelResult& result, float completeRate, int stars) {
+  std::string name = result.level ? result.level->id : std::string("level");
+  if (result.chartInfo && !result.chartInfo->chartInfo->level.empty()) name += " " + result.chartInfo->chartInfo->level;
+  char rate[32];
+  std::snprintf(rate, sizeof rate, "%.2f", static_cast<double>(completeRate) * 100.0);
+  std::string line = name + ": " + rate + " %, " + std::to_string(stars) + (stars == 1 ? " star" : " stars");
+  line += ", max perfect " + std::to_string(result.maxPerfect) + ", perfect " + std::to_string(result.perfect);
+  line += ", early " + std::to_string(result.early) + ", late " + std::to_string(result.late);
+  line += ", bad " + std::to_string(result.bad) + ", miss " + std::to_string(result.miss);
+  line += ", max combo " + std::to_string(result.maxCombo);
+  if (result.crashed) line += ", crashed";
+  return line;
 }
 
 engine::Result<void> WriteTextFile(const std::string& path, const std::string& text) {

@@ -17,6 +17,10 @@ std::string ReportJson(const InsideLevelResult& result, float completeRate, int 
 // [{"type": judge type, "deltaTime": timing error, "time": song time of the frame}, ...]
 std::string JudgementsJson(const std::vector<NormalModeInLevelController::ReceivedJudgement>& judgements);
 
+// The result as a player reads it, on one line: the level and its difficulty class, the completion
+// rate in per cent, the stars and the counts ("lumen EZ: 120.00 %, 7 stars, max perfect 12, ...").
+std::string ResultLine(const InsideLevelResult& result, float completeRate, int stars);
+
 // Writes `text` and a line feed to `path`.
 engine::Result<void> WriteTextFile(const std::string& path, const std::string& text);
 

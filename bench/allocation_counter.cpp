@@ -38,10 +38,13 @@ uint64_t AllocationCounter::Count() { return allocations.load(std::memory_order_
 uint64_t AllocationCounter::Bytes() { return allocatedBytes.load(std::memory_order_relaxed); }
 
 void AllocationCounter::Report(benchmark::State& state) const {
+  // Both read before the counters are stored: storing one allocates.
+  const uint64_t count = Count() - startCount_;
+  const uint64_t bytes = Bytes() - startBytes_;
   state.counters["allocs_per_iter"] =
-      benchmark::Counter(static_cast<double>(Count() - startCount_), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kAvgIterations);
   state.counters["alloc_bytes_per_iter"] =
-      benchmark::Counter(static_cast<double>(Bytes() - startBytes_), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace qylvane::bench

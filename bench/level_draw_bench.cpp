@@ -32,6 +32,7 @@ void LevelDraw(benchmark::State& state) {
   const int notes = static_cast<int>(state.range(0));
   LevelRig rig(1.0 / kFrameRate);
   rig.ServeSong(SyntheticChart::SongSeconds(notes));
+  rig.ServeHitSounds();
   std::string error = "the normal-mode template made no controller";
   LevelInformation* info =
       rig.AddAutoPlayingNormalMode(SyntheticChart::Make(notes)) ? rig.BuildAndPlayTo(kWarmUpSeconds, error) : nullptr;

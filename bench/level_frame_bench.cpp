@@ -32,6 +32,7 @@ void LevelFrame(benchmark::State& state) {
   const int notes = static_cast<int>(state.range(0));
   LevelRig rig(1.0 / kFrameRate);
   rig.ServeSong(SyntheticChart::SongSeconds(notes));
+  rig.ServeHitSounds();
   NormalModeInLevelController* controller = rig.AddAutoPlayingNormalMode(SyntheticChart::Make(notes));
   std::string error = "the normal-mode template made no controller";
   LevelInformation* info = controller ? rig.BuildAndPlayTo(kWarmUpSeconds, error) : nullptr;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -34,6 +35,7 @@ class AudioPlayerBook {
   PlayerId CreatePlayer(bool useSyncedTimer) {
     PlayerId id{nextPlayer_++};
     players_[static_cast<std::uint32_t>(id)].useSyncedTimer = useSyncedTimer;
+    spareEntries_.try_emplace(static_cast<std::uint32_t>(id));
     return id;
   }
   // Removes the player's playbacks (through `stopVoice`, see Remove) and forgets the player with them.
@@ -42,6 +44,7 @@ class AudioPlayerBook {
     if (!FindPlayer(player)) return;
     RemoveAll(player, stopVoice);
     std::erase_if(playbacks_, [player](const auto& entry) { return entry.second.player == player; });
+    spareEntries_.erase(static_cast<std::uint32_t>(player));
     players_.erase(static_cast<std::uint32_t>(player));
   }
   const AudioPlayerParams* FindPlayer(PlayerId player) const {
@@ -70,14 +73,30 @@ class AudioPlayerBook {
 
   // A new playback with the player's parameters, both times at its start position; {None, nullptr} for
   // an unknown player. The player's removed playbacks are forgotten first, so that a player started
-  // again and again keeps only what still runs.
+  // again and again keeps only what still runs. The new playback takes the entry the player was made
+  // with or one of its removed ones, so that a player started for every hit allocates nothing.
   std::pair<PlaybackId, Playback*> Start(PlayerId player) {
     const AudioPlayerParams* params = FindPlayer(player);
     if (!params) return {PlaybackId::None, nullptr};
-    std::erase_if(playbacks_, [player](const auto& entry) {
-      return entry.second.player == player && entry.second.status == PlaybackStatus::Removed;
-    });
+    auto entry = spareEntries_.extract(static_cast<std::uint32_t>(player));
+    for (auto it = playbacks_.begin(); it != playbacks_.end();) {
+      auto next = std::next(it);
+      if (it->second.player == player && it->second.status == PlaybackStatus::Removed) {
+        if (entry) {
+          playbacks_.erase(it);
+        } else {
+          entry = playbacks_.extract(it);
+        }
+      }
+      it = next;
+    }
     std::uint32_t id = nextPlayback_++;
+    if (entry) {
+      entry.key() = id;
+      entry.mapped().status = PlaybackStatus::Preparing;
+      entry.mapped().voice = Voice{};
+      playbacks_.insert(std::move(entry));
+    }
     Playback& playback = playbacks_[id];
     playback.player = player;
     playback.params = *params;
@@ -169,6 +188,8 @@ class AudioPlayerBook {
 
   std::unordered_map<std::uint32_t, AudioPlayerParams> players_;
   std::unordered_map<std::uint32_t, Playback> playbacks_;
+  // By player: the entry its first playback takes, made with the player.
+  std::unordered_map<std::uint32_t, Playback> spareEntries_;
   std::uint32_t nextPlayer_ = 1;
   std::uint32_t nextPlayback_ = 1;
 };

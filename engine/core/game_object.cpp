@@ -26,6 +26,12 @@ int GameObject::sceneHandle() const {
   return o->scene_;
 }
 
+void GameObject::ReserveChildren(size_t count) {
+  children_.reserve(count);
+  // A child whose world placement is worked out is listed here as clean.
+  transform().cleanChildren_.reserve(count);
+}
+
 bool GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (IsDestroyed() || (parent && parent->IsDestroyed())) return false;
   for (GameObject* p = parent; p; p = p->parent_)

@@ -32,6 +32,10 @@ class GameObject final : public Object {
   bool SetParent(GameObject* parent, bool worldPositionStays = false);
   int siblingIndex() const;
   void SetSiblingIndex(int index);
+  // Makes room for `count` children, so that an object filled in play (a note that borrows its
+  // renderers from a pool) allocates when it is built instead of when it first shows. The room covers
+  // the transform's list of clean children too, which therefore never grows in play.
+  void ReserveChildren(size_t count);
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }

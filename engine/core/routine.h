@@ -19,6 +19,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/routine_memory.h"
+
 namespace engine {
 
 namespace detail {
@@ -95,6 +97,10 @@ class Routine {
   struct promise_type {
     detail::RoutineRecord* record = nullptr;
     std::coroutine_handle<> continuation;
+
+    // Frames are recycled: routines start and end all through play.
+    static void* operator new(std::size_t size) { return RoutineMemory::Allocate(size); }
+    static void operator delete(void* frame) noexcept { RoutineMemory::Free(frame); }
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -27,7 +27,7 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineHandle RoutineScheduler::Start(Component& host, Routine routine, std::string name) {
-  auto record = std::make_shared<detail::RoutineRecord>();
+  auto record = std::allocate_shared<detail::RoutineRecord>(RoutineMemory::Allocator<detail::RoutineRecord>());
   record->id = nextId_++;
   record->name = std::move(name);
   record->host = &host;
@@ -75,14 +75,17 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 
 RoutineScheduler::Records RoutineScheduler::TakeSnapshot() {
   Records snapshot;
-  snapshot.swap(snapshotBuffer_);
+  if (!spareSnapshots_.empty()) {
+    snapshot.swap(spareSnapshots_.back());
+    spareSnapshots_.pop_back();
+  }
   snapshot.assign(records_.begin(), records_.end());
   return snapshot;
 }
 
 void RoutineScheduler::Recycle(Records& snapshot) {
   snapshot.clear();
-  if (snapshot.capacity() > snapshotBuffer_.capacity()) snapshotBuffer_.swap(snapshot);
+  spareSnapshots_.push_back(std::move(snapshot));
 }
 
 void RoutineScheduler::StopNamed(const Component& host, std::string_view name) {

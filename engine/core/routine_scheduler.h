@@ -57,13 +57,13 @@ class RoutineScheduler {
   bool Ready(detail::RoutineRecord& record);
 
   using Records = std::vector<std::shared_ptr<detail::RoutineRecord>>;
-  // A copy of records_ to walk while steps change it, in a buffer kept between frames (a walk inside a
-  // walk makes its own); handed back with Recycle.
+  // A copy of records_ to walk while steps change it, in a buffer kept between frames (one for each
+  // walk inside a walk, as when a step stops a routine by name); handed back with Recycle.
   Records TakeSnapshot();
   void Recycle(Records& snapshot);
 
   Records records_;
-  Records snapshotBuffer_;
+  std::vector<Records> spareSnapshots_;
   uint64_t nextId_ = 1;
 };
 

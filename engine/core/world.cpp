@@ -51,6 +51,7 @@ GameObject& World::Create(std::string name, GameObject* parent, bool active) {
   if (parent) {
     object.parent_ = parent;
     parent->children_.push_back(&object);
+    parent->ReserveChildren(parent->children_.capacity());  // its list of clean children keeps up
   } else {
     object.scene_ = sceneForNewObjects_;
     roots_.push_back(&object);
@@ -166,6 +167,7 @@ void World::Reparent(GameObject& object, GameObject* parent) {
   if (parent) {
     object.parent_ = parent;
     parent->children_.push_back(&object);
+    parent->ReserveChildren(parent->children_.capacity());  // its list of clean children keeps up
   } else {
     object.scene_ = scene;  // a child moved to the roots stays in its scene
     roots_.push_back(&object);
@@ -279,7 +281,8 @@ void World::StartPending() {
     batch.clear();
     batch.swap(pendingStart_);
     if (batch.size() > 1) {
-      std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+      // Sequences are unique, so a plain sort gives the stable order without a stable sort's buffer.
+      std::sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
         return a->executionOrder_ != b->executionOrder_ ? a->executionOrder_ < b->executionOrder_
                                                         : a->sequence_ < b->sequence_;
       });

@@ -4,6 +4,16 @@
 
 namespace engine {
 
+namespace {
+
+// On screen, depth does not count.
+float SegmentLength(std::span<const Vector3> points, size_t i) {
+  Vector3 d = points[i] - points[i - 1];
+  return Vector2{d.x, d.y}.Magnitude();
+}
+
+}  // namespace
+
 void LineRenderer::SetPositionCount(int count) { positions_.resize(count > 0 ? static_cast<size_t>(count) : 0); }
 
 void LineRenderer::SetPosition(int index, Vector3 position) {
@@ -17,29 +27,38 @@ Vector3 LineRenderer::GetPosition(int index) const {
 void LineRenderer::SetPositions(std::span<const Vector3> positions) { positions_.assign(positions.begin(), positions.end()); }
 
 std::vector<Vector3> LineRenderer::WorldPositions() const {
-  if (useWorldSpace_) return positions_;
-  const Transform::Matrix& m = transform().localToWorldMatrix();
   std::vector<Vector3> world;
-  world.reserve(positions_.size());
-  for (Vector3 p : positions_) world.push_back(m.MultiplyPoint(p));
+  WorldPositions(world);
   return world;
 }
 
+void LineRenderer::WorldPositions(std::vector<Vector3>& out) const {
+  out.clear();
+  if (useWorldSpace_) {
+    out.assign(positions_.begin(), positions_.end());
+    return;
+  }
+  const Transform::Matrix& m = transform().localToWorldMatrix();
+  for (Vector3 p : positions_) out.push_back(m.MultiplyPoint(p));
+}
+
 std::vector<Color> LineRenderer::PointColors(std::span<const Vector3> worldPoints) const {
-  std::vector<float> along(worldPoints.size(), 0.0f);
-  for (size_t i = 1; i < worldPoints.size(); ++i) {
-    Vector3 d = worldPoints[i] - worldPoints[i - 1];
-    along[i] = along[i - 1] + Vector2{d.x, d.y}.Magnitude();
-  }
-  float total = along.empty() ? 0.0f : along.back();
   std::vector<Color> colors;
-  colors.reserve(worldPoints.size());
-  for (size_t i = 0; i < worldPoints.size(); ++i) {
-    float t = total > 0 ? along[i] / total
-                        : (worldPoints.size() > 1 ? static_cast<float>(i) / static_cast<float>(worldPoints.size() - 1) : 0.0f);
-    colors.push_back(Color::Lerp(startColor_, endColor_, t));
-  }
+  PointColors(worldPoints, colors);
   return colors;
+}
+
+void LineRenderer::PointColors(std::span<const Vector3> worldPoints, std::vector<Color>& out) const {
+  out.clear();
+  float total = 0.0f;
+  for (size_t i = 1; i < worldPoints.size(); ++i) total += SegmentLength(worldPoints, i);
+  float along = 0.0f;
+  for (size_t i = 0; i < worldPoints.size(); ++i) {
+    if (i > 0) along += SegmentLength(worldPoints, i);
+    float t = total > 0 ? along / total
+                        : (worldPoints.size() > 1 ? static_cast<float>(i) / static_cast<float>(worldPoints.size() - 1) : 0.0f);
+    out.push_back(Color::Lerp(startColor_, endColor_, t));
+  }
 }
 
 }  // namespace engine

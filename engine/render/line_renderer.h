@@ -22,6 +22,8 @@ class LineRenderer : public Renderer {
   Vector3 GetPosition(int index) const;
   // Replaces every point (the count becomes the span's size).
   void SetPositions(std::span<const Vector3> positions);
+  // Makes room for `count` points, so that a pooled line given its points in play does not allocate.
+  void ReservePositions(int count) { positions_.reserve(count > 0 ? static_cast<size_t>(count) : 0); }
 
   // On (the default): points are world positions. Off: points are in this transform's space.
   bool useWorldSpace() const { return useWorldSpace_; }
@@ -40,6 +42,9 @@ class LineRenderer : public Renderer {
   // One colour per point: start to end colour by the fraction of the line's length up to the point
   // (by index when the line has no length).
   std::vector<Color> PointColors(std::span<const Vector3> worldPoints) const;
+  // The same into `out`, reusing its storage, for a draw pass that runs every frame.
+  void WorldPositions(std::vector<Vector3>& out) const;
+  void PointColors(std::span<const Vector3> worldPoints, std::vector<Color>& out) const;
 
  private:
   std::vector<Vector3> positions_;

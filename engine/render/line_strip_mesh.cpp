@@ -18,17 +18,28 @@ Vector2 Normal(Vector2 from, Vector2 to) {
 
 LineStripMesh LineStripMesh::Build(std::span<const Vector2> points, std::span<const Color> colors, float width) {
   LineStripMesh mesh;
-  if (!(width > 0.0f) || !std::isfinite(width)) return mesh;
-  std::vector<Vector2> kept;
-  std::vector<Color> keptColors;
+  mesh.Rebuild(points, colors, width);
+  return mesh;
+}
+
+void LineStripMesh::Rebuild(std::span<const Vector2> points, std::span<const Color> pointColors, float width) {
+  positions.clear();
+  colors.clear();
+  indices.clear();
+  if (!(width > 0.0f) || !std::isfinite(width)) return;
+  std::vector<Vector2>& kept = kept_;
+  std::vector<Color>& keptColors = keptColors_;
+  kept.clear();
+  keptColors.clear();
   for (std::size_t i = 0; i < points.size(); ++i) {
     const Vector2 p = points[i];
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
     if (!kept.empty() && Vector2::Distance(kept.back(), p) < kMinSegment) continue;
     kept.push_back(p);
-    keptColors.push_back(i < colors.size() ? colors[i] : (colors.empty() ? Color::White() : colors.back()));
+    keptColors.push_back(i < pointColors.size() ? pointColors[i]
+                                                : (pointColors.empty() ? Color::White() : pointColors.back()));
   }
-  if (kept.size() < 2) return mesh;
+  if (kept.size() < 2) return;
 
   const float half = width * 0.5f;
   const std::size_t n = kept.size();
@@ -51,16 +62,15 @@ LineStripMesh LineStripMesh::Build(std::span<const Vector2> points, std::span<co
         offset = mitre * std::min(half / cosHalfAngle, half * kMaxMitre);
       }
     }
-    mesh.positions.push_back(kept[i] + offset);
-    mesh.positions.push_back(kept[i] - offset);
-    mesh.colors.push_back(keptColors[i]);
-    mesh.colors.push_back(keptColors[i]);
+    positions.push_back(kept[i] + offset);
+    positions.push_back(kept[i] - offset);
+    colors.push_back(keptColors[i]);
+    colors.push_back(keptColors[i]);
   }
   for (int i = 0; i + 1 < static_cast<int>(n); ++i) {
     const int l0 = 2 * i, r0 = 2 * i + 1, l1 = 2 * i + 2, r1 = 2 * i + 3;
-    mesh.indices.insert(mesh.indices.end(), {l0, r0, l1, l1, r0, r1});
+    indices.insert(indices.end(), {l0, r0, l1, l1, r0, r1});
   }
-  return mesh;
 }
 
 }  // namespace engine

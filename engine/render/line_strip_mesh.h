@@ -19,6 +19,14 @@ struct LineStripMesh {
   // distinct points or a width that is not positive give an empty mesh. Sharp corners keep their
   // mitre to at most four half-widths, so a fold-back does not spike across the screen.
   static LineStripMesh Build(std::span<const Vector2> points, std::span<const Color> colors, float width);
+  // The same into this mesh, reusing its storage: a drawer that keeps one mesh for every strip stops
+  // allocating once the buffers have reached the longest strip.
+  void Rebuild(std::span<const Vector2> points, std::span<const Color> pointColors, float width);
+
+ private:
+  // The distinct points and their colours, kept as scratch between builds.
+  std::vector<Vector2> kept_;
+  std::vector<Color> keptColors_;
 };
 
 }  // namespace engine

@@ -4,10 +4,12 @@
 // vector), the way an editor binds a call with a typed value. `Invoke` runs them in the order added.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -60,14 +62,22 @@ class EventList {
   // Runs every call in order. A call added while running waits for the next Invoke; a call removed
   // while running does not run. An exception from a call stops the rest and reaches the caller.
   void Invoke(Args... args) {
-    // The ids go into a reused buffer (an Invoke from inside a call finds it taken and makes its
-    // own), and each call is held through a shared pointer, so a steady Invoke allocates nothing.
+    // The ids go on the stack for a short list, else into a reused buffer (an Invoke from inside a
+    // call finds it taken and makes its own), and each call is held through a shared pointer, so
+    // that a steady Invoke, or the first one of a short list, allocates nothing.
+    std::array<Id, kShortList> shortList;
     std::vector<Id> due;
-    due.swap(dueBuffer_);
-    due.clear();
-    due.reserve(calls_.size());
-    for (const Call& c : calls_) due.push_back(c.id);
-    for (Id id : due) {
+    std::span<const Id> ids;
+    if (calls_.size() <= kShortList) {
+      for (std::size_t i = 0; i < calls_.size(); ++i) shortList[i] = calls_[i].id;
+      ids = std::span<const Id>(shortList.data(), calls_.size());
+    } else {
+      due.swap(dueBuffer_);
+      due.clear();
+      for (const Call& c : calls_) due.push_back(c.id);
+      ids = due;
+    }
+    for (Id id : ids) {
       for (const Call& c : calls_) {
         if (c.id != id) continue;
         std::shared_ptr<const Listener> run = c.run;  // the call may remove itself while it runs
@@ -80,6 +90,8 @@ class EventList {
   }
 
  private:
+  static constexpr std::size_t kShortList = 8;
+
   struct Call {
     Id id;
     std::shared_ptr<const Listener> run;

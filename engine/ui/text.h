@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/graphic.h"
@@ -18,7 +19,8 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 class Text : public Graphic {
  public:
   const std::string& text() const { return text_; }
-  void SetText(std::string text) { text_ = std::move(text); }
+  // Copies into the text's own storage, which a text changed every frame (a combo count) reuses.
+  void SetText(std::string_view text) { text_.assign(text); }
   int fontSize() const { return fontSize_; }
   // At least 1.
   void SetFontSize(int size) { fontSize_ = size < 1 ? 1 : size; }

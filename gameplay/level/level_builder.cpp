@@ -128,6 +128,13 @@ void LevelControl::BuildLines() {
       return;
     }
     group->ringRendererPlan.pool = ringPool;
+    // The ring takes its borrowed renderer and every started hold of the line in play; their room is
+    // made now.
+    if (group->judgeRingTransform) {
+      engine::GameObject& ring = group->judgeRingTransform->gameObject();
+      const auto holds = std::count_if(line.notes.begin(), line.notes.end(), [](const Note& n) { return n.type == 2; });
+      ring.ReserveChildren(ring.children().size() + 1 + static_cast<size_t>(holds));
+    }
     group->lineColor = line.lineColor;
     group->judgeRingColor = line.judgeRingColor;
     groups[li] = group;
@@ -188,6 +195,8 @@ void LevelControl::BuildLines() {
           }
         } else {
           segment->lineIsStatic = false;
+          // Redrawn every frame: its points' room is made now.
+          segment->_positionsPlan.reserve(kMaxSegmentPoints);
           for (size_t c2 = 0; c2 < canvasIds_.size(); ++c2) {
             if (canvasIds_[c2] != q.canvasIndex || !canvasTransforms[c2]) continue;
             engine::GameObject* end = Make(endPointTemplate, &canvasTransforms[c2]->gameObject());
@@ -204,6 +213,8 @@ void LevelControl::BuildLines() {
             PlaceNote(note, *segment);
           }
         }
+        // Room for the line renderer it borrows in play, beside its notes.
+        segmentObject->ReserveChildren(segmentObject->children().size() + 1);
         previous = segment;
       }
     }

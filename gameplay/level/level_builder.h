@@ -52,6 +52,8 @@ class LevelControl : public engine::Behaviour {
   // How finely a static segment of length `length` (world units) is sampled: every step-th of the
   // easing curve's 101 samples.
   static int StaticSampleStep(float length);
+  // The most points a segment is drawn with: one per 1 % of its length, ends included.
+  static constexpr int kMaxSegmentPoints = 101;
 
  protected:
   void Start() override;

@@ -54,6 +54,8 @@ constexpr engine::Color kCrashColor{1.0f, 0.18f, 0.16f, 1.0f};
 constexpr float kBackgroundSize = 100.0f;
 
 RendererPlan Plan(GameObject& under, int poolIndex = 0) {
+  // The borrowed renderer joins `under` during play; its room is made now, while the level builds.
+  under.ReserveChildren(under.children().size() + 1);
   RendererPlan plan;
   plan.poolChildTransformPlan = &under;
   plan.poolIndex = poolIndex;
@@ -161,6 +163,8 @@ void LevelScene::RegisterTemplates() {
     auto& line = root.AddComponent<engine::LineRenderer>();
     line.SetUseWorldSpace(false);
     line.SetWidth(0.05f);
+    // Room for a segment's points, so that a renderer borrowed in play takes them without allocating.
+    line.ReservePositions(InLevel::LevelControl::kMaxSegmentPoints);
     line.SetSortingOrder(kLineOrder);
     EasyPoolChild::AddTo(root, line);
   });

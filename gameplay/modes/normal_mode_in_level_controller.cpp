@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/app/app_hooks.h"
 #include "core/app/background_particle_control.h"
@@ -198,7 +199,10 @@ void NormalModeInLevelController::UpdateHud() {
   if (nowCombo != s.lastCombo) {
     s.lastCombo = nowCombo;
     if (engine::Text* text = comboText.Get()) {
-      text->SetText(nowCombo == 0 ? std::string() : "<size=43>combo </size>" + std::to_string(nowCombo));
+      // Formatted on the stack: the combo changes with nearly every hit.
+      char combo[48] = "";
+      if (nowCombo != 0) std::snprintf(combo, sizeof combo, "<size=43>combo </size>%d", static_cast<int>(nowCombo));
+      text->SetText(combo);
     }
     return;
   }

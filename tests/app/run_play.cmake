@@ -8,7 +8,21 @@
 #     and holds one judgement per combo unit.
 #   -DEXPECT_FIELDS="key=value|...": the report holds each field with exactly that text.
 #   -DEXPECT_PNG=file: after a plain run, the file is a PNG of the reference size, 1080x1920.
+#   -DEXPECT_OUT=regex: after a plain run, standard output matches.
+#   -DDEFAULT_COMMAND=1: runs the default command (ARGS without "play").
+#   -DDISK_AUDIO=1 -DOUT=file: a plain run in a window on SDL's offscreen video and disk audio drivers,
+#     which write the mixed output to OUT.raw; the output must not be silent.
 string(REPLACE "|" ";" args "${ARGS}")
+set(command play)
+if(DEFAULT_COMMAND)
+  set(command)
+endif()
+set(launch ${QV})
+if(DISK_AUDIO)
+  file(REMOVE ${OUT}.raw)
+  set(launch ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=${OUT}.raw
+      ${QV})
+endif()
 # Every run starts from an empty settings store of its own (-DCONFIG=folder), never the user's: the
 # stored play settings reach the level, and a load lock left by another run would change its timing.
 function(fresh_settings)
@@ -29,7 +43,7 @@ endif()
 
 if(NOT SAME_REPORT AND NOT FULL_MARKS AND NOT DEFINED EXPECT_FIELDS)
   fresh_settings()
-  execute_process(COMMAND ${QV} play ${args} RESULT_VARIABLE rc ERROR_VARIABLE err)
+  execute_process(COMMAND ${launch} ${command} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc STREQUAL "${EXPECT_RC}")
     message(FATAL_ERROR "expected exit status ${EXPECT_RC}, got ${rc}: ${err}")
   endif()
@@ -38,6 +52,20 @@ if(NOT SAME_REPORT AND NOT FULL_MARKS AND NOT DEFINED EXPECT_FIELDS)
   endif()
   if(DEFINED REJECT_ERR AND err MATCHES "${REJECT_ERR}")
     message(FATAL_ERROR "message matches '${REJECT_ERR}': ${err}")
+  endif()
+  if(DEFINED EXPECT_OUT AND NOT out MATCHES "${EXPECT_OUT}")
+    message(FATAL_ERROR "standard output does not match '${EXPECT_OUT}':\n${out}")
+  endif()
+  if(DISK_AUDIO)
+    if(NOT EXISTS ${OUT}.raw)
+      message(FATAL_ERROR "SDL's disk audio driver wrote no ${OUT}.raw: ${err}")
+    endif()
+    file(SIZE ${OUT}.raw bytes)
+    file(READ ${OUT}.raw samples HEX)
+    # The output's samples are signed or float, so silence is all zero bytes.
+    if(bytes EQUAL 0 OR NOT samples MATCHES "[1-9a-f]")
+      message(FATAL_ERROR "the mixed output (${bytes} bytes) is silent: ${err}")
+    endif()
   endif()
   if(DEFINED EXPECT_PNG)
     file(READ ${EXPECT_PNG} head LIMIT 24 HEX)
@@ -55,7 +83,7 @@ if(SAME_REPORT)
 endif()
 foreach(i ${runs})
   fresh_settings()
-  execute_process(COMMAND ${QV} play ${args} --report ${OUT}.${i}.json --judgements ${OUT}.${i}.judgements.json
+  execute_process(COMMAND ${launch} ${command} ${args} --report ${OUT}.${i}.json --judgements ${OUT}.${i}.judgements.json
                   RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "run ${i} ended with ${rc}: ${err}")

@@ -189,9 +189,11 @@ void SdlDraw::DrawQuad(const CameraProjection& camera, const Rect& world, const 
 
 void SdlDraw::DrawLineStrip(const CameraProjection& camera, std::span<const Vector2> points,
                             std::span<const Color> colors, float width) {
-  const LineStripMesh mesh = LineStripMesh::Build(points, colors, width);
+  lineMesh_.Rebuild(points, colors, width);
+  const LineStripMesh& mesh = lineMesh_;
   if (mesh.indices.empty()) return;
-  std::vector<SDL_Vertex> vertices(mesh.positions.size());
+  std::vector<SDL_Vertex>& vertices = lineVertices_;
+  vertices.resize(mesh.positions.size());
   for (std::size_t i = 0; i < vertices.size(); ++i) {
     vertices[i] = {ToTarget(camera, mesh.positions[i]), ToSdl(mesh.colors[i]), {0.0f, 0.0f}};
   }

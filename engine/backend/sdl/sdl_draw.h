@@ -18,6 +18,7 @@
 #include "engine/core/result.h"
 #include "engine/render/camera_projection.h"
 #include "engine/render/mask_clip.h"
+#include "engine/render/line_strip_mesh.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/rich_text.h"
 #include "engine/backend/sdl/sdl_font_set.h"
@@ -88,6 +89,9 @@ class SdlDraw {
   std::vector<SDL_Vertex> pieceVertices_;
   std::vector<SDL_Vertex> orderedVertices_;
   std::vector<int> pieceIndices_;
+  // Kept from one line strip to the next, so that a frame's lines reuse their storage.
+  LineStripMesh lineMesh_;
+  std::vector<SDL_Vertex> lineVertices_;
 };
 
 }  // namespace engine

@@ -53,12 +53,14 @@ void WorldRenderer::Draw() {
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
   PrepareMasks(*camera);
 
-  struct Entry {
-    Renderer* renderer;
-    float z;
-  };
-  std::vector<Entry> entries;
-  for (Renderer* r : RenderRegistry::Current().renderers())
+  // Room for as many renderers as the registry has had at once, so that the pass's lists grow only
+  // when the registry's own does, not each time more of its renderers show.
+  const auto& renderers = RenderRegistry::Current().renderers();
+  std::vector<Entry>& entries = entries_;
+  entries.clear();
+  entries.reserve(renderers.capacity());
+  order_.reserve(renderers.capacity());
+  for (Renderer* r : renderers)
     if (r->isActiveAndEnabled()) entries.push_back({r, r->transform().position().z});
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     if (a.renderer->sortingOrder() != b.renderer->sortingOrder())
@@ -118,10 +120,12 @@ void WorldRenderer::DrawRenderer(const Camera& camera, Renderer& renderer) {
   }
   if (auto* line = dynamic_cast<LineRenderer*>(&renderer)) {
     if (line->positionCount() < 2) return;
-    std::vector<Vector3> world = line->WorldPositions();
-    std::vector<Color> colors = line->PointColors(world);
-    std::vector<Vector2> points;
-    points.reserve(world.size());
+    std::vector<Vector3>& world = linePoints_;
+    std::vector<Color>& colors = lineColors_;
+    std::vector<Vector2>& points = lineViewPoints_;
+    line->WorldPositions(world);
+    line->PointColors(world, colors);
+    points.clear();
     for (Vector3 p : world) points.push_back(Flat(toView.MultiplyPoint(p)));
     for (Color& c : colors) c = c * tint;
     // The width is in world units; a scaled camera sees it scaled like everything else.

@@ -44,10 +44,20 @@ class WorldRenderer {
   void DrawMaskedSprite(const CameraProjection& view, const SpriteRenderer& sprite, const std::array<Vector2, 4>& corners,
                         Color tint);
 
+  struct Entry {
+    Renderer* renderer;
+    float z;
+  };
+
   SdlDraw draw_;
   std::vector<Renderer*> order_;
   MaskClip maskClip_;
   std::vector<Vector2> maskOutline_;
+  // Kept between passes, so that a frame's draw reuses their storage.
+  std::vector<Entry> entries_;
+  std::vector<Vector3> linePoints_;
+  std::vector<Color> lineColors_;
+  std::vector<Vector2> lineViewPoints_;
   FrameLoop::HookId hook_ = 0;
 };
 

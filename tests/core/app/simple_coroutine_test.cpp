@@ -224,6 +224,12 @@ engine::Routine AwaitTask(SimpleCoroutine::TaskWithCallback task, int* after) {
   ++*after;
 }
 
+// The same, with `alive` kept in its frame, so that a test sees when the frame is destroyed.
+engine::Routine AwaitTaskHolding(std::shared_ptr<int> alive, SimpleCoroutine::TaskWithCallback task, int* after) {
+  co_await SimpleCoroutine::WaitForCompletion(std::move(task));
+  ++*after;
+}
+
 TEST(WaitForCompletion, EndsWhenTheTaskCallsBackAtOnceOrLater) {
   Fixture f;
   SimpleCoroutine::SimpleWait(f.host, AwaitTask([](std::function<void()> done) { done(); }, &f.runs), [] {});
@@ -250,11 +256,27 @@ TEST(WaitForCompletion, ATaskThatThrowsIsLoggedAndCountsAsCompleted) {
 
 TEST(WaitForCompletion, ACallbackAfterTheWaiterIsGoneIsHarmless) {
   std::function<void()> later;
+  int after = 0;
+  auto frameAlive = std::make_shared<int>(0);
+  std::weak_ptr<int> frameWatch = frameAlive;
   {
     Fixture f;
-    f.host.StartRoutine(AwaitTask([&](std::function<void()> done) { later = done; }, &f.runs), "task");
+    auto keepForLater = [&](std::function<void()> done) { later = done; };
+    f.host.StartRoutine(AwaitTaskHolding(std::move(frameAlive), keepForLater, &after), "task");
+    f.world.StepFrames(2);
+    EXPECT_FALSE(frameWatch.expired()) << "the waiter still waits";
   }
+  EXPECT_TRUE(frameWatch.expired()) << "the world's end destroyed the waiting routine";
+  ASSERT_TRUE(later);
   later();
+  EXPECT_EQ(after, 0) << "a late callback resumes nothing";
+
+  // Nor does it reach a world made afterwards.
+  Fixture next;
+  later();
+  next.world.StepFrames(3);
+  EXPECT_EQ(after, 0);
+  EXPECT_EQ(next.world.log().Count(engine::LogLevel::Error), 0u);
 }
 
 }  // namespace

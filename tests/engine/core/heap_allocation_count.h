@@ -44,6 +44,18 @@ class HeapAllocationCount {
 
   std::size_t allocations() const { return Count(); }
 
+  // Inside its scope the thread's allocations are not counted (a library's own, for instance).
+  class Uncounted {
+   public:
+    Uncounted() : was_(Counting()) { Counting() = false; }
+    ~Uncounted() { Counting() = was_; }
+    Uncounted(const Uncounted&) = delete;
+    Uncounted& operator=(const Uncounted&) = delete;
+
+   private:
+    bool was_;
+  };
+
  private:
   static bool& Counting() {
     static thread_local bool counting = false;

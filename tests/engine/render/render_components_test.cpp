@@ -81,7 +81,15 @@ TEST(Renderer, MaterialClonesTheSharedOneOnFirstAccessOnly) {
   EXPECT_EQ(b.materialColor(), (Color{0, 1, 0, 1}));
   a.SetSharedMaterial(shared);
   EXPECT_EQ(a.materialColor(), (Color{0, 1, 0, 1}));
-  EXPECT_NE(&a.material(), &own) << "after sharing again, the next access copies afresh";
+  // After sharing again, the next access copies afresh: the copy starts from the shared material as it
+  // is now, and changing it leaves the shared one and its other users alone.
+  Material& again = a.material();
+  EXPECT_EQ(again.properties.GetColor(Renderer::kColorProperty), (Color{0, 1, 0, 1}));
+  EXPECT_NE(a.sharedMaterial(), shared);
+  again.properties.SetColor(Renderer::kColorProperty, {1, 1, 0, 1});
+  EXPECT_EQ(a.materialColor(), (Color{1, 1, 0, 1}));
+  EXPECT_EQ(shared->properties.GetColor(Renderer::kColorProperty), (Color{0, 1, 0, 1}));
+  EXPECT_EQ(b.materialColor(), (Color{0, 1, 0, 1}));
   EXPECT_EQ(world.Create("c").AddComponent<LineRenderer>().materialColor(), Color::White());
 }
 

@@ -42,6 +42,16 @@ void LevelRig::ServeClip(const std::string& key, double seconds) {
   provider_->Add(key, std::make_shared<engine::CueSheetData>(engine::CueSheetData{key, {1, 2, 3}}));
 }
 
+void LevelRig::ServeHitSounds() {
+  if (!device_) UseProvider();
+  for (const char* sound : {LevelScene::kTapSound, LevelScene::kDragSound}) {
+    engine::testing::FakeAudioDevice::CueSheetScript click;
+    click.waveform = engine::WaveformInfo{441, 44100};
+    device_->ScriptCueSheet(sound, click);
+    provider_->Add(sound, std::make_shared<engine::CueSheetData>(engine::CueSheetData{sound, {1, 2, 3}}));
+  }
+}
+
 void LevelRig::FailSong() {
   UseProvider();
   provider_->AddFailure(kSongKey);

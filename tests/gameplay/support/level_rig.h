@@ -39,6 +39,9 @@ class LevelRig {
   void ServeClip(const std::string& key, double seconds);
   // The song's load fails.
   void FailSong();
+  // Serves the built-in hit sounds too, as the game's content does, so that hits play them as in a real
+  // level.
+  void ServeHitSounds();
   // The fake audio device once a song is served (or refused); null before.
   engine::testing::FakeAudioDevice* device() const { return device_; }
 

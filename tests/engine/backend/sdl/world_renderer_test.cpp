@@ -12,9 +12,49 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/testing/software_render_target.h"
 #include "engine/testing/test_world.h"
+#include "tests/engine/core/heap_allocation_count.h"
 
 namespace engine {
 namespace {
+
+// While it exists, what SDL allocates for itself (its software renderer's scratch) is not counted:
+// only the engine's own allocations are.
+class SdlMemoryUncounted {
+ public:
+  SdlMemoryUncounted() {
+    SDL_GetMemoryFunctions(&Original().malloc, &Original().calloc, &Original().realloc, &Original().free);
+    SDL_SetMemoryFunctions(&Malloc, &Calloc, &Realloc, Original().free);
+  }
+  ~SdlMemoryUncounted() {
+    SDL_SetMemoryFunctions(Original().malloc, Original().calloc, Original().realloc, Original().free);
+  }
+  SdlMemoryUncounted(const SdlMemoryUncounted&) = delete;
+  SdlMemoryUncounted& operator=(const SdlMemoryUncounted&) = delete;
+
+ private:
+  struct Functions {
+    SDL_malloc_func malloc = nullptr;
+    SDL_calloc_func calloc = nullptr;
+    SDL_realloc_func realloc = nullptr;
+    SDL_free_func free = nullptr;
+  };
+  static Functions& Original() {
+    static Functions functions;
+    return functions;
+  }
+  static void* SDLCALL Malloc(size_t size) {
+    testing::HeapAllocationCount::Uncounted uncounted;
+    return Original().malloc(size);
+  }
+  static void* SDLCALL Calloc(size_t count, size_t size) {
+    testing::HeapAllocationCount::Uncounted uncounted;
+    return Original().calloc(count, size);
+  }
+  static void* SDLCALL Realloc(void* block, size_t size) {
+    testing::HeapAllocationCount::Uncounted uncounted;
+    return Original().realloc(block, size);
+  }
+};
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 128;
@@ -227,6 +267,33 @@ TEST_F(WorldRendererTest, WithoutAMainCameraNothingIsDrawn) {
   renderer_->Draw();
   EXPECT_EQ(Pixel(32, 64), kGreen);
   EXPECT_TRUE(renderer_->lastOrder().empty());
+}
+
+TEST_F(WorldRendererTest, AFrameDrawnLikeTheOneBeforeAllocatesNothing) {
+  if (!testing::HeapAllocationCount::Available()) GTEST_SKIP() << "no malloc hooks in this build";
+  AddSprite("sprite", {1, 2, 0}, kRed, kBlue);
+  auto& worldLine = world_.Create("world line").AddComponent<LineRenderer>();
+  std::vector<Vector3> bent{{-1, -2, 0}, {0, -1, 0}, {1, -2, 0}};
+  worldLine.SetPositions(bent);
+  worldLine.SetWidth(0.5f);
+  GameObject& held = world_.Create("held");
+  held.transform().SetLocalPosition({0, 1, 0});
+  auto& localLine = held.AddComponent<LineRenderer>();
+  std::vector<Vector3> straight{{-1, 0, 0}, {1, 0, 0}};
+  localLine.SetPositions(straight);
+  localLine.SetUseWorldSpace(false);
+  localLine.SetWidth(0.5f);
+  localLine.SetStartColor(kGreen.ToColor());
+  localLine.SetEndColor(kGreen.ToColor());
+  renderer_->Draw();  // the pass's buffers at their working size
+
+  held.transform().SetLocalPosition({0, 1.5f, 0});
+  SdlMemoryUncounted sdlOwn;
+  testing::HeapAllocationCount count;
+  renderer_->Draw();
+  EXPECT_EQ(count.allocations(), 0u);
+  EXPECT_EQ(renderer_->lastOrder().size(), 3u);
+  EXPECT_EQ(Pixel(32, 40), kGreen) << "the held line moved up with its object, to world y 1.5";
 }
 
 }  // namespace
