@@ -278,7 +278,7 @@ engine::Result<std::string> Session::LoadText(engine::AssetProvider& provider, c
   return (*text)->bytes;
 }
 
-// A chart played outside any catalogue sounds its hits as a catalogue level does, with the demo
+// A chart played outside any catalogue sounds its hits (and a crash) as a catalogue level does, with the demo
 // pack's hit sounds; without them the hits are silent and the run goes on.
 void Session::AddBuiltInHitSounds(engine::MemoryAssetProvider& provider) {
   auto opened = engine::CatalogueProvider::Open(QV_DEMO_PACK);
@@ -287,7 +287,7 @@ void Session::AddBuiltInHitSounds(engine::MemoryAssetProvider& provider) {
     return;
   }
   engine::CatalogueProvider& pack = **opened;
-  for (const char* key : {LevelScene::kTapSound, LevelScene::kDragSound}) {
+  for (const char* key : {LevelScene::kTapSound, LevelScene::kDragSound, LevelScene::kCrashSound}) {
     auto sound = Load<engine::CueSheetData>(pack, key);
     if (!sound) {
       engine::Log::Warning("Hit sound is silent: " + sound.error());
