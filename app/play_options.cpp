@@ -77,7 +77,8 @@ engine::Result<PlayOptions> ParseCommandLine(int argc, char** argv) {
     if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--frames") {
-      if (!value(text) || !ParseLong(text, options.frames) || options.frames < 1) return engine::Error("--frames needs a count");
+      if (!value(text) || !ParseLong(text, options.frames) || options.frames < 1)
+        return engine::Error("--frames needs a count");
     } else if (arg == "--screenshot") {
       if (!value(options.screenshot)) return engine::Error("--screenshot needs a file");
     } else if (!play) {

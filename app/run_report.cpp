@@ -22,8 +22,7 @@ std::string ReportJson(const InsideLevelResult& result, float completeRate, int 
   engine::JsonDocument doc = engine::JsonDocument::object();
   doc["gameplayId"] = result.gameplayId;
   doc["level"] = result.level ? engine::JsonDocument(result.level->id) : engine::JsonDocument();
-  doc["chartInfo"] =
-      result.chartInfo ? engine::JsonDocument(result.chartInfo->chartInfo->id) : engine::JsonDocument();
+  doc["chartInfo"] = result.chartInfo ? engine::JsonDocument(result.chartInfo->chartInfo->id) : engine::JsonDocument();
   doc["allComboNum"] = result.allComboNum;
   doc["maxComboScore"] = result.maxComboScore;
   doc["challengeTimeComboNum"] = result.challengeTimeComboNum;

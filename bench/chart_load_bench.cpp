@@ -64,23 +64,14 @@ uint64_t Walk(simdjson::dom::element element) {
       }
       break;
     }
-    case simdjson::dom::element_type::INT64:
-      sum += static_cast<uint64_t>(element.get_int64().value_unsafe());
-      break;
-    case simdjson::dom::element_type::UINT64:
-      sum += element.get_uint64().value_unsafe();
-      break;
+    case simdjson::dom::element_type::INT64: sum += static_cast<uint64_t>(element.get_int64().value_unsafe()); break;
+    case simdjson::dom::element_type::UINT64: sum += element.get_uint64().value_unsafe(); break;
     case simdjson::dom::element_type::DOUBLE:
       sum += static_cast<uint64_t>(element.get_double().value_unsafe() * 1024.0);
       break;
-    case simdjson::dom::element_type::STRING:
-      sum += element.get_string().value_unsafe().size();
-      break;
-    case simdjson::dom::element_type::BOOL:
-      sum += element.get_bool().value_unsafe() ? 1 : 0;
-      break;
-    case simdjson::dom::element_type::NULL_VALUE:
-      break;
+    case simdjson::dom::element_type::STRING: sum += element.get_string().value_unsafe().size(); break;
+    case simdjson::dom::element_type::BOOL: sum += element.get_bool().value_unsafe() ? 1 : 0; break;
+    case simdjson::dom::element_type::NULL_VALUE: break;
   }
   return sum;
 }

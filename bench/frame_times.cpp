@@ -9,7 +9,8 @@ double FrameTimes::Quantile(double q) const {
   if (times_.empty()) return 0.0;
   std::vector<double> sorted = times_;
   std::sort(sorted.begin(), sorted.end());
-  const size_t index = std::min(sorted.size() - 1, static_cast<size_t>(std::ceil(q * static_cast<double>(sorted.size())) - 1));
+  const size_t index =
+      std::min(sorted.size() - 1, static_cast<size_t>(std::ceil(q * static_cast<double>(sorted.size())) - 1));
   return sorted[q <= 0.0 ? 0 : index];
 }
 

@@ -3,9 +3,9 @@
 // main camera). The level plays headless as in the level frame figure; each benchmark iteration is one
 // frame, and only its draw is timed. Counters give the median and 99th percentile of the draws.
 
-#include <string>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <string>
 
 #include <memory>
 

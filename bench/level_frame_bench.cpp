@@ -4,8 +4,8 @@
 // iteration is one frame. Counters give the median and 99th percentile of the frames and the heap
 // allocations per frame of that steady play.
 
-#include <string>
 #include <benchmark/benchmark.h>
+#include <string>
 
 #include <memory>
 

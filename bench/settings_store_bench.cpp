@@ -34,8 +34,8 @@ const std::vector<SettingCase>& Cases() {
       {"float settings.speed", Kind::Float, std::string(SaveManagement::kSettingsSpeed), {}},
       {"date shop refresh time", Kind::Date, SaveManagement::ShopRefreshTimeKey("5f0c1e2d3a4b5c6d7e8f9a0b"), {}},
       {"string SelectedDiscName", Kind::String, std::string(SaveManagement::kSelectedDiscName), "MainStory"},
-      {"string 1 KiB last result", Kind::String, SaveManagement::LastResultKey("chart.0042.hard", "5f0c1e2d3a4b5c6d7e8f9a0b"),
-       std::string(1024, 'r')},
+      {"string 1 KiB last result", Kind::String,
+       SaveManagement::LastResultKey("chart.0042.hard", "5f0c1e2d3a4b5c6d7e8f9a0b"), std::string(1024, 'r')},
   };
   return cases;
 }

@@ -21,11 +21,11 @@ using InLevel::Note;
 constexpr float kBpm = 150.0f;
 constexpr int kCanvases = 3;
 constexpr int kLines = 4;
-constexpr float kLeadIn = 4.0f;           // beats before the first note
-constexpr float kShiftEvery = 64.0f;      // beats between tempo shifts
-constexpr float kSpeedEvery = 32.0f;      // beats between canvas speed keys
-constexpr float kPointEvery = 4.0f;       // beats between line points
-constexpr float kHopEvery = 32.0f;        // beats between canvas changes of the hopping line
+constexpr float kLeadIn = 4.0f;       // beats before the first note
+constexpr float kShiftEvery = 64.0f;  // beats between tempo shifts
+constexpr float kSpeedEvery = 32.0f;  // beats between canvas speed keys
+constexpr float kPointEvery = 4.0f;   // beats between line points
+constexpr float kHopEvery = 32.0f;    // beats between canvas changes of the hopping line
 constexpr float kHoldBeats = 1.5f;
 constexpr float kTempo[] = {1.0f, 1.25f, 0.8f, 1.1f};
 constexpr float kSpeed[] = {1.0f, 1.2f, 0.9f, 1.4f, 0.7f};

@@ -121,8 +121,8 @@ ordered_json BuildChart(const LevelSource& level, const ChartSource& chart) {
   j["themes"] = themes;
   ordered_json challenge = ordered_json::array();
   for (const ChallengeSource& c : level.challengeTimes) {
-    challenge.push_back({{"checkPoint", 0}, {"start", Stored(c.start)}, {"end", Stored(c.end)},
-                         {"transTime", Stored(c.transTime)}});
+    challenge.push_back(
+        {{"checkPoint", 0}, {"start", Stored(c.start)}, {"end", Stored(c.end)}, {"transTime", Stored(c.transTime)}});
   }
   j["challengeTimes"] = challenge;
   j["bPM"] = Stored(level.bpm);
@@ -172,11 +172,12 @@ ordered_json BuildChart(const LevelSource& level, const ChartSource& chart) {
     for (size_t k = 0; k < c.speed.size(); ++k) {
       speed.push_back(Key(c.speed[k].beat, c.speed[k].value, 0, floors[ci].KeyFloors()[k]));
     }
-    canvases.push_back({{"index", static_cast<int>(ci)}, {"xPositionKeyPoints", EasedKeys(c.x)},
-                        {"speedKeyPoints", speed}});
+    canvases.push_back(
+        {{"index", static_cast<int>(ci)}, {"xPositionKeyPoints", EasedKeys(c.x)}, {"speedKeyPoints", speed}});
   }
   j["canvasMoves"] = canvases;
-  j["cameraMove"] = {{"scaleKeyPoints", EasedKeys(level.cameraScale)}, {"xPositionKeyPoints", EasedKeys(level.cameraX)}};
+  j["cameraMove"] = {{"scaleKeyPoints", EasedKeys(level.cameraScale)},
+                     {"xPositionKeyPoints", EasedKeys(level.cameraX)}};
   return j;
 }
 

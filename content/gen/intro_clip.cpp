@@ -20,7 +20,9 @@ VideoSource IntroClip::Source() {
   const auto samples = static_cast<size_t>(kSeconds * kSampleRate);
   source.sound.resize(samples);
   for (size_t i = 0; i < samples; ++i) {
-    source.sound[i] = kToneLevel * static_cast<float>(std::sin(2.0 * std::numbers::pi * kToneHz * static_cast<double>(i) / kSampleRate));
+    source.sound[i] =
+        kToneLevel *
+        static_cast<float>(std::sin(2.0 * std::numbers::pi * kToneHz * static_cast<double>(i) / kSampleRate));
   }
   return source;
 }

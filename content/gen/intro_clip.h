@@ -30,7 +30,9 @@ struct IntroClip {
   static constexpr Colour ColourAt(double seconds) {
     const int frame = static_cast<int>(seconds * kFrameRate);
     const int index = frame / kFramesPerColour;
-    return kColours[static_cast<size_t>(index < 0 ? 0 : index >= static_cast<int>(kColours.size()) ? kColours.size() - 1 : index)];
+    return kColours[static_cast<size_t>(index < 0                                    ? 0
+                                        : index >= static_cast<int>(kColours.size()) ? kColours.size() - 1
+                                                                                     : index)];
   }
 
   static VideoSource Source();

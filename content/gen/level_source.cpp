@@ -74,8 +74,8 @@ LevelSource Read(const json& j) {
   }
   for (const json& c : j.at("charts")) {
     s.charts.push_back({c.at("level").get<std::string>(), c.at("difficulty").get<double>(),
-                        c.at("designer").get<std::string>(), c.at("step").get<double>(),
-                        c.value("holdBeats", 1.0), c.at("pattern").get<std::string>()});
+                        c.at("designer").get<std::string>(), c.at("step").get<double>(), c.value("holdBeats", 1.0),
+                        c.at("pattern").get<std::string>()});
   }
   const json& m = j.at("music");
   s.music.root = m.at("root").get<int>();

@@ -86,9 +86,9 @@ struct LevelSource {
   bool isNewLevel = false;
   double bpm = 120;
   std::vector<TempoShift> shifts;
-  double lengthBeats = 0;     // where the song's last bar ends
+  double lengthBeats = 0;  // where the song's last bar ends
   double firstNoteBeat = 4;
-  double lastNoteBeat = 0;    // no note starts at or after this beat
+  double lastNoteBeat = 0;  // no note starts at or after this beat
   std::vector<CanvasSource> canvases;
   std::vector<ValueKey> cameraScale;
   std::vector<ValueKey> cameraX;

@@ -43,10 +43,13 @@ uint32_t Fnv1a(const std::string& text) {
 }
 
 ordered_json FloatColor(const Rgba& c) {
-  return {{"r", Stored(c.r / 255.0)}, {"g", Stored(c.g / 255.0)}, {"b", Stored(c.b / 255.0)}, {"a", Stored(c.a / 255.0)}};
+  return {
+      {"r", Stored(c.r / 255.0)}, {"g", Stored(c.g / 255.0)}, {"b", Stored(c.b / 255.0)}, {"a", Stored(c.a / 255.0)}};
 }
 
-Rgba ByteColor(const json& j) { return {j.at(0).get<int>(), j.at(1).get<int>(), j.at(2).get<int>(), j.size() > 3 ? j.at(3).get<int>() : 255}; }
+Rgba ByteColor(const json& j) {
+  return {j.at(0).get<int>(), j.at(1).get<int>(), j.at(2).get<int>(), j.size() > 3 ? j.at(3).get<int>() : 255};
+}
 
 // Collects the written files and their catalogue entries.
 class Pack {
@@ -137,16 +140,26 @@ PackResult WritePack(const std::string& sourceDir, const std::string& outDir, co
     for (const ChartSource& chart : level.charts) {
       const std::string id = PackKeys::Chart(level.id, chart.level);
       chartIds.push_back(id);
-      charts.push_back({{"id", id}, {"level", chart.level}, {"difficulty", Stored(chart.difficulty)},
-                        {"designer", chart.designer}, {"difficultyText", ""}});
+      charts.push_back({{"id", id},
+                        {"level", chart.level},
+                        {"difficulty", Stored(chart.difficulty)},
+                        {"designer", chart.designer},
+                        {"difficultyText", ""}});
       if (!out.Add(id, "text", "charts/" + id + ".json", BuildChart(level, chart).dump(1) + "\n")) {
         return Fail("cannot write chart " + id);
       }
     }
-    levelRecords.push_back({{"id", level.id}, {"musicId", level.id}, {"illustrationId", PackKeys::Illustration(level.id)},
-                            {"chartIds", chartIds}, {"appearType", 0}, {"discName", level.disc},
-                            {"seriesIndex", level.seriesIndex}, {"isNewLevel", level.isNewLevel}});
-    musics.push_back({{"id", level.id}, {"musicName", level.title}, {"artist", level.composer},
+    levelRecords.push_back({{"id", level.id},
+                            {"musicId", level.id},
+                            {"illustrationId", PackKeys::Illustration(level.id)},
+                            {"chartIds", chartIds},
+                            {"appearType", 0},
+                            {"discName", level.disc},
+                            {"seriesIndex", level.seriesIndex},
+                            {"isNewLevel", level.isNewLevel}});
+    musics.push_back({{"id", level.id},
+                      {"musicName", level.title},
+                      {"artist", level.composer},
                       {"previewStartTime", Stored(level.music.previewStart)},
                       {"previewOverTime", Stored(level.music.previewOver)},
                       {"themeBackgroundColor", FloatColor(level.music.themeBackground)},
@@ -180,8 +193,11 @@ PackResult WritePack(const std::string& sourceDir, const std::string& outDir, co
       if (!PicturePainter::SavePng(title.get(), out.PathOf(file).string()) || !out.AddWritten(key, "sprite", file)) {
         return Fail("cannot write " + file);
       }
-      discs.push_back({{"name", name}, {"shortName", d.at("shortName").get<std::string>()},
-                       {"requiredProduct", -1}, {"product", -1}, {"title", key}});
+      discs.push_back({{"name", name},
+                       {"shortName", d.at("shortName").get<std::string>()},
+                       {"requiredProduct", -1},
+                       {"product", -1},
+                       {"title", key}});
     }
   } catch (const json::exception& e) {
     return Fail(std::string("pack.json discs: ") + e.what());
@@ -219,11 +235,12 @@ PackResult WritePack(const std::string& sourceDir, const std::string& outDir, co
   ordered_json difficultyColors = ordered_json::array(), layoutColors = ordered_json::array();
   try {
     for (const json& d : pack.at("difficultyColors")) {
-      difficultyColors.push_back({{"difficultyName", d.at("name").get<std::string>()},
-                                  {"color", FloatColor(ByteColor(d.at("color")))}});
+      difficultyColors.push_back(
+          {{"difficultyName", d.at("name").get<std::string>()}, {"color", FloatColor(ByteColor(d.at("color")))}});
     }
     for (const json& l : pack.at("layoutColors")) {
-      layoutColors.push_back({{"id", l.at("id").get<std::string>()}, {"bgColor1", FloatColor(ByteColor(l.at("bgColor1")))},
+      layoutColors.push_back({{"id", l.at("id").get<std::string>()},
+                              {"bgColor1", FloatColor(ByteColor(l.at("bgColor1")))},
                               {"bgColor2", FloatColor(ByteColor(l.at("bgColor2")))},
                               {"fgColor", FloatColor(ByteColor(l.at("fgColor")))}});
     }
@@ -243,7 +260,8 @@ PackResult WritePack(const std::string& sourceDir, const std::string& outDir, co
   list["resourceReplacements"] = ordered_json::array();
   list["challengeLevelHints"] = ordered_json::array();
   list["staticCardsInfoAsset"] = {{"cardsSets", ordered_json::array()}, {"staticCardsInfo", ordered_json::array()}};
-  if (!out.Add(PackKeys::kAssetList, "text", "AssetList.json", list.dump(1) + "\n")) return Fail("cannot write AssetList.json");
+  if (!out.Add(PackKeys::kAssetList, "text", "AssetList.json", list.dump(1) + "\n"))
+    return Fail("cannot write AssetList.json");
 
   const fs::path catalog = fs::path(outDir) / "catalog.json";
   if (!WriteBytes(catalog, out.Catalog())) return Fail("cannot write " + catalog.string());

@@ -104,8 +104,8 @@ PicturePainter::~PicturePainter() {
   if (ttfStarted_) TTF_Quit();
 }
 
-void PicturePainter::Text(SDL_Surface* target, TTF_Font* font, const std::string& text, int x, int y,
-                          double scale, const Rgba& color) const {
+void PicturePainter::Text(SDL_Surface* target, TTF_Font* font, const std::string& text, int x, int y, double scale,
+                          const Rgba& color) const {
   const SDL_Color c{static_cast<Uint8>(color.r), static_cast<Uint8>(color.g), static_cast<Uint8>(color.b), 255};
   Surface rendered(TTF_RenderUTF8_Blended(font, text.c_str(), c));
   if (!rendered) return;
@@ -130,8 +130,7 @@ Surface PicturePainter::Illustration(const LevelSource& level, int width) const 
   const PictureSource& p = level.picture;
   Gradient(s.get(), p.top, p.bottom);
   Dice dice(p.seed);
-  Band(s.get(), width * (0.2 + 0.6 * dice.Next()), height * 0.5, -0.5 - dice.Next(), 30 * u,
-       WithAlpha(p.accent, 50));
+  Band(s.get(), width * (0.2 + 0.6 * dice.Next()), height * 0.5, -0.5 - dice.Next(), 30 * u, WithAlpha(p.accent, 50));
   for (int i = 0; i < 7; ++i) {
     const double cx = width * dice.Next(), cy = height * dice.Next(), r = (20 + 70 * dice.Next()) * u;
     Circle(s.get(), cx, cy, r, 0, WithAlpha(p.accent, 40 + static_cast<int>(60 * dice.Next())));

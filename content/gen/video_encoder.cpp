@@ -158,8 +158,9 @@ std::optional<Bytes> VideoEncoder::Mp4(const VideoSource& source, std::string* e
   s.packet = av_packet_alloc();
   if (!s.frame || !s.packet) return fail("out of memory");
 
-  s.scaler = sws_getContext(source.width, source.height, AV_PIX_FMT_RGBA, source.width, source.height,
-                            AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+  s.scaler =
+      sws_getContext(source.width, source.height, AV_PIX_FMT_RGBA, source.width, source.height, AV_PIX_FMT_YUV420P,
+                     SWS_BILINEAR | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
   if (!s.scaler) return fail("no RGBA to YUV conversion");
   for (size_t i = 0; i < source.pictures.size(); ++i) {
     av_frame_unref(s.frame);

@@ -11,9 +11,9 @@
 namespace qylvane {
 
 namespace {
-constexpr float kJumpFactor = 1.15f;    // a frame time this much above the first one ends the pause
-constexpr int kFramesBeforeFirst = 3;   // frames skipped before the first judgement
-constexpr int kPauseFrames = 2;         // frames skipped after every judgement
+constexpr float kJumpFactor = 1.15f;   // a frame time this much above the first one ends the pause
+constexpr int kFramesBeforeFirst = 3;  // frames skipped before the first judgement
+constexpr int kPauseFrames = 2;        // frames skipped after every judgement
 constexpr double kHeavy = 0.95, kRatherHeavy = 0.9, kLight = 0.65;  // of the target frame time
 constexpr float kAppliedTolerance = 0.01f;
 }  // namespace

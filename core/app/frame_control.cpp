@@ -17,9 +17,9 @@ namespace qylvane {
 namespace {
 constexpr double kMinTargetDelta = 0.000001;
 constexpr double kRateTolerance = 0.000001;
-constexpr double kPaybackShare = 0.1;       // of the drift, per frame
-constexpr double kMaxStepPeriods = 0.1;     // of a refresh period, per frame
-constexpr double kFullFollowDrift = 0.4;    // seconds of drift at which the delta follows real time
+constexpr double kPaybackShare = 0.1;     // of the drift, per frame
+constexpr double kMaxStepPeriods = 0.1;   // of a refresh period, per frame
+constexpr double kFullFollowDrift = 0.4;  // seconds of drift at which the delta follows real time
 }  // namespace
 
 FrameControl* FrameControl::Instance() {
@@ -31,8 +31,7 @@ FrameControl* FrameControl::Instance() {
 
 float FrameControl::DeltaTime() {
   FrameControl* self = Instance();
-  if (!self || self->_targetDeltaTime < kMinTargetDelta)
-    return static_cast<float>(engine::Time::Current().deltaTime());
+  if (!self || self->_targetDeltaTime < kMinTargetDelta) return static_cast<float>(engine::Time::Current().deltaTime());
   if (!self->_useSyncedTimer && !TimeCompatibilityControl::TimeCompatibilityModeEnabled())
     return static_cast<float>(self->_targetDeltaTime);
   if (self->_deltaTime < 0) self->_deltaTime = self->SmoothedDeltaTime();

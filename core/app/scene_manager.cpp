@@ -90,8 +90,7 @@ bool SceneManager::StartSwitch() {
     RunAll(events);
   });
   lock_ = true;
-  if (!StartRoutine(StartNextSceneEnumerator(async_, std::move(oldScene), start), "StartNextSceneEnumerator")
-           .IsValid())
+  if (!StartRoutine(StartNextSceneEnumerator(async_, std::move(oldScene), start), "StartNextSceneEnumerator").IsValid())
     EndSwitch();  // an inactive app root: the refusal is logged, and nothing stays pending
   return lock_;
 }

@@ -29,11 +29,13 @@ engine::RoutineHandle SimpleCoroutine::SimpleWait(engine::Behaviour& host, engin
   return host.StartRoutine(Wait(std::move(routine), std::move(action)), "SimpleWait");
 }
 
-engine::RoutineHandle SimpleCoroutine::SimpleWait(engine::Behaviour& host, engine::RoutineHandle routine, Action action) {
+engine::RoutineHandle SimpleCoroutine::SimpleWait(engine::Behaviour& host, engine::RoutineHandle routine,
+                                                  Action action) {
   return host.StartRoutine(Wait(std::move(routine), std::move(action)), "SimpleWait");
 }
 
-engine::RoutineHandle SimpleCoroutine::SimpleCombine(engine::Behaviour& host, std::vector<engine::RoutineHandle> handles) {
+engine::RoutineHandle SimpleCoroutine::SimpleCombine(engine::Behaviour& host,
+                                                     std::vector<engine::RoutineHandle> handles) {
   return host.StartRoutine(Combine(std::move(handles)), "SimpleCombine");
 }
 

@@ -6,9 +6,7 @@
 
 namespace qylvane {
 
-void ApplyStartUpFrameSettings() {
-  engine::Time::Current().SetTargetFrameRate(kStartUpTargetFrameRate);
-}
+void ApplyStartUpFrameSettings() { engine::Time::Current().SetTargetFrameRate(kStartUpTargetFrameRate); }
 
 void RunStartUpSteps() {
   ApplyStartUpFrameSettings();

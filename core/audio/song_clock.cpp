@@ -17,12 +17,9 @@ void SongClock::StartScheduled(double countFrom, bool countIn, std::optional<dou
 
 double SongClock::Advance(const Frame& frame) {
   switch (run_) {
-    case Run::Scheduled:
-      return AdvanceScheduled(frame);
-    case Run::Plain:
-      return frame.plainTime;
-    case Run::Stopped:
-      break;
+    case Run::Scheduled: return AdvanceScheduled(frame);
+    case Run::Plain: return frame.plainTime;
+    case Run::Stopped: break;
   }
   return frame.startTime;
 }

@@ -23,11 +23,11 @@ class SongClock {
 
   // What the player knows in one frame, times in seconds.
   struct Frame {
-    double delta = 0;        // the game's frame delta
-    bool playing = false;    // the sound is heard, as of the start of this update
-    double plainTime = 0;    // the playback's time
-    double syncedTime = 0;   // the playback's time synchronised with the audio output
-    double startTime = 0;    // the player's start position, the song time while stopped
+    double delta = 0;       // the game's frame delta
+    bool playing = false;   // the sound is heard, as of the start of this update
+    double plainTime = 0;   // the playback's time
+    double syncedTime = 0;  // the playback's time synchronised with the audio output
+    double startTime = 0;   // the player's start position, the song time while stopped
   };
 
   Run run() const { return run_; }

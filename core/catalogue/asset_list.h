@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/assets/resource_replacement_json.h"
 #include "core/catalogue/alt_illustration_info.h"
 #include "core/catalogue/challenge_level_hint.h"
 #include "core/catalogue/chart_info.h"
@@ -15,11 +16,10 @@
 #include "core/catalogue/layout_color_info.h"
 #include "core/catalogue/level_info.h"
 #include "core/catalogue/music_info.h"
-#include "core/assets/resource_replacement_json.h"
 #include "core/catalogue/special_level_info.h"
 #include "core/catalogue/static_cards_info_asset.h"
-#include "engine/text/json_field.h"
 #include "engine/core/result.h"
+#include "engine/text/json_field.h"
 
 namespace qylvane {
 
@@ -45,17 +45,16 @@ struct AssetList {
   static engine::Result<AssetList> Read(std::string_view text);
 
   static constexpr auto Fields() {
-    return engine::FieldList(engine::Field("levels", &AssetList::levels), engine::Field("musics", &AssetList::musics),
-                             engine::Field("illustrations", &AssetList::illustrations),
-                             engine::Field("altIllustrationInfos", &AssetList::altIllustrationInfos),
-                             engine::Field("charts", &AssetList::charts),
-                             engine::Field("difficultyColors", &AssetList::difficultyColors),
-                             engine::Field("layoutColors", &AssetList::layoutColors),
-                             engine::Field("discs", &AssetList::discs),
-                             engine::Field("specialLevels", &AssetList::specialLevels),
-                             engine::Field("resourceReplacements", &AssetList::resourceReplacements),
-                             engine::Field("challengeLevelHints", &AssetList::challengeLevelHints),
-                             engine::Field("staticCardsInfoAsset", &AssetList::staticCardsInfoAsset));
+    return engine::FieldList(
+        engine::Field("levels", &AssetList::levels), engine::Field("musics", &AssetList::musics),
+        engine::Field("illustrations", &AssetList::illustrations),
+        engine::Field("altIllustrationInfos", &AssetList::altIllustrationInfos),
+        engine::Field("charts", &AssetList::charts), engine::Field("difficultyColors", &AssetList::difficultyColors),
+        engine::Field("layoutColors", &AssetList::layoutColors), engine::Field("discs", &AssetList::discs),
+        engine::Field("specialLevels", &AssetList::specialLevels),
+        engine::Field("resourceReplacements", &AssetList::resourceReplacements),
+        engine::Field("challengeLevelHints", &AssetList::challengeLevelHints),
+        engine::Field("staticCardsInfoAsset", &AssetList::staticCardsInfoAsset));
   }
 };
 

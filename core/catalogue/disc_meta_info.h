@@ -18,11 +18,10 @@ struct DiscMetaInfo {
   std::string title;
 
   static constexpr auto Fields() {
-    return engine::FieldList(engine::Field("name", &DiscMetaInfo::name),
-                             engine::Field("shortName", &DiscMetaInfo::shortName),
-                             engine::Field("requiredProduct", &DiscMetaInfo::requiredProduct),
-                             engine::Field("product", &DiscMetaInfo::product),
-                             engine::Field("title", &DiscMetaInfo::title));
+    return engine::FieldList(
+        engine::Field("name", &DiscMetaInfo::name), engine::Field("shortName", &DiscMetaInfo::shortName),
+        engine::Field("requiredProduct", &DiscMetaInfo::requiredProduct),
+        engine::Field("product", &DiscMetaInfo::product), engine::Field("title", &DiscMetaInfo::title));
   }
 };
 

@@ -17,16 +17,15 @@ struct LayoutColorInfo {
 
   // The colours of a layout the catalogue does not list.
   static const LayoutColorInfo& Default() {
-    static const LayoutColorInfo kDefault{"default", {0.7f, 0.7f, 0.7f, 1.0f}, {0.7f, 0.7f, 0.7f, 1.0f},
-                                          engine::Color::White()};
+    static const LayoutColorInfo kDefault{
+        "default", {0.7f, 0.7f, 0.7f, 1.0f}, {0.7f, 0.7f, 0.7f, 1.0f}, engine::Color::White()};
     return kDefault;
   }
 
   static constexpr auto Fields() {
-    return engine::FieldList(engine::Field("id", &LayoutColorInfo::id),
-                             engine::Field("bgColor1", &LayoutColorInfo::bgColor1),
-                             engine::Field("bgColor2", &LayoutColorInfo::bgColor2),
-                             engine::Field("fgColor", &LayoutColorInfo::fgColor));
+    return engine::FieldList(
+        engine::Field("id", &LayoutColorInfo::id), engine::Field("bgColor1", &LayoutColorInfo::bgColor1),
+        engine::Field("bgColor2", &LayoutColorInfo::bgColor2), engine::Field("fgColor", &LayoutColorInfo::fgColor));
   }
 };
 

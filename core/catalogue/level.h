@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/save/best_score.h"
 #include "core/catalogue/illustration_info.h"
 #include "core/catalogue/level_difference.h"
 #include "core/catalogue/level_info.h"
 #include "core/catalogue/music_info.h"
+#include "core/save/best_score.h"
 
 namespace qylvane {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "core/save/best_score.h"
 #include "core/catalogue/chart_info.h"
+#include "core/save/best_score.h"
 #include "engine/core/math.h"
 
 namespace qylvane {

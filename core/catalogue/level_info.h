@@ -27,13 +27,11 @@ struct LevelInfo {
   std::string TrackItemId() const { return "track." + id; }
 
   static constexpr auto Fields() {
-    return engine::FieldList(engine::Field("id", &LevelInfo::id), engine::Field("musicId", &LevelInfo::musicId),
-                             engine::Field("illustrationId", &LevelInfo::illustrationId),
-                             engine::Field("chartIds", &LevelInfo::chartIds),
-                             engine::Field("appearType", &LevelInfo::appearType),
-                             engine::Field("discName", &LevelInfo::discName),
-                             engine::Field("seriesIndex", &LevelInfo::seriesIndex),
-                             engine::Field("isNewLevel", &LevelInfo::isNewLevel));
+    return engine::FieldList(
+        engine::Field("id", &LevelInfo::id), engine::Field("musicId", &LevelInfo::musicId),
+        engine::Field("illustrationId", &LevelInfo::illustrationId), engine::Field("chartIds", &LevelInfo::chartIds),
+        engine::Field("appearType", &LevelInfo::appearType), engine::Field("discName", &LevelInfo::discName),
+        engine::Field("seriesIndex", &LevelInfo::seriesIndex), engine::Field("isNewLevel", &LevelInfo::isNewLevel));
   }
 };
 

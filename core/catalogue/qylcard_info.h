@@ -20,12 +20,11 @@ struct QylcardInfo {
   std::string createTime;
 
   static constexpr auto Fields() {
-    return engine::FieldList(engine::Field("avatarId", &QylcardInfo::avatarId),
-                             engine::Field("avatarPos", &QylcardInfo::avatarPos),
-                             engine::Field("bioId1", &QylcardInfo::bioId1), engine::Field("bioId2", &QylcardInfo::bioId2),
-                             engine::Field("backgroundId", &QylcardInfo::backgroundId),
-                             engine::Field("layoutId", &QylcardInfo::layoutId),
-                             engine::Field("createTime", &QylcardInfo::createTime));
+    return engine::FieldList(
+        engine::Field("avatarId", &QylcardInfo::avatarId), engine::Field("avatarPos", &QylcardInfo::avatarPos),
+        engine::Field("bioId1", &QylcardInfo::bioId1), engine::Field("bioId2", &QylcardInfo::bioId2),
+        engine::Field("backgroundId", &QylcardInfo::backgroundId), engine::Field("layoutId", &QylcardInfo::layoutId),
+        engine::Field("createTime", &QylcardInfo::createTime));
   }
 };
 

@@ -18,8 +18,8 @@ struct StaticCardsSet {
   std::vector<std::string> cards;
 
   static constexpr auto Fields() {
-    return engine::FieldList(engine::Field("setId", &StaticCardsSet::setId), engine::Field("name", &StaticCardsSet::name),
-                             engine::Field("icon", &StaticCardsSet::icon),
+    return engine::FieldList(engine::Field("setId", &StaticCardsSet::setId),
+                             engine::Field("name", &StaticCardsSet::name), engine::Field("icon", &StaticCardsSet::icon),
                              engine::Field("showPlaceholder", &StaticCardsSet::showPlaceholder),
                              engine::Field("cards", &StaticCardsSet::cards));
   }

@@ -35,9 +35,8 @@ double ComputeError(std::span<const float> xValues, std::span<const std::int32_t
 double Sign(double value) { return value > 0 ? 1.0 : value < 0 ? -1.0 : 0.0; }
 
 void LogStep(float mean, float stdDev, double error, const char* gradientName, double gradient) {
-  engine::Log::Debug("mean: " + number_text::Format(mean) + ", stdDev: " + number_text::Format(stdDev) +
-                     ", error: " + number_text::Format(error) + ", " + gradientName + ": " +
-                     number_text::Format(gradient));
+  engine::Log::Debug("mean: " + number_text::Format(mean) + ", stdDev: " + number_text::Format(stdDev) + ", error: " +
+                     number_text::Format(error) + ", " + gradientName + ": " + number_text::Format(gradient));
 }
 
 class Descent {

@@ -21,12 +21,11 @@ struct BestScore {
 
   bool operator==(const BestScore&) const = default;
   static constexpr auto Fields() {
-    return engine::FieldList(engine::Field("trackAssetId", &BestScore::trackAssetId),
-                             engine::Field("difficultyClassName", &BestScore::difficultyClassName),
-                             engine::Field("score", &BestScore::score),
-                             engine::Field("completeRate", &BestScore::completeRate),
-                             engine::Field("isFullCombo", &BestScore::isFullCombo),
-                             engine::Field("isClear", &BestScore::isClear));
+    return engine::FieldList(
+        engine::Field("trackAssetId", &BestScore::trackAssetId),
+        engine::Field("difficultyClassName", &BestScore::difficultyClassName),
+        engine::Field("score", &BestScore::score), engine::Field("completeRate", &BestScore::completeRate),
+        engine::Field("isFullCombo", &BestScore::isFullCombo), engine::Field("isClear", &BestScore::isClear));
   }
 };
 

@@ -28,7 +28,8 @@ struct ResultParams {
   bool operator==(const ResultParams&) const = default;
   static constexpr auto Fields() {
     return engine::FieldList(
-        engine::Field("gameplayId", &ResultParams::gameplayId), engine::Field("trackAssetId", &ResultParams::trackAssetId),
+        engine::Field("gameplayId", &ResultParams::gameplayId),
+        engine::Field("trackAssetId", &ResultParams::trackAssetId),
         engine::Field("difficultyClassName", &ResultParams::difficultyClassName),
         engine::Field("score", &ResultParams::score), engine::Field("completeRate", &ResultParams::completeRate),
         engine::Field("completeRateScale", &ResultParams::completeRateScale),

@@ -21,7 +21,8 @@ namespace qylvane {
 class SaveManagement {
  public:
   // Dates are kept to the 100 ns tick of their round-trip text form.
-  using Date = std::chrono::time_point<std::chrono::system_clock, std::chrono::duration<int64_t, std::ratio<1, 10000000>>>;
+  using Date =
+      std::chrono::time_point<std::chrono::system_clock, std::chrono::duration<int64_t, std::ratio<1, 10000000>>>;
 
   // Every key the game stores here that does not depend on the user; the per-user ones are built with
   // the helpers below.

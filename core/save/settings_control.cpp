@@ -51,8 +51,8 @@ int32_t SettingsControl::OffsetMapper(int32_t value) {
   } else {
     mapped = v > 0 ? 5 * v - 550 : 5 * v + 550;
   }
-  return static_cast<int32_t>(std::clamp<int64_t>(mapped, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(mapped, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace qylvane

@@ -11,7 +11,9 @@ namespace qylvane {
 class TimeCompatibilityControl {
  public:
   static bool TimeCompatibilityModeEnabled() { return engine::Runtime::Current().Get<State>().enabled; }
-  static void SetTimeCompatibilityModeEnabled(bool enabled) { engine::Runtime::Current().Get<State>().enabled = enabled; }
+  static void SetTimeCompatibilityModeEnabled(bool enabled) {
+    engine::Runtime::Current().Get<State>().enabled = enabled;
+  }
   // The stored flag, false when none is stored.
   static void LoadTimeCompatibilityModeEnabled();
 

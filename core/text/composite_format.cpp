@@ -58,7 +58,8 @@ std::optional<std::string> FormatValue(const TextValue& arg, std::string_view sp
     precision = engine::NumberFormat::ParseInt(spec.substr(1));
     if (!precision || *precision < 0 || *precision > 17) return std::nullopt;
   }
-  const bool isInteger = std::holds_alternative<std::int64_t>(*variant) || std::holds_alternative<std::uint64_t>(*variant);
+  const bool isInteger =
+      std::holds_alternative<std::int64_t>(*variant) || std::holds_alternative<std::uint64_t>(*variant);
   const double number = std::visit(
       [](const auto& v) -> double {
         using V = std::decay_t<decltype(v)>;
@@ -93,8 +94,7 @@ std::optional<std::string> FormatValue(const TextValue& arg, std::string_view sp
       if (kind == 'N') return Grouped(fixed);
       return Grouped(fixed) + " %";
     }
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -163,7 +163,8 @@ engine::Result<std::string> CompositeFormat::Format(std::string_view format, std
       alignment = *parsed;
     }
     const std::optional<std::string> value = FormatValue(args[static_cast<size_t>(*index)], spec);
-    if (!value) return Refuse("the format '" + std::string(spec) + "' does not suit argument " + std::to_string(*index));
+    if (!value)
+      return Refuse("the format '" + std::string(spec) + "' does not suit argument " + std::to_string(*index));
     out += Aligned(*value, alignment);
     i = close + 1;
   }

@@ -35,9 +35,7 @@ std::vector<std::string> SplitNames(std::string_view names) {
 
 }  // namespace
 
-MultiLanguageService& MultiLanguageService::Current() {
-  return engine::Runtime::Current().Get<MultiLanguageService>();
-}
+MultiLanguageService& MultiLanguageService::Current() { return engine::Runtime::Current().Get<MultiLanguageService>(); }
 
 void MultiLanguageService::LoadText(std::string_view table) {
   MultiLanguageService& service = Current();
@@ -76,7 +74,8 @@ void MultiLanguageService::Define(std::string key, std::string_view value) {
   const size_t close = rest.find('}');
   if (close == std::string_view::npos) {
     // Skipped, so that an earlier definition (the rollback language's) still shows.
-    engine::Log::Error("Locale text '" + key + "' is not a template: no '}' after its argument names; the line is skipped");
+    engine::Log::Error("Locale text '" + key +
+                       "' is not a template: no '}' after its argument names; the line is skipped");
     return;
   } else {
     const std::vector<std::string> names = SplitNames(rest.substr(0, close));

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/text/template/af_compiler.h"
 #include "core/text/system_language.h"
+#include "core/text/template/af_compiler.h"
 #include "core/text/text_value.h"
 
 namespace qylvane {
@@ -20,8 +20,8 @@ namespace qylvane {
 class MultiLanguageService {
  public:
   struct Entry {
-    std::optional<std::string> text;  // a plain text, or a template folded to constant text
-    AFGetter getter;                  // a template that depends on its arguments
+    std::optional<std::string> text;       // a plain text, or a template folded to constant text
+    AFGetter getter;                       // a template that depends on its arguments
     bool reportedTooFewArguments = false;  // the getter's failure is logged once per definition
   };
 

@@ -86,7 +86,8 @@ engine::Routine MultiLanguageServiceInitializer::Reload() {
   // Copies: the scene's lists may change while the routine waits.
   std::vector<LanguageFile> order;
   for (const LanguageFile& file : languageFiles) {
-    if (file.isRollbackLanguage && !(currentLangFile_ && file.langId == currentLangFile_->langId)) order.push_back(file);
+    if (file.isRollbackLanguage && !(currentLangFile_ && file.langId == currentLangFile_->langId))
+      order.push_back(file);
   }
   if (currentLangFile_) order.push_back(*currentLangFile_);
 

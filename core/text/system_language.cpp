@@ -26,7 +26,8 @@ SystemLanguage SystemLanguageFromLocaleName(std::string_view name) {
 
   if (language == "zh") {
     if (rest.empty()) return SystemLanguage::Chinese;
-    if (rest.starts_with("hant") || rest == "tw" || rest == "hk" || rest == "mo") return SystemLanguage::ChineseTraditional;
+    if (rest.starts_with("hant") || rest == "tw" || rest == "hk" || rest == "mo")
+      return SystemLanguage::ChineseTraditional;
     return SystemLanguage::ChineseSimplified;
   }
   static constexpr std::array<std::pair<std::string_view, SystemLanguage>, 8> kOthers = {{

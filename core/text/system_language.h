@@ -9,7 +9,7 @@ namespace qylvane {
 
 enum class SystemLanguage {
   Unknown,
-  Chinese,             // Chinese with no script or region that tells which
+  Chinese,  // Chinese with no script or region that tells which
   ChineseSimplified,
   ChineseTraditional,
   Japanese,

@@ -20,11 +20,9 @@ class TextValue {
   TextValue(std::nullopt_t) {}
   TextValue(bool value) : value_(value) {}
   template <std::signed_integral T>
-    requires(!std::same_as<T, bool>)
-  TextValue(T value) : value_(static_cast<std::int64_t>(value)) {}
+  requires(!std::same_as<T, bool>) TextValue(T value) : value_(static_cast<std::int64_t>(value)) {}
   template <std::unsigned_integral T>
-    requires(!std::same_as<T, bool>)
-  TextValue(T value) : value_(static_cast<std::uint64_t>(value)) {}
+  requires(!std::same_as<T, bool>) TextValue(T value) : value_(static_cast<std::uint64_t>(value)) {}
   TextValue(float value) : value_(value) {}
   TextValue(double value) : value_(value) {}
   TextValue(std::string value) : value_(std::move(value)) {}

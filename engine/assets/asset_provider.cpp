@@ -33,8 +33,7 @@ struct QueuedWork {
 
 }  // namespace
 
-void AssetProvider::PostWork(std::shared_ptr<AsyncOperation> operation,
-                             std::function<void(AsyncOperation&)> work) {
+void AssetProvider::PostWork(std::shared_ptr<AsyncOperation> operation, std::function<void(AsyncOperation&)> work) {
   std::weak_ptr<bool> alive = alive_;
   auto queued = std::make_shared<QueuedWork>(std::move(operation));
   Runtime::Current().mainThread().Post([alive, queued, work = std::move(work)] {

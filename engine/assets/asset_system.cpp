@@ -9,14 +9,10 @@ class NoAssetProvider : public AssetProvider {
   AsyncHandle<std::int64_t> GetDownloadSize(const std::string& keyOrGroup) override {
     return AsyncHandle<std::int64_t>(Failing(keyOrGroup));
   }
-  AsyncHandle<bool> ClearDependencyCache(const std::string& key) override {
-    return AsyncHandle<bool>(Failing(key));
-  }
+  AsyncHandle<bool> ClearDependencyCache(const std::string& key) override { return AsyncHandle<bool>(Failing(key)); }
 
  protected:
-  std::shared_ptr<AsyncOperation> StartLoad(const std::string& key, std::type_index) override {
-    return Failing(key);
-  }
+  std::shared_ptr<AsyncOperation> StartLoad(const std::string& key, std::type_index) override { return Failing(key); }
 
  private:
   std::shared_ptr<AsyncOperation> Failing(const std::string& key) {

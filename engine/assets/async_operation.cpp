@@ -18,12 +18,9 @@ void RunGuarded(const std::function<void()>& callback, const std::string& key) {
 
 const char* ToString(AsyncStatus status) {
   switch (status) {
-    case AsyncStatus::None:
-      return "None";
-    case AsyncStatus::Succeeded:
-      return "Succeeded";
-    case AsyncStatus::Failed:
-      return "Failed";
+    case AsyncStatus::None: return "None";
+    case AsyncStatus::Succeeded: return "Succeeded";
+    case AsyncStatus::Failed: return "Failed";
   }
   return "None";
 }

@@ -125,7 +125,8 @@ Result<std::vector<unsigned char>> CatalogueProvider::ReadEntryFile(const Catalo
                  "`, which leads outside the content directory");
   }
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return Error("The file `" + internalId + "` of asset `" + entry.key + "` is missing");
+  if (!fs::is_regular_file(path, ec))
+    return Error("The file `" + internalId + "` of asset `" + entry.key + "` is missing");
   std::ifstream in(path, std::ios::binary);
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in && !in.eof()) return Error("The file `" + internalId + "` of asset `" + entry.key + "` cannot be read");

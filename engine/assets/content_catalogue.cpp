@@ -70,7 +70,8 @@ Result<ContentCatalogue> ContentCatalogue::Parse(std::string_view json) {
     if (!IsValidAssetKey(entry.key)) {
       rejection = "its key can never be looked up";
     } else if (entry.file.empty() ? entry.type != "template" : !IsSafeRelativePath(entry.file)) {
-      rejection = entry.file.empty() ? "it names no file" : "its file `" + entry.file + "` is outside the content directory";
+      rejection =
+          entry.file.empty() ? "it names no file" : "its file `" + entry.file + "` is outside the content directory";
     }
     if (!rejection.empty()) {
       catalogue.rejected_.emplace(entry.key, std::move(rejection));

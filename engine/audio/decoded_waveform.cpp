@@ -88,7 +88,8 @@ std::vector<float> Resample(const std::vector<float>& stereo, int from, int to) 
 
 }  // namespace
 
-engine::Result<std::shared_ptr<const DecodedWaveform>> DecodedWaveform::Decode(const std::vector<unsigned char>& bytes, int outputRate) {
+engine::Result<std::shared_ptr<const DecodedWaveform>> DecodedWaveform::Decode(const std::vector<unsigned char>& bytes,
+                                                                               int outputRate) {
   OpenSound sound(bytes);
   if (std::string problem = sound.Problem(); !problem.empty()) return Error(problem);
   const int channels = sound.info().channels;

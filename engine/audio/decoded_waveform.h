@@ -25,7 +25,7 @@ struct DecodedWaveform {
   // WAV, OGG/Vorbis, FLAC (whatever libsndfile reads). Mono is spread to both sides; of more than two
   // channels the first two are kept. Resampled linearly when the file's rate differs from outputRate.
   static engine::Result<std::shared_ptr<const DecodedWaveform>> Decode(const std::vector<unsigned char>& bytes,
-                                                                      int outputRate);
+                                                                       int outputRate);
   // Reads only the header; fails when the bytes are not a readable sound file.
   static engine::Result<WaveformInfo> ReadInfo(const std::vector<unsigned char>& bytes);
 };

@@ -28,8 +28,8 @@ void PcmVoiceMix::Prune() {
   std::vector<std::shared_ptr<PcmVoice>> closed;
   {
     std::lock_guard lock(mutex_);
-    auto firstClosed = std::stable_partition(voices_.begin(), voices_.end(),
-                                             [](const auto& voice) { return !voice->closed(); });
+    auto firstClosed =
+        std::stable_partition(voices_.begin(), voices_.end(), [](const auto& voice) { return !voice->closed(); });
     closed.assign(std::make_move_iterator(firstClosed), std::make_move_iterator(voices_.end()));
     voices_.erase(firstClosed, voices_.end());
   }

@@ -38,8 +38,8 @@ void SilentAudioDevice::Update() {
     double at = now;
     if (!playback.params.loop) {
       const double remaining = static_cast<double>(playback.voice.lengthMs - playback.params.startTimeMs) / 1000.0;
-      const double endsAt =
-          playback.voice.startedAt + static_cast<double>(playback.params.preDelayMs) / 1000.0 + std::max(remaining, 0.0);
+      const double endsAt = playback.voice.startedAt + static_cast<double>(playback.params.preDelayMs) / 1000.0 +
+                            std::max(remaining, 0.0);
       if (now >= endsAt) {
         playback.status = PlaybackStatus::Removed;
         at = endsAt;

@@ -24,7 +24,7 @@ class SilentAudioDevice : public AudioDevice {
  public:
   // What the device keeps beside a playback to know how far it has got.
   struct Voice {
-    double startedAt = 0;      // the clock at Start, in seconds
+    double startedAt = 0;       // the clock at Start, in seconds
     std::int64_t lengthMs = 0;  // of the cue; 0 for a refused playback
   };
   using Playback = AudioPlayerBook<Voice>::Playback;
@@ -45,7 +45,9 @@ class SilentAudioDevice : public AudioDevice {
   PlayerId CreatePlayer(bool useSyncedTimer) override { return players_.CreatePlayer(useSyncedTimer); }
   void DisposePlayer(PlayerId player) override;
   void SetCue(PlayerId player, const CueId& cue) override { players_.SetCue(player, cue); }
-  void SetStartTime(PlayerId player, std::int64_t milliseconds) override { players_.SetStartTime(player, milliseconds); }
+  void SetStartTime(PlayerId player, std::int64_t milliseconds) override {
+    players_.SetStartTime(player, milliseconds);
+  }
   void SetPreDelayTime(PlayerId player, std::int64_t milliseconds) override {
     players_.SetPreDelayTime(player, milliseconds);
   }

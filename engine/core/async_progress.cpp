@@ -13,7 +13,8 @@ void AsyncProgress::OnCompleted(std::function<void(AsyncProgress&)> callback) {
     callbacks_.push_back(std::move(callback));
     return;
   }
-  Runtime::Current().mainThread().Post([self = shared_from_this(), callback = std::move(callback)] { callback(*self); });
+  Runtime::Current().mainThread().Post(
+      [self = shared_from_this(), callback = std::move(callback)] { callback(*self); });
 }
 
 void AsyncProgress::Complete() {

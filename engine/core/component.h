@@ -65,11 +65,15 @@ class Component : public Object {
   // override that cannot be named from here (a private one) counts as present, costing one call.
   template <class T>
   static constexpr bool OverridesUpdate() {
-    return !requires { { &T::Update } -> std::same_as<void (Component::*)()>; };
+    return !requires {
+      { &T::Update } -> std::same_as<void (Component::*)()>;
+    };
   }
   template <class T>
   static constexpr bool OverridesLateUpdate() {
-    return !requires { { &T::LateUpdate } -> std::same_as<void (Component::*)()>; };
+    return !requires {
+      { &T::LateUpdate } -> std::same_as<void (Component::*)()>;
+    };
   }
   template <class T>
   static constexpr int ExecutionOrderOf() {

@@ -105,8 +105,8 @@ void RoutineScheduler::StopAll(const Component& host) {
 }
 
 size_t RoutineScheduler::RunningCount(const Component& host) const {
-  return static_cast<size_t>(std::count_if(records_.begin(), records_.end(),
-                                           [&](auto& r) { return r->host == &host && !r->stopRequested; }));
+  return static_cast<size_t>(
+      std::count_if(records_.begin(), records_.end(), [&](auto& r) { return r->host == &host && !r->stopRequested; }));
 }
 
 bool RoutineScheduler::Ready(detail::RoutineRecord& record) {

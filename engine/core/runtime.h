@@ -33,7 +33,8 @@ class Runtime {
   // A process-wide service of type T, made on first use and destroyed with the runtime (newest first).
   template <class T>
   T& Get() {
-    if (const CacheEntry* cached = Cached(typeid(T)); cached && cached->service) return *static_cast<T*>(cached->service);
+    if (const CacheEntry* cached = Cached(typeid(T)); cached && cached->service)
+      return *static_cast<T*>(cached->service);
     auto it = services_.find(std::type_index(typeid(T)));
     if (it != services_.end()) return *static_cast<T*>(Remember(typeid(T), it->second));
     auto owned = std::make_unique<Holder<T>>();

@@ -18,7 +18,9 @@ class Transform : public Component {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     float zScale = 1, tz = 0;
 
-    Vector3 MultiplyPoint(Vector3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, zScale * p.z + tz}; }
+    Vector3 MultiplyPoint(Vector3 p) const {
+      return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, zScale * p.z + tz};
+    }
     // Ignores the translation (for directions and offsets).
     Vector3 MultiplyVector(Vector3 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y, zScale * v.z}; }
     Matrix operator*(const Matrix& o) const;

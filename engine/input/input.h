@@ -63,8 +63,7 @@ class Input {
   ScreenRect SafeArea() const;
 
  private:
-  void Apply(const InputEvent& e, std::vector<int>& crossed, std::vector<int>& held,
-             std::vector<InputEvent>& waiting);
+  void Apply(const InputEvent& e, std::vector<int>& crossed, std::vector<int>& held, std::vector<InputEvent>& waiting);
   Touch* Find(int fingerId);
 
   std::shared_ptr<InputSource> source_;

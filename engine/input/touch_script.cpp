@@ -36,8 +36,8 @@ std::optional<int> IntegerId(const nlohmann::json& v) {
 }  // namespace
 
 std::optional<TouchPhase> ParseTouchPhase(std::string_view name) {
-  for (TouchPhase p : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary, TouchPhase::Ended,
-                       TouchPhase::Canceled}) {
+  for (TouchPhase p :
+       {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary, TouchPhase::Ended, TouchPhase::Canceled}) {
     if (name == ToString(p)) return p;
   }
   return std::nullopt;
@@ -84,8 +84,7 @@ Result<TouchScript> TouchScript::Parse(std::string_view text) {
     e.y = static_cast<float>(y);
 
     if (!script.events.empty() && e.t < script.events.back().t) {
-      return Error(At(i) + "t " + Number(e.t) + " is before the previous event's " +
-                  Number(script.events.back().t));
+      return Error(At(i) + "t " + Number(e.t) + " is before the previous event's " + Number(script.events.back().t));
     }
     bool isDown = down[e.finger];
     if (e.phase == TouchPhase::Began && isDown) {

@@ -82,7 +82,8 @@ Preferences::Preferences() : path_(DefaultDirectory() / kFileName) {
   // frame is presented and paced, after every part of the frame that may change an entry.
   FrameLoop& loop = *(loop_ = &Runtime::Current().Get<FrameLoop>());
   constexpr int kFirst = std::numeric_limits<int>::min();
-  frameStartHook_ = loop.AddHook(FrameStage::Events, [this] { inFrame_ = true; }, kFirst);
+  frameStartHook_ = loop.AddHook(
+      FrameStage::Events, [this] { inFrame_ = true; }, kFirst);
   frameEndHook_ = loop.AddHook(
       FrameStage::Pacing,
       [this] {
@@ -260,8 +261,8 @@ void Preferences::MoveAside(const std::string& reason) {
                ") and could not be moved aside: " + ec.message());
     return;
   }
-  Log::Error("Preferences file " + path_.string() + " is unusable (" + reason + "); kept as " +
-             aside.string() + ", starting empty");
+  Log::Error("Preferences file " + path_.string() + " is unusable (" + reason + "); kept as " + aside.string() +
+             ", starting empty");
 }
 
 }  // namespace engine

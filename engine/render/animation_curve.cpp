@@ -23,8 +23,8 @@ void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
 
 void AnimationCurve::AddKey(Keyframe key) {
   if (!std::isfinite(key.time)) return;
-  auto at = std::upper_bound(keys_.begin(), keys_.end(), key.time,
-                             [](float t, const Keyframe& k) { return t < k.time; });
+  auto at =
+      std::upper_bound(keys_.begin(), keys_.end(), key.time, [](float t, const Keyframe& k) { return t < k.time; });
   keys_.insert(at, key);
 }
 
@@ -32,8 +32,7 @@ float AnimationCurve::Evaluate(float time) const {
   if (keys_.empty()) return 0.0f;
   // The first key later than time; the segment is the key before it and it. A NaN time compares
   // false everywhere and lands after the last key.
-  auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
+  auto next = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
   if (next == keys_.begin()) return keys_.front().value;
   if (next == keys_.end()) return keys_.back().value;
   const Keyframe& a = *(next - 1);

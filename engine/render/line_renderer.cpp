@@ -24,7 +24,9 @@ Vector3 LineRenderer::GetPosition(int index) const {
   return index >= 0 && index < positionCount() ? positions_[static_cast<size_t>(index)] : Vector3{};
 }
 
-void LineRenderer::SetPositions(std::span<const Vector3> positions) { positions_.assign(positions.begin(), positions.end()); }
+void LineRenderer::SetPositions(std::span<const Vector3> positions) {
+  positions_.assign(positions.begin(), positions.end());
+}
 
 std::vector<Vector3> LineRenderer::WorldPositions() const {
   std::vector<Vector3> world;
@@ -56,7 +58,8 @@ void LineRenderer::PointColors(std::span<const Vector3> worldPoints, std::vector
   for (size_t i = 0; i < worldPoints.size(); ++i) {
     if (i > 0) along += SegmentLength(worldPoints, i);
     float t = total > 0 ? along / total
-                        : (worldPoints.size() > 1 ? static_cast<float>(i) / static_cast<float>(worldPoints.size() - 1) : 0.0f);
+                        : (worldPoints.size() > 1 ? static_cast<float>(i) / static_cast<float>(worldPoints.size() - 1)
+                                                  : 0.0f);
     out.push_back(Color::Lerp(startColor_, endColor_, t));
   }
 }

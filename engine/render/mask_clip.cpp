@@ -81,7 +81,8 @@ void MaskClip::Polygons::Add(std::span<const Vector2> polygon) {
 
 std::span<const Vector2> MaskClip::Polygons::Piece(int index) const {
   const size_t start = static_cast<size_t>(starts[static_cast<size_t>(index)]);
-  const size_t end = static_cast<size_t>(index) + 1 < starts.size() ? static_cast<size_t>(starts[index + 1]) : points.size();
+  const size_t end =
+      static_cast<size_t>(index) + 1 < starts.size() ? static_cast<size_t>(starts[index + 1]) : points.size();
   return {points.data() + start, end - start};
 }
 

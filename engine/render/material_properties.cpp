@@ -6,8 +6,10 @@ namespace {
 template <class T>
 void Put(std::map<std::string, T, std::less<>>& table, std::string_view name, T value) {
   auto it = table.find(name);
-  if (it != table.end()) it->second = value;
-  else table.emplace(std::string(name), value);
+  if (it != table.end())
+    it->second = value;
+  else
+    table.emplace(std::string(name), value);
 }
 
 template <class T>
@@ -22,8 +24,12 @@ void MaterialProperties::SetColor(std::string_view name, Color value) { Put(colo
 void MaterialProperties::SetFloat(std::string_view name, float value) { Put(floats_, name, value); }
 void MaterialProperties::SetInt(std::string_view name, int value) { Put(ints_, name, value); }
 
-Color MaterialProperties::GetColor(std::string_view name, Color fallback) const { return Find(colors_, name, fallback); }
-float MaterialProperties::GetFloat(std::string_view name, float fallback) const { return Find(floats_, name, fallback); }
+Color MaterialProperties::GetColor(std::string_view name, Color fallback) const {
+  return Find(colors_, name, fallback);
+}
+float MaterialProperties::GetFloat(std::string_view name, float fallback) const {
+  return Find(floats_, name, fallback);
+}
 int MaterialProperties::GetInt(std::string_view name, int fallback) const { return Find(ints_, name, fallback); }
 
 }  // namespace engine

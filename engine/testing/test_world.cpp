@@ -25,7 +25,9 @@ std::filesystem::path FreshStoreDir() {
 
 TestWorld::TestWorld(double defaultDt)
     : storeDir_(FreshStoreDir()),
-      runtime_(std::make_unique<Runtime>()), log_(std::make_shared<CapturingLogSink>()), defaultDt_(defaultDt) {
+      runtime_(std::make_unique<Runtime>()),
+      log_(std::make_shared<CapturingLogSink>()),
+      defaultDt_(defaultDt) {
   runtime_->log().SetStderr(false);
   runtime_->log().AddSink(log_);
   auto clock = std::make_unique<ManualClock>();

@@ -53,9 +53,13 @@ template <class T>
 struct JsonDescription;
 
 template <class T>
-concept HasOwnJsonFields = requires { T::Fields(); };
+concept HasOwnJsonFields = requires {
+  T::Fields();
+};
 template <class T>
-concept HasJsonDescription = requires { JsonDescription<T>::Fields(); };
+concept HasJsonDescription = requires {
+  JsonDescription<T>::Fields();
+};
 
 // A type that describes its JSON fields.
 template <class T>

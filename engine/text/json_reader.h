@@ -18,8 +18,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/text/json_field.h"
 #include "engine/core/result.h"
+#include "engine/text/json_field.h"
 
 namespace engine {
 

@@ -10,7 +10,8 @@ namespace engine {
 template <>
 struct JsonDescription<Color32> {
   static constexpr auto Fields() {
-    return FieldList(Field("r", &Color32::r), Field("g", &Color32::g), Field("b", &Color32::b), Field("a", &Color32::a));
+    return FieldList(Field("r", &Color32::r), Field("g", &Color32::g), Field("b", &Color32::b),
+                     Field("a", &Color32::a));
   }
 };
 

@@ -7,8 +7,8 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "engine/ui/graphic.h"
 #include "engine/ui/event_list.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/pointer_handlers.h"
 
 namespace engine {

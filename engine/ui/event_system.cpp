@@ -54,7 +54,8 @@ GameObject* HitObject(Vector2 position) {
 }  // namespace
 
 EventSystem::EventSystem() {
-  hook_ = Runtime::Current().Get<FrameLoop>().AddHook(FrameStage::Input, [this] { Process(); }, kInputOrder);
+  hook_ = Runtime::Current().Get<FrameLoop>().AddHook(
+      FrameStage::Input, [this] { Process(); }, kInputOrder);
 }
 
 EventSystem::~EventSystem() {
@@ -71,7 +72,8 @@ EventSystem::Pointer* EventSystem::Find(int fingerId) {
 }
 
 bool EventSystem::IsPointerDown(int fingerId) const {
-  return std::any_of(pointers_.begin(), pointers_.end(), [&](const Pointer& p) { return p.event.fingerId == fingerId; });
+  return std::any_of(pointers_.begin(), pointers_.end(),
+                     [&](const Pointer& p) { return p.event.fingerId == fingerId; });
 }
 
 void EventSystem::Process() {
@@ -83,7 +85,8 @@ void EventSystem::Process() {
   const ScreenSize from = input->Size();
   const ScreenSize to = canvases.screenSize();
   const auto map = [&](float x, float y) {
-    if (from.width <= 0 || from.height <= 0 || (from.width == to.width && from.height == to.height)) return Vector2{x, y};
+    if (from.width <= 0 || from.height <= 0 || (from.width == to.width && from.height == to.height))
+      return Vector2{x, y};
     return Vector2{x * to.width / from.width, y * to.height / from.height};
   };
   // A copy: handlers may run anything, including input processing.
@@ -134,7 +137,8 @@ void EventSystem::PointerDown(int fingerId, Vector2 position) {
   pointer.clickTarget = pressObject == clickObject ? clickObject : nullptr;
   pointer.dragCandidate = HandlerObject<DragHandler>(hit);
   pointers_.push_back(pointer);
-  if (downObject) Send<PointerDownHandler>(downObject, pointers_.back().event, &PointerDownHandler::OnPointerDown, "OnPointerDown");
+  if (downObject)
+    Send<PointerDownHandler>(downObject, pointers_.back().event, &PointerDownHandler::OnPointerDown, "OnPointerDown");
 }
 
 void EventSystem::PointerMove(int fingerId, Vector2 position) {
@@ -168,7 +172,8 @@ void EventSystem::PointerMove(int fingerId, Vector2 position) {
 }
 
 void EventSystem::PointerUp(int fingerId, Vector2 position, bool canceled) {
-  auto it = std::find_if(pointers_.begin(), pointers_.end(), [&](const Pointer& p) { return p.event.fingerId == fingerId; });
+  auto it =
+      std::find_if(pointers_.begin(), pointers_.end(), [&](const Pointer& p) { return p.event.fingerId == fingerId; });
   if (it == pointers_.end()) return;
   Pointer pointer = *it;
   pointers_.erase(it);

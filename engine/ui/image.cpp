@@ -27,7 +27,8 @@ void AddRadial(ImageGeometry& g, Rect rect, int origin, float amount, bool clock
   std::vector<double> angles{start};
   const double step = clockwise ? -90.0 : 90.0;
   // The first corner after the start in the sweep's direction.
-  double corner = clockwise ? std::floor((start - 45.0) / 90.0) * 90.0 + 45.0 : std::ceil((start - 45.0) / 90.0) * 90.0 + 45.0;
+  double corner =
+      clockwise ? std::floor((start - 45.0) / 90.0) * 90.0 + 45.0 : std::ceil((start - 45.0) / 90.0) * 90.0 + 45.0;
   if (corner == start) corner += step;
   for (; clockwise ? corner > start + sweep : corner < start + sweep; corner += step) angles.push_back(corner);
   angles.push_back(start + sweep);

@@ -69,8 +69,8 @@ class Image : public Graphic {
   ImageGeometry Geometry() const;
   // The pure part of Geometry: a rectangle, the sprite's aspect (width over height, 0 for none) and
   // the settings above.
-  static ImageGeometry Build(Rect rect, float spriteAspect, ImageType type, FillMethod method, int origin,
-                             float amount, bool clockwise, bool preserveAspect, Vector2 pivot);
+  static ImageGeometry Build(Rect rect, float spriteAspect, ImageType type, FillMethod method, int origin, float amount,
+                             bool clockwise, bool preserveAspect, Vector2 pivot);
 
  private:
   std::shared_ptr<const Sprite> sprite_;

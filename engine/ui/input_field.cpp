@@ -68,9 +68,7 @@ void InputField::OnDisable() {
 
 void InputField::Apply(const TextEdit& edit) {
   switch (edit.kind) {
-    case TextEdit::Kind::Insert:
-      Insert(edit.text);
-      break;
+    case TextEdit::Kind::Insert: Insert(edit.text); break;
     case TextEdit::Kind::Backspace:
       if (caret_ > 0) {
         const std::size_t from = ByteOffset(text_, caret_ - 1);
@@ -86,21 +84,11 @@ void InputField::Apply(const TextEdit& edit) {
         Changed();
       }
       break;
-    case TextEdit::Kind::Left:
-      caret_ = std::max(0, caret_ - 1);
-      break;
-    case TextEdit::Kind::Right:
-      caret_ = std::min(Length(text_), caret_ + 1);
-      break;
-    case TextEdit::Kind::Home:
-      caret_ = 0;
-      break;
-    case TextEdit::Kind::End:
-      caret_ = Length(text_);
-      break;
-    case TextEdit::Kind::Submit:
-      DeactivateInputField();
-      break;
+    case TextEdit::Kind::Left: caret_ = std::max(0, caret_ - 1); break;
+    case TextEdit::Kind::Right: caret_ = std::min(Length(text_), caret_ + 1); break;
+    case TextEdit::Kind::Home: caret_ = 0; break;
+    case TextEdit::Kind::End: caret_ = Length(text_); break;
+    case TextEdit::Kind::Submit: DeactivateInputField(); break;
   }
   blinkTime_ = 0;
 }

@@ -99,8 +99,10 @@ void RectTransform::UpdateLayout() const {
     auto* r = dynamic_cast<const RectTransform*>(t);
     if (!r) break;
     if (count == kShallow) deep.assign(shallow.begin(), shallow.end());
-    if (count < kShallow) shallow[count] = r;
-    else deep.push_back(r);
+    if (count < kShallow)
+      shallow[count] = r;
+    else
+      deep.push_back(r);
     ++count;
   }
   for (size_t i = count; i-- > 0;) (count > kShallow ? deep[i] : shallow[i])->ApplyLayout();

@@ -155,8 +155,10 @@ TextLayout TextMeasurer::Layout(std::span<const RichTextRun> runs, float wrapWid
     placeSpaces();
     const bool breakWord = wraps && builder.LineWidth() + wordWidth > wrapWidth;
     for (std::size_t k = i; k < end; ++k) {
-      if (breakWord) builder.PlaceBrokenWord(atoms[k]);
-      else builder.Place(atoms[k]);
+      if (breakWord)
+        builder.PlaceBrokenWord(atoms[k]);
+      else
+        builder.Place(atoms[k]);
     }
     i = end;
   }

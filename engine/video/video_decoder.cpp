@@ -250,7 +250,8 @@ Result<std::unique_ptr<VideoDecoder>> VideoDecoder::Open(std::string name,
     info.audioChannelCount = params->ch_layout.nb_channels;
     if (audioRate > 0) {
       s.audio = avcodec_alloc_context3(audioCodec);
-      if (s.audio && avcodec_parameters_to_context(s.audio, params) >= 0 && avcodec_open2(s.audio, audioCodec, nullptr) >= 0) {
+      if (s.audio && avcodec_parameters_to_context(s.audio, params) >= 0 &&
+          avcodec_open2(s.audio, audioCodec, nullptr) >= 0) {
         s.audioIndex = audioIndex;
       } else {
         Log::Warning(what + ": its sound decoder cannot be opened; it plays silent");
@@ -316,8 +317,9 @@ void VideoDecoder::TakeFrame(std::vector<std::uint8_t>& pixels) {
   const int width = s.info.width;
   const int height = s.info.height;
   pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  s.scaler = sws_getCachedContext(s.scaler, picture->width, picture->height, static_cast<AVPixelFormat>(picture->format),
-                                  width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  s.scaler =
+      sws_getCachedContext(s.scaler, picture->width, picture->height, static_cast<AVPixelFormat>(picture->format),
+                           width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (s.scaler) {
     std::uint8_t* planes[4] = {pixels.data(), nullptr, nullptr, nullptr};
     int strides[4] = {width * 4, 0, 0, 0};
@@ -340,7 +342,8 @@ double VideoDecoder::audioEndTime() const {
 
 void VideoDecoder::DropAudio(std::int64_t frames) {
   auto& pending = state_->pendingAudio;
-  const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max<std::int64_t>(frames, 0)) * 2, pending.size());
+  const auto count =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max<std::int64_t>(frames, 0)) * 2, pending.size());
   pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(count));
   state_->audioFramesTaken += static_cast<std::int64_t>(count / 2);
 }

@@ -62,7 +62,8 @@ bool VideoPlayer::Open() {
     voice_->SetVolume(volume_);
     voice_->SetPaused(!isPlaying());
   }
-  Result<std::unique_ptr<VideoDecoder>> decoder = VideoDecoder::Open(clip_->name, clip_->bytes, voice_ ? voice_->rate() : 0);
+  Result<std::unique_ptr<VideoDecoder>> decoder =
+      VideoDecoder::Open(clip_->name, clip_->bytes, voice_ ? voice_->rate() : 0);
   if (!decoder) {
     Close();
     return fail(decoder.error());
@@ -159,8 +160,8 @@ void VideoPlayer::Decode() {
   auto queuedSound = [&] { return decoder.audioEndTime() - decoder.audioTime(); };
   while (!decoder.finished()) {
     const std::size_t queued = decoder.queuedFrames();
-    const bool needPicture = (queued == 0 || decoder.FrameTime(queued - 1) <= time_ + kTimeSlack) &&
-                             queuedSound() < kMaxQueuedSound;
+    const bool needPicture =
+        (queued == 0 || decoder.FrameTime(queued - 1) <= time_ + kTimeSlack) && queuedSound() < kMaxQueuedSound;
     const bool needSound = voice_ && decoder.audioEndTime() < time_ + kAudioLead && queued < kMaxQueuedFrames;
     if (!needPicture && !needSound) return;
     decoder.Step();

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/text/json_field.h"
 #include "engine/core/result.h"
+#include "engine/text/json_field.h"
 #include "gameplay/chart/camera_move.h"
 #include "gameplay/chart/canvas_move.h"
 #include "gameplay/chart/challenge_time.h"
@@ -57,12 +57,12 @@ struct Chart {
 
   bool operator==(const Chart&) const = default;
   static constexpr auto Fields() {
-    return engine::FieldList(
-        engine::Field("fileVersion", &Chart::fileVersion), engine::Field("songsName", &Chart::songsName),
-        engine::Field("themes", &Chart::themes), engine::Field("challengeTimes", &Chart::challengeTimes),
-        engine::Field("bPM", &Chart::bPM), engine::Field("bpmShifts", &Chart::bpmShifts),
-        engine::Field("offset", &Chart::offset), engine::Field("lines", &Chart::lines),
-        engine::Field("canvasMoves", &Chart::canvasMoves), engine::Field("cameraMove", &Chart::cameraMove));
+    return engine::FieldList(engine::Field("fileVersion", &Chart::fileVersion),
+                             engine::Field("songsName", &Chart::songsName), engine::Field("themes", &Chart::themes),
+                             engine::Field("challengeTimes", &Chart::challengeTimes), engine::Field("bPM", &Chart::bPM),
+                             engine::Field("bpmShifts", &Chart::bpmShifts), engine::Field("offset", &Chart::offset),
+                             engine::Field("lines", &Chart::lines), engine::Field("canvasMoves", &Chart::canvasMoves),
+                             engine::Field("cameraMove", &Chart::cameraMove));
   }
 };
 

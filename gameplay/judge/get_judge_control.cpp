@@ -1,7 +1,7 @@
 #include "gameplay/judge/get_judge_control.h"
 
-#include "gameplay/modes/in_level_control.h"
 #include "gameplay/level/level_information.h"
+#include "gameplay/modes/in_level_control.h"
 
 namespace qylvane {
 

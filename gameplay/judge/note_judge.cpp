@@ -248,8 +248,7 @@ void NoteJudge::StartHold(int note, const std::vector<LowLevelTouch>& touches) {
   tracker.note = note;
   ++holdOnJudgeCount_;
   sink_.HoldTrackingChanged(1);
-  tracker.startWindow =
-      notes_[note].inChallengeTime ? normalPerfectJudgeTimeInChallengeTime_ : judgeTime_;
+  tracker.startWindow = notes_[note].inChallengeTime ? normalPerfectJudgeTimeInChallengeTime_ : judgeTime_;
   // Like a routine's first step, it runs inside the call that starts it.
   if (RunHold(tracker, frame_.isPlaying, touches)) startedThisFrame_.push_back(tracker);
 }
@@ -337,8 +336,7 @@ bool NoteJudge::RunHold(HoldTracker& tracker, bool isPlaying, const std::vector<
         sink_.HoldTrackingChanged(-1);
         tracker.state = State::Done;
         return false;
-      case State::Done:
-        return false;
+      case State::Done: return false;
     }
   }
 }

@@ -91,7 +91,8 @@ class NoteJudge {
 
   // The first playing frame's set-up: takes the notes (judge order), marks those inside a challenge
   // time and returns the combo units inside challenge time (2 per hold).
-  int Begin(std::vector<Note> notes, const JudgeData& windows, const std::vector<InLevel::ChallengeTime>& challengeTimes);
+  int Begin(std::vector<Note> notes, const JudgeData& windows,
+            const std::vector<InLevel::ChallengeTime>& challengeTimes);
   bool begun() const { return begun_; }
 
   // Steps 3 to 9 of a frame: admission, auto play or touches, drags, misses. `touches` is the poll of

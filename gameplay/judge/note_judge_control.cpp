@@ -9,14 +9,14 @@
 #include "engine/render/camera.h"
 #include "engine/render/object_pools.h"
 #include "gameplay/judge/get_judge_control.h"
-#include "gameplay/modes/in_level_control.h"
+#include "gameplay/judge/low_level_touch_control.h"
+#include "gameplay/judge/se_player.h"
 #include "gameplay/level/level_information.h"
+#include "gameplay/level/progress_control.h"
+#include "gameplay/modes/in_level_control.h"
 #include "gameplay/objects/line_information.h"
 #include "gameplay/objects/lines_group_information.h"
-#include "gameplay/judge/low_level_touch_control.h"
 #include "gameplay/objects/note_information.h"
-#include "gameplay/level/progress_control.h"
-#include "gameplay/judge/se_player.h"
 
 namespace qylvane {
 

@@ -9,8 +9,8 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
-#include "gameplay/level/level_update_order.h"
 #include "gameplay/judge/note_judge.h"
+#include "gameplay/level/level_update_order.h"
 
 namespace engine {
 class Camera;

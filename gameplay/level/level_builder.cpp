@@ -12,19 +12,19 @@
 #include "engine/core/math.h"
 #include "engine/core/templates.h"
 #include "engine/render/renderer.h"
+#include "gameplay/chart/chart_time.h"
+#include "gameplay/judge/note_judge_control.h"
+#include "gameplay/level/level_information.h"
+#include "gameplay/modes/in_level_control.h"
 #include "gameplay/objects/camera_control.h"
 #include "gameplay/objects/canvas_control.h"
 #include "gameplay/objects/challenge_time_control.h"
-#include "gameplay/chart/chart_time.h"
 #include "gameplay/objects/hold_control.h"
-#include "gameplay/modes/in_level_control.h"
-#include "gameplay/level/level_information.h"
 #include "gameplay/objects/line_control.h"
 #include "gameplay/objects/line_information.h"
 #include "gameplay/objects/lines_group_information.h"
 #include "gameplay/objects/note_control.h"
 #include "gameplay/objects/note_information.h"
-#include "gameplay/judge/note_judge_control.h"
 
 namespace qylvane::InLevel {
 
@@ -201,7 +201,8 @@ void LevelControl::BuildLines() {
             if (canvasIds_[c2] != q.canvasIndex || !canvasTransforms[c2]) continue;
             engine::GameObject* end = Make(endPointTemplate, &canvasTransforms[c2]->gameObject());
             if (!end) continue;
-            end->transform().SetLocalPosition({q.xPosition * kWidth, speed * q.floorPosition, p.time * -0.0001f + 0.6f});
+            end->transform().SetLocalPosition(
+                {q.xPosition * kWidth, speed * q.floorPosition, p.time * -0.0001f + 0.6f});
             segment->endTransform = &end->transform();
           }
           dynamicLines_.push_back(segment);
@@ -237,7 +238,8 @@ void LevelControl::PlaceNote(const Note& note, LineInformation& segment) {
   }
   NoteInformation& n = *placed;
   for (RendererPlan& plan : n.noteRenderers)
-    if (plan.poolIndex >= 0 && plan.poolIndex < static_cast<int>(notePools.size())) plan.pool = notePools[plan.poolIndex];
+    if (plan.poolIndex >= 0 && plan.poolIndex < static_cast<int>(notePools.size()))
+      plan.pool = notePools[plan.poolIndex];
   if (info.noteControl) info.noteControl->allNotes.push_back(&n);
   if (info.noteJudgeControl) info.noteJudgeControl->notes.push_back(&n);
   n.lineInformation = &segment;

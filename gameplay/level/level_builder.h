@@ -12,8 +12,8 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/render/material.h"
-#include "gameplay/modes/inside_level_params.h"
 #include "gameplay/level/level_update_order.h"
+#include "gameplay/modes/inside_level_params.h"
 
 namespace qylvane {
 class LevelInformation;

@@ -60,9 +60,7 @@ std::shared_ptr<engine::Material> NoteMaterial(std::string name) {
 LevelRenderAssets& LevelRenderAssets::Current() { return engine::Runtime::Current().Get<LevelRenderAssets>(); }
 
 LevelRenderAssets::LevelRenderAssets() {
-  tap = Paint("Level.Tap", 96, 16, [](float x, float y) {
-    return Rgba{1, 1, 1, RoundedCoverage(x, y, 96, 16, 7)};
-  });
+  tap = Paint("Level.Tap", 96, 16, [](float x, float y) { return Rgba{1, 1, 1, RoundedCoverage(x, y, 96, 16, 7)}; });
   drag = Paint("Level.Drag", 96, 12, [](float x, float y) {
     // A shallow chevron: the bar's centre line dips towards the middle.
     const float bend = std::abs(x - 48) / 48 * 4;
@@ -81,14 +79,22 @@ LevelRenderAssets::LevelRenderAssets() {
     const float r = std::sqrt((x - 20) * (x - 20) + (y - 20) * (y - 20));
     return Rgba{1, 1, 1, std::clamp(2.5f - std::abs(r - 16) + 0.5f, 0.0f, 1.0f)};
   });
-  solid = Paint("Level.Solid", 16, 16, [](float, float) { return Rgba{1, 1, 1, 1}; }, 16.0f);
-  hitRing = Paint("Level.HitRing", 128, 128, [](float x, float y) {
-    // Thickness 7 of 128, brightest on its outer edge, fading inwards.
-    const float r = std::sqrt((x - 64) * (x - 64) + (y - 64) * (y - 64));
-    const float band = std::clamp(1.0f - std::abs(r - 58) / 5.0f, 0.0f, 1.0f);
-    const float glow = r < 58 ? std::clamp((r - 34) / 24, 0.0f, 1.0f) * 0.25f : 0.0f;
-    return Rgba{1, 1, 1, std::max(band, glow)};
-  }, 128.0f);
+  solid = Paint(
+      "Level.Solid", 16, 16,
+      [](float, float) {
+        return Rgba{1, 1, 1, 1};
+      },
+      16.0f);
+  hitRing = Paint(
+      "Level.HitRing", 128, 128,
+      [](float x, float y) {
+        // Thickness 7 of 128, brightest on its outer edge, fading inwards.
+        const float r = std::sqrt((x - 64) * (x - 64) + (y - 64) * (y - 64));
+        const float band = std::clamp(1.0f - std::abs(r - 58) / 5.0f, 0.0f, 1.0f);
+        const float glow = r < 58 ? std::clamp((r - 34) / 24, 0.0f, 1.0f) * 0.25f : 0.0f;
+        return Rgba{1, 1, 1, std::max(band, glow)};
+      },
+      128.0f);
   spark = Paint("Level.Spark", 16, 16, [](float x, float y) {
     const float r = std::sqrt((x - 8) * (x - 8) + (y - 8) * (y - 8));
     return Rgba{1, 1, 1, std::clamp(1.0f - r / 7.5f, 0.0f, 1.0f)};

@@ -9,27 +9,27 @@
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_loader.h"
+#include "gameplay/judge/get_judge_control.h"
+#include "gameplay/judge/low_level_touch_control.h"
+#include "gameplay/judge/note_judge_control.h"
+#include "gameplay/judge/se_player.h"
+#include "gameplay/level/level_builder.h"
+#include "gameplay/level/level_information.h"
+#include "gameplay/level/level_render_assets.h"
+#include "gameplay/level/progress_control.h"
+#include "gameplay/level/ui_control.h"
 #include "gameplay/objects/camera_control.h"
 #include "gameplay/objects/canvas_control.h"
 #include "gameplay/objects/challenge_time_control.h"
 #include "gameplay/objects/easy_pool_child.h"
 #include "gameplay/objects/hit_fx_information.h"
 #include "gameplay/objects/hold_control.h"
-#include "gameplay/level/level_builder.h"
-#include "gameplay/level/level_information.h"
-#include "gameplay/judge/get_judge_control.h"
-#include "gameplay/level/level_render_assets.h"
 #include "gameplay/objects/line_control.h"
 #include "gameplay/objects/line_information.h"
 #include "gameplay/objects/lines_group_information.h"
-#include "gameplay/judge/low_level_touch_control.h"
 #include "gameplay/objects/miss_cross_control.h"
 #include "gameplay/objects/note_control.h"
 #include "gameplay/objects/note_information.h"
-#include "gameplay/judge/note_judge_control.h"
-#include "gameplay/level/progress_control.h"
-#include "gameplay/judge/se_player.h"
-#include "gameplay/level/ui_control.h"
 
 namespace qylvane {
 
@@ -69,8 +69,10 @@ void SpriteTemplate(const char* key, std::shared_ptr<const engine::Sprite> sprit
     renderer.SetSprite(sprite);
     if (material) renderer.SetSharedMaterial(material);
     renderer.SetSortingOrder(order);
-    if (note) EasyPoolChild::AddNoteTo(root, renderer);
-    else EasyPoolChild::AddTo(root, renderer);
+    if (note)
+      EasyPoolChild::AddNoteTo(root, renderer);
+    else
+      EasyPoolChild::AddTo(root, renderer);
   });
 }
 
@@ -94,7 +96,8 @@ void MaskedNoteTemplate(const char* key, std::shared_ptr<const engine::Sprite> s
 }
 
 engine::SpriteRenderer& EffectSprite(GameObject& parent, const char* name, std::shared_ptr<const engine::Sprite> sprite,
-                                     std::shared_ptr<engine::Material> material, engine::Color color, float scale = 1.0f) {
+                                     std::shared_ptr<engine::Material> material, engine::Color color,
+                                     float scale = 1.0f) {
   GameObject& object = GameObject::Create(name, &parent);
   object.transform().SetLocalScale({scale, scale, 1.0f});
   auto& renderer = object.AddComponent<engine::SpriteRenderer>();
@@ -113,7 +116,8 @@ void HitEffectTemplate(const char* key, int particles, int maxPerfectSparks) {
     auto& fx = root.AddComponent<HitFxInformation>();
     fx.sprites.emplace_back(&EffectSprite(root, "Ring", assets.hitRing, assets.hitFxMaterial, engine::Color::White()));
     for (int i = 0; i < particles; ++i)
-      fx.particle.emplace_back(&EffectSprite(root, "Particle", assets.spark, assets.hitFxMaterial, engine::Color::White()));
+      fx.particle.emplace_back(
+          &EffectSprite(root, "Particle", assets.spark, assets.hitFxMaterial, engine::Color::White()));
     for (int i = 0; i < maxPerfectSparks; ++i)
       fx.maxPerfectParticle.emplace_back(&EffectSprite(root, "Spark", assets.spark, nullptr, {1, 1, 1, 0.9f}));
   });
@@ -137,12 +141,10 @@ void LevelScene::RegisterTemplates() {
     auto& segment = root.AddComponent<LineInformation>();
     segment.lineRendererPlan = Plan(root);
   });
-  templates.Register(kTapTemplate, [](GameObject& root) {
-    root.AddComponent<NoteInformation>().noteRenderers = {Plan(root, 0)};
-  });
-  templates.Register(kDragTemplate, [](GameObject& root) {
-    root.AddComponent<NoteInformation>().noteRenderers = {Plan(root, 1)};
-  });
+  templates.Register(kTapTemplate,
+                     [](GameObject& root) { root.AddComponent<NoteInformation>().noteRenderers = {Plan(root, 0)}; });
+  templates.Register(kDragTemplate,
+                     [](GameObject& root) { root.AddComponent<NoteInformation>().noteRenderers = {Plan(root, 1)}; });
   templates.Register(kHoldTemplate, [](GameObject& root) {
     auto& note = root.AddComponent<NoteInformation>();
     // The body hangs from the head: one unit tall above its anchor, stretched by the line's y scale.
@@ -181,7 +183,8 @@ void LevelScene::RegisterTemplates() {
     fx.particleDistance = 0.35f;
     fx.particleScale = 0.6f;
     fx.sprites.emplace_back(&EffectSprite(root, "Ring", assets.hitRing, nullptr, kBadHitColor));
-    for (int i = 0; i < 4; ++i) fx.particle.emplace_back(&EffectSprite(root, "Particle", assets.spark, nullptr, kBadHitColor));
+    for (int i = 0; i < 4; ++i)
+      fx.particle.emplace_back(&EffectSprite(root, "Particle", assets.spark, nullptr, kBadHitColor));
   });
   templates.Register(kCrashEffectTemplate, [](GameObject& root) {
     // Made once at the screen's centre when the life bar runs out: a red flash over the field and a
@@ -194,10 +197,11 @@ void LevelScene::RegisterTemplates() {
     fx.particleDistance = 5.0f;
     fx.particleDuration = 0.9f;
     fx.particleScale = 3.0f;
-    fx.flashes.emplace_back(&EffectSprite(root, "Flash", assets.solid, nullptr, {kCrashColor.r, kCrashColor.g, kCrashColor.b, 0.45f},
-                                          kBackgroundSize));
+    fx.flashes.emplace_back(&EffectSprite(root, "Flash", assets.solid, nullptr,
+                                          {kCrashColor.r, kCrashColor.g, kCrashColor.b, 0.45f}, kBackgroundSize));
     fx.sprites.emplace_back(&EffectSprite(root, "Ring", assets.hitRing, nullptr, kCrashColor));
-    for (int i = 0; i < 12; ++i) fx.particle.emplace_back(&EffectSprite(root, "Particle", assets.spark, nullptr, kCrashColor));
+    for (int i = 0; i < 12; ++i)
+      fx.particle.emplace_back(&EffectSprite(root, "Particle", assets.spark, nullptr, kCrashColor));
   });
   templates.Register(kMissEffectTemplate, [](GameObject& root) {
     auto& cross = root.AddComponent<MissCrossControl>();

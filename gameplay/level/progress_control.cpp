@@ -1,15 +1,15 @@
 #include "gameplay/level/progress_control.h"
 
-#include "core/audio/addressable_audio_source.h"
 #include "core/app/game_clock.h"
+#include "core/audio/addressable_audio_source.h"
 #include "core/save/save_management.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
 #include "gameplay/chart/chart_time.h"
-#include "gameplay/modes/in_level_control.h"
-#include "gameplay/level/level_information.h"
 #include "gameplay/judge/note_judge_control.h"
+#include "gameplay/level/level_information.h"
+#include "gameplay/modes/in_level_control.h"
 
 namespace qylvane {
 

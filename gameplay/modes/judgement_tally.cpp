@@ -24,9 +24,7 @@ void JudgementTally::Count(JudgeType type, float deltaTime) {
   if (const int bin = HistogramIndex(deltaTime); bin >= 0) ++judgeCount[bin];
 
   switch (type) {
-    case JudgeType::Perfect:
-      ++perfect;
-      break;
+    case JudgeType::Perfect: ++perfect; break;
     case JudgeType::QylTimeEarlyPerfect:
       ++perfect;
       ++early;
@@ -35,9 +33,7 @@ void JudgementTally::Count(JudgeType type, float deltaTime) {
       ++perfect;
       ++late;
       break;
-    case JudgeType::QylTimeMaxPerfect:
-      ++maxPerfect;
-      break;
+    case JudgeType::QylTimeMaxPerfect: ++maxPerfect; break;
     case JudgeType::Bad:
       nowCombo = 0;
       ++bad;

@@ -6,17 +6,12 @@ float LifeBar::JudgementChange(JudgeType type, float damage, int32_t challengeTi
   const float perChallengeNote = challengeTimeComboNum > 0 ? 1.0f / static_cast<float>(challengeTimeComboNum) : 0.0f;
   switch (type) {
     case JudgeType::Miss:
-    case JudgeType::QylTimeMiss:
-      return -damage;
+    case JudgeType::QylTimeMiss: return -damage;
     case JudgeType::QylTimeEarlyPerfect:
-    case JudgeType::QylTimeLatePerfect:
-      return 1.1f * perChallengeNote;
-    case JudgeType::QylTimeMaxPerfect:
-      return 1.3f * perChallengeNote;
-    case JudgeType::Bad:
-      return -(0.2f * damage);
-    case JudgeType::Perfect:
-      break;
+    case JudgeType::QylTimeLatePerfect: return 1.1f * perChallengeNote;
+    case JudgeType::QylTimeMaxPerfect: return 1.3f * perChallengeNote;
+    case JudgeType::Bad: return -(0.2f * damage);
+    case JudgeType::Perfect: break;
   }
   return 0.0f;
 }

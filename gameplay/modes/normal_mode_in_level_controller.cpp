@@ -6,13 +6,13 @@
 
 #include "core/app/app_hooks.h"
 #include "core/app/background_particle_control.h"
-#include "core/assets/addressable_image_loader.h"
 #include "core/app/game_clock.h"
 #include "core/app/game_manager.h"
+#include "core/app/simple_coroutine.h"
+#include "core/assets/addressable_image_loader.h"
 #include "core/catalogue/level.h"
 #include "core/save/mods_control.h"
 #include "core/save/settings_control.h"
-#include "core/app/simple_coroutine.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -22,12 +22,12 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "gameplay/level/level_information.h"
 #include "gameplay/judge/note_judge_control.h"
+#include "gameplay/level/level_information.h"
 #include "gameplay/level/progress_control.h"
+#include "ui/blocking/touch_blocker.h"
 #include "ui/events/event_trigger.h"
 #include "ui/navigation/bottom_bar.h"
-#include "ui/blocking/touch_blocker.h"
 #include "ui/tween/tween_one_shoot_control.h"
 
 namespace qylvane {
@@ -322,7 +322,8 @@ InsideLevelResult NormalModeInLevelController::ControllerOver() {
     state_.controllerOverDone = true;
     // The cut-out's last part: the mask gives way to the scene entered.
     if (EventTrigger* trigger = cutoutMaskEventTrigger.Get()) trigger->StartEvents();
-    SimpleCoroutine::SimpleDelay(*this, kCutoutTime, [this] { engine::Runtime::Current().Get<engine::World>().Destroy(gameObject()); });
+    SimpleCoroutine::SimpleDelay(*this, kCutoutTime,
+                                 [this] { engine::Runtime::Current().Get<engine::World>().Destroy(gameObject()); });
   }
   const JudgementTally& t = score_.tally();
   return InsideLevelResult(LevelParams.gameplayId, LevelParams.levelInfo, LevelParams.PlayedDifficulty(),

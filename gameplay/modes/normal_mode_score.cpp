@@ -21,14 +21,10 @@ float NormalModeScore::DamageFor(const std::string& difficultyClassName) {
 
 float NormalModeScore::BorderTargetFor(int32_t borderHealthBar) {
   switch (borderHealthBar) {
-    case 1:
-      return CompletionRate::kThreshold100;
-    case 2:
-      return CompletionRate::kThreshold110;
-    case 3:
-      return CompletionRate::kThreshold120;
-    default:
-      return 0.0f;
+    case 1: return CompletionRate::kThreshold100;
+    case 2: return CompletionRate::kThreshold110;
+    case 3: return CompletionRate::kThreshold120;
+    default: return 0.0f;
   }
 }
 
@@ -52,10 +48,9 @@ NormalModeScore::Applied NormalModeScore::Apply(JudgeType type, float deltaTime)
 void NormalModeScore::UpdateRate() {
   nowNotePercent_ =
       maxComboScore_ > 0 ? static_cast<float>(tally_.comboScore) / static_cast<float>(maxComboScore_) : 0.0f;
-  nowChallengeTimeNotePercent_ =
-      challengeTimeComboNum_ > 0
-          ? static_cast<float>(tally_.ChallengeTimeHits()) / static_cast<float>(challengeTimeComboNum_)
-          : 0.0f;
+  nowChallengeTimeNotePercent_ = challengeTimeComboNum_ > 0 ? static_cast<float>(tally_.ChallengeTimeHits()) /
+                                                                  static_cast<float>(challengeTimeComboNum_)
+                                                            : 0.0f;
   nowPercent_ =
       (nowNotePercent_ + CompletionRate::kChallengeTimeWeight * nowChallengeTimeNotePercent_) * completeRateScale_;
   dotNum_ = CompletionRate::Reached(nowPercent_, CompletionRate::kStarThresholds);
@@ -64,10 +59,8 @@ void NormalModeScore::UpdateRate() {
 bool NormalModeScore::UpdateLife(JudgeType type) {
   if (mods_.borderHealthBar == 0) return life_.Add(LifeBar::JudgementChange(type, damage_, challengeTimeComboNum_));
   // The best rate still reachable, with every open unit hit and no challenge-time unit missed from here.
-  const int32_t reachable =
-      tally_.comboScore + ComboRules::ComboGain(tally_.nowCombo, tally_.OpenUnits(allComboNum_));
-  const float notePart =
-      maxComboScore_ > 0 ? static_cast<float>(reachable) / static_cast<float>(maxComboScore_) : 0.0f;
+  const int32_t reachable = tally_.comboScore + ComboRules::ComboGain(tally_.nowCombo, tally_.OpenUnits(allComboNum_));
+  const float notePart = maxComboScore_ > 0 ? static_cast<float>(reachable) / static_cast<float>(maxComboScore_) : 0.0f;
   const float challengePart =
       challengeTimeComboNum_ > 0
           ? CompletionRate::kChallengeTimeWeight *

@@ -237,8 +237,8 @@ void Build(engine::GameObject& root) {
   controller.hideHealthBarModIcon = ModIcon(mods, "HideHealthBar", "HIDE", 3);
   controller.autoPlayModIcon = ModIcon(mods, "AutoPlay", "AUTO", 4);
   for (int i = 0; i < 3; ++i) {
-    controller.borderHealthBarModIcons[i] = ModIcon(mods, "Border" + std::to_string(i + 1),
-                                                    "BORDER " + std::to_string(i + 1), 5);
+    controller.borderHealthBarModIcons[i] =
+        ModIcon(mods, "Border" + std::to_string(i + 1), "BORDER " + std::to_string(i + 1), 5);
   }
 
   // The auto-play banner with the song's name and artist.

@@ -9,9 +9,9 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "gameplay/chart/chart.h"
-#include "gameplay/modes/in_level_control.h"
 #include "gameplay/level/level_clock_state.h"
 #include "gameplay/level/level_information.h"
+#include "gameplay/modes/in_level_control.h"
 
 namespace qylvane {
 
@@ -131,8 +131,8 @@ void ChallengeTimeControl::StartChangeTheme(const Theme& baseTheme, const Theme&
   transition_ = StartRoutine(ChangeTheme(baseTheme, challengeTheme, enter, changeTime, offset), "ChangeTheme");
 }
 
-engine::Routine ChallengeTimeControl::ChangeTheme(Theme baseTheme, Theme challengeTheme, bool enter,
-                                                  float changeTime, float offset) {
+engine::Routine ChallengeTimeControl::ChangeTheme(Theme baseTheme, Theme challengeTheme, bool enter, float changeTime,
+                                                  float offset) {
   outsideTheme_ = baseTheme;
   insideTheme_ = challengeTheme;
   entering_ = enter;

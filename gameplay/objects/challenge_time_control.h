@@ -14,8 +14,8 @@
 #include "engine/core/routine.h"
 #include "engine/render/material.h"
 #include "gameplay/chart/challenge_time.h"
-#include "gameplay/level/level_update_order.h"
 #include "gameplay/chart/theme.h"
+#include "gameplay/level/level_update_order.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -80,8 +80,8 @@ class ChallengeTimeControl : public engine::Behaviour {
 
  private:
   engine::Routine Watch();
-  engine::Routine ChangeTheme(InLevel::Theme baseTheme, InLevel::Theme challengeTheme, bool enter,
-                              float changeTime, float offset);
+  engine::Routine ChangeTheme(InLevel::Theme baseTheme, InLevel::Theme challengeTheme, bool enter, float changeTime,
+                              float offset);
   void StartChangeTheme(const InLevel::Theme& baseTheme, const InLevel::Theme& challengeTheme, bool enter,
                         float changeTime, float offset);
   void SetMask(float coverage);

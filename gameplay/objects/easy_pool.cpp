@@ -43,7 +43,8 @@ void EasyPool::ReturnToPool(engine::GameObject& child) {
   if (child.IsDestroyed()) return;
   EasyPoolChild* part = child.GetComponent<EasyPoolChild>();
   if (part && part->dirty) {
-    auto it = std::find_if(dirty_.begin(), dirty_.end(), [&](const DirtyList& l) { return l.pool == part->parentPool; });
+    auto it =
+        std::find_if(dirty_.begin(), dirty_.end(), [&](const DirtyList& l) { return l.pool == part->parentPool; });
     if (it == dirty_.end()) it = dirty_.insert(dirty_.end(), DirtyList{part->parentPool, {}});
     engine::Ref<engine::GameObject> ref(&child);
     if (std::find(it->children.begin(), it->children.end(), ref) == it->children.end()) it->children.push_back(ref);

@@ -73,7 +73,8 @@ void HitFxInformation::Show(float t) {
     for (size_t i = 0; i < n; ++i) {
       engine::SpriteRenderer* spark = list[i].Get();
       if (!spark) continue;
-      const float angle = turn_ + phase + 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
+      const float angle =
+          turn_ + phase + 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
       const float reach = distance * flightEase;
       spark->transform().SetLocalPosition({std::cos(angle) * reach, std::sin(angle) * reach, 0.0f});
       const float size = particleScale * (1.0f - 0.6f * flight);

@@ -5,9 +5,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "gameplay/level/level_information.h"
 #include "gameplay/objects/canvas_control.h"
 #include "gameplay/objects/easy_pool_child.h"
-#include "gameplay/level/level_information.h"
 #include "gameplay/objects/line_control.h"
 #include "gameplay/objects/line_information.h"
 #include "gameplay/objects/lines_group_information.h"

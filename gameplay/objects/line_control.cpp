@@ -9,14 +9,14 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
+#include "gameplay/level/level_builder.h"
+#include "gameplay/level/level_information.h"
+#include "gameplay/level/progress_control.h"
 #include "gameplay/objects/camera_control.h"
 #include "gameplay/objects/canvas_control.h"
 #include "gameplay/objects/easy_pool.h"
-#include "gameplay/level/level_builder.h"
-#include "gameplay/level/level_information.h"
 #include "gameplay/objects/line_information.h"
 #include "gameplay/objects/lines_group_information.h"
-#include "gameplay/level/progress_control.h"
 
 namespace qylvane {
 
@@ -145,8 +145,12 @@ void LineControl::Prepare() {
     }
   }
   for (CanvasSweep& sweep : sweeps_) {
-    auto low = [](const LineInformation* s) { return std::min(s->startLinePoint.floorPosition, DrawnEnd(*s).floorPosition); };
-    auto high = [](const LineInformation* s) { return std::max(s->startLinePoint.floorPosition, DrawnEnd(*s).floorPosition); };
+    auto low = [](const LineInformation* s) {
+      return std::min(s->startLinePoint.floorPosition, DrawnEnd(*s).floorPosition);
+    };
+    auto high = [](const LineInformation* s) {
+      return std::max(s->startLinePoint.floorPosition, DrawnEnd(*s).floorPosition);
+    };
     sweep.byHigh = sweep.byLow;
     std::stable_sort(sweep.byLow.begin(), sweep.byLow.end(),
                      [&](const LineInformation* a, const LineInformation* b) { return low(a) < low(b); });
@@ -242,7 +246,8 @@ void LineControl::UpdateRing(LinesGroupInformation& group) {
   while (group.nowLineIndex + 1 < static_cast<int>(group.lines.size()) && group.lines[group.nowLineIndex + 1] &&
          group.lines[group.nowLineIndex + 1]->startLinePoint.time < _nowTime)
     ++group.nowLineIndex;
-  const LineInformation* segment = group.lines[std::clamp(group.nowLineIndex, 0, static_cast<int>(group.lines.size()) - 1)].Get();
+  const LineInformation* segment =
+      group.lines[std::clamp(group.nowLineIndex, 0, static_cast<int>(group.lines.size()) - 1)].Get();
   engine::Transform* ring = group.judgeRingTransform.Get();
   if (segment && ring) {
     const LinePoint& p = segment->startLinePoint;
@@ -250,7 +255,8 @@ void LineControl::UpdateRing(LinesGroupInformation& group) {
     engine::Vector3 local = ring->localPosition();
     if (segment->lineIsStatic) {
       const float floor = CanvasFloor(segment->canvasIndex);
-      const float e = GetEase::GetEaseWithProgress(Progress(floor, p.floorPosition, q.floorPosition, _nowTime, p, q), p.easeType);
+      const float e =
+          GetEase::GetEaseWithProgress(Progress(floor, p.floorPosition, q.floorPosition, _nowTime, p, q), p.easeType);
       float canvasX = 0.0f;
       if (_canvasControl && segment->canvasIndex >= 0 &&
           segment->canvasIndex < static_cast<int>(_canvasControl->canvasTransforms.size()) &&

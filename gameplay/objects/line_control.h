@@ -10,8 +10,8 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "gameplay/level/level_update_order.h"
 #include "gameplay/chart/line_point.h"
+#include "gameplay/level/level_update_order.h"
 
 namespace qylvane {
 

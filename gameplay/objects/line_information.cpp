@@ -41,8 +41,8 @@ void LineInformation::SetPositions(std::span<const engine::Vector3> positions, i
 
 void LineInformation::Appear() {
   if (!lineRendererPlan.active || !lineRendererPlan.poolChild) {
-    engine::GameObject* parent = lineRendererPlan.poolChildTransformPlan ? lineRendererPlan.poolChildTransformPlan.Get()
-                                                                         : &gameObject();
+    engine::GameObject* parent =
+        lineRendererPlan.poolChildTransformPlan ? lineRendererPlan.poolChildTransformPlan.Get() : &gameObject();
     engine::GameObject* child = EasyPool::Current().GetItem(lineRendererPlan.pool, parent);
     if (!child) return;
     lineRendererPlan.poolChild = child;
@@ -57,7 +57,8 @@ void LineInformation::Appear() {
 }
 
 void LineInformation::Disappear() {
-  if (lineRendererPlan.active && lineRendererPlan.poolChild) EasyPool::Current().ReturnToPool(*lineRendererPlan.poolChild);
+  if (lineRendererPlan.active && lineRendererPlan.poolChild)
+    EasyPool::Current().ReturnToPool(*lineRendererPlan.poolChild);
   lineRendererPlan.poolChild = nullptr;
   lineRendererPlan.active = false;
 }

@@ -34,7 +34,8 @@ void LinesGroupInformation::Appear() {
 }
 
 void LinesGroupInformation::Disappear() {
-  if (ringRendererPlan.active && ringRendererPlan.poolChild) EasyPool::Current().ReturnToPool(*ringRendererPlan.poolChild);
+  if (ringRendererPlan.active && ringRendererPlan.poolChild)
+    EasyPool::Current().ReturnToPool(*ringRendererPlan.poolChild);
   ringRendererPlan.poolChild = nullptr;
   ringRendererPlan.active = false;
   ringActive = false;

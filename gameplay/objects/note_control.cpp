@@ -7,9 +7,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
+#include "gameplay/level/level_information.h"
 #include "gameplay/objects/camera_control.h"
 #include "gameplay/objects/hold_control.h"
-#include "gameplay/level/level_information.h"
 #include "gameplay/objects/line_control.h"
 #include "gameplay/objects/line_information.h"
 #include "gameplay/objects/lines_group_information.h"
@@ -31,16 +31,18 @@ void NoteControl::Prepare() {
     (note->noteData.type == InLevel::Note::kHold ? segment->_holds : segment->_notes).push_back(note);
   }
   for (auto& ref : notes)
-    if (NoteInformation* note = ref.Get(); note && note->lineInformation) note->lineInformation->_movingNotes.push_back(note);
+    if (NoteInformation* note = ref.Get(); note && note->lineInformation)
+      note->lineInformation->_movingNotes.push_back(note);
   // Sorted once, so that showing stops at the first note still too far ahead.
   if (LineControl* lines = levelInformation->lineControl.Get())
     for (auto& group : lines->lineGroups)
       if (group)
         for (auto& segment : group->lines)
           if (segment)
-            std::stable_sort(segment->_notes.begin(), segment->_notes.end(), [](const NoteInformation* a, const NoteInformation* b) {
-              return a->noteData.floorPosition < b->noteData.floorPosition;
-            });
+            std::stable_sort(segment->_notes.begin(), segment->_notes.end(),
+                             [](const NoteInformation* a, const NoteInformation* b) {
+                               return a->noteData.floorPosition < b->noteData.floorPosition;
+                             });
 }
 
 void NoteControl::Update() {

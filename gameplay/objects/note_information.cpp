@@ -34,8 +34,10 @@ void NoteInformation::SendRendererEvent(int eventIndex) {
     if (!lent) continue;
     auto* child = lent->GetComponent<EasyPoolChild>();
     // The events give the renderer back when they end; a renderer without them goes back at once.
-    if (child && child->HasTrigger(eventIndex)) child->StartTrigger(eventIndex);
-    else EasyPool::Current().ReturnToPool(*lent);
+    if (child && child->HasTrigger(eventIndex))
+      child->StartTrigger(eventIndex);
+    else
+      EasyPool::Current().ReturnToPool(*lent);
   }
 }
 

@@ -34,8 +34,7 @@ engine::Result<GameVersion> GameVersion::Parse(std::string_view text) {
     parts.push_back(text.substr(start, dot - start));
   parts.push_back(text.substr(start));
   if (parts.size() != 3)
-    return engine::Error("version '" + std::string(text) + "' has " + std::to_string(parts.size()) +
-                         " parts, not 3");
+    return engine::Error("version '" + std::string(text) + "' has " + std::to_string(parts.size()) + " parts, not 3");
   int32_t values[3];
   for (size_t i = 0; i < 3; ++i) {
     auto value = ParsePart(parts[i]);

@@ -248,10 +248,8 @@ void SDKHelper::SendRequestToServer(const std::string& path, std::optional<std::
                                     bool blockOperationsDuringRequest) {
   Deliver<SendRequestToServerAction>(
       state().sendRequestToServerAction, "SDKHelper.SendRequestToServer",
-      [path, data = std::move(data), ok = std::move(ok), error = std::move(error),
-       blockOperationsDuringRequest](SendRequestToServerAction& hook) {
-        hook(path, data, ok, error, blockOperationsDuringRequest);
-      });
+      [path, data = std::move(data), ok = std::move(ok), error = std::move(error), blockOperationsDuringRequest](
+          SendRequestToServerAction& hook) { hook(path, data, ok, error, blockOperationsDuringRequest); });
 }
 
 void SDKHelper::InternalErrorForceExit() {
@@ -268,18 +266,16 @@ void SDKHelper::GetUsername(std::function<void(std::optional<std::string>)> onNa
 }
 
 void SDKHelper::PopupWindow(const std::string& title, const std::string& message, Action onOk) {
-  Deliver<PopupWindowAction>(state().popupWindowAction, "SDKHelper.PopupWindow",
-                             [title, message, onOk = std::move(onOk)](PopupWindowAction& hook) {
-                               hook(title, message, onOk);
-                             });
+  Deliver<PopupWindowAction>(
+      state().popupWindowAction, "SDKHelper.PopupWindow",
+      [title, message, onOk = std::move(onOk)](PopupWindowAction& hook) { hook(title, message, onOk); });
 }
 
 void SDKHelper::PopupChooseWindow(const std::string& title, const std::string& message,
                                   std::function<void(bool)> onOk) {
-  Deliver<PopupChooseWindowAction>(state().popupChooseWindowAction, "SDKHelper.PopupChooseWindow",
-                                   [title, message, onOk = std::move(onOk)](PopupChooseWindowAction& hook) {
-                                     hook(title, message, onOk);
-                                   });
+  Deliver<PopupChooseWindowAction>(
+      state().popupChooseWindowAction, "SDKHelper.PopupChooseWindow",
+      [title, message, onOk = std::move(onOk)](PopupChooseWindowAction& hook) { hook(title, message, onOk); });
 }
 
 void SDKHelper::BackToFirstScene() {

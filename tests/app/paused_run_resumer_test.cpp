@@ -15,7 +15,7 @@ namespace {
 
 struct Leaving {
   const char* name;
-  bool background;  // sent to the background, else the focus is lost
+  bool background;          // sent to the background, else the focus is lost
   bool backInTheSameFrame;  // the mode pauses only after the app is back
 };
 void PrintTo(const Leaving& leaving, std::ostream* out) { *out << leaving.name; }

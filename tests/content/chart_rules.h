@@ -32,7 +32,8 @@ inline std::vector<std::string> ChartProblems(const std::string& text) {
   const json canvases = chart.value("canvasMoves", json::array());
   const int canvasCount = static_cast<int>(canvases.size());
   for (const json& canvas : canvases) {
-    if (canvas.value("xPositionKeyPoints", json::array()).empty() || canvas.value("speedKeyPoints", json::array()).empty()) {
+    if (canvas.value("xPositionKeyPoints", json::array()).empty() ||
+        canvas.value("speedKeyPoints", json::array()).empty()) {
       problems.push_back("a canvas move without keys");
     }
     for (const char* list : {"xPositionKeyPoints", "speedKeyPoints"}) {

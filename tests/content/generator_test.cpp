@@ -112,7 +112,8 @@ TEST(ChartRulesTest, TheRulesRejectEachKindOfBrokenChart) {
   const Case cases[] = {
       {"bPM below 1", [](json& c) { c["bPM"] = 0.5; }},
       {"note type outside 0..2", [](json& c) { c["lines"][0]["notes"][0]["type"] = 3; }},
-      {"hold without its three otherInformations", [](json& c) { c["lines"][0]["notes"][1]["otherInformations"].erase(2); }},
+      {"hold without its three otherInformations",
+       [](json& c) { c["lines"][0]["notes"][1]["otherInformations"].erase(2); }},
       {"a line point names no canvas", [](json& c) { c["lines"][0]["linePoints"][1]["canvasIndex"] = 2; }},
       {"a hold end names no canvas", [](json& c) { c["lines"][0]["notes"][1]["otherInformations"][1] = 1.6; }},
       {"tempo value 0", [](json& c) { c["bpmShifts"][1]["value"] = 0; }},

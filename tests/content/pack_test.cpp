@@ -228,7 +228,8 @@ TEST_F(BuiltPackTest, EachSongIsShortMonoAndLastsBeyondTheLastNoteOfItsCharts) {
       double last = 0;
       for (const json& line : chart["lines"]) {
         for (const json& note : line["notes"]) {
-          const double end = note["type"] == 2 ? note["otherInformations"][0].get<double>() : note["time"].get<double>();
+          const double end =
+              note["type"] == 2 ? note["otherInformations"][0].get<double>() : note["time"].get<double>();
           last = std::max(last, ChartTimeToRealTime(chart, end));
         }
       }

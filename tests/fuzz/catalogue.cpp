@@ -69,7 +69,8 @@ void CheckCatalogue(const engine::ContentCatalogue& catalogue) {
     FUZZ_CHECK(catalogue.Find(entry.key) == &entry);
     FUZZ_CHECK(catalogue.RejectionOf(entry.key) == nullptr);
     FUZZ_CHECK(!entry.type.empty() && entry.size >= 0);
-    FUZZ_CHECK(entry.file.empty() ? entry.type == "template" : engine::ContentCatalogue::IsSafeRelativePath(entry.file));
+    FUZZ_CHECK(entry.file.empty() ? entry.type == "template"
+                                  : engine::ContentCatalogue::IsSafeRelativePath(entry.file));
     auto named = catalogue.KeyOrGroup(entry.key);
     FUZZ_CHECK(std::find(named.begin(), named.end(), &entry) != named.end());
   }

@@ -22,12 +22,12 @@
 #include "engine/text/json_writer.h"
 #include "gameplay/chart/chart.h"
 #include "gameplay/chart/chart_time.h"
-#include "gameplay/modes/in_level_control.h"
-#include "gameplay/modes/in_level_controller.h"
+#include "gameplay/judge/note_judge_control.h"
 #include "gameplay/level/level_information.h"
 #include "gameplay/level/level_scene.h"
+#include "gameplay/modes/in_level_control.h"
+#include "gameplay/modes/in_level_controller.h"
 #include "gameplay/objects/note_information.h"
-#include "gameplay/judge/note_judge_control.h"
 #include "support/fuzz_input.h"
 
 namespace qylvane::fuzz {

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text/number_text.h"
 #include "core/text/template/af_compiler.h"
 #include "core/text/template/af_lexer.h"
-#include "core/text/number_text.h"
 #include "core/text/text_value.h"
 #include "engine/core/runtime.h"
 #include "support/fuzz_input.h"
@@ -51,10 +51,25 @@ Arguments ReadArguments(FuzzInput& in) {
 Arguments DefaultArguments() {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  const std::vector<TextValue> values = {
-      TextValue(), true, false, std::int64_t{0}, std::numeric_limits<std::int64_t>::min(),
-      std::numeric_limits<std::uint64_t>::max(), 1.5f, std::numeric_limits<float>::denorm_min(), nan, -inf,
-      1e308, -0.0, "", "abc", "12", " -3.5 ", "1e999", "NaN", "{n}"};
+  const std::vector<TextValue> values = {TextValue(),
+                                         true,
+                                         false,
+                                         std::int64_t{0},
+                                         std::numeric_limits<std::int64_t>::min(),
+                                         std::numeric_limits<std::uint64_t>::max(),
+                                         1.5f,
+                                         std::numeric_limits<float>::denorm_min(),
+                                         nan,
+                                         -inf,
+                                         1e308,
+                                         -0.0,
+                                         "",
+                                         "abc",
+                                         "12",
+                                         " -3.5 ",
+                                         "1e999",
+                                         "NaN",
+                                         "{n}"};
   Arguments arguments{kDefaultNames, {}};
   for (const TextValue& value : values) arguments.arrays.push_back({value, value, value});
   arguments.arrays.push_back({});  // too short for any position

@@ -32,7 +32,9 @@ constexpr int32_t kInts[2] = {-17, 90001};
 constexpr float kFloats[2] = {-2.5f, 7.25f};
 const Date kDates[2] = {Date(Date::duration(0)), Date(Date::duration(637000000000000000))};
 
-bool SameFloat(float a, float b) { return std::isnan(a) ? std::isnan(b) : std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameFloat(float a, float b) {
+  return std::isnan(a) ? std::isnan(b) : std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
 
 // What every typed load of `keyName` gives, given the entry's deciphered text (none: absent or not
 // decipherable), checked against the text parsers.

@@ -3,9 +3,9 @@
 #include "core/app/game_clock.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "ui/navigation/bottom_bar.h"
-#include "ui/events/frame_delay.h"
 #include "ui/blocking/touch_blocker.h"
+#include "ui/events/frame_delay.h"
+#include "ui/navigation/bottom_bar.h"
 
 namespace qylvane {
 

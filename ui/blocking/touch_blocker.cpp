@@ -45,8 +45,8 @@ void TouchBlocker::Start() {
     if (self) self->OnAnimUnlock();
   });
 
-  animStabilator_ = std::make_unique<Stabilator>([this] { return animShown_ && animLock().count() > 0; },
-                                                 kDebounceFrames);
+  animStabilator_ =
+      std::make_unique<Stabilator>([this] { return animShown_ && animLock().count() > 0; }, kDebounceFrames);
   animStabilator_->SetOnTurnOn([this] {
     if (loadingAnimation) loadingAnimation->Show();
     circle1Countdown_ = 0;

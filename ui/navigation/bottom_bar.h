@@ -16,8 +16,8 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "ui/navigation/bottom_bar_view.h"
 #include "ui/blocking/multi_lock.h"
+#include "ui/navigation/bottom_bar_view.h"
 #include "ui/navigation/popup_stack.h"
 
 namespace qylvane {

@@ -50,8 +50,8 @@ constexpr float kButtonHeight = 130;
 constexpr float kButtonsBottom = 60;
 constexpr float kMinTextHeight = 120;
 
-engine::RectTransform& Place(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
-                             Vector2 position, Vector2 size) {
+engine::RectTransform& Place(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position,
+                             Vector2 size) {
   engine::RectTransform& rect = engine::RectTransform::Of(object);
   rect.SetAnchors(anchorMin, anchorMax);
   rect.SetPivot(pivot);
@@ -139,9 +139,8 @@ Window& BuildWindow(GameObject& root, float extraHeight, Frame& frame) {
   AddImage(backdrop, kBackdrop, true);
 
   GameObject& panel = Child(root, "Panel");
-  engine::RectTransform& panelRect =
-      Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-            {PopupTemplates::kPanelWidth, kMinTextHeight + extraHeight});
+  engine::RectTransform& panelRect = Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                           {PopupTemplates::kPanelWidth, kMinTextHeight + extraHeight});
   AddImage(panel, kPanel, true);
   GameObject& accent = Child(panel, "Accent");
   Place(accent, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 8});

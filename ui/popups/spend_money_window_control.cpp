@@ -14,10 +14,10 @@ void SpendMoneyWindowControl::SetWindow(int32_t price, bool coin, const std::str
   count = price;
   isCoin = coin;
   const std::string currency = coin ? "Coin" : "Dot";
-  WindowControl::SetWindow(MultiLanguageService::FormatLocaleText("purchase.spendMoneyTitle", {TextValue(itemName)}),
-                           MultiLanguageService::FormatLocaleText("purchase.spendMoneyText",
-                                                                  {TextValue(currency), TextValue(price)}),
-                           nullptr);
+  WindowControl::SetWindow(
+      MultiLanguageService::FormatLocaleText("purchase.spendMoneyTitle", {TextValue(itemName)}),
+      MultiLanguageService::FormatLocaleText("purchase.spendMoneyText", {TextValue(currency), TextValue(price)}),
+      nullptr);
   if (engine::GameObject* bar = coinBar.Get()) bar->SetActive(coin);
   if (engine::GameObject* bar = dotBar.Get()) bar->SetActive(!coin);
   if (coinIcon) coinIcon->gameObject().SetActive(coin);
@@ -39,8 +39,8 @@ void SpendMoneyWindowControl::RefreshDisplay() {
   for (engine::RectTransform* icon : {dotIcon.Get(), coinIcon.Get()})
     if (icon) icon->SetAnchoredPosition({x, icon->anchoredPosition().y});
   if (engine::RectTransform* change = dotChange.Get())
-    change->SetAnchoredPosition({SpendMoneyDisplay::ChangeX(x, after ? after->preferredWidth() : 0.0f),
-                                 change->anchoredPosition().y});
+    change->SetAnchoredPosition(
+        {SpendMoneyDisplay::ChangeX(x, after ? after->preferredWidth() : 0.0f), change->anchoredPosition().y});
 }
 
 void SpendMoneyWindowControl::Submit(int32_t result) {

@@ -46,8 +46,8 @@ engine::Image& Fill(GameObject& parent, const char* name, Color color, float lef
   return image;
 }
 
-engine::Text& Label(GameObject& parent, const char* name, int size, Color color, engine::TextAnchor anchor,
-                    float left, float right, float bottom, float top) {
+engine::Text& Label(GameObject& parent, const char* name, int size, Color color, engine::TextAnchor anchor, float left,
+                    float right, float bottom, float top) {
   auto& text = Inset(parent, name, left, right, bottom, top).gameObject().AddComponent<engine::Text>();
   text.SetFontSize(size);
   text.SetColor(color);

@@ -33,8 +33,7 @@ std::optional<Kind> PropertyOf(Type type) {
     case Type::AnchoredMoveX: return Kind::AnchoredX;
     case Type::AnchoredMoveY: return Kind::AnchoredY;
     case Type::CAComponent:
-    case Type::Event:
-      return std::nullopt;
+    case Type::Event: return std::nullopt;
   }
   return std::nullopt;
 }
@@ -46,24 +45,19 @@ Width WidthOf(Type type) {
     case Type::Move:
     case Type::LocalMove:
     case Type::Scale:
-    case Type::Rotate:
-      return Width::Three;
+    case Type::Rotate: return Width::Three;
     case Type::AnchoredMove:
     case Type::UIWeightHeight:
     case Type::AnchorMin:
-    case Type::AnchorMax:
-      return Width::Two;
+    case Type::AnchorMax: return Width::Two;
     case Type::Fade:
     case Type::GroupFade:
     case Type::SpriteFade:
     case Type::Event:
     case Type::AnchoredMoveX:
-    case Type::AnchoredMoveY:
-      return Width::Scalar;
-    case Type::Color:
-      return Width::Colour;
-    case Type::CAComponent:
-      return Width::None;
+    case Type::AnchoredMoveY: return Width::Scalar;
+    case Type::Color: return Width::Colour;
+    case Type::CAComponent: return Width::None;
   }
   return Width::None;
 }
@@ -111,13 +105,9 @@ void TweenInfo::Over() { isOver = true; }
 void TweenInfo::WriteFixedStart() {
   const Vector4 s = fixedStart;
   switch (tweenType) {
-    case Type::CAComponent:
-      return;
-    case Type::Event: 
-      onTween.Invoke(s.x);
-      return;
-    default:
-      break;
+    case Type::CAComponent: return;
+    case Type::Event: onTween.Invoke(s.x); return;
+    default: break;
   }
   Vector4 value = s;
   switch (WidthOf(tweenType)) {
@@ -131,14 +121,9 @@ void TweenInfo::WriteFixedStart() {
 
 void TweenInfo::WriteEndNow() {
   switch (tweenType) {
-    case Type::CAComponent:
-      dynamic_cast<TweenMessageTarget*>(targetComponent.Get())->SendF(caMessage, 1.0f);
-      return;
-    case Type::Event: 
-      onTween.Invoke(target);
-      return;
-    default:
-      break;
+    case Type::CAComponent: dynamic_cast<TweenMessageTarget*>(targetComponent.Get())->SendF(caMessage, 1.0f); return;
+    case Type::Event: onTween.Invoke(target); return;
+    default: break;
   }
   Vector4 end;
   switch (WidthOf(tweenType)) {
@@ -185,16 +170,13 @@ float TweenInfo::GetProgress() const {
 
 void TweenInfo::WriteProgress(float p) {
   switch (tweenType) {
-    case Type::CAComponent:
-      dynamic_cast<TweenMessageTarget*>(targetComponent.Get())->SendF(caMessage, p);
-      return;
+    case Type::CAComponent: dynamic_cast<TweenMessageTarget*>(targetComponent.Get())->SendF(caMessage, p); return;
     case Type::Event: {
       const float value = startValue + (target - startValue) * p;
       onTween.Invoke(value);
       return;
     }
-    default:
-      break;
+    default: break;
   }
   engine::Component& component = *targetComponent;
   const Kind kind = *PropertyOf(tweenType);
@@ -224,8 +206,7 @@ void TweenInfo::WriteProgress(float p) {
       TweenProperty::Write(kind, component, {c.r, c.g, c.b, c.a});
       return;
     }
-    case Width::None:
-      return;
+    case Width::None: return;
   }
 }
 

@@ -20,11 +20,9 @@ Kind PropertyOf(Type type) {
     case Type::GroupAlpha: return Kind::GroupAlpha;
     case Type::SpriteAlpha: return Kind::SpriteAlpha;
     case Type::AnchorMin:
-    case Type::AnchorMinKeepPosition:
-      return Kind::AnchorMin;
+    case Type::AnchorMinKeepPosition: return Kind::AnchorMin;
     case Type::AnchorMax:
-    case Type::AnchorMaxKeepPosition:
-      return Kind::AnchorMax;
+    case Type::AnchorMaxKeepPosition: return Kind::AnchorMax;
     case Type::Color: return Kind::GraphicColor;
     case Type::Rotation: return Kind::LocalEuler;
   }

@@ -16,18 +16,18 @@ namespace qylvane {
 class TweenInitInfo : public engine::Behaviour {
  public:
   enum class TweenInitType : int32_t {
-    Position = 0,          // world position, xyz
-    LocalPosition = 1,     // xyz
-    AnchoredPosition = 2,  // xy
-    Scale = 3,             // local scale, xyz
-    SizeDelta = 4,         // xy
-    Alpha = 5,             // graphic alpha, x
-    GroupAlpha = 6,        // x
-    SpriteAlpha = 7,       // x
-    AnchorMin = 8,         // xy
-    AnchorMax = 9,         // xy
-    Color = 10,            // xyzw
-    Rotation = 11,         // local Euler angles, xyz
+    Position = 0,                // world position, xyz
+    LocalPosition = 1,           // xyz
+    AnchoredPosition = 2,        // xy
+    Scale = 3,                   // local scale, xyz
+    SizeDelta = 4,               // xy
+    Alpha = 5,                   // graphic alpha, x
+    GroupAlpha = 6,              // x
+    SpriteAlpha = 7,             // x
+    AnchorMin = 8,               // xy
+    AnchorMax = 9,               // xy
+    Color = 10,                  // xyzw
+    Rotation = 11,               // local Euler angles, xyz
     AnchorMinKeepPosition = 12,  // xy; the world position stays
     AnchorMaxKeepPosition = 13,  // xy; the world position stays
   };

@@ -4,9 +4,9 @@
 #include <utility>
 #include <variant>
 
+#include "core/text/number_text.h"
 #include "core/text/template/af_lexer.h"
 #include "core/text/template/af_parser.h"
-#include "core/text/number_text.h"
 
 namespace qylvane {
 
@@ -148,8 +148,7 @@ class TreeCompiler {
     std::optional<CompiledText> second = CompiledText{std::string()};
     if (node.second) second = VisitGroup(*node.second);
     if (!second) return std::nullopt;
-    return CompiledText{TextPiece([condition = std::get<NumberGetter>(std::move(*condition)),
-                                   first = std::move(*first),
+    return CompiledText{TextPiece([condition = std::get<NumberGetter>(std::move(*condition)), first = std::move(*first),
                                    second = std::move(*second)](Args args, std::string& out) {
       auto value = condition(args);
       if (!value) return false;
@@ -162,10 +161,11 @@ class TreeCompiler {
       case AFTokenKind::Id: {
         auto position = Position(node.token);
         if (!position) return std::nullopt;
-        return CompiledExpr{NumberGetter([position = *position, name = node.token.text](Args args) -> std::optional<float> {
-          if (!HasArgument(args, position, name)) return std::nullopt;
-          return ToTemplateNumber(args[position]);
-        })};
+        return CompiledExpr{
+            NumberGetter([position = *position, name = node.token.text](Args args) -> std::optional<float> {
+              if (!HasArgument(args, position, name)) return std::nullopt;
+              return ToTemplateNumber(args[position]);
+            })};
       }
       case AFTokenKind::NumberLiteral: {
         auto value = number_text::ParseFloat(node.token.text);
@@ -178,8 +178,8 @@ class TreeCompiler {
         auto operand = VisitExpr(*node.operands.at(0));
         if (!operand) return std::nullopt;
         if (auto* constant = std::get_if<float>(&*operand)) return CompiledExpr{*constant == 0 ? 1.0f : 0.0f};
-        return CompiledExpr{NumberGetter(
-            [operand = std::get<NumberGetter>(std::move(*operand))](Args args) -> std::optional<float> {
+        return CompiledExpr{
+            NumberGetter([operand = std::get<NumberGetter>(std::move(*operand))](Args args) -> std::optional<float> {
               auto value = operand(args);
               if (!value) return std::nullopt;
               return *value == 0 ? 1.0f : 0.0f;
@@ -199,13 +199,13 @@ class TreeCompiler {
     if (std::holds_alternative<float>(*left) && std::holds_alternative<float>(*right))
       return CompiledExpr{Apply(op, std::get<float>(*left), std::get<float>(*right))};
     // Both sides are evaluated, for "&" and "|" too, so a missing argument on either side is noticed.
-    return CompiledExpr{NumberGetter([op, a = AsGetter(std::move(*left)), b = AsGetter(std::move(*right))](
-                                         Args args) -> std::optional<float> {
-      auto x = a(args);
-      auto y = b(args);
-      if (!x || !y) return std::nullopt;
-      return Apply(op, *x, *y);
-    })};
+    return CompiledExpr{NumberGetter(
+        [op, a = AsGetter(std::move(*left)), b = AsGetter(std::move(*right))](Args args) -> std::optional<float> {
+          auto x = a(args);
+          auto y = b(args);
+          if (!x || !y) return std::nullopt;
+          return Apply(op, *x, *y);
+        })};
   }
 
   std::unordered_map<std::string, size_t> names_;
@@ -244,8 +244,7 @@ AFCompileResult AFCompiler::Compile(std::string_view format, std::span<const std
 
   std::unordered_map<std::string, size_t> names;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (!names.emplace(args[i], i).second)
-      return Failed({{0, "the argument name '" + args[i] + "' is given twice"}});
+    if (!names.emplace(args[i], i).second) return Failed({{0, "the argument name '" + args[i] + "' is given twice"}});
   }
   if (!root.group) {
     compiled.ok = true;

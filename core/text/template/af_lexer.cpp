@@ -115,12 +115,8 @@ bool AFLexer::NextInTemplate(AFToken& token) {
   switch (c) {
     case '(': return single(AFTokenKind::LP);
     case ')': return single(AFTokenKind::RP);
-    case '?':
-      modes_.pop_back();
-      return single(AFTokenKind::QuestionMark);
-    case '}':
-      modes_.pop_back();
-      return single(AFTokenKind::CloseTemplate);
+    case '?': modes_.pop_back(); return single(AFTokenKind::QuestionMark);
+    case '}': modes_.pop_back(); return single(AFTokenKind::CloseTemplate);
     case '!': return oneOrTwo(AFTokenKind::NotOp, AFTokenKind::NEqOp);
     case '&': return single(AFTokenKind::AndOp);
     case '|': return single(AFTokenKind::OrOp);

@@ -180,9 +180,7 @@ std::unique_ptr<AFExprNode> AFParser::ParseOperand() {
       Expect(AFTokenKind::RP);
       break;
     case AFTokenKind::Id:
-    case AFTokenKind::NumberLiteral:
-      node->token = Consume();
-      break;
+    case AFTokenKind::NumberLiteral: node->token = Consume(); break;
     default:
       ReportUnexpected("an expression");
       node->token.position = Current().position;

@@ -120,9 +120,8 @@ void SdlAudioOutput::ReadVoices() {
 
 void SdlAudioOutput::RegisterCueSheet(const CueSheetData& data) {
   if (!sheets_.Register(data.name)) return;
-  decoding_[data.name] = std::async(std::launch::async, [bytes = data.bytes, rate = rate_] {
-    return DecodedWaveform::Decode(bytes, rate);
-  });
+  decoding_[data.name] = std::async(
+      std::launch::async, [bytes = data.bytes, rate = rate_] { return DecodedWaveform::Decode(bytes, rate); });
 }
 
 void SdlAudioOutput::ReleaseCueSheet(std::string_view name) {

@@ -65,7 +65,9 @@ class SdlAudioOutput : public AudioDevice {
   PlayerId CreatePlayer(bool useSyncedTimer) override { return players_.CreatePlayer(useSyncedTimer); }
   void DisposePlayer(PlayerId player) override;
   void SetCue(PlayerId player, const CueId& cue) override { players_.SetCue(player, cue); }
-  void SetStartTime(PlayerId player, std::int64_t milliseconds) override { players_.SetStartTime(player, milliseconds); }
+  void SetStartTime(PlayerId player, std::int64_t milliseconds) override {
+    players_.SetStartTime(player, milliseconds);
+  }
   void SetPreDelayTime(PlayerId player, std::int64_t milliseconds) override {
     players_.SetPreDelayTime(player, milliseconds);
   }
@@ -104,7 +106,7 @@ class SdlAudioOutput : public AudioDevice {
   int rate_;
   int bufferFrames_;
   std::vector<AudioMixer::VoiceState> voiceStates_;  // ReadVoices' buffer, reused every frame
-  std::uint32_t device_ = 0;  // SDL_AudioDeviceID
+  std::uint32_t device_ = 0;                         // SDL_AudioDeviceID
   bool subsystemStarted_ = false;
   // The device's buffer as SDL opened it; the output latency is one and a half of it.
   int latencyFrames_;

@@ -19,7 +19,8 @@ void FitToDisplay(int& width, int& height) {
   double scale = 0.5;
   SDL_Rect bounds;
   if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
-    scale = std::min({1.0, 0.9 * bounds.w / SdlBackend::kReferenceWidth, 0.9 * bounds.h / SdlBackend::kReferenceHeight});
+    scale =
+        std::min({1.0, 0.9 * bounds.w / SdlBackend::kReferenceWidth, 0.9 * bounds.h / SdlBackend::kReferenceHeight});
   width = std::max(1, static_cast<int>(std::lround(SdlBackend::kReferenceWidth * scale)));
   height = std::max(1, static_cast<int>(std::lround(SdlBackend::kReferenceHeight * scale)));
 }
@@ -62,8 +63,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options) {
   // Offscreen, the window is the reference itself, so that a captured frame has the reference's pixels.
   int width = kReferenceWidth, height = kReferenceHeight;
   if (!options.headless) FitToDisplay(width, height);
-  backend->window_ = SDL_CreateWindow("Qylvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                      SDL_WINDOW_ALLOW_HIGHDPI | (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN));
+  backend->window_ =
+      SDL_CreateWindow("Qylvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                       SDL_WINDOW_ALLOW_HIGHDPI | (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN));
   if (!backend->window_) {
     Log::Error(std::string("Window could not open: ") + SDL_GetError());
     return nullptr;
@@ -96,7 +98,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options) {
   // Render stage: clear, then the world; later layers' Render hooks draw over it. Presenting opens the
   // Pacing stage so that everything drawn in the Render stage is in the frame.
   backend->hooks_ = {loop.AddHook(FrameStage::Events, [self] { self->PumpEvents(); }),
-                     loop.AddHook(FrameStage::Render, [self] { self->Clear(); }, kClearOrder)};
+                     loop.AddHook(
+                         FrameStage::Render, [self] { self->Clear(); }, kClearOrder)};
   backend->world_ = std::make_unique<WorldRenderer>(backend->renderer_);
   backend->hooks_.push_back(loop.AddHook(FrameStage::Render, [self] { self->DrawWorld(); }));
   backend->hooks_.push_back(loop.AddHook(FrameStage::Pacing, [self] { self->Present(); }));

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/world_renderer.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/result.h"
 #include "engine/core/time.h"
-#include "engine/backend/sdl/world_renderer.h"
 
 namespace engine::sdl {
 

@@ -34,7 +34,8 @@ SdlCanvasRenderer::~SdlCanvasRenderer() {
 
 void SdlCanvasRenderer::Install() {
   if (hook_) return;
-  hook_ = FrameLoop::Current().AddHook(FrameStage::Render, [this] { Draw(); }, kRenderOrder);
+  hook_ = FrameLoop::Current().AddHook(
+      FrameStage::Render, [this] { Draw(); }, kRenderOrder);
 }
 
 ScreenSize SdlCanvasRenderer::TargetSize() const {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
+#include "engine/backend/sdl/sdl_draw.h"
 #include "engine/core/frame_loop.h"
 #include "engine/input/screen_size.h"
-#include "engine/backend/sdl/sdl_draw.h"
 
 namespace engine {
 

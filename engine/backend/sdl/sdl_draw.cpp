@@ -78,8 +78,8 @@ SDL_Texture* SdlDraw::Texture(const std::shared_ptr<const Sprite>& sprite) {
     textures_.erase(it);
   }
   if (!pixelsFit()) return nullptr;
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                           sprite->width, sprite->height);
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite->width, sprite->height);
   if (!texture) {
     Log::Error("Sprite `" + sprite->name + "` could not become a texture: " + SDL_GetError());
     return nullptr;
@@ -182,7 +182,9 @@ void SdlDraw::DrawQuadPieces(const CameraProjection& camera, const std::array<Ve
 void SdlDraw::DrawQuad(const CameraProjection& camera, const Rect& world, const std::shared_ptr<const Sprite>& sprite,
                        Color tint, Rect uv) {
   DrawQuad(camera,
-           {{{world.xMin(), world.yMin()}, {world.xMax(), world.yMin()}, {world.xMax(), world.yMax()},
+           {{{world.xMin(), world.yMin()},
+             {world.xMax(), world.yMin()},
+             {world.xMax(), world.yMax()},
              {world.xMin(), world.yMax()}}},
            sprite, tint, uv);
 }
@@ -245,7 +247,8 @@ Result<void> SdlDraw::SaveTargetPng(SDL_Renderer* renderer, const std::string& p
     return Error(std::string("No renderer output size: ") + SDL_GetError());
   }
   if (w <= 0 || h <= 0) return Error("The render target is empty");
-  std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
+      SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
   if (!surface) return Error(std::string("No surface for the screenshot: ") + SDL_GetError());
   if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
     return Error(std::string("The render target could not be read: ") + SDL_GetError());

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/sdl_font_set.h"
 #include "engine/core/math.h"
 #include "engine/core/result.h"
 #include "engine/render/camera_projection.h"
-#include "engine/render/mask_clip.h"
 #include "engine/render/line_strip_mesh.h"
+#include "engine/render/mask_clip.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/rich_text.h"
-#include "engine/backend/sdl/sdl_font_set.h"
 #include "engine/ui/text_layout.h"
 
 namespace engine {

@@ -52,7 +52,8 @@ class SdlFontSet {
   static constexpr std::size_t kMaxOpenFonts = 48;
 
  private:
-  SdlFontSet(std::string latinPath, std::string cjkPath) : latinPath_(std::move(latinPath)), cjkPath_(std::move(cjkPath)) {}
+  SdlFontSet(std::string latinPath, std::string cjkPath)
+      : latinPath_(std::move(latinPath)), cjkPath_(std::move(cjkPath)) {}
   TTF_Font* Font(int face, float fontSize);
 
   std::string latinPath_;

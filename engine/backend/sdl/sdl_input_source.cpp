@@ -122,8 +122,7 @@ bool SdlInputSource::HandleEvent(const SDL_Event& event) {
         return true;
       }
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -110,7 +110,8 @@ void WorldRenderer::DrawRenderer(const Camera& camera, Renderer& renderer) {
     const Transform::Matrix toViewFromLocal = toView * sprite->transform().localToWorldMatrix();
     auto corner = [&](float x, float y) { return Flat(toViewFromLocal.MultiplyPoint({x, y, 0})); };
     // Mirroring swaps which corner receives which part of the image.
-    std::array<Vector2, 4> corners{corner(left, bottom), corner(-left, bottom), corner(-left, -bottom), corner(left, -bottom)};
+    std::array<Vector2, 4> corners{corner(left, bottom), corner(-left, bottom), corner(-left, -bottom),
+                                   corner(left, -bottom)};
     if (sprite->maskInteraction() != SpriteMaskInteraction::None) {
       DrawMaskedSprite(view, *sprite, corners, sprite->color() * tint);
       return;

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "engine/core/frame_loop.h"
 #include "engine/backend/sdl/sdl_draw.h"
+#include "engine/core/frame_loop.h"
 #include "engine/render/mask_clip.h"
 
 namespace engine {
@@ -41,8 +41,8 @@ class WorldRenderer {
   // The active sprite masks' outlines in the camera's space, once per pass.
   void PrepareMasks(const Camera& camera);
   // A sprite that meets the masks: only its pieces inside (or outside) them.
-  void DrawMaskedSprite(const CameraProjection& view, const SpriteRenderer& sprite, const std::array<Vector2, 4>& corners,
-                        Color tint);
+  void DrawMaskedSprite(const CameraProjection& view, const SpriteRenderer& sprite,
+                        const std::array<Vector2, 4>& corners, Color tint);
 
   struct Entry {
     Renderer* renderer;

@@ -76,10 +76,10 @@ struct JudgementCase {
 
 TEST(DynamicResolution, OneJudgementWeighsTheLastThreeFrames) {
   const std::vector<JudgementCase> cases = {
-      {{kHeavy, kHeavy, kHeavy}, 0.82f},        // three heavy frames: 9 steps at once
+      {{kHeavy, kHeavy, kHeavy}, 0.82f},  // three heavy frames: 9 steps at once
       {{kRatherHeavy, kRatherHeavy, kLight}, 0.96f},
-      {{kHeavy, kLight, kLight}, 0.94f},        // the heavy weight wins over two light frames
-      {{kRatherHeavy, kMiddle, kMiddle}, 1.0f}, // one rather heavy frame alone is not enough
+      {{kHeavy, kLight, kLight}, 0.94f},         // the heavy weight wins over two light frames
+      {{kRatherHeavy, kMiddle, kMiddle}, 1.0f},  // one rather heavy frame alone is not enough
       {{kMiddle, kMiddle, kMiddle}, 1.0f},
   };
   for (const JudgementCase& jc : cases) {

@@ -42,7 +42,7 @@ struct SwitchWorld {
 // The moment the wait-over events of a switch fire, for a load ready after the first frame.
 struct TimingCase {
   const char* name;
-  double loadSeconds;                     // length of the first frame: the load is ready at its end
+  double loadSeconds;  // length of the first frame: the load is ready at its end
   double transTime;
   std::optional<double> predicateFrom;  // the caller's condition holds from this moment on
   double expectedWaitOver;
@@ -73,14 +73,13 @@ TEST_P(SceneSwitchTiming, TheTransitionEndsAfterTheLongestOfLoadTransitionTimeAn
   EXPECT_EQ(waitOver.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SceneSwitchTiming,
-    ::testing::Values(TimingCase{"QuickLoadWaitsOutTheTransition", 0.4, 1.7, std::nullopt, 1.7},
-                      TimingCase{"SlowLoadEndsAsSoonAsReady", 2.5, 1.7, std::nullopt, 2.5},
-                      TimingCase{"SlowLoadThenWaitsForTheCondition", 2.5, 1.7, 3.0, 3.0},
-                      TimingCase{"ConditionMetEarlyChangesNothing", 0.4, 1.7, 1.0, 1.7},
-                      TimingCase{"ConditionAfterTheTransitionTime", 0.4, 1.7, 2.2, 2.2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SceneSwitchTiming,
+                         ::testing::Values(TimingCase{"QuickLoadWaitsOutTheTransition", 0.4, 1.7, std::nullopt, 1.7},
+                                           TimingCase{"SlowLoadEndsAsSoonAsReady", 2.5, 1.7, std::nullopt, 2.5},
+                                           TimingCase{"SlowLoadThenWaitsForTheCondition", 2.5, 1.7, 3.0, 3.0},
+                                           TimingCase{"ConditionMetEarlyChangesNothing", 0.4, 1.7, 1.0, 1.7},
+                                           TimingCase{"ConditionAfterTheTransitionTime", 0.4, 1.7, 2.2, 2.2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SceneManager, ARequestThatChangesNoSceneIsRefusedAndEndsItsCallersWaitAtOnce) {
   struct Case {

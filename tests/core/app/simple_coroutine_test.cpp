@@ -111,18 +111,21 @@ TEST(SimpleYield, TheActionRunsOnTheNextFrameNeverInsideTheCall) {
 
 TEST(SimpleWaitUntil, RunsAtOnceWhenAlreadyTrueElseInTheFrameThePredicateHolds) {
   Fixture f;
-  SimpleCoroutine::SimpleWaitUntil(f.host, [] { return true; }, f.Count());
+  SimpleCoroutine::SimpleWaitUntil(
+      f.host, [] { return true; }, f.Count());
   EXPECT_EQ(f.runs, 1);
 
   bool ready = false;
-  SimpleCoroutine::SimpleWaitUntil(f.host, [&] { return ready; }, f.Count());
+  SimpleCoroutine::SimpleWaitUntil(
+      f.host, [&] { return ready; }, f.Count());
   f.world.StepFrames(3);
   EXPECT_EQ(f.runs, 1);
   ready = true;
   f.world.Step();
   EXPECT_EQ(f.runs, 2);
 
-  SimpleCoroutine::SimpleWaitUntil(f.host, [] { return false; }, f.Count());
+  SimpleCoroutine::SimpleWaitUntil(
+      f.host, [] { return false; }, f.Count());
   f.world.StepFrames(10);
   EXPECT_EQ(f.runs, 2);
 }
@@ -130,7 +133,8 @@ TEST(SimpleWaitUntil, RunsAtOnceWhenAlreadyTrueElseInTheFrameThePredicateHolds) 
 TEST(SimpleWaitUntil, APredicateThatOwnsItsStateIsReleasedOnce) {
   Fixture f;
   auto ready = std::make_shared<bool>(false);
-  SimpleCoroutine::SimpleWaitUntil(f.host, [ready] { return *ready; }, f.Count());
+  SimpleCoroutine::SimpleWaitUntil(
+      f.host, [ready] { return *ready; }, f.Count());
   *ready = true;
   f.world.Step();
   EXPECT_EQ(f.runs, 1);
@@ -162,9 +166,12 @@ TEST(SimpleLoop, WithTwoSecondsRunsNowAndEveryTwoSecondsOfGameTime) {
 
 TEST(SimpleLoop, AnExceptionFromTheActionEndsTheLoop) {
   Fixture f;
-  auto handle = SimpleCoroutine::SimpleLoop(f.host, [&] {
-    if (++f.runs == 2) throw std::runtime_error("boom");
-  }, 0);
+  auto handle = SimpleCoroutine::SimpleLoop(
+      f.host,
+      [&] {
+        if (++f.runs == 2) throw std::runtime_error("boom");
+      },
+      0);
   f.world.StepFrames(5);
   EXPECT_EQ(f.runs, 2);
   EXPECT_FALSE(handle.IsRunning());

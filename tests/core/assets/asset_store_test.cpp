@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/core/frame_loop.h"
-#include "engine/testing/fake_asset_provider.h"
 #include "engine/assets/text_asset.h"
+#include "engine/core/frame_loop.h"
 #include "engine/render/sprite.h"
+#include "engine/testing/fake_asset_provider.h"
 #include "tests/core/save/store_fixture.h"
 
 namespace qylvane {

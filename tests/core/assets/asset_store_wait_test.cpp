@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/assets/asset_store.h"
-#include "engine/testing/fake_asset_provider.h"
 #include "engine/core/behaviour.h"
 #include "engine/render/sprite.h"
+#include "engine/testing/fake_asset_provider.h"
 #include "engine/testing/test_world.h"
 
 namespace qylvane {

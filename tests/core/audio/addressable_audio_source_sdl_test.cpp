@@ -23,7 +23,8 @@ TEST(AddressableAudioSourceOnSdl, ASongOfTheDemoPackPlaysAndItsSyncedTimeAdvance
   const std::filesystem::path pack = std::filesystem::path(QV_BINARY_DIR) / "content" / "pack";
   auto opened = engine::CatalogueProvider::Open(pack);
   ASSERT_TRUE(opened.ok()) << "the demo pack is built with the tests: " << pack;
-  world.runtime().Get<engine::AssetSystem>().SetProvider(std::shared_ptr<engine::AssetProvider>(std::move(opened).value()));
+  world.runtime().Get<engine::AssetSystem>().SetProvider(
+      std::shared_ptr<engine::AssetProvider>(std::move(opened).value()));
   auto output = std::make_unique<engine::SdlAudioOutput>();
   ASSERT_TRUE(output->Open());
   world.runtime().Get<engine::AudioService>().Install(std::move(output));

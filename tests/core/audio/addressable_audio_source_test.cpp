@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/core/audio/audio_source_fixture.h"
 #include "engine/core/world.h"
+#include "tests/core/audio/audio_source_fixture.h"
 
 namespace qylvane {
 namespace {
@@ -410,7 +410,7 @@ TEST_F(AddressableAudioSourceTest, APauseDuringTheLoadStopsThePendingStart) {
 TEST_F(AddressableAudioSourceTest, ASecondPlayReplacesTheFirst) {
   struct Case {
     const char* name;
-    bool loadFirst;     // the second call comes while the first plays, else both wait for the load
+    bool loadFirst;  // the second call comes while the first plays, else both wait for the load
     bool scheduledFirst;
   };
   for (const Case& c : {Case{"two plays during the load", false, false}, Case{"a play while playing", true, false},

@@ -9,8 +9,8 @@
 
 #include "core/audio/addressable_audio_source.h"
 #include "engine/assets/asset_system.h"
-#include "engine/testing/fake_asset_provider.h"
 #include "engine/audio/audio_service.h"
+#include "engine/testing/fake_asset_provider.h"
 #include "engine/testing/fake_audio_device.h"
 #include "engine/testing/test_world.h"
 
@@ -62,7 +62,9 @@ class AudioSourceFixture : public ::testing::Test {
     }
     return done();
   }
-  void LoadOver(AddressableAudioSource& source) { ASSERT_TRUE(StepUntil([&] { return source.loadOver(); })); }
+  void LoadOver(AddressableAudioSource& source) {
+    ASSERT_TRUE(StepUntil([&] { return source.loadOver(); }));
+  }
 
   const engine::testing::FakeAudioDevice::Playback* Playback(const AddressableAudioSource& source) const {
     return device->FindPlayback(source.playback());

@@ -40,8 +40,8 @@ TEST(SongClock, ACountInRunsOneDeltaPerFrameAndHandsOverOnceTheOutputIsHalfADelt
                   {false, 0, -0.5625},  // the count-in
                   {false, 0, -0.375},
                   {false, 0, -0.1875},
-                  {true, 0, 0.1875},      // the first playing frame takes a second step
-                  {true, 0, 0.375},       // the output has not moved: the count goes on
+                  {true, 0, 0.1875},       // the first playing frame takes a second step
+                  {true, 0, 0.375},        // the output has not moved: the count goes on
                   {true, 0.0625, 0.5625},  // its first move
                   {true, 0.125, 0.75},     // 1/16 past it, under half a delta
                   // Handed over: the target starts at the output and the song time at the count less

@@ -143,9 +143,9 @@ TEST_F(AssetManagerTest, DuplicateIdsKeepTheFirstRecordAndAreLogged) {
   EXPECT_EQ(PlayerBarControl::GetLayoutColor("l").fgColor, (engine::Color{1, 0, 0, 1}));
   ASSERT_NE(ChallengeLevelHints::Current().Find(1), nullptr);
   EXPECT_EQ(ChallengeLevelHints::Current().Find(1)->hints.size(), 1u);
-  for (const char* line : {"Duplicate level id a ignored", "Duplicate music id m ignored", "Duplicate chart id c ignored",
-                           "Duplicate difficulty colour EZ ignored", "Duplicate layout colour id l ignored",
-                           "Duplicate challenge hint id 1 ignored"}) {
+  for (const char* line : {"Duplicate level id a ignored", "Duplicate music id m ignored",
+                           "Duplicate chart id c ignored", "Duplicate difficulty colour EZ ignored",
+                           "Duplicate layout colour id l ignored", "Duplicate challenge hint id 1 ignored"}) {
     EXPECT_TRUE(world().log().Contains(engine::LogLevel::Warning, line)) << line;
   }
 }

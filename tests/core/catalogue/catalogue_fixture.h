@@ -16,10 +16,10 @@
 #include "core/catalogue/level_control.h"
 #include "core/catalogue/level_user_hooks.h"
 #include "engine/assets/asset_system.h"
-#include "engine/testing/fake_asset_provider.h"
 #include "engine/assets/text_asset.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/preferences.h"
+#include "engine/testing/fake_asset_provider.h"
 #include "engine/testing/test_world.h"
 
 namespace qylvane::testing {

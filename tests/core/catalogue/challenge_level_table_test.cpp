@@ -26,7 +26,8 @@ class ChallengeLevelTableTest : public testing::Test {
 };
 
 TEST_F(ChallengeLevelTableTest, SeriesAreCountedAndListedInTableOrder) {
-  const ChallengeLevelTable table({Level(10, 1, 1), Level(11, 2, 1), Level(20, 1, 2), Level(30, 1, 3), Level(31, 2, 3)});
+  const ChallengeLevelTable table(
+      {Level(10, 1, 1), Level(11, 2, 1), Level(20, 1, 2), Level(30, 1, 3), Level(31, 2, 3)});
   EXPECT_EQ(table.SeriesCount(), 3);
   const std::vector<ChallengeLevelInfo> third = table.GetLevelsBySeries(3);
   ASSERT_EQ(third.size(), 2u);

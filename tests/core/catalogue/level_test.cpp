@@ -109,9 +109,9 @@ TEST(ChartInfoDifficultyText, DerivesTheWholePartAndAPlusAboveAQuarter) {
     const char* stored;
     const char* text;
   };
-  const Case cases[] = {{12.5f, "", "12+"}, {12.25f, "", "12"}, {12.0f, "", "12"},   {12.26f, "", "12+"},
-                        {0.0f, "", "0"},     {0.75f, "", "0+"},  {-1.5f, "", "-1"}, {12.5f, "13", "13"},
-                        {1e30f, "", "2147483647"}};
+  const Case cases[] = {{12.5f, "", "12+"},  {12.25f, "", "12"},  {12.0f, "", "12"},
+                        {12.26f, "", "12+"}, {0.0f, "", "0"},     {0.75f, "", "0+"},
+                        {-1.5f, "", "-1"},   {12.5f, "13", "13"}, {1e30f, "", "2147483647"}};
   for (const Case& c : cases) {
     ChartInfo chart;
     chart.difficulty = c.difficulty;

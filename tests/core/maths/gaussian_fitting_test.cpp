@@ -23,7 +23,8 @@ class GaussianFittingTest : public testing::Test {
     std::vector<std::int32_t> counts;
     for (float xi : x) {
       double z = (xi - mean) / sd;
-      counts.push_back(static_cast<std::int32_t>(std::lround(total * std::exp(-0.5 * z * z) / (sd * std::sqrt(2 * M_PI)))));
+      counts.push_back(
+          static_cast<std::int32_t>(std::lround(total * std::exp(-0.5 * z * z) / (sd * std::sqrt(2 * M_PI)))));
     }
     return counts;
   }
@@ -60,7 +61,8 @@ TEST_F(GaussianFittingTest, EveryStepIsLoggedAtDebugLevel) {
   ASSERT_TRUE(fit.has_value());
   EXPECT_EQ(sink->Count(engine::LogLevel::Debug), 1200u);
   EXPECT_EQ(sink->entries.size(), 1200u);
-  EXPECT_EQ(sink->entries.front().text.rfind("mean: 10, stdDev: 3.3333333, error: ", 0), 0u) << sink->entries.front().text;
+  EXPECT_EQ(sink->entries.front().text.rfind("mean: 10, stdDev: 3.3333333, error: ", 0), 0u)
+      << sink->entries.front().text;
   EXPECT_NE(sink->entries.front().text.find(", meanGradient: "), std::string::npos);
   EXPECT_NE(sink->entries[300].text.find(", stdDevGradient: "), std::string::npos);
 }

@@ -34,9 +34,9 @@ TEST(GetEase, MiddleSamplesFollowEachCurvesFormula) {
     int curve;
     float value;
   };
-  const Case cases[] = {{0, 0.5f},      {1, 0.25f},       {2, 0.75f},       {3, 0.5f},        {4, 0.125f},
-                        {5, 0.875f},    {6, 0.5f},        {7, 0.0625f},     {8, 0.9375f},     {9, 0.5f},
-                        {10, 0.03125f}, {11, 0.96875f},   {12, 0.5f},       {13, 0.0f},       {14, 1.0f},
+  const Case cases[] = {{0, 0.5f},        {1, 0.25f},       {2, 0.75f},       {3, 0.5f},       {4, 0.125f},
+                        {5, 0.875f},      {6, 0.5f},        {7, 0.0625f},     {8, 0.9375f},    {9, 0.5f},
+                        {10, 0.03125f},   {11, 0.96875f},   {12, 0.5f},       {13, 0.0f},      {14, 1.0f},
                         {15, 0.1339746f}, {16, 0.8660254f}, {17, 0.7071068f}, {18, 0.2928932f}};
   for (Case c : cases) {
     EXPECT_NEAR(GetEase::GetEaseWithProgress(0.5f, c.curve), c.value, 1e-6f) << c.curve;

@@ -47,11 +47,12 @@ TEST(LoopReverseXorTest, ReverseByteMirrorsTheEightBits) {
 }
 
 TEST_F(SaveManagementTest, EveryStoredTypeReadsBackWhatWasSaved) {
-  const std::vector<int32_t> ints = {0, -5, 42, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
-  const std::vector<float> floats = {0.0f, 0.9f, -3.5f, 1.0e-7f, 123456.789f, std::numeric_limits<float>::max(),
-                                     std::numeric_limits<float>::lowest()};
-  const std::vector<std::string> strings = {"", "EZ", "True", "a;b,c", "unicode \xE6\x9B\xB2 \xF0\x9F\x8E\xB5",
-                                            std::string(1000, 'x')};
+  const std::vector<int32_t> ints = {0, -5, 42, std::numeric_limits<int32_t>::min(),
+                                     std::numeric_limits<int32_t>::max()};
+  const std::vector<float> floats = {
+      0.0f, 0.9f, -3.5f, 1.0e-7f, 123456.789f, std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+  const std::vector<std::string> strings = {
+      "", "EZ", "True", "a;b,c", "unicode \xE6\x9B\xB2 \xF0\x9F\x8E\xB5", std::string(1000, 'x')};
   const std::vector<Date> dates = {Date{}, Date{} + 1234567890123456789 * Date::duration(1) / 1000,
                                    Date{} - 86400s * 365 * 30 + 1ms};
 
@@ -194,15 +195,16 @@ TEST(SaveManagementTextFormTest, BoolsReadEitherWordInAnyCaseWithSurroundingSpac
 }
 
 TEST(SaveManagementTextFormTest, DatesUseTheRoundTripFormAndReadItsRelatives) {
-  const Date noon = Date{} + std::chrono::sys_days{std::chrono::year{2024} / 3 / 9}.time_since_epoch() + 12h +
-                    34min + 56s + Date::duration(1234567);
+  const Date noon = Date{} + std::chrono::sys_days{std::chrono::year{2024} / 3 / 9}.time_since_epoch() + 12h + 34min +
+                    56s + Date::duration(1234567);
   EXPECT_EQ(SaveManagement::DateText(noon), "2024-03-09T12:34:56.1234567Z");
   EXPECT_EQ(SaveManagement::ParseDate("2024-03-09T12:34:56.1234567Z"), noon);
   EXPECT_EQ(SaveManagement::ParseDate("2024-03-09T20:34:56.1234567+08:00"), noon);
   EXPECT_EQ(SaveManagement::ParseDate("2024-03-09T12:34:56.12345678"), noon);
-  EXPECT_EQ(SaveManagement::ParseDate("2024-03-09"), Date{} + (noon - 12h - 34min - 56s - Date::duration(1234567)).time_since_epoch());
-  for (const char* bad : {"2024-02-30", "2024-03-09T25:00", "2024-03-09T12:34:56.", "2024-03-09Z", "09/03/2024",
-                          "2024-03-09T12:34+8"}) {
+  EXPECT_EQ(SaveManagement::ParseDate("2024-03-09"),
+            Date{} + (noon - 12h - 34min - 56s - Date::duration(1234567)).time_since_epoch());
+  for (const char* bad :
+       {"2024-02-30", "2024-03-09T25:00", "2024-03-09T12:34:56.", "2024-03-09Z", "09/03/2024", "2024-03-09T12:34+8"}) {
     EXPECT_EQ(SaveManagement::ParseDate(bad), std::nullopt) << bad;
   }
 }
@@ -210,8 +212,8 @@ TEST(SaveManagementTextFormTest, DatesUseTheRoundTripFormAndReadItsRelatives) {
 // The text form has four year digits: a zone that moves the instant past them would give a date that
 // saves as a text that no longer loads.
 TEST(SaveManagementTextFormTest, ADateWhoseZoneMovesItOutOfTheYearsTheTextHoldsDoesNotRead) {
-  for (const char* outside : {"9999-12-31T23:59:59-14:00", "9999-12-31T12:00-12:01", "0000-01-01T00:00:00+01:00",
-                              "0000-01-01T00:00+00:01"}) {
+  for (const char* outside :
+       {"9999-12-31T23:59:59-14:00", "9999-12-31T12:00-12:01", "0000-01-01T00:00:00+01:00", "0000-01-01T00:00+00:01"}) {
     EXPECT_EQ(SaveManagement::ParseDate(outside), std::nullopt) << outside;
   }
   for (const char* inside : {"9999-12-31T09:59:59.9999999-14:00", "0000-01-01T01:00:00+01:00", "0000-01-01",

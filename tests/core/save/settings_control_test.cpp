@@ -58,9 +58,12 @@ TEST_F(SettingsControlTest, AnOldOffsetIsRoundedHalfToEvenMappedAndNotSaved) {
     float old;
     float loaded;
   };
-  const std::vector<Case> cases = {{0.0f, 0.0f},     {100.0f, 100.0f}, {120.5f, 140.0f}, {121.5f, 144.0f},
-                                   {-160.0f, -250.0f}, {150.0f, 200.0f}, {151.0f, 205.0f}, {-100.5f, -100.0f},
-                                   {-150.0f, -200.0f}, {1e30f, static_cast<float>(std::numeric_limits<int32_t>::max())}};
+  const std::vector<Case> cases = {
+      {0.0f, 0.0f},       {100.0f, 100.0f},
+      {120.5f, 140.0f},   {121.5f, 144.0f},
+      {-160.0f, -250.0f}, {150.0f, 200.0f},
+      {151.0f, 205.0f},   {-100.5f, -100.0f},
+      {-150.0f, -200.0f}, {1e30f, static_cast<float>(std::numeric_limits<int32_t>::max())}};
   for (const auto& c : cases) {
     Store().DeleteKey("settings.newOffset");
     Store().SaveFloat("settings.offset", c.old);
@@ -79,9 +82,21 @@ TEST_F(SettingsControlTest, TheNewOffsetWinsOverTheOldOne) {
 
 TEST(OffsetMapperTest, TheMigrationTableIsContinuousAtTheBends) {
   const std::vector<std::pair<int32_t, int32_t>> table = {
-      {0, 0},       {50, 50},       {100, 100},   {101, 102},   {120, 140},   {150, 200},
-      {151, 205},   {200, 450},     {-100, -100}, {-101, -102}, {-120, -140}, {-150, -200},
-      {-151, -205}, {-160, -250},   {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()},
+      {0, 0},
+      {50, 50},
+      {100, 100},
+      {101, 102},
+      {120, 140},
+      {150, 200},
+      {151, 205},
+      {200, 450},
+      {-100, -100},
+      {-101, -102},
+      {-120, -140},
+      {-150, -200},
+      {-151, -205},
+      {-160, -250},
+      {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()},
       {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()},
   };
   for (const auto& [in, out] : table) EXPECT_EQ(SettingsControl::OffsetMapper(in), out) << in;

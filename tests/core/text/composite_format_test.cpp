@@ -43,8 +43,8 @@ TEST(CompositeFormatTest, ItemsAreReplacedByTheirFormattedArguments) {
 
 TEST(CompositeFormatTest, MalformedFormatsAndMissingArgumentsAreRefusedWithAReason) {
   const FormatCase cases[] = {
-      {"a {0", {1}, std::nullopt},      {"a }", {1}, std::nullopt},    {"{x}", {1}, std::nullopt},
-      {"{}", {1}, std::nullopt},        {"{1}", {1}, std::nullopt},    {"{0:D2}", {1.5}, std::nullopt},
+      {"a {0", {1}, std::nullopt},      {"a }", {1}, std::nullopt},     {"{x}", {1}, std::nullopt},
+      {"{}", {1}, std::nullopt},        {"{1}", {1}, std::nullopt},     {"{0:D2}", {1.5}, std::nullopt},
       {"{0:Q}", {1}, std::nullopt},     {"{0:F99}", {1}, std::nullopt}, {"{-1}", {1}, std::nullopt},
       {"{0{1}}", {1, 2}, std::nullopt}, {"{0,x}", {1}, std::nullopt},
   };

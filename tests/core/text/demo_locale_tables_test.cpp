@@ -16,7 +16,8 @@ namespace qylvane {
 namespace {
 
 std::string Table(const std::string& language) {
-  std::ifstream in(std::filesystem::path(QV_SOURCE_DIR) / "content" / "locales" / (language + ".txt"), std::ios::binary);
+  std::ifstream in(std::filesystem::path(QV_SOURCE_DIR) / "content" / "locales" / (language + ".txt"),
+                   std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
@@ -41,12 +42,14 @@ TEST(DemoLocaleTablesTest, EveryLanguageDefinesTheEnglishKeysWithTextsThatFormat
     engine::testing::TestWorld world;
     MultiLanguageService::LoadText(Table(language));
     EXPECT_EQ(Keys(), english) << language;
-    for (const std::string& key : english) EXPECT_FALSE(MultiLanguageService::GetLocaleText(key).empty()) << language << " " << key;
+    for (const std::string& key : english)
+      EXPECT_FALSE(MultiLanguageService::GetLocaleText(key).empty()) << language << " " << key;
     const std::string spend = MultiLanguageService::FormatLocaleText("purchase.spendMoneyText", {"Coin", 30});
     EXPECT_NE(spend.find("30"), std::string::npos) << language;
     EXPECT_NE(spend.find("Coin"), std::string::npos) << language;
     EXPECT_NE(MultiLanguageService::FormatLocaleText("system.notificationRemainingTime", {"1:05"}).find("1:05"),
-              std::string::npos) << language;
+              std::string::npos)
+        << language;
     EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 0u) << language;
   }
 }

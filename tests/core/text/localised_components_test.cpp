@@ -90,7 +90,8 @@ TEST_F(LocalisedComponentsTest, TheImageTakesItsLanguageElseTheRollbackElseTurns
   Speak(SystemLanguage::French);
   engine::GameObject& banner = world.Create("NoRollback");
   FakeImage& image = banner.AddComponent<FakeImage>();
-  banner.AddComponent<MultiLanguageImage>(std::vector<MultiLanguageImage::SpriteFile>{{SystemLanguage::Japanese, false, Sprite("ja")}});
+  banner.AddComponent<MultiLanguageImage>(
+      std::vector<MultiLanguageImage::SpriteFile>{{SystemLanguage::Japanese, false, Sprite("ja")}});
   world.Step();
   EXPECT_FALSE(image.enabled());
   EXPECT_EQ(image.sprite, nullptr);

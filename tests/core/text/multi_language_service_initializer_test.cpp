@@ -9,11 +9,11 @@
 #include "core/text/language_source.h"
 #include "core/text/multi_language_service.h"
 #include "engine/assets/asset_system.h"
-#include "engine/testing/fake_asset_provider.h"
 #include "engine/assets/text_asset.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/testing/fake_asset_provider.h"
 #include "engine/testing/test_world.h"
 
 namespace qylvane {

@@ -134,9 +134,12 @@ TEST_F(MultiLanguageServiceTest, ATemplateGivenTooFewArgumentsShowsTheEmptyTextA
 
 TEST_F(MultiLanguageServiceTest, TheLanguageIdFollowsTheReportedLanguage) {
   const std::pair<SystemLanguage, const char*> cases[] = {
-      {SystemLanguage::Chinese, "zh-Hans"},        {SystemLanguage::ChineseSimplified, "zh-Hans"},
-      {SystemLanguage::ChineseTraditional, "zh-Hant"}, {SystemLanguage::Japanese, "ja"},
-      {SystemLanguage::English, "en"},             {SystemLanguage::Korean, "en"},
+      {SystemLanguage::Chinese, "zh-Hans"},
+      {SystemLanguage::ChineseSimplified, "zh-Hans"},
+      {SystemLanguage::ChineseTraditional, "zh-Hant"},
+      {SystemLanguage::Japanese, "ja"},
+      {SystemLanguage::English, "en"},
+      {SystemLanguage::Korean, "en"},
       {SystemLanguage::Unknown, "en"},
   };
   for (const auto& [language, id] : cases) {
@@ -147,11 +150,16 @@ TEST_F(MultiLanguageServiceTest, TheLanguageIdFollowsTheReportedLanguage) {
 
 TEST(SystemLanguageTest, LocaleNamesMapToTheReportedLanguage) {
   const std::pair<const char*, SystemLanguage> cases[] = {
-      {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified}, {"zh-Hans-CN", SystemLanguage::ChineseSimplified},
-      {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional}, {"zh_HK", SystemLanguage::ChineseTraditional},
-      {"zh-Hant", SystemLanguage::ChineseTraditional},    {"zh", SystemLanguage::Chinese},
-      {"ja_JP.UTF-8", SystemLanguage::Japanese},          {"en_GB", SystemLanguage::English},
-      {"C.UTF-8", SystemLanguage::Unknown},               {"POSIX", SystemLanguage::Unknown},
+      {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified},
+      {"zh-Hans-CN", SystemLanguage::ChineseSimplified},
+      {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
+      {"zh_HK", SystemLanguage::ChineseTraditional},
+      {"zh-Hant", SystemLanguage::ChineseTraditional},
+      {"zh", SystemLanguage::Chinese},
+      {"ja_JP.UTF-8", SystemLanguage::Japanese},
+      {"en_GB", SystemLanguage::English},
+      {"C.UTF-8", SystemLanguage::Unknown},
+      {"POSIX", SystemLanguage::Unknown},
       {"", SystemLanguage::Unknown},
   };
   for (const auto& [name, language] : cases) EXPECT_EQ(SystemLanguageFromLocaleName(name), language) << name;

@@ -34,7 +34,8 @@ class MultiLanguageVideoPlayerTest : public testing::Test {
   void SetUp() override {
     auto bytes = engine::testing_video::IntroClipBytes();
     ASSERT_FALSE(bytes->empty()) << "the build did not write " << engine::testing_video::IntroClipPath();
-    engine::Result<engine::AnyAsset> loaded = engine::LoadVideoClipAsset({"intro", "video", "", {bytes->begin(), bytes->end()}});
+    engine::Result<engine::AnyAsset> loaded =
+        engine::LoadVideoClipAsset({"intro", "video", "", {bytes->begin(), bytes->end()}});
     ASSERT_TRUE(loaded) << loaded.error();
     clip = loaded->As<engine::VideoClip>();
     world.runtime().Get<engine::AssetSystem>().SetProvider(provider);
@@ -46,7 +47,9 @@ class MultiLanguageVideoPlayerTest : public testing::Test {
     named->name = key;
     provider->Add(key, named, FakeAssetScript().Delayed(drains));
   }
-  void Speak(SystemLanguage language) { LanguageSource::Current().SetSource([language] { return language; }); }
+  void Speak(SystemLanguage language) {
+    LanguageSource::Current().SetSource([language] { return language; });
+  }
   Player& Make(const char* name, std::vector<Player::VideoFile> files) {
     return world.Create(name).AddComponent<Player>(std::move(files));
   }
@@ -163,7 +166,8 @@ TEST_F(MultiLanguageVideoPlayerTest, AutoPlayWaitsTheRestOfItsDelayFromItsStartO
     Speak(SystemLanguage::English);
     Serve("video.intro", c.loadFrames);
     engine::Time::Current().SetTimeScale(c.timeScale);
-    Player& player = fresh.Create("Intro").AddComponent<Player>(std::vector<Player::VideoFile>{{SystemLanguage::English, false, "video.intro"}});
+    Player& player = fresh.Create("Intro").AddComponent<Player>(
+        std::vector<Player::VideoFile>{{SystemLanguage::English, false, "video.intro"}});
     player.autoPlay = true;
     player.autoPlayDelay = c.delay;
     fresh.Step();  // the player starts in this frame

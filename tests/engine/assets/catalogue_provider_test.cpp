@@ -26,8 +26,12 @@ using engine::TextAsset;
 // A 44-byte RIFF header and four 16-bit mono samples.
 std::string TinyWav() {
   std::string wav;
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xff)); };
-  auto u16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xff)); };
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  auto u16 = [&](uint16_t v) {
+    for (int i = 0; i < 2; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
   wav += "RIFF";
   u32(36 + 8);
   wav += "WAVEfmt ";
@@ -85,7 +89,8 @@ class CatalogueProviderTest : public ::testing::Test {
     return std::move(opened).value();
   }
   std::unique_ptr<CatalogueProvider> OpenStandard() {
-    return Open(R"({"key": "chart.intro", "type": "text", "file": "charts/intro.json", "group": "predownload", "size": 12},
+    return Open(
+        R"({"key": "chart.intro", "type": "text", "file": "charts/intro.json", "group": "predownload", "size": 12},
                  {"key": "music.intro", "type": "cueSheet", "file": "music/intro.wav", "group": "predownload", "size": 52},
                  {"key": "disc.01", "type": "sprite", "file": "images/disc.png", "group": "discs", "size": 90},
                  {"key": "plain", "type": "text", "file": "plain.txt", "group": "misc", "size": 5})");
@@ -166,8 +171,15 @@ TEST_F(CatalogueProviderTest, KeysThatAreMissingOrShapedLikePathsLoadAsFailed) {
   // A catalogue key that looks like a file, so that joining keys into paths would find something.
   auto provider = Open(R"({"key": "plain.txt", "type": "text", "file": "other.txt"})");
   ASSERT_TRUE(provider);
-  const std::string keys[] = {"missing", "../secret.txt", "../content/plain.txt", "./plain.txt", "images/disc.png",
-                              "..", "", std::string("plain.txt\0x", 11), "sub\\plain.txt"};
+  const std::string keys[] = {"missing",
+                              "../secret.txt",
+                              "../content/plain.txt",
+                              "./plain.txt",
+                              "images/disc.png",
+                              "..",
+                              "",
+                              std::string("plain.txt\0x", 11),
+                              "sub\\plain.txt"};
   for (const std::string& key : keys) {
     auto handle = provider->LoadAsset<TextAsset>(key);
     Drain();
@@ -277,7 +289,8 @@ TEST_F(CatalogueProviderTest, TemplateEntriesLoadThroughTheLoaderRegisteredForTh
 
   provider->RegisterLoader("template", [](const engine::AssetSource& source) {
     EXPECT_TRUE(source.bytes.empty());
-    return engine::Result<engine::AnyAsset>::Success(engine::AnyAsset::Of(std::make_shared<Widget>(Widget{source.key})));
+    return engine::Result<engine::AnyAsset>::Success(
+        engine::AnyAsset::Of(std::make_shared<Widget>(Widget{source.key})));
   });
   auto after = provider->LoadAsset<Widget>("popup.window");
   Drain();

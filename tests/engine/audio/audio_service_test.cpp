@@ -17,7 +17,9 @@
 namespace {
 
 // Two seconds at 22 050 Hz, so that no step below reaches its end.
-std::vector<unsigned char> TwoSecondTone() { return testaudio::Tone(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 44100); }
+std::vector<unsigned char> TwoSecondTone() {
+  return testaudio::Tone(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 44100);
+}
 
 TEST(AudioService, PlaysSilentlyInStepWithTheFramesUntilAnotherDeviceIsInstalled) {
   engine::testing::TestWorld world;

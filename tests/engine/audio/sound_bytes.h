@@ -21,7 +21,9 @@ inline SF_VIRTUAL_IO MemoryIo() {
   io.get_filelen = [](void* u) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(u)->bytes.size()); };
   io.seek = [](sf_count_t offset, int whence, void* u) {
     auto* f = static_cast<MemoryFile*>(u);
-    sf_count_t base = whence == SEEK_CUR ? f->position : whence == SEEK_END ? static_cast<sf_count_t>(f->bytes.size()) : 0;
+    sf_count_t base = whence == SEEK_CUR   ? f->position
+                      : whence == SEEK_END ? static_cast<sf_count_t>(f->bytes.size())
+                                           : 0;
     f->position = std::max<sf_count_t>(base + offset, 0);
     return f->position;
   };

@@ -59,7 +59,8 @@ TEST(FrameAllocations, AFrameOfSteadyPlayAllocatesNothing) {
   using S = engine::FrameStage;
   for (S stage : {S::Events, S::Input, S::SceneLoading, S::EndOfFrame, S::Render, S::Pacing}) {
     loop.AddHook(stage, [&hooks] { ++hooks; });
-    loop.AddHook(stage, [&hooks] { ++hooks; }, 10);
+    loop.AddHook(
+        stage, [&hooks] { ++hooks; }, 10);
   }
   std::vector<Busy*> busy;
   for (int i = 0; i < 8; ++i) busy.push_back(&world.Create("busy").AddComponent<Busy>());

@@ -16,7 +16,7 @@
 #ifdef QV_HAS_MALLOC_HOOKS
 // The sanitizer runtime's hook interface (its header does not ship with every compiler).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
-                                                          void (*free_hook)(const volatile void*));
+                                                         void (*free_hook)(const volatile void*));
 #endif
 
 namespace engine::testing {

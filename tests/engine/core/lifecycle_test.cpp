@@ -10,10 +10,10 @@
 
 namespace {
 
-using enginetest::Journal;
-using enginetest::Recorder;
 using engine::GameObject;
 using engine::testing::TestWorld;
+using enginetest::Journal;
+using enginetest::Recorder;
 
 // Makes a child with a recorder while it updates: the new object must wait for the next frame.
 class Spawner : public engine::Behaviour {
@@ -67,12 +67,16 @@ GameObject* Find(TestWorld& world, const std::string& name) {
 }
 
 const LifecycleCase kCases[] = {
-    {"AddedToAnActiveObject", [](TestWorld& w, Journal&) { w.Create("o"); },
-     [](TestWorld& w, Journal& j) { Find(w, "o")->AddComponent<Recorder>(&j, "a"); }, {"a.Awake", "a.OnEnable"}},
+    {"AddedToAnActiveObject",
+     [](TestWorld& w, Journal&) { w.Create("o"); },
+     [](TestWorld& w, Journal& j) { Find(w, "o")->AddComponent<Recorder>(&j, "a"); },
+     {"a.Awake", "a.OnEnable"}},
     {"FirstFrameRunsStartBeforeUpdate",
-     [](TestWorld& w, Journal& j) { w.Create("o").AddComponent<Recorder>(&j, "a"); }, [](TestWorld& w, Journal&) { w.Step(); },
+     [](TestWorld& w, Journal& j) { w.Create("o").AddComponent<Recorder>(&j, "a"); },
+     [](TestWorld& w, Journal&) { w.Step(); },
      {"a.Start", "a.Update", "a.LateUpdate"}},
-    {"AddedToAnInactiveObjectWaitsForActivation", [](TestWorld& w, Journal&) { w.Create("o", nullptr, false); },
+    {"AddedToAnInactiveObjectWaitsForActivation",
+     [](TestWorld& w, Journal&) { w.Create("o", nullptr, false); },
      [](TestWorld& w, Journal& j) {
        Find(w, "o")->AddComponent<Recorder>(&j, "a");
        j.push_back("activate");
@@ -81,7 +85,8 @@ const LifecycleCase kCases[] = {
      {"activate", "a.Awake", "a.OnEnable"}},
     {"CreatedInactiveUnderAnActiveParent",
      [](TestWorld& w, Journal& j) { w.Create("c", &w.Create("p"), false).AddComponent<Recorder>(&j, "c"); },
-     [](TestWorld& w, Journal&) { Find(w, "c")->SetActive(true); }, {"c.Awake", "c.OnEnable"}},
+     [](TestWorld& w, Journal&) { Find(w, "c")->SetActive(true); },
+     {"c.Awake", "c.OnEnable"}},
     {"DisabledComponentAwakesButIsNotEnabled",
      [](TestWorld& w, Journal& j) { w.Create("o", nullptr, false).AddComponent<Recorder>(&j, "a").SetEnabled(false); },
      [](TestWorld& w, Journal&) {
@@ -117,7 +122,8 @@ const LifecycleCase kCases[] = {
        p.AddComponent<Recorder>(&j, "p");
        w.Create("c", &p).AddComponent<Recorder>(&j, "c");
      },
-     [](TestWorld& w, Journal&) { Find(w, "p")->SetActive(false); }, {"p.OnDisable", "c.OnDisable"}},
+     [](TestWorld& w, Journal&) { Find(w, "p")->SetActive(false); },
+     {"p.OnDisable", "c.OnDisable"}},
     {"ChildOfAnInactiveParentStaysAsleepWhenActivatedItself",
      [](TestWorld& w, Journal& j) {
        auto& p = w.Create("p", nullptr, false);
@@ -141,7 +147,8 @@ const LifecycleCase kCases[] = {
        w.Create("o").AddComponent<Recorder>(&j, "a");
        Find(w, "o")->SetActive(false);
      },
-     [](TestWorld& w, Journal&) { engine::Destroy(Find(w, "o")); }, {"a.OnDestroy"}},
+     [](TestWorld& w, Journal&) { engine::Destroy(Find(w, "o")); },
+     {"a.OnDestroy"}},
     {"DestroyingANeverActivatedObjectCallsNothing",
      [](TestWorld& w, Journal& j) { w.Create("o", nullptr, false).AddComponent<Recorder>(&j, "a"); },
      [](TestWorld& w, Journal&) {
@@ -161,9 +168,7 @@ const LifecycleCase kCases[] = {
      },
      {"a.OnDisable", "a.OnDestroy", "b.Start", "b.Update", "b.LateUpdate"}},
     {"ObjectCreatedDuringUpdateStartsNextFrame",
-     [](TestWorld& w, Journal& j) {
-       w.Create("spawner").AddComponent<Spawner>(&j);
-     },
+     [](TestWorld& w, Journal& j) { w.Create("spawner").AddComponent<Spawner>(&j); },
      [](TestWorld& w, Journal& j) {
        w.Step();
        j.push_back("frame 2");
@@ -332,7 +337,6 @@ TEST(Callbacks, ComponentsWithoutAnUpdateDoNotHideTheUpdatesOfOthersMadeOrWokenL
   world.Step();
   EXPECT_EQ(later.updates, 3);
 }
-
 
 // An Update and a LateUpdate that call the base versions first, as overrides often do.
 struct CallsTheBase : engine::Behaviour {

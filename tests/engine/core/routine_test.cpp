@@ -70,12 +70,14 @@ struct TimingCase {
 void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
 
 const TimingCase kTiming[] = {
-    {"HalfASecondAtTenthSecondFramesResumesInTheFifthFrame", 0.1, 1, [](int64_t* at) { return AfterSeconds(0.5, at); }, 5},
+    {"HalfASecondAtTenthSecondFramesResumesInTheFifthFrame", 0.1, 1, [](int64_t* at) { return AfterSeconds(0.5, at); },
+     5},
     {"ScaledWaitStretchesWithTheTimeScale", 0.125, 0.5, [](int64_t* at) { return AfterSeconds(0.5, at); }, 8},
     {"RealWaitIgnoresTheTimeScale", 0.125, 0.5, [](int64_t* at) { return AfterRealSeconds(0.5, at); }, 4},
     {"ZeroSecondsStillWaitsAFrame", 0.1, 1, [](int64_t* at) { return AfterSeconds(0, at); }, 1},
     {"NextFrameResumesInTheNextFrame", 0.1, 1, [](int64_t* at) { return AfterNextFrame(at); }, 1},
-    {"APredicateAlreadyTrueCostsNoFrame", 0.1, 1, [](int64_t* at) { return AfterPredicate([] { return true; }, at); }, 0},
+    {"APredicateAlreadyTrueCostsNoFrame", 0.1, 1, [](int64_t* at) { return AfterPredicate([] { return true; }, at); },
+     0},
     {"APredicateIsTestedOncePerFrame", 0.1, 1,
      [](int64_t* at) { return AfterPredicate([] { return Frame() >= 3; }, at); }, 3},
     {"ANestedRoutineReturnsInTheFrameItEnds", 0.1, 1, [](int64_t* at) { return AfterChild(2, at); }, 2},
@@ -170,7 +172,8 @@ TEST(Routines, StartingOnAnInactiveHostIsRefusedAndLogged) {
   EXPECT_FALSE(h.IsValid());
   EXPECT_FALSE(h.IsRunning());
   EXPECT_EQ(at, -1);
-  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "Routine 'wake' not started: object 'sleeper' is inactive"));
+  EXPECT_TRUE(
+      world.log().Contains(engine::LogLevel::Error, "Routine 'wake' not started: object 'sleeper' is inactive"));
 }
 
 Routine ThrowsAfterAFrame(bool* released) {

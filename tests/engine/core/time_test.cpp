@@ -76,8 +76,12 @@ TEST(FrameLoop, AFrameRunsItsStagesInTheFixedOrder) {
   TestWorld world;
   auto& loop = engine::FrameLoop::Current();
   using S = engine::FrameStage;
-  for (auto [stage, name] : {std::pair{S::Pacing, "pacing"}, {S::Render, "render"}, {S::EndOfFrame, "end-of-frame hook"},
-                             {S::SceneLoading, "scene loading"}, {S::Input, "input"}, {S::Events, "events"}})
+  for (auto [stage, name] : {std::pair{S::Pacing, "pacing"},
+                             {S::Render, "render"},
+                             {S::EndOfFrame, "end-of-frame hook"},
+                             {S::SceneLoading, "scene loading"},
+                             {S::Input, "input"},
+                             {S::Events, "events"}})
     loop.AddHook(stage, [&log, name = name] { log.push_back(name); });
   auto& probe = world.Create("probe").AddComponent<StageProbe>(&log);
   probe.StartRoutine(probe.EveryStage(), "stages");
@@ -104,10 +108,13 @@ TEST(FrameLoop, HooksOfAStageRunByOrderThenByRegistration) {
   std::vector<std::string> log;
   auto& loop = engine::FrameLoop::Current();
   using S = engine::FrameStage;
-  loop.AddHook(S::Render, [&] { log.push_back("present"); }, 1000);
-  loop.AddHook(S::Render, [&] { log.push_back("canvases"); }, 100);
+  loop.AddHook(
+      S::Render, [&] { log.push_back("present"); }, 1000);
+  loop.AddHook(
+      S::Render, [&] { log.push_back("canvases"); }, 100);
   loop.AddHook(S::Render, [&] { log.push_back("world"); });
-  loop.AddHook(S::Render, [&] { log.push_back("clear"); }, -1000);
+  loop.AddHook(
+      S::Render, [&] { log.push_back("clear"); }, -1000);
   loop.AddHook(S::Render, [&] { log.push_back("world 2"); });
   world.Step();
   EXPECT_EQ(log, (std::vector<std::string>{"clear", "world", "world 2", "canvases", "present"}));

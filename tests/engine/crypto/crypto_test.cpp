@@ -15,7 +15,8 @@ using engine::Bytes;
 
 Bytes Hex(std::string_view hex) {
   Bytes out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
   return out;
 }
 
@@ -67,9 +68,14 @@ TEST(AesCbc, BadInputsFailInsteadOfThrowing) {
 }
 
 TEST(Base64, EncodesAndDecodesTheStandardVectors) {
-  const std::pair<const char*, const char*> vectors[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-      {"foobar", "Zm9vYmFy"}, {"\xfb\xff", "+/8="}};
+  const std::pair<const char*, const char*> vectors[] = {{"", ""},
+                                                         {"f", "Zg=="},
+                                                         {"fo", "Zm8="},
+                                                         {"foo", "Zm9v"},
+                                                         {"foob", "Zm9vYg=="},
+                                                         {"fooba", "Zm9vYmE="},
+                                                         {"foobar", "Zm9vYmFy"},
+                                                         {"\xfb\xff", "+/8="}};
   for (auto [plain, encoded] : vectors) {
     EXPECT_EQ(engine::Base64::Encode(AsBytes(plain)), encoded);
     auto decoded = engine::Base64::Decode(encoded);
@@ -79,7 +85,8 @@ TEST(Base64, EncodesAndDecodesTheStandardVectors) {
 }
 
 TEST(Base64, GarbageIsRejected) {
-  for (const char* bad : {"Zg=", "Zm9", "Zm9v!A==", "Zm 9", " Zm9v", "Zm9v\n", "Z===", "Zg=a", "=Zm9", "Zm-_", "Zm9v===="}) {
+  for (const char* bad :
+       {"Zg=", "Zm9", "Zm9v!A==", "Zm 9", " Zm9v", "Zm9v\n", "Z===", "Zg=a", "=Zm9", "Zm-_", "Zm9v===="}) {
     EXPECT_FALSE(engine::Base64::Decode(bad).has_value()) << bad;
   }
 }

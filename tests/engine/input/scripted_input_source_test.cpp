@@ -71,8 +71,8 @@ TEST_F(ScriptedInputTest, AFingerWithoutEventsStaysDownAsStationary) {
 }
 
 TEST_F(ScriptedInputTest, NothingIsDeliveredBeforeTheGameSetsTheClock) {
-  source = std::make_shared<engine::ScriptedInputSource>(
-      std::vector<ScriptedTouchEvent>{{0.0, 1, TouchPhase::Began, 1, 1}});
+  source =
+      std::make_shared<engine::ScriptedInputSource>(std::vector<ScriptedTouchEvent>{{0.0, 1, TouchPhase::Began, 1, 1}});
   input.SetSource(source);
   input.ProcessPending();
   EXPECT_TRUE(input.Touches().empty());
@@ -150,11 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "event 1: t 1 is before the previous event's 2"},
         ParseCase{"MoveWhileUp", R"([{"t":1,"finger":1,"phase":"moved","x":0,"y":0}])",
                   "event 0: finger 1 moved while not down"},
-        ParseCase{"BeganTwice", R"([{"t":1,"finger":1,"phase":"began","x":0,"y":0},{"t":1,"finger":1,"phase":"began","x":0,"y":0}])",
+        ParseCase{"BeganTwice",
+                  R"([{"t":1,"finger":1,"phase":"began","x":0,"y":0},{"t":1,"finger":1,"phase":"began","x":0,"y":0}])",
                   "event 1: finger 1 began while already down"},
-        ParseCase{"EndedTwice",
-                  R"([{"t":1,"finger":1,"phase":"began","x":0,"y":0},{"t":1,"finger":1,"phase":"ended","x":0,"y":0},{"t":2,"finger":1,"phase":"canceled","x":0,"y":0}])",
-                  "event 2: finger 1 canceled while not down"}),
+        ParseCase{
+            "EndedTwice",
+            R"([{"t":1,"finger":1,"phase":"began","x":0,"y":0},{"t":1,"finger":1,"phase":"ended","x":0,"y":0},{"t":2,"finger":1,"phase":"canceled","x":0,"y":0}])",
+            "event 2: finger 1 canceled while not down"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TouchScript, AGoodFileIsReadInOrderAndExtraFieldsAreIgnored) {

@@ -130,8 +130,8 @@ TEST_F(PreferencesTest, EveryChangeIsOnDiskWhenTheCallReturnsSoAKillLosesNothing
     const char* key;
     const char* value;  // null: absent
   };
-  for (const Expected& e : {Expected{"kept", "1"}, Expected{"replaced", "new"}, Expected{"added", "2"},
-                            Expected{"deleted", nullptr}}) {
+  for (const Expected& e :
+       {Expected{"kept", "1"}, Expected{"replaced", "new"}, Expected{"added", "2"}, Expected{"deleted", nullptr}}) {
     EXPECT_EQ(Prefs().Has(e.key), e.value != nullptr) << e.key;
     if (e.value) {
       EXPECT_EQ(Prefs().Get(e.key), e.value) << e.key;

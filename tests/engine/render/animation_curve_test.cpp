@@ -44,8 +44,8 @@ TEST(AnimationCurve, UnsortedKeysAreSortedWhenSetAndAdded) {
 }
 
 TEST(AnimationCurve, TwoKeysAtOneTimeStepWithoutDividingByZero) {
-  const AnimationCurve curve({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}, {1.0f, 5.0f, 0.0f, 0.0f},
-                              {2.0f, 5.0f, 0.0f, 0.0f}});
+  const AnimationCurve curve(
+      {{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}, {1.0f, 5.0f, 0.0f, 0.0f}, {2.0f, 5.0f, 0.0f, 0.0f}});
   EXPECT_EQ(curve.Evaluate(0.5f), 0.5f);
   EXPECT_EQ(curve.Evaluate(1.0f), 5.0f);
   EXPECT_EQ(curve.Evaluate(1.5f), 5.0f);

@@ -22,9 +22,9 @@ TEST(CameraProjection, ScreenCornersAndCentreMapToTheVisibleRect) {
     Vector2 world;
   };
   const Case cases[] = {
-      {{0.0f, 0.0f}, {-9.0f, -3.0f}},   // bottom left
+      {{0.0f, 0.0f}, {-9.0f, -3.0f}},     // bottom left
       {{200.0f, 100.0f}, {11.0f, 7.0f}},  // top right
-      {{100.0f, 50.0f}, {1.0f, 2.0f}},   // centre
+      {{100.0f, 50.0f}, {1.0f, 2.0f}},    // centre
       {{150.0f, 75.0f}, {6.0f, 4.5f}},
   };
   for (const Case& c : cases) {

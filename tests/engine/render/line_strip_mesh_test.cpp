@@ -36,7 +36,8 @@ TEST(LineStripMesh, RepeatedPointsFewPointsAndNoWidthGiveNoNaN) {
   ASSERT_EQ(mesh.positions.size(), 4u);
   for (Vector2 p : mesh.positions) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
   const std::vector<Vector2> foldBack{{0, 0}, {2, 0}, {0, 0}};
-  for (Vector2 p : LineStripMesh::Build(foldBack, {}, 1.0f).positions) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+  for (Vector2 p : LineStripMesh::Build(foldBack, {}, 1.0f).positions)
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
   EXPECT_TRUE(LineStripMesh::Build(std::vector<Vector2>{{1, 1}, {1, 1}}, {}, 1.0f).indices.empty());
   EXPECT_TRUE(LineStripMesh::Build(std::vector<Vector2>{{0, 0}, {1, 1}}, {}, 0.0f).indices.empty());
 }

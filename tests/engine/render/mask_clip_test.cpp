@@ -20,7 +20,8 @@ Polygon Circle(Vector2 centre, float radius, int sides = 64) {
   Polygon out;
   for (int i = 0; i < sides; ++i) {
     const double a = 2 * std::numbers::pi * i / sides;
-    out.push_back({centre.x + radius * static_cast<float>(std::cos(a)), centre.y + radius * static_cast<float>(std::sin(a))});
+    out.push_back(
+        {centre.x + radius * static_cast<float>(std::cos(a)), centre.y + radius * static_cast<float>(std::sin(a))});
   }
   return out;
 }

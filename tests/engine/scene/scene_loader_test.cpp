@@ -77,7 +77,7 @@ TEST(SceneLoader, RuntimeObjectsJoinTheActiveScene) {
 // Progress of an async load whose activation is allowed in the given frame.
 struct AsyncCase {
   const char* name;
-  int allowInFrame;  // 0: allowed from the start
+  int allowInFrame;                        // 0: allowed from the start
   std::vector<float> progressAfterFrames;  // frames 1..n
   int doneInFrame;
 };
@@ -146,7 +146,8 @@ TEST(SceneLoader, AdditiveScenesUnloadOnTheirOwnAndTheLastSceneStays) {
   EXPECT_EQ(s.RootNames(), (std::vector<std::string>{"title"}));
   EXPECT_EQ(s.scenes.UnloadSceneAsync("Title"), nullptr);
   EXPECT_TRUE(s.world.log().Contains(engine::LogLevel::Error, "Cannot unload the last loaded scene: Title"));
-  EXPECT_EQ(changes, (std::vector<std::pair<std::string, std::string>>{{"", "Title"}, {"Title", "Menu"}, {"Menu", "Title"}}));
+  EXPECT_EQ(changes,
+            (std::vector<std::pair<std::string, std::string>>{{"", "Title"}, {"Title", "Menu"}, {"Menu", "Title"}}));
 }
 
 TEST(SceneLoader, ASceneIsCompleteBeforeItsObjectsWake) {

@@ -12,8 +12,8 @@ namespace {
 
 using engine::AssetHandle;
 using engine::AsyncStatus;
-using engine::testing::FakeAssetProvider;
 using engine::TextAsset;
+using engine::testing::FakeAssetProvider;
 using Script = engine::testing::FakeAssetScript;
 using Event = engine::testing::FakeAssetEvent;
 using Kind = engine::testing::FakeAssetEvent::Kind;

@@ -64,7 +64,8 @@ TEST_F(FakeAudioDeviceTest, AScriptedFailureFailsAfterItsDelayWhateverTheBytes) 
   device_.Update();
   EXPECT_EQ(device_.GetCueSheetStatus("scripted"), CueSheetStatus::Failed);
   EXPECT_FALSE(device_.FirstCue("scripted"));
-  EXPECT_TRUE(sink_->Contains(engine::LogLevel::Error, "Audio: cue sheet \"scripted\" could not be loaded: scripted failure"));
+  EXPECT_TRUE(
+      sink_->Contains(engine::LogLevel::Error, "Audio: cue sheet \"scripted\" could not be loaded: scripted failure"));
 }
 
 TEST_F(FakeAudioDeviceTest, RegistrationsAreCountedPerName) {
@@ -93,11 +94,10 @@ TEST_F(FakeAudioDeviceTest, APlaybackFollowsTheClockAfterItsPreDelayAndTheSynced
     std::int64_t synced;
   };
   const Step steps[] = {
-      {0.0, PlaybackStatus::Playing, 42000, 42000},  {1.5, PlaybackStatus::Playing, 42000, 42000},
-      {0.5, PlaybackStatus::Playing, 42000, 42000},  {0.0625, PlaybackStatus::Playing, 42062, 42000},
+      {0.0, PlaybackStatus::Playing, 42000, 42000},    {1.5, PlaybackStatus::Playing, 42000, 42000},
+      {0.5, PlaybackStatus::Playing, 42000, 42000},    {0.0625, PlaybackStatus::Playing, 42062, 42000},
       {0.4375, PlaybackStatus::Playing, 42500, 42400}, {2.4375, PlaybackStatus::Playing, 44937, 44837},
-      {0.0625, PlaybackStatus::Removed, 45000, 44900},
-      {1.0, PlaybackStatus::Removed, 45000, 44900},
+      {0.0625, PlaybackStatus::Removed, 45000, 44900}, {1.0, PlaybackStatus::Removed, 45000, 44900},
   };
   for (const auto& s : steps) {
     device_.AdvanceClock(s.advance);

@@ -50,8 +50,16 @@ TEST(Rounding, TiesGoToTheEvenNeighbour) {
     double in;
     double out;
   };
-  for (Case c : {Case{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, -0.0}, {-1.5, -2}, {-2.5, -2}, {2.4999, 2},
-                 {2.5001, 3}, {-2.6, -3}}) {
+  for (Case c : {Case{0.5, 0},
+                 {1.5, 2},
+                 {2.5, 2},
+                 {3.5, 4},
+                 {-0.5, -0.0},
+                 {-1.5, -2},
+                 {-2.5, -2},
+                 {2.4999, 2},
+                 {2.5001, 3},
+                 {-2.6, -3}}) {
     EXPECT_EQ(engine::RoundHalfToEven(c.in), c.out) << c.in;
   }
   EXPECT_TRUE(std::isinf(engine::RoundHalfToEven(INFINITY)));

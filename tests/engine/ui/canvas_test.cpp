@@ -23,16 +23,17 @@ TEST(CanvasScaler, MatchBlendsTheWidthAndHeightScalesOnALogScale) {
   };
   const Case cases[] = {
       {{1080, 1920}, 0.0f, 1.0f},
-      {{540, 1920}, 0.0f, 0.5f},   // width decides
-      {{540, 1920}, 1.0f, 1.0f},   // height decides
+      {{540, 1920}, 0.0f, 0.5f},  // width decides
+      {{540, 1920}, 1.0f, 1.0f},  // height decides
       {{540, 1920}, 0.5f, std::sqrt(0.5f)},
-      {{2160, 960}, 0.5f, 1.0f},   // twice as wide, half as tall: the blend is even
+      {{2160, 960}, 0.5f, 1.0f},  // twice as wide, half as tall: the blend is even
       {{1440, 2560}, 0.5f, 1440.0f / 1080.0f},
       {{0, 1920}, 0.5f, 1.0f},
   };
   for (const Case& c : cases) {
     scaler.SetMatchWidthOrHeight(c.match);
-    EXPECT_NEAR(scaler.ScaleFactorFor(c.screen), c.expected, 1e-5) << c.screen.width << "x" << c.screen.height << " " << c.match;
+    EXPECT_NEAR(scaler.ScaleFactorFor(c.screen), c.expected, 1e-5)
+        << c.screen.width << "x" << c.screen.height << " " << c.match;
   }
 }
 
@@ -101,7 +102,8 @@ TEST(Image, FilledGeometryCoversTheFilledPart) {
     }
     return total;
   };
-  for (float amount : {0.125f, 0.25f, 0.5f, 0.625f, 0.875f}) {  // eighths of a turn: the fill angle is not an area share between them
+  for (float amount :
+       {0.125f, 0.25f, 0.5f, 0.625f, 0.875f}) {  // eighths of a turn: the fill angle is not an area share between them
     g = Image::Build(rect, 0, ImageType::Filled, FillMethod::Radial360, 0, amount, true, false, pivot);
     EXPECT_NEAR(area(g), 20000 * amount, 1.0) << amount;
   }

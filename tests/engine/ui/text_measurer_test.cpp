@@ -20,13 +20,9 @@ TEST(FixedTextMeasurer, WidthCountsCodePointsAndHeightCountsLines) {
     Vector2 size;
   };
   const Case cases[] = {
-      {"", {0, 0}},
-      {"abc", {12, 10}},
-      {"abc\nde", {12, 20}},
-      {"ab\n", {8, 20}},       // a trailing line feed opens an empty line
-      {"a\n\nb", {4, 30}},
-      {"  ", {8, 10}},
-      {"a\r\nb", {4, 20}},
+      {"", {0, 0}},        {"abc", {12, 10}}, {"abc\nde", {12, 20}},
+      {"ab\n", {8, 20}},  // a trailing line feed opens an empty line
+      {"a\n\nb", {4, 30}}, {"  ", {8, 10}},   {"a\r\nb", {4, 20}},
   };
   for (const Case& c : cases) EXPECT_EQ(measurer.PreferredSize(c.text, 8.0f), c.size) << c.text;
 }
@@ -89,11 +85,11 @@ TEST(Utf8, BrokenSequencesDecodeAsOneReplacementPerBadByte) {
       {"a\xC3\xA9", U"a\u00E9"},
       {"\xE6\xBC\xA2", U"\u6F22"},
       {"\xF0\x9F\x8E\xB5", U"\U0001F3B5"},
-      {"\x80z", U"\uFFFDz"},                  // stray continuation
-      {"\xC0\xAF", U"\uFFFD\uFFFD"},          // overlong '/'
-      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // surrogate
+      {"\x80z", U"\uFFFDz"},                              // stray continuation
+      {"\xC0\xAF", U"\uFFFD\uFFFD"},                      // overlong '/'
+      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},            // surrogate
       {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
-      {"\xE6\xBC", U"\uFFFD\uFFFD"},          // cut off
+      {"\xE6\xBC", U"\uFFFD\uFFFD"},                      // cut off
       {std::string("\0x", 2), std::u32string(U"\0x", 2)},
   };
   for (const Case& c : cases) {

@@ -54,7 +54,8 @@ TEST_F(VideoDecoderTest, EveryPictureComesOutInOrderWithItsTimeAndColour) {
     EXPECT_NEAR(time, taken / static_cast<double>(Intro::kFrameRate), 1e-9) << "picture " << taken;
     (*decoder)->TakeFrame(pixels);
     ASSERT_EQ(pixels.size(), static_cast<size_t>(Intro::kWidth * Intro::kHeight * 4));
-    EXPECT_TRUE(testing_video::CentreIs(pixels, Intro::kWidth, Intro::kHeight, Intro::ColourAt(time))) << "picture " << taken;
+    EXPECT_TRUE(testing_video::CentreIs(pixels, Intro::kWidth, Intro::kHeight, Intro::ColourAt(time)))
+        << "picture " << taken;
     ++taken;
   }
   EXPECT_EQ(taken, Intro::kFrameCount);

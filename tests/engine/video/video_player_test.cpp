@@ -34,7 +34,8 @@ class VideoPlayerTest : public ::testing::Test {
   void SetUp() override {
     auto bytes = testing_video::IntroClipBytes();
     ASSERT_FALSE(bytes->empty()) << "the build did not write " << testing_video::IntroClipPath();
-    Result<AnyAsset> loaded = LoadVideoClipAsset({"video.intro", "video", "videos/intro.mp4", {bytes->begin(), bytes->end()}});
+    Result<AnyAsset> loaded =
+        LoadVideoClipAsset({"video.intro", "video", "videos/intro.mp4", {bytes->begin(), bytes->end()}});
     ASSERT_TRUE(loaded) << loaded.error();
     clip = loaded->As<VideoClip>();
     device = &testing::FakeAudioDevice::InstallIn(world.runtime().Get<AudioService>());
@@ -157,9 +158,9 @@ TEST_F(VideoPlayerTest, APauseHoldsPictureAndSoundAndPlayGoesOnFromThere) {
   EXPECT_EQ(player.time(), 0.5);
   EXPECT_EQ(player.frame(), 5);
   const std::vector<float>& heard = device->PcmHeard();
-  EXPECT_TRUE(std::all_of(heard.begin() + static_cast<std::ptrdiff_t>(heardAtPause), heard.end(),
-                          [](float s) { return s == 0.0f; }))
-      << "nothing sounds while paused";
+  EXPECT_TRUE(std::all_of(heard.begin() + static_cast<std::ptrdiff_t>(heardAtPause), heard.end(), [](float s) {
+    return s == 0.0f;
+  })) << "nothing sounds while paused";
 
   int started = 0;
   player.started().AddListener([&] { ++started; });
@@ -201,7 +202,7 @@ TEST_F(VideoPlayerTest, AtTheEndThePlayerStopsOnItsLastPictureOrLoops) {
 TEST_F(VideoPlayerTest, SoundThatFallsBehindTheClockIsDroppedAndTheRestStaysInStep) {
   VideoPlayer& player = Player();
   player.Play();
-  for (int i = 0; i < 8; ++i) Step();     // 0.5 s heard
+  for (int i = 0; i < 8; ++i) Step();        // 0.5 s heard
   for (int i = 0; i < 16; ++i) Step(false);  // the output stalls for 1 s
   while (player.isPlaying()) Step();
   const size_t endOfPictures = device->PcmHeard().size();
@@ -211,8 +212,8 @@ TEST_F(VideoPlayerTest, SoundThatFallsBehindTheClockIsDroppedAndTheRestStaysInSt
   const auto sounding = std::count_if(heard.begin(), heard.end(), [](float s) { return s != 0.0f; });
   const double soundSeconds = static_cast<double>(sounding) / 2 / SilentAudioDevice::kPcmRate;
   EXPECT_NEAR(soundSeconds, 1.0, 0.15) << "0.5 s before the stall and the clip's last 0.5 s after it";
-  const auto lastSound = static_cast<size_t>(std::find_if(heard.rbegin(), heard.rend(), [](float s) { return s != 0.0f; }).base() -
-                                             heard.begin());
+  const auto lastSound = static_cast<size_t>(
+      std::find_if(heard.rbegin(), heard.rend(), [](float s) { return s != 0.0f; }).base() - heard.begin());
   EXPECT_NEAR(static_cast<double>(lastSound) - static_cast<double>(endOfPictures), 0.0,
               0.15 * 2 * SilentAudioDevice::kPcmRate)
       << "the sound ends with the pictures, not a stall's length later";
@@ -236,7 +237,8 @@ TEST_F(VideoPlayerTest, ErrorsAreLoggedAndReportedAndNothingPlays) {
   EXPECT_FALSE(bad.isPlaying());
   ASSERT_EQ(reported.size(), 2u);
   EXPECT_EQ(reported[0], "no clip to play");
-  EXPECT_NE(reported[1].find("Video `video.broken` is not a video file that can be read"), std::string::npos) << reported[1];
+  EXPECT_NE(reported[1].find("Video `video.broken` is not a video file that can be read"), std::string::npos)
+      << reported[1];
   EXPECT_TRUE(world.log().Contains(LogLevel::Error, "VideoPlayer on 'Empty': no clip to play"));
   EXPECT_TRUE(world.log().ContainsSubstring("VideoPlayer on 'Bad': Video `video.broken` is not a video file"));
   Step();

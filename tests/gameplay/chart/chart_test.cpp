@@ -73,7 +73,8 @@ TEST(ChartRecords, AFullChartReadsIntoEveryField) {
 
 TEST(ChartRecords, MissingKeysKeepTheDocumentedDefaults) {
   engine::JsonReader reader;
-  auto result = reader.Read<Chart>(R"({"bPM": 100, "lines": [{"linePoints": [{}], "notes": [{}], "lineColor": [{}]}]})");
+  auto result =
+      reader.Read<Chart>(R"({"bPM": 100, "lines": [{"linePoints": [{}], "notes": [{}], "lineColor": [{}]}]})");
   ASSERT_TRUE(result.ok()) << result.error();
   const Chart& c = *result;
   ASSERT_EQ(c.themes.size(), 2u);
@@ -141,14 +142,23 @@ TEST(ChartValidity, TextsThatAreNoPlayableChartAreRejected) {
       {"hold ending on a missing canvas", With("[5, 1, 5.5]", "[5, 1.5, 5.5]"), "hold end names no canvas"},
       {"hold ending on a negative canvas", With("[5, 1, 5.5]", "[5, -1.6, 5.5]"), "hold end names no canvas"},
       {"hold ending on a huge canvas", With("[5, 1, 5.5]", "[5, 3e38, 5.5]"), "hold end names no canvas"},
-      {"point on a missing canvas", With(R"("canvasIndex": 1)", R"("canvasIndex": 2)"), "lines[0].linePoints[1]: canvasIndex 2"},
+      {"point on a missing canvas", With(R"("canvasIndex": 1)", R"("canvasIndex": 2)"),
+       "lines[0].linePoints[1]: canvasIndex 2"},
       {"point on a negative canvas", With(R"("canvasIndex": 0)", R"("canvasIndex": -1)"), "canvasIndex -1"},
       {"canvas id matching no point", With(R"("index": 1)", R"("index": 7)"), "canvasIndex 1 names no canvas"},
-      {"point ease 19", With(R"("easeType": 1, "canvasIndex")", R"("easeType": 19, "canvasIndex")"), "linePoints[0]: easeType 19"},
-      {"canvas ease 99", With(R"("easeType": 18)", R"("easeType": 99)"), "canvasMoves[1].xPositionKeyPoints[0]: easeType 99"},
+      {"point ease 19", With(R"("easeType": 1, "canvasIndex")", R"("easeType": 19, "canvasIndex")"),
+       "linePoints[0]: easeType 19"},
+      {"canvas ease 99", With(R"("easeType": 18)", R"("easeType": 99)"),
+       "canvasMoves[1].xPositionKeyPoints[0]: easeType 99"},
       {"camera ease -1", With(R"("easeType": 5)", R"("easeType": -1)"), "cameraMove.xPositionKeyPoints[0]"},
-      {"canvas without speed keys", With(R"("speedKeyPoints": [{"time": 0, "value": 2, "easeType": 0, "floorPosition": 0}])", R"("speedKeyPoints": [])"), "canvasMoves[0]: no speedKeyPoints"},
-      {"camera without x keys", With(R"("xPositionKeyPoints": [{"time": 2, "value": 0.3, "easeType": 5, "floorPosition": 0}])", R"("xPositionKeyPoints": [])"), "cameraMove: no xPositionKeyPoints"},
+      {"canvas without speed keys",
+       With(R"("speedKeyPoints": [{"time": 0, "value": 2, "easeType": 0, "floorPosition": 0}])",
+            R"("speedKeyPoints": [])"),
+       "canvasMoves[0]: no speedKeyPoints"},
+      {"camera without x keys",
+       With(R"("xPositionKeyPoints": [{"time": 2, "value": 0.3, "easeType": 5, "floorPosition": 0}])",
+            R"("xPositionKeyPoints": [])"),
+       "cameraMove: no xPositionKeyPoints"},
   };
   for (const Case& c : cases) {
     auto result = Chart::Read(c.text);
@@ -166,7 +176,8 @@ TEST(ChartValidity, EdgeValuesThatThePlayerHandlesAreAccepted) {
       // Tempo and speed keys carry an unused easeType, which is not checked.
       With(R"("time": 8, "value": 2, "easeType": 0)", R"("time": 8, "value": 2, "easeType": 40)"),
       // An empty scale list leaves the camera's scale alone.
-      With(R"("scaleKeyPoints": [])", R"("scaleKeyPoints": [{"time": 0, "value": 1, "easeType": 18, "floorPosition": 0}])"),
+      With(R"("scaleKeyPoints": [])",
+           R"("scaleKeyPoints": [{"time": 0, "value": 1, "easeType": 18, "floorPosition": 0}])"),
       With(R"("bpmShifts": [)", R"("bpmShifts": [], "unused": [)"),
   };
   for (const std::string& text : texts) {

@@ -12,8 +12,8 @@
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/testing/test_world.h"
-#include "gameplay/objects/miss_cross_control.h"
 #include "gameplay/judge/se_player.h"
+#include "gameplay/objects/miss_cross_control.h"
 
 namespace qylvane {
 namespace {

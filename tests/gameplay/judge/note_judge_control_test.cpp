@@ -19,8 +19,8 @@
 #include "gameplay/chart/chart_time.h"
 #include "gameplay/judge/get_judge_control.h"
 #include "gameplay/judge/low_level_touch_control.h"
-#include "gameplay/objects/note_information.h"
 #include "gameplay/level/progress_control.h"
+#include "gameplay/objects/note_information.h"
 #include "tests/gameplay/level_fixture.h"
 #include "tests/gameplay/support/judge_type_name.h"
 
@@ -109,8 +109,8 @@ class NoteJudgeControlTest : public LevelFixture {
       const float previous = info.nowSyncedTime;
       Step(dtAt(previous));
       for (; seen < controller->judgements.size(); ++seen) {
-        received.push_back({controller->judgements[seen].first, controller->judgements[seen].second,
-                            info.nowSyncedTime, previous});
+        received.push_back(
+            {controller->judgements[seen].first, controller->judgements[seen].second, info.nowSyncedTime, previous});
       }
     }
     return received;
@@ -122,16 +122,14 @@ class NoteJudgeControlTest : public LevelFixture {
 // Challenge-judged notes (the level scene judges challenge time completely) get the challenge types.
 JudgeType ChallengeType(const Expected& e) {
   switch (e.type) {
-    case JudgeType::Miss:
-      return JudgeType::QylTimeMiss;
+    case JudgeType::Miss: return JudgeType::QylTimeMiss;
     case JudgeType::Perfect: {
       if (!e.timed) return JudgeType::QylTimeMaxPerfect;
       const double d = std::abs(e.noteTime - e.touch);
       if (d <= 0.05) return JudgeType::QylTimeMaxPerfect;
       return e.noteTime - e.touch >= 0 ? JudgeType::QylTimeEarlyPerfect : JudgeType::QylTimeLatePerfect;
     }
-    default:
-      return e.type;
+    default: return e.type;
   }
 }
 
@@ -202,9 +200,8 @@ Plan MakePlan(const std::vector<engine::Ref<NoteInformation>>& notes, const std:
       writer.Tap(touch);
     }
   }
-  std::stable_sort(expected.begin(), expected.end(), [](const Expected& a, const Expected& b) {
-    return a.at != b.at ? a.at < b.at : a.order < b.order;
-  });
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const Expected& a, const Expected& b) { return a.at != b.at ? a.at < b.at : a.order < b.order; });
   return {writer.Json(), expected};
 }
 
@@ -252,9 +249,9 @@ TEST_F(DemoRunTest, AScriptedRunOfADemoChartGivesTheExactJudgementsExpected) {
     ADD_FAILURE() << "first difference at judgement " << i << " (frame " << received[i].frameNow << ", expected at "
                   << expected[i].at << "): got " << received[i].type << " want " << expected[i].type;
     for (size_t k = i > 6 ? i - 6 : 0; k < i + 4 && k < expected.size(); ++k)
-      ADD_FAILURE() << k << ": got " << received[k].type << " " << received[k].timing << " @"
-                    << received[k].frameNow << " | want " << expected[k].type << " at "
-                    << expected[k].at << " note " << expected[k].noteTime << " touch " << expected[k].touch;
+      ADD_FAILURE() << k << ": got " << received[k].type << " " << received[k].timing << " @" << received[k].frameNow
+                    << " | want " << expected[k].type << " at " << expected[k].at << " note " << expected[k].noteTime
+                    << " touch " << expected[k].touch;
     return;
   }
   ASSERT_EQ(received.size(), expected.size());

@@ -90,7 +90,9 @@ TEST(NoteJudge, TheClassTwoTimelineOfOneTap) {
   };
   const std::vector<Case> cases = {
       {"touched at 10.085 s is a hit", {{9.9f, -1}, {10.085f, 10.085}}, {{JudgeType::Perfect, 10.085f - 10.0f}}},
-      {"a hit seen a frame late keeps its type", {{9.9f, -1}, {10.089f, 10.085}}, {{JudgeType::Perfect, 10.089f - 10.0f}}},
+      {"a hit seen a frame late keeps its type",
+       {{9.9f, -1}, {10.089f, 10.085}},
+       {{JudgeType::Perfect, 10.089f - 10.0f}}},
       {"touched at 10.095 s is bad and the note misses in that frame",
        {{9.9f, -1}, {10.095f, 10.095}},
        {{JudgeType::Bad, -1.0f}, {JudgeType::Miss, 1.0f}}},

@@ -8,16 +8,16 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_loader.h"
+#include "gameplay/judge/note_judge_control.h"
+#include "gameplay/level/level_render_assets.h"
 #include "gameplay/objects/camera_control.h"
 #include "gameplay/objects/canvas_control.h"
 #include "gameplay/objects/hold_control.h"
-#include "gameplay/level/level_render_assets.h"
 #include "gameplay/objects/line_control.h"
 #include "gameplay/objects/line_information.h"
 #include "gameplay/objects/lines_group_information.h"
 #include "gameplay/objects/note_control.h"
 #include "gameplay/objects/note_information.h"
-#include "gameplay/judge/note_judge_control.h"
 #include "tests/gameplay/level_fixture.h"
 
 namespace qylvane::testing {
@@ -135,7 +135,8 @@ std::vector<NoteInformation*> ExchangeSorted(std::vector<NoteInformation*> notes
     for (size_t j = i; j < notes.size(); ++j) {
       const Note& a = notes[i]->noteData;
       const Note& b = notes[j]->noteData;
-      if (a.time > b.time || (std::abs(a.time - b.time) < 0.000001f && a.type == Note::kHold)) std::swap(notes[i], notes[j]);
+      if (a.time > b.time || (std::abs(a.time - b.time) < 0.000001f && a.type == Note::kHold))
+        std::swap(notes[i], notes[j]);
     }
   }
   return notes;
@@ -155,7 +156,8 @@ TEST_P(JudgeOrderTest, TheJudgeOrderIsTheExchangeSortsOfTheNotesAsBuilt) {
   std::vector<std::vector<Note>> notes(3);
   for (int k = 0; k < 120; ++k) {
     float t = GetParam().time(k);
-    notes[k % 3].push_back(k % 4 == 3 ? MakeNote(Note::kHold, t, t, {t + 0.25f, 0.0f, t + 0.25f}) : MakeNote(Note::kTap, t, t));
+    notes[k % 3].push_back(k % 4 == 3 ? MakeNote(Note::kHold, t, t, {t + 0.25f, 0.0f, t + 0.25f})
+                                      : MakeNote(Note::kTap, t, t));
   }
   std::vector<Line> lines;
   for (auto& n : notes) lines.push_back(StraightLine({0.0f, 64.0f}, n));
@@ -171,13 +173,16 @@ TEST_P(JudgeOrderTest, TheJudgeOrderIsTheExchangeSortsOfTheNotesAsBuilt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Charts, JudgeOrderTest,
-    ::testing::Values(
-        JudgeOrderCase{"AllApartWithLinesOutOfStep", [](int k) { return static_cast<float>((k * 37) % 120) * 0.125f; }},
-        JudgeOrderCase{"ChordsAcrossLines", [](int k) { return static_cast<float>(k / 3) * 0.5f; }},
-        JudgeOrderCase{"NearTiesWithinTheTolerance",
-                       [](int k) { return 1.0f + static_cast<float>(k % 5) * 2e-7f + static_cast<float>(k / 30) * 0.5f; }},
-        JudgeOrderCase{"OneTieAmongNotesApart",
-                       [](int k) { return k == 7 ? 3.0f : static_cast<float>((k * 53) % 120) * 0.25f; }}),
+    ::testing::Values(JudgeOrderCase{"AllApartWithLinesOutOfStep",
+                                     [](int k) { return static_cast<float>((k * 37) % 120) * 0.125f; }},
+                      JudgeOrderCase{"ChordsAcrossLines", [](int k) { return static_cast<float>(k / 3) * 0.5f; }},
+                      JudgeOrderCase{"NearTiesWithinTheTolerance",
+                                     [](int k) {
+                                       return 1.0f + static_cast<float>(k % 5) * 2e-7f +
+                                              static_cast<float>(k / 30) * 0.5f;
+                                     }},
+                      JudgeOrderCase{"OneTieAmongNotesApart",
+                                     [](int k) { return k == 7 ? 3.0f : static_cast<float>((k * 53) % 120) * 0.25f; }}),
     [](const ::testing::TestParamInfo<JudgeOrderCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LevelControlTest, HoldsCountTwoComboUnitsAndNotesGetTheirTimesInSeconds) {
@@ -197,7 +202,8 @@ TEST_F(LevelControlTest, HoldsCountTwoComboUnitsAndNotesGetTheirTimesInSeconds) 
 }
 
 TEST_F(LevelControlTest, AHoldEndMarkerSitsOnTheCanvasItNamesAtItsFloorPosition) {
-  InLevel::Chart chart = MakeChart({StraightLine({0.0f, 4.0f}, {MakeNote(Note::kHold, 1.0f, 1.0f, {2.0f, 1.0f, 3.0f})})});
+  InLevel::Chart chart =
+      MakeChart({StraightLine({0.0f, 4.0f}, {MakeNote(Note::kHold, 1.0f, 1.0f, {2.0f, 1.0f, 3.0f})})});
   chart.canvasMoves.push_back(InLevel::CanvasMove{});
   chart.canvasMoves[1].index = 1;
   LevelInformation& info = BuildLevel(chart, 2.0f);

@@ -9,25 +9,25 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/audio/addressable_audio_source.h"
+#include "engine/backend/sdl/sdl_draw.h"
+#include "engine/backend/sdl/world_renderer.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
-#include "engine/backend/sdl/sdl_draw.h"
-#include "engine/testing/software_render_target.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/backend/sdl/world_renderer.h"
-#include "core/audio/addressable_audio_source.h"
-#include "gameplay/level/level_render_assets.h"
+#include "engine/testing/software_render_target.h"
+#include "gameplay/chart/chart_time.h"
 #include "gameplay/judge/note_judge_control.h"
+#include "gameplay/level/level_render_assets.h"
+#include "gameplay/level/progress_control.h"
 #include "gameplay/objects/camera_control.h"
 #include "gameplay/objects/canvas_control.h"
 #include "gameplay/objects/challenge_time_control.h"
-#include "gameplay/chart/chart_time.h"
 #include "gameplay/objects/line_control.h"
 #include "gameplay/objects/lines_group_information.h"
 #include "gameplay/objects/note_control.h"
 #include "gameplay/objects/note_information.h"
-#include "gameplay/level/progress_control.h"
 #include "tests/gameplay/level_fixture.h"
 
 namespace qylvane::testing {
@@ -37,7 +37,8 @@ constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
 InLevel::Chart DemoChart(const char* key) {
-  std::ifstream file(std::filesystem::path(QV_BINARY_DIR) / "content" / "pack" / "charts" / (std::string(key) + ".json"));
+  std::ifstream file(std::filesystem::path(QV_BINARY_DIR) / "content" / "pack" / "charts" /
+                     (std::string(key) + ".json"));
   EXPECT_TRUE(file) << "the demo pack is not built";
   std::stringstream text;
   text << file.rdbuf();
@@ -72,7 +73,8 @@ class LevelScreenshotTest : public LevelFixture {
       for (size_t j = 0; j < keys.size(); ++j)
         if (keys[j].time < beats) k = j;
       canvases.floorPositions[i] =
-          keys[k].floorPosition + InLevel::ChartTime::ChartTimeRageToRealTime(info.chart, keys[k].time, beats) * keys[k].value;
+          keys[k].floorPosition +
+          InLevel::ChartTime::ChartTimeRageToRealTime(info.chart, keys[k].time, beats) * keys[k].value;
       canvases.canvasTransforms[i]->SetLocalPosition({0.0f, -canvases.floorPositions[i] * info.speed, 0.0f});
     }
   }
@@ -101,8 +103,8 @@ class LevelScreenshotTest : public LevelFixture {
 
   // The world point a pixel shows (y counted from the top).
   static engine::Vector2 WorldAt(int x, int yFromTop) {
-    const engine::Vector3 w = engine::Camera::main()->ScreenToWorldPoint(
-        {x + 0.5f, static_cast<float>(kHeight - yFromTop) - 0.5f, 0.0f});
+    const engine::Vector3 w =
+        engine::Camera::main()->ScreenToWorldPoint({x + 0.5f, static_cast<float>(kHeight - yFromTop) - 0.5f, 0.0f});
     return {w.x, w.y};
   }
   static engine::Vector2 PixelOf(engine::Vector3 world) {
@@ -176,7 +178,8 @@ TEST_F(LevelScreenshotTest, DuringChallengeTimeTheMasksCircleShowsTheStretchsThe
   // Up to the stretch, then a quarter of its transition: the mask has grown part of the way.
   const auto at = [&](float beats) {
     info.nowTime = beats;
-    info.nowRealTime = info.nowSyncedTime = static_cast<float>(InLevel::ChartTime::ChartTimeToRealTime(info.chart, beats));
+    info.nowRealTime = info.nowSyncedTime =
+        static_cast<float>(InLevel::ChartTime::ChartTimeToRealTime(info.chart, beats));
     PlaceCanvases(info, beats);
     Step();
   };
@@ -225,7 +228,8 @@ TEST_F(LevelScreenshotTest, DuringChallengeTimeTheMasksCircleShowsTheStretchsThe
     const engine::Vector2 pixel = PixelOf(p);
     if (pixel.x < 4 || pixel.x >= kWidth - 4 || pixel.y < 4 || pixel.y >= kHeight - 4) continue;
     SCOPED_TRACE(::testing::Message() << "tap at beat " << note.noteData.time);
-    EXPECT_TRUE(Near(PixelAt(static_cast<int>(pixel.x), static_cast<int>(pixel.y)), d < radius ? insideNote : outsideNote, 0.08f));
+    EXPECT_TRUE(Near(PixelAt(static_cast<int>(pixel.x), static_cast<int>(pixel.y)),
+                     d < radius ? insideNote : outsideNote, 0.08f));
     if (d < radius) ++checkedInside;
   }
   EXPECT_GT(checkedInside, 0) << "no tap inside the mask";
@@ -275,7 +279,8 @@ TEST_F(LevelScreenshotTest, JustAfterAHitItsEffectShowsInTheHitEffectColourAroun
       const int px = static_cast<int>(centre.x) + x, py = static_cast<int>(centre.y) + y;
       if (px < 0 || px >= kWidth || py < 0 || py >= kHeight) continue;
       const engine::Color without = PixelAt(px, py);
-      if (Distance(withEffect[i], without) > 0.1f && Distance(withEffect[i], hitColor) < Distance(without, hitColor)) ++shown;
+      if (Distance(withEffect[i], without) > 0.1f && Distance(withEffect[i], hitColor) < Distance(without, hitColor))
+        ++shown;
     }
   EXPECT_GT(shown, 150) << "pixels that the effect turns towards the hit-effect colour";
   EXPECT_TRUE(Near(kept, hitColor, 1e-3f)) << "the hit effects take the theme's colour";

@@ -11,9 +11,9 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/testing/test_world.h"
-#include "gameplay/modes/in_level_controller.h"
 #include "gameplay/judge/in_level_settings.h"
 #include "gameplay/level/level_information.h"
+#include "gameplay/modes/in_level_controller.h"
 #include "tests/gameplay/support/judge_type_name.h"
 
 namespace qylvane {
@@ -71,7 +71,7 @@ TEST(InLevelSettingsJudgeData, TheWindowsFollowTheExactClassName) {
     JudgeData windows;
   };
   const Case cases[] = {
-      {"EZ", {0.14f, 0.18f, 0.07f, 0.2f}},  {"HD", {0.115f, 0.145f, 0.06f, 0.17f}},
+      {"EZ", {0.14f, 0.18f, 0.07f, 0.2f}},   {"HD", {0.115f, 0.145f, 0.06f, 0.17f}},
       {"IN", {0.09f, 0.11f, 0.05f, 0.125f}}, {"", {0.09f, 0.11f, 0.05f, 0.125f}},
       {"ez", {0.09f, 0.11f, 0.05f, 0.125f}}, {"EZ ", {0.09f, 0.11f, 0.05f, 0.125f}},
   };
@@ -91,8 +91,8 @@ TEST_F(InLevelControlTest, ACreatedControllerOwnsTheDelegatesAndIsKeptAcrossScen
   control->SetUiColor({0.5f, 0, 0, 1});
   control->LevelOver();
   EXPECT_EQ(control->ControllerOver().gameplayId, "a");
-  EXPECT_EQ(calls, (std::vector<std::string>{"a: params", "a: judge QylTimeMaxPerfect 0.250000", "a: judge Bad -1.000000",
-                                             "a: color 0.500000", "a: over", "a: result"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"a: params", "a: judge QylTimeMaxPerfect 0.250000",
+                                             "a: judge Bad -1.000000", "a: color 0.500000", "a: over", "a: result"}));
 }
 
 TEST_F(InLevelControlTest, ASecondControllerTakesOverAndTheOlderOnesDestructionLeavesItRegistered) {

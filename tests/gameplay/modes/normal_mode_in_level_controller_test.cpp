@@ -12,9 +12,9 @@
 #include "engine/core/game_object.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/testing/test_world.h"
-#include "gameplay/modes/in_level_control.h"
-#include "gameplay/level/level_information.h"
 #include "gameplay/judge/note_judge_control.h"
+#include "gameplay/level/level_information.h"
+#include "gameplay/modes/in_level_control.h"
 #include "ui/blocking/touch_blocker.h"
 
 namespace qylvane {

@@ -15,7 +15,8 @@ namespace {
 using Mods = NormalModeScore::Mods;
 using Judgements = std::vector<std::pair<JudgeType, int>>;
 
-NormalModeScore Score(Mods mods, float damage, int allComboNum, int challengeTimeComboNum, const Judgements& judgements) {
+NormalModeScore Score(Mods mods, float damage, int allComboNum, int challengeTimeComboNum,
+                      const Judgements& judgements) {
   NormalModeScore score(mods, damage);
   score.SetCounts(allComboNum, challengeTimeComboNum);
   for (auto [type, times] : judgements) {
@@ -39,9 +40,25 @@ TEST(NormalModeScore, JudgementSequencesGiveTheirRateStarsAndLife) {
   };
   const float hard = NormalModeScore::DamageFor("HD");
   const Case cases[] = {
-      {"a full combo of 12 scores its maximum of 24", {}, 0.06f, 12, 0, {{JudgeType::Perfect, 12}}, 1.0f, 5, 1.0f,
+      {"a full combo of 12 scores its maximum of 24",
+       {},
+       0.06f,
+       12,
+       0,
+       {{JudgeType::Perfect, 12}},
+       1.0f,
+       5,
+       1.0f,
        false},
-      {"a full combo of 11 scores its maximum of 20", {}, 0.06f, 11, 0, {{JudgeType::Perfect, 11}}, 1.0f, 5, 1.0f,
+      {"a full combo of 11 scores its maximum of 20",
+       {},
+       0.06f,
+       11,
+       0,
+       {{JudgeType::Perfect, 11}},
+       1.0f,
+       5,
+       1.0f,
        false},
       {"half the units hit early in the run", {}, 0.06f, 12, 0, {{JudgeType::Perfect, 6}}, 7.0f / 24, 0, 1.0f, false},
       {"every challenge-time unit inside its own windows adds a fifth",
@@ -77,7 +94,15 @@ TEST(NormalModeScore, JudgementSequencesGiveTheirRateStarsAndLife) {
        0,
        0.95f,
        false},
-      {"on HD 29 misses leave a little life", {}, hard, 100, 0, {{JudgeType::Miss, 29}}, 0.0f, 0, 1.0f - 29 * hard,
+      {"on HD 29 misses leave a little life",
+       {},
+       hard,
+       100,
+       0,
+       {{JudgeType::Miss, 29}},
+       0.0f,
+       0,
+       1.0f - 29 * hard,
        false},
       {"on HD the 30th miss crashes the run", {}, hard, 100, 0, {{JudgeType::Miss, 30}}, 0.0f, 0, 0.0f, true},
       {"challenge-time hits heal what misses cost",
@@ -90,8 +115,16 @@ TEST(NormalModeScore, JudgementSequencesGiveTheirRateStarsAndLife) {
        0,
        0.5f + 1.3f / 8 + 1.1f / 8,
        false},
-      {"heals stop at a full bar", {}, 0.25f, 12, 4, {{JudgeType::QylTimeMaxPerfect, 1}}, 1.0f / 24 + 0.2f / 4, 0,
-       1.0f, false},
+      {"heals stop at a full bar",
+       {},
+       0.25f,
+       12,
+       4,
+       {{JudgeType::QylTimeMaxPerfect, 1}},
+       1.0f / 24 + 0.2f / 4,
+       0,
+       1.0f,
+       false},
       {"the border bar shows the best reachable rate above its target",
        {.borderHealthBar = 1},
        0.06f,
@@ -171,9 +204,12 @@ TEST(NormalModeScore, ApplyTellsWhetherAJudgementCountedAndWhetherTheBarRanOut) 
     float life;
   };
   const Step steps[] = {
-      {JudgeType::Bad, false, false, 1.0f},     {JudgeType::Perfect, true, false, 1.0f},
-      {JudgeType::Miss, true, false, 0.5f},     {JudgeType::Miss, true, false, 0.0f},
-      {JudgeType::Miss, true, true, 0.0f},      {JudgeType::Perfect, false, false, 0.0f},
+      {JudgeType::Bad, false, false, 1.0f},
+      {JudgeType::Perfect, true, false, 1.0f},
+      {JudgeType::Miss, true, false, 0.5f},
+      {JudgeType::Miss, true, false, 0.0f},
+      {JudgeType::Miss, true, true, 0.0f},
+      {JudgeType::Perfect, false, false, 0.0f},
       {JudgeType::QylTimeMaxPerfect, false, false, 0.0f},
   };
   for (size_t i = 0; i < std::size(steps); ++i) {

@@ -28,13 +28,12 @@ JudgementTally Tally(std::vector<std::pair<JudgeType, int>> runs) {
 }
 
 TEST(ComboRules, EachHitAddsAStepThatGrowsWithTheCombo) {
-  const std::pair<int, int> table[] = {{0, 1},  {4, 1},  {5, 2},  {10, 2},  {11, 3},
-                                       {19, 3}, {20, 4}, {21, 4}, {1000, 4}};
+  const std::pair<int, int> table[] = {{0, 1}, {4, 1}, {5, 2}, {10, 2}, {11, 3}, {19, 3}, {20, 4}, {21, 4}, {1000, 4}};
   for (auto [combo, step] : table) EXPECT_EQ(ComboRules::ComboStep(combo), step) << combo;
 }
 
 TEST(ComboRules, TheFullComboMaximumIsNThenTheTableThenFourNLessTwentyFour) {
-  const std::pair<int, int> table[] = {{0, 0},  {1, 1},   {5, 5},   {6, 7},   {7, 9},  {8, 11},
+  const std::pair<int, int> table[] = {{0, 0},  {1, 1},   {5, 5},   {6, 7},   {7, 9},    {8, 11},
                                        {9, 14}, {10, 17}, {11, 20}, {12, 24}, {100, 376}};
   for (auto [n, expected] : table) EXPECT_EQ(ComboRules::MaxComboScore(n), expected) << n;
   for (int n = 11; n <= 300; ++n) ASSERT_EQ(ComboRules::MaxComboScore(n), 4 * n - 24) << n;
@@ -47,7 +46,12 @@ TEST(ComboRules, MoreHitsGainTheStepsFromTheCurrentComboOn) {
     int gain;
   };
   const Case cases[] = {
-      {0, 0, 0},   {3, -2, 0},  {3, 2, 2},  {10, 1, 2},  {18, 3, 3 + 4 + 4}, {25, 5, 20},
+      {0, 0, 0},
+      {3, -2, 0},
+      {3, 2, 2},
+      {10, 1, 2},
+      {18, 3, 3 + 4 + 4},
+      {25, 5, 20},
       // From no combo, 11 hits climb to 20 and every further one adds 4.
       {0, 29, 20 + 18 * 4},
   };
@@ -102,10 +106,19 @@ TEST(JudgementTally, UnitsAreHitMissedOrStillOpen) {
 
 TEST(JudgementTally, OnlyTimingsStrictlyInsideNinetyFiveMillisecondsAreBinned) {
   const std::pair<float, int> table[] = {
-      {-0.0951f, -1}, {-0.095f, -1}, {0.095f, -1}, {-2.0f, -1}, {1.0f, -1}, {-1.0f, -1},
-      {0.0f, 9},      {-0.0949f, 0}, {0.004f, 9},  {0.006f, 10},
+      {-0.0951f, -1},
+      {-0.095f, -1},
+      {0.095f, -1},
+      {-2.0f, -1},
+      {1.0f, -1},
+      {-1.0f, -1},
+      {0.0f, 9},
+      {-0.0949f, 0},
+      {0.004f, 9},
+      {0.006f, 10},
       // Just below 0.095 the single-precision quotient reaches 19; it belongs in the last bin.
-      {std::nextafter(0.095f, 0.0f), 18}, {0.0949f, 18},
+      {std::nextafter(0.095f, 0.0f), 18},
+      {0.0949f, 18},
   };
   for (auto [d, bin] : table) EXPECT_EQ(JudgementTally::HistogramIndex(d), bin) << d;
 

@@ -5,12 +5,12 @@
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas_system.h"
-#include "gameplay/objects/camera_control.h"
-#include "gameplay/objects/canvas_control.h"
 #include "gameplay/chart/key_point_timeline.h"
 #include "gameplay/level/level_scene.h"
 #include "gameplay/level/progress_control.h"
 #include "gameplay/level/ui_control.h"
+#include "gameplay/objects/camera_control.h"
+#include "gameplay/objects/canvas_control.h"
 #include "tests/gameplay/level_fixture.h"
 
 namespace qylvane::testing {
@@ -46,8 +46,8 @@ TEST_F(MotionTest, CanvasesScrollAtTheirKeysSpeedPerSecondAndExtrapolateBeforeTh
     float second;
   };
   // 120 BPM: a beat is half a second. At a key's own time the key before it still applies.
-  const std::vector<Case> cases{{0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 1.0f}, {4.0f, 4.0f, 2.0f},
-                                {6.0f, 4.5f, 3.0f}, {1.0f, 1.0f, 0.5f}};
+  const std::vector<Case> cases{
+      {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 1.0f}, {4.0f, 4.0f, 2.0f}, {6.0f, 4.5f, 3.0f}, {1.0f, 1.0f, 0.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.beat);
     StepAt(info, c.beat);
@@ -70,8 +70,8 @@ TEST_F(MotionTest, CanvasesSlideBetweenTheirXKeysAndSwitchAtOnceBetweenKeysAtOne
     float beat;
     float x;  // fraction of the scene width
   };
-  const std::vector<Case> cases{{0.0f, 0.0f}, {1.0f, 0.125f},   {2.0f, 0.25f},
-                                {2.03125f, -0.2421875f}, {3.0f, 0.0f}, {8.0f, 0.25f}};
+  const std::vector<Case> cases{{0.0f, 0.0f}, {1.0f, 0.125f}, {2.0f, 0.25f}, {2.03125f, -0.2421875f},
+                                {3.0f, 0.0f}, {8.0f, 0.25f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.beat);
     StepAt(info, c.beat);
@@ -93,8 +93,8 @@ TEST_F(MotionTest, TheCameraRigZoomsAndPansOppositeToTheChartsCamera) {
     float scale;
     float x;  // the chart's camera x, fraction of the scene width
   };
-  const std::vector<Case> cases{{0.0f, 1.0f, 0.0f}, {2.0f, 1.5f, 0.125f}, {3.0f, 1.75f, 0.1875f},
-                                {4.0f, 2.0f, 0.25f}, {6.0f, 2.0f, 0.25f}};
+  const std::vector<Case> cases{
+      {0.0f, 1.0f, 0.0f}, {2.0f, 1.5f, 0.125f}, {3.0f, 1.75f, 0.1875f}, {4.0f, 2.0f, 0.25f}, {6.0f, 2.0f, 0.25f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.beat);
     StepAt(info, c.beat);
@@ -189,9 +189,9 @@ TEST(UIControlTest, TheSceneRootIsFittedToTheScreensAspect) {
   };
   const float wide = UIControl::kWideAspect;
   const std::vector<Case> cases{
-      {0.5625f, 1.0f, 0.0f},                                // 9:16
+      {0.5625f, 1.0f, 0.0f},                                            // 9:16
       {0.75f, UIControl::kWideScale, (wide - 0.5625f) * 64.0f / 9.0f},  // 3:4 tablet
-      {0.45f, 0.8f, 0.0f},                                  // 9:20, narrower
+      {0.45f, 0.8f, 0.0f},                                              // 9:20, narrower
       {0.6f, 0.6f * 5.0f / 2.8125f, (0.6f - 0.5625f) * 64.0f / 9.0f},
   };
   for (const Case& c : cases) {

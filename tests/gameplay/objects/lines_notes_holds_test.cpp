@@ -9,6 +9,7 @@
 #include "engine/render/object_pools.h"
 #include "engine/render/render_registry.h"
 #include "engine/render/sprite_renderer.h"
+#include "gameplay/level/progress_control.h"
 #include "gameplay/objects/camera_control.h"
 #include "gameplay/objects/canvas_control.h"
 #include "gameplay/objects/easy_pool.h"
@@ -19,7 +20,6 @@
 #include "gameplay/objects/lines_group_information.h"
 #include "gameplay/objects/note_control.h"
 #include "gameplay/objects/note_information.h"
-#include "gameplay/level/progress_control.h"
 #include "tests/gameplay/level_fixture.h"
 
 namespace qylvane::testing {
@@ -49,7 +49,9 @@ class LinesFixture : public LevelFixture {
       canvases.canvasTransforms[i]->SetLocalPosition({0.0f, -floors.at(i) * info->speed, 0.0f});
     world.Step(kDt);
   }
-  void At(float beats, float floor) { At(beats, std::vector<float>(info->canvasControl->canvasTransforms.size(), floor)); }
+  void At(float beats, float floor) {
+    At(beats, std::vector<float>(info->canvasControl->canvasTransforms.size(), floor));
+  }
 
   LineInformation& Segment(int group, int index) { return *info->lineControl->lineGroups.at(group)->lines.at(index); }
   LinesGroupInformation& Group(int group) { return *info->lineControl->lineGroups.at(group); }
@@ -90,7 +92,8 @@ using LinesTest = LinesFixture;
 
 TEST_F(LinesTest, ANoteBorrowsItsRendererOnlyOnceItIsWithinTheWindowAhead) {
   // Note speed 2: the window reaches 8 / 2 = 4 floor units ahead.
-  Build(MakeChart({Straight(0.0f, 100.0f, {MakeNote(Note::kTap, 1.0f, 3.5f), MakeNote(Note::kTap, 2.0f, 4.5f)})}), 2.0f);
+  Build(MakeChart({Straight(0.0f, 100.0f, {MakeNote(Note::kTap, 1.0f, 3.5f), MakeNote(Note::kTap, 2.0f, 4.5f)})}),
+        2.0f);
   At(0.0f, 0.0f);
   NoteInformation& inside = NoteAt(0);
   NoteInformation& outside = NoteAt(1);
@@ -155,7 +158,8 @@ TEST_F(LinesTest, ACrossingSegmentIsRedrawnWithFewerPointsTheShorterItIs) {
     ASSERT_EQ(segment._positionCountPlan, cases[i].points);
     EXPECT_NEAR(segment._positionsPlan.back().y, cases[i].length, 1e-5);
     ASSERT_TRUE(segment.lineRendererPlan.poolChild);
-    EXPECT_EQ(segment.lineRendererPlan.poolChild->GetComponent<engine::LineRenderer>()->positionCount(), cases[i].points);
+    EXPECT_EQ(segment.lineRendererPlan.poolChild->GetComponent<engine::LineRenderer>()->positionCount(),
+              cases[i].points);
   }
 }
 
@@ -302,8 +306,10 @@ TEST_F(PoolsTest, OverALongPlayOfMissedNotesThePoolsMakeNoMoreThanIsShownAtOnce)
   std::vector<Note> notes;
   for (int i = 0; i < 400; ++i) {
     const float beat = 2.0f + i * 0.2f;
-    if (i % 5 == 4) notes.push_back(MakeNote(Note::kHold, beat, beat / 2, {beat + 0.1f, 0.0f, (beat + 0.1f) / 2}));
-    else notes.push_back(MakeNote(Note::kTap, beat, beat / 2));
+    if (i % 5 == 4)
+      notes.push_back(MakeNote(Note::kHold, beat, beat / 2, {beat + 0.1f, 0.0f, (beat + 0.1f) / 2}));
+    else
+      notes.push_back(MakeNote(Note::kTap, beat, beat / 2));
   }
   ServeSong(60.0);
   LevelInformation& built = BuildLevel(MakeChart({Straight(0.0f, 100.0f, notes)}));

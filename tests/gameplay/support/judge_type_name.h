@@ -10,20 +10,13 @@ namespace qylvane {
 
 inline const char* JudgeTypeName(JudgeType type) {
   switch (type) {
-    case JudgeType::Bad:
-      return "Bad";
-    case JudgeType::Miss:
-      return "Miss";
-    case JudgeType::Perfect:
-      return "Perfect";
-    case JudgeType::QylTimeEarlyPerfect:
-      return "QylTimeEarlyPerfect";
-    case JudgeType::QylTimeLatePerfect:
-      return "QylTimeLatePerfect";
-    case JudgeType::QylTimeMaxPerfect:
-      return "QylTimeMaxPerfect";
-    case JudgeType::QylTimeMiss:
-      return "QylTimeMiss";
+    case JudgeType::Bad: return "Bad";
+    case JudgeType::Miss: return "Miss";
+    case JudgeType::Perfect: return "Perfect";
+    case JudgeType::QylTimeEarlyPerfect: return "QylTimeEarlyPerfect";
+    case JudgeType::QylTimeLatePerfect: return "QylTimeLatePerfect";
+    case JudgeType::QylTimeMaxPerfect: return "QylTimeMaxPerfect";
+    case JudgeType::QylTimeMiss: return "QylTimeMiss";
   }
   return "?";
 }

@@ -70,8 +70,8 @@ NormalModeInLevelController* LevelRig::AddAutoPlayingNormalMode(InLevel::Chart c
   auto level = std::make_shared<Level>();
   level->id = "rig";
   level->chartInfos.push_back(std::make_shared<LevelDifference>(chartInfo, std::map<std::string, engine::Color>{}));
-  controller->SetInsideLevelParams(InsideLevelParams("rig", level, 0, std::move(chart),
-                                                     InLevelSettings::JudgeDataFor(kDifficultyClass), kMusicId));
+  controller->SetInsideLevelParams(
+      InsideLevelParams("rig", level, 0, std::move(chart), InLevelSettings::JudgeDataFor(kDifficultyClass), kMusicId));
   return controller;
 }
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/testing/fake_asset_provider.h"
-#include "engine/testing/fake_audio_device.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/testing/fake_asset_provider.h"
+#include "engine/testing/fake_audio_device.h"
 #include "engine/testing/test_world.h"
 #include "gameplay/chart/chart.h"
 #include "gameplay/level/level_information.h"
@@ -72,7 +72,8 @@ class LevelRig {
   double dt_;
   engine::testing::TestWorld world_;
   engine::GameObject& appRoot_;
-  std::shared_ptr<engine::testing::FakeAssetProvider> provider_ = std::make_shared<engine::testing::FakeAssetProvider>();
+  std::shared_ptr<engine::testing::FakeAssetProvider> provider_ =
+      std::make_shared<engine::testing::FakeAssetProvider>();
   engine::testing::FakeAudioDevice* device_ = nullptr;
   engine::Ref<engine::GameObject> root_;
   engine::Ref<LevelInformation> information_;

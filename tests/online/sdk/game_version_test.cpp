@@ -48,8 +48,8 @@ TEST(GameVersionComparison, MajorThenMinorThenPatchDecideAndEqualCountsAsNewer) 
     bool aEqualsOrNewer;
   };
   const Case cases[] = {
-      {{1, 10, 0}, {1, 9, 9}, true}, {{1, 9, 9}, {1, 10, 0}, false}, {{1, 2, 3}, {1, 2, 3}, true},
-      {{2, 0, 0}, {1, 99, 99}, true}, {{1, 2, 3}, {1, 2, 4}, false}, {{0, 0, 1}, {0, 0, 0}, true},
+      {{1, 10, 0}, {1, 9, 9}, true},  {{1, 9, 9}, {1, 10, 0}, false}, {{1, 2, 3}, {1, 2, 3}, true},
+      {{2, 0, 0}, {1, 99, 99}, true}, {{1, 2, 3}, {1, 2, 4}, false},  {{0, 0, 1}, {0, 0, 0}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.a.ToString() + " vs " + c.b.ToString());

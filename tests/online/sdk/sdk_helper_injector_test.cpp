@@ -56,22 +56,25 @@ TEST(SDKHelperInjection, TheInjectorIsGoneOneFrameAfterItStartsAndALaterCommandS
   EXPECT_EQ(w.InjectorObject(), nullptr);
 
   std::string reply;
-  SDKHelper::SendRequestToServer("kl_login", std::nullopt, [&](const std::string& r) { reply = r; }, nullptr, false);
+  SDKHelper::SendRequestToServer(
+      "kl_login", std::nullopt, [&](const std::string& r) { reply = r; }, nullptr, false);
   EXPECT_EQ(sent, std::vector<std::string>{"kl_login {}"});
   EXPECT_EQ(reply, "reply");
 }
 
 TEST(SDKHelperInjection, AFailedCommandCallsTheSDKsErrorActionOnceWithoutDetails) {
   InjectedWorld w;
-  SDKGameServices::Current().sendRequestToServer = [](const std::string&, const std::string&,
-                                                      std::function<void(const std::string&)>,
-                                                      SDKGameServices::RequestError error, bool) { error(-1, "timeout"); };
+  SDKGameServices::Current().sendRequestToServer =
+      [](const std::string&, const std::string&, std::function<void(const std::string&)>,
+         SDKGameServices::RequestError error, bool) { error(-1, "timeout"); };
   int errors = 0;
-  SDKHelper::SendRequestToServer("kl_login", std::nullopt, nullptr, [&] { ++errors; }, false);
+  SDKHelper::SendRequestToServer(
+      "kl_login", std::nullopt, nullptr, [&] { ++errors; }, false);
   EXPECT_EQ(errors, 1);
   // Without a request layer the command fails the same way, and says so in the log.
   SDKGameServices::Current().sendRequestToServer = nullptr;
-  SDKHelper::SendRequestToServer("kl_login", std::nullopt, nullptr, [&] { ++errors; }, false);
+  SDKHelper::SendRequestToServer(
+      "kl_login", std::nullopt, nullptr, [&] { ++errors; }, false);
   EXPECT_EQ(errors, 2);
   EXPECT_TRUE(w.world.log().Contains(engine::LogLevel::Error, "No game-server request layer to send kl_login"));
 }

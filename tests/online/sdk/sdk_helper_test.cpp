@@ -112,9 +112,9 @@ TEST(SDKFacadeFallbacks, WithoutAnImplementationTheGettersAnswerTheirFallbacksAn
   EXPECT_TRUE(Errors(world).empty()) << "getters log nothing";
 
   const std::vector<std::string> seen = CallEverything();
-  EXPECT_EQ(seen, (std::vector<std::string>{"http null", "socket null", "headers 0", "account settings null",
-                                            "start page null", "not jumped", "review false", "feature false",
-                                            "quit next"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"http null", "socket null", "headers 0", "account settings null",
+                                      "start page null", "not jumped", "review false", "feature false", "quit next"}));
   EXPECT_EQ(Errors(world), (std::vector<std::string>{
                                "Error on set `SDKHelper.OnChangeAccount`: SDK is not initialized.",
                                "Error on set `SDKHelper.OnAccountChanged`: SDK is not initialized.",
@@ -158,10 +158,10 @@ TEST(SDKFacadeForwarding, AnInitialisedImplementationWithoutOptionalInterfacesGe
   auto sdk = std::make_shared<ScriptedSDK>();
   SDKHelper::SetImplement(sdk);
   const std::vector<std::string> seen = CallEverything();
-  EXPECT_EQ(seen, (std::vector<std::string>{"login finished", "config", "http https://game/kl_login",
-                                            "socket wss://game/io", "headers 0", "account settings null",
-                                            "start page null", "not jumped", "review false", "feature false",
-                                            "quit next"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"login finished", "config", "http https://game/kl_login", "socket wss://game/io",
+                                      "headers 0", "account settings null", "start page null", "not jumped",
+                                      "review false", "feature false", "quit next"}));
   EXPECT_EQ(sdk->calls, (std::vector<std::string>{"OnChangeAccount", "OnAccountChanged", "Login", "Logout keep",
                                                   "GetConfig", "AccountCenter", "PrivacyPolicy"}));
   EXPECT_TRUE(Errors(world).empty());
@@ -214,7 +214,8 @@ TEST(SDKFacadeHooks, CallsMadeBeforeTheirHookAreDeliveredOnceInCallOrderAfterItI
   TestWorld world;
   std::vector<std::string> sent;
   int errors = 0;
-  SDKHelper::SendRequestToServer("kl_login", std::nullopt, [](const std::string&) {}, [&] { ++errors; }, false);
+  SDKHelper::SendRequestToServer(
+      "kl_login", std::nullopt, [](const std::string&) {}, [&] { ++errors; }, false);
   SDKHelper::SendRequestToServer("second", std::string(R"({"a":1})"), nullptr, nullptr, true);
   std::optional<std::string> name = "unset";
   SDKHelper::GetUsername([&](std::optional<std::string> n) { name = std::move(n); });

@@ -37,11 +37,20 @@ struct LockCase {
 };
 
 TEST(MultiLock, RunsItsCallbacksOnTheFirstLockAndTheLastUnlockOnly) {
-  for (LockCase c : {LockCase{"l", "L", 1}, {"ll", "L", 2}, {"llu", "L", 1}, {"lluu", "LU", 0},
+  for (LockCase c : {LockCase{"l", "L", 1},
+                     {"ll", "L", 2},
+                     {"llu", "L", 1},
+                     {"lluu", "LU", 0},
                      // An unmatched unlock is absorbed: no callback, and it does not pre-pay a later lock.
-                     {"u", "", 0}, {"ul", "L", 1}, {"uulu", "LU", 0}, {"luul", "LUL", 1},
+                     {"u", "", 0},
+                     {"ul", "L", 1},
+                     {"uulu", "LU", 0},
+                     {"luul", "LUL", 1},
                      // UnlockAll frees every holder at once, calling back once; on a free lock it does nothing.
-                     {"llla", "LU", 0}, {"a", "", 0}, {"lau", "LU", 0}, {"laal", "LUL", 1}}) {
+                     {"llla", "LU", 0},
+                     {"a", "", 0},
+                     {"lau", "LU", 0},
+                     {"laal", "LUL", 1}}) {
     SCOPED_TRACE(c.ops);
     LoggedLock l;
     l.Run(c.ops);

@@ -74,8 +74,7 @@ TEST(EventTrigger, TheRefusalFlagRefusesStartsUntilTheLongestOffsetHasPassed) {
     bool accepted;
   };
   const Case cases[] = {
-      {{0, 1}, 0, false},     {{0, 1}, 0.875, false}, {{0, 1}, 1, true},
-      {{0, 0}, 0, true},      {{}, 0, true},
+      {{0, 1}, 0, false}, {{0, 1}, 0.875, false}, {{0, 1}, 1, true}, {{0, 0}, 0, true}, {{}, 0, true},
   };
   for (const Case& c : cases) {
     TriggerWorld w;

@@ -222,8 +222,8 @@ TEST(BottomBar, TheBarIsKeptAndForwardsItsLooksToItsView) {
   BottomBar::DecreaseAlpha();
   BottomBar::IncreaseAlpha();
   w.bar->SetColor(engine::Color{1, 0, 0, 1});
-  EXPECT_EQ(w.log, (std::vector<std::string>{"order 6", "order 3", "hide back button", "show back button",
-                                             "alpha down", "alpha up", "colour 1.000000"}));
+  EXPECT_EQ(w.log, (std::vector<std::string>{"order 6", "order 3", "hide back button", "show back button", "alpha down",
+                                             "alpha up", "colour 1.000000"}));
 }
 
 TEST(BottomBar, OrderChangesNeedACanvas) {

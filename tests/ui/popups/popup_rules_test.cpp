@@ -31,12 +31,11 @@ TEST_P(TransferCodeCharacters, OnlyTheUnmistakableCharactersAreTakenAndLowerCase
 INSTANTIATE_TEST_SUITE_P(Popups, TransferCodeCharacters,
                          ::testing::Values(TypedCase{"", U'a', U'A'}, TypedCase{"A", U'b', U'B'},
                                            TypedCase{"AB", U'c', U'C'}, TypedCase{"", U'Z', U'Z'},
-                                           TypedCase{"", U'2', U'2'}, TypedCase{"", U'9', U'9'},
-                                           TypedCase{"", U'0', 0}, TypedCase{"", U'1', 0}, TypedCase{"", U'i', 0},
-                                           TypedCase{"", U'o', 0}, TypedCase{"", U'I', 0}, TypedCase{"", U'O', 0},
-                                           TypedCase{"", U'-', 0}, TypedCase{"", U' ', 0},
-                                           TypedCase{"", U'\u4E2D', 0}, TypedCase{"ABCDE", U'F', U'F'},
-                                           TypedCase{"ABCDEF", U'G', 0}));
+                                           TypedCase{"", U'2', U'2'}, TypedCase{"", U'9', U'9'}, TypedCase{"", U'0', 0},
+                                           TypedCase{"", U'1', 0}, TypedCase{"", U'i', 0}, TypedCase{"", U'o', 0},
+                                           TypedCase{"", U'I', 0}, TypedCase{"", U'O', 0}, TypedCase{"", U'-', 0},
+                                           TypedCase{"", U' ', 0}, TypedCase{"", U'\u4E2D', 0},
+                                           TypedCase{"ABCDE", U'F', U'F'}, TypedCase{"ABCDEF", U'G', 0}));
 
 TEST(Popups, TheTransferCodeWindowTakesSixCharactersAndConfirmsOnlyThen) {
   PopupWorld p;
@@ -85,8 +84,8 @@ TEST_P(SpendMoneyNumbers, TheWindowShowsTheBalanceBeforeAndAfterAndConfirmsOnlyW
 INSTANTIATE_TEST_SUITE_P(Popups, SpendMoneyNumbers,
                          ::testing::Values(MoneyCase{100, 120, "100", "-20", false},
                                            MoneyCase{120, 120, "120", "0", true},
-                                           MoneyCase{500, 120, "500", "380", true},
-                                           MoneyCase{0, 1, "0", "-1", false}, MoneyCase{7, 0, "7", "7", true}));
+                                           MoneyCase{500, 120, "500", "380", true}, MoneyCase{0, 1, "0", "-1", false},
+                                           MoneyCase{7, 0, "7", "7", true}));
 
 TEST(Popups, TheSpendMoneyLayoutFollowsTheWidthsOfItsNumbers) {
   // The icon sits left of the balance, the change mark centres in what is left.

@@ -84,8 +84,7 @@ class PopupPictures : public ::testing::Test {
 
 TEST_F(PopupPictures, AMessageWindowWithAWrappedChineseText) {
   WindowControl& window = p.factory->PopupWindow(
-      "网络错误", "无法连接到服务器。请检查网络设置后再试一次，如果问题仍然存在，请稍后再来。",
-      nullptr, 0);
+      "网络错误", "无法连接到服务器。请检查网络设置后再试一次，如果问题仍然存在，请稍后再来。", nullptr, 0);
   DrawAndCheck(window.gameObject(), "message");
   EXPECT_TRUE(Near(confirmPixel, 64, 153, 242));
   if (fonts_) {
@@ -94,15 +93,15 @@ TEST_F(PopupPictures, AMessageWindowWithAWrappedChineseText) {
 }
 
 TEST_F(PopupPictures, AConfirmWindow) {
-  WindowControl& window = p.factory->LocalizedPopupWindow("system.error", "system.networkErrorRetry", nullptr, 1,
-                                                          std::string("300"));
+  WindowControl& window =
+      p.factory->LocalizedPopupWindow("system.error", "system.networkErrorRetry", nullptr, 1, std::string("300"));
   DrawAndCheck(window.gameObject(), "confirm");
   EXPECT_TRUE(Near(confirmPixel, 64, 153, 242));
 }
 
 TEST_F(PopupPictures, AnInputWindowWithTypedTextAndItsCaret) {
-  InputWindowControl& window = p.factory->PopupInputWindow("Your name", "Choose the name other players see.",
-                                                           "Name", [](const std::string&) {}, true);
+  InputWindowControl& window = p.factory->PopupInputWindow(
+      "Your name", "Choose the name other players see.", "Name", [](const std::string&) {}, true);
   p.ui.world.StepFor(0.5);
   p.TapOn(window.gameObject(), "Panel/InputField");
   p.Type(engine::TextEdit::Typed("Lumi"));

@@ -8,11 +8,11 @@
 #include "core/app/app_hooks.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "tests/ui/popups/popup_fixture.h"
 #include "ui/blocking/touch_blocker.h"
 #include "ui/navigation/bottom_bar.h"
-#include "engine/ui/canvas_group.h"
 #include "ui/popups/popup_templates.h"
 #include "ui/popups/popup_window_service.h"
 #include "ui/popups/window_stack.h"
@@ -36,7 +36,8 @@ TEST_P(ConfirmAnswers, AConfirmWindowReportsItsAnswerExactlyOnce) {
   PopupWorld p;
   p.ui.world.Create("bar").AddComponent<BottomBar>();
   std::vector<int> results;
-  WindowControl& window = p.factory->PopupWindow("Title", "Text", [&](int r) { results.push_back(r); }, 1);
+  WindowControl& window = p.factory->PopupWindow(
+      "Title", "Text", [&](int r) { results.push_back(r); }, 1);
   engine::Ref<engine::GameObject> object(&window.gameObject());
   p.ui.world.StepFor(0.5);
   if (c.button)
@@ -68,7 +69,8 @@ TEST(Popups, AWindowCountsAsOpenFromItsStartNotFromItsCreation) {
 TEST(Popups, AWindowOpenedTheFrameBeforeASceneSwitchIsStillOpenAfterIt) {
   PopupWorld p;
   std::vector<int> results;
-  WindowControl& window = p.factory->PopupWindow("Title", "Text", [&](int r) { results.push_back(r); }, 0);
+  WindowControl& window = p.factory->PopupWindow(
+      "Title", "Text", [&](int r) { results.push_back(r); }, 0);
   engine::Ref<engine::GameObject> object(&window.gameObject());
   p.ui.Step();
   ASSERT_TRUE(p.scenes->StartNextScene("Menu", 0.25));
@@ -118,10 +120,13 @@ TEST(Popups, AWindowDestroyedWithoutBeingSubmittedNoLongerCounts) {
 TEST(Popups, ACallbackThatCancelsItsOwnWindowRunsOnce) {
   PopupWorld p;
   int runs = 0;
-  p.factory->PopupWindow("Title", "", [&](int) {
-    ++runs;
-    WindowControl::CancelCurrentWindow();
-  }, 1);
+  p.factory->PopupWindow(
+      "Title", "",
+      [&](int) {
+        ++runs;
+        WindowControl::CancelCurrentWindow();
+      },
+      1);
   p.ui.Step();
   WindowControl::CancelCurrentWindow();
   EXPECT_EQ(runs, 1);
@@ -130,7 +135,8 @@ TEST(Popups, ACallbackThatCancelsItsOwnWindowRunsOnce) {
 
 TEST(Popups, AThrowingCallbackIsLoggedAndTheWindowStillClosesAndResumesItsAwaiters) {
   PopupWorld p;
-  WindowControl& window = p.factory->PopupWindow("Title", "", [](int) { throw std::runtime_error("boom"); }, 1);
+  WindowControl& window = p.factory->PopupWindow(
+      "Title", "", [](int) { throw std::runtime_error("boom"); }, 1);
   engine::Ref<engine::GameObject> object(&window.gameObject());
   std::optional<int> awaited;
   window.Await([&](int r) { awaited = r; });
@@ -245,7 +251,8 @@ TEST(Popups, TheTouchBlockersCatcherTakesTheTapsMeantForAWindow) {
       p.ui.PlaceImage(canvas.gameObject(), "catcher", {0, 0, 1080, 1920}, {0, 0, 0, 0}).gameObject();
   blocker.blocker = catcher;
   std::vector<int> results;
-  WindowControl& window = p.factory->PopupWindow("Title", "", [&](int r) { results.push_back(r); }, 1);
+  WindowControl& window = p.factory->PopupWindow(
+      "Title", "", [&](int r) { results.push_back(r); }, 1);
   engine::Ref<engine::GameObject> object(&window.gameObject());
   p.ui.world.StepFor(0.5);
   TouchBlocker::Block(false);

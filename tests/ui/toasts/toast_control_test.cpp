@@ -123,7 +123,7 @@ TEST(ToastQueue, ARestartSwitchesToastsBackOnAndTakesTheShownToastAtOnce) {
   log.StepTo(1);
   ASSERT_TRUE(log.toasts[0]);
   ToastControl::SetAllowShowToast(false);  // a level starts...
-  scenes.ClearDontDestroyOnLoadObject();    // ...and is left by a restart before its results
+  scenes.ClearDontDestroyOnLoadObject();   // ...and is left by a restart before its results
   EXPECT_TRUE(ToastControl::AllowShowToast());
   EXPECT_FALSE(log.toasts[0]) << "kept only until the restart";
   log.StepTo(6);

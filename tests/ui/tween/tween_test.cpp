@@ -130,7 +130,7 @@ TEST(TweenEase, EaseNamesFollowTheSharedTableNotTheirWords) {
     float atHalf;  // of a tween from 0 to 16
   };
   const Case cases[] = {
-      {Ease::Liner, 8},   {Ease::InSine, 4},  {Ease::OutSine, 12}, {Ease::InQuad, 2},
+      {Ease::Liner, 8},    {Ease::InSine, 4},  {Ease::OutSine, 12}, {Ease::InQuad, 2},
       {Ease::OutQuad, 14}, {Ease::InCubic, 1}, {Ease::Zero, 0},     {Ease::One, 16},
   };
   for (const Case& c : cases) {
@@ -450,7 +450,7 @@ TEST(TweenTargets, UiKindsDriveTheirPropertyHalfwayAndToTheEnd) {
     auto& tween = o.AddComponent<TweenInfo>();
     tween.tweenType = c.type;
     const bool onGraphic = c.type == Type::Fade || c.type == Type::Color;
-    tween.targetComponent = onGraphic ? static_cast<engine::Component*>(&image)
+    tween.targetComponent = onGraphic                   ? static_cast<engine::Component*>(&image)
                             : c.type == Type::GroupFade ? static_cast<engine::Component*>(&group)
                                                         : static_cast<engine::Component*>(&rect);
     tween.duration = 0.25f;

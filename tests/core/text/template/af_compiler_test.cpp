@@ -49,14 +49,10 @@ TEST_P(ConstantTemplates, FoldToThisTextWithoutAGetter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AFCompiler, ConstantTemplates,
-                         testing::Values(ConstantCase{"", ""},
-                                         ConstantCase{"Plain\\;text", "Plain;text"},
-                                         ConstantCase{"a{NL}b", "a\nb"},
-                                         ConstantCase{"{+}1 \\{x\\} \\\\", "+1 {x} \\"},
-                                         ConstantCase{"{1>0?yes;no}", "yes"},
-                                         ConstantCase{"{0?yes}", ""},
-                                         ConstantCase{"{!0?a;b}", "a"},
-                                         ConstantCase{"{2>1&0?a;b}", "b"},
+                         testing::Values(ConstantCase{"", ""}, ConstantCase{"Plain\\;text", "Plain;text"},
+                                         ConstantCase{"a{NL}b", "a\nb"}, ConstantCase{"{+}1 \\{x\\} \\\\", "+1 {x} \\"},
+                                         ConstantCase{"{1>0?yes;no}", "yes"}, ConstantCase{"{0?yes}", ""},
+                                         ConstantCase{"{!0?a;b}", "a"}, ConstantCase{"{2>1&0?a;b}", "b"},
                                          ConstantCase{"{0|-0.5?a;b}", "a"},
                                          ConstantCase{"{1=1.0&2!=3&2<=2&3>=2.5?all}", "all"},
                                          ConstantCase{"x{1?y{0?z;w}}v", "xywv"}));
@@ -81,14 +77,12 @@ const TextValue kAbsent;
 INSTANTIATE_TEST_SUITE_P(
     AFCompiler, Evaluation,
     testing::Values(
-        EvaluationCase{"{n} item", {3, "x"}, "3 item"},
-        EvaluationCase{"{n>1?items;item}", {2, kAbsent}, "items"},
+        EvaluationCase{"{n} item", {3, "x"}, "3 item"}, EvaluationCase{"{n>1?items;item}", {2, kAbsent}, "items"},
         EvaluationCase{"{n>1?items;item}", {"5", kAbsent}, "items"},
         EvaluationCase{"{n>1?items;item}", {1, kAbsent}, "item"},
         EvaluationCase{"{n>1?items;item}", {kAbsent, kAbsent}, "item"},
         EvaluationCase{"{n>1?items;item}", {"abc", kAbsent}, "item"},
-        EvaluationCase{"{!n?none;some}", {0, kAbsent}, "none"},
-        EvaluationCase{"{!n?none;some}", {"", kAbsent}, "none"},
+        EvaluationCase{"{!n?none;some}", {0, kAbsent}, "none"}, EvaluationCase{"{!n?none;some}", {"", kAbsent}, "none"},
         EvaluationCase{"{!n?none;some}", {kAbsent, kAbsent}, "none"},
         EvaluationCase{"{!n?none;some}", {-2, kAbsent}, "some"},
         EvaluationCase{"{!n?none;some}", {0.25, kAbsent}, "some"},
@@ -96,12 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         EvaluationCase{"{s?Hi {s}!;Hi!}", {kAbsent, ""}, "Hi!"},
         EvaluationCase{"{s?Hi {s}!;Hi!}", {kAbsent, kAbsent}, "Hi!"},
         // A getter on either side of a constant, both getters, and nesting under a getter condition.
-        EvaluationCase{"{1<n?a;b}", {2, kAbsent}, "a"},
-        EvaluationCase{"{n<s?a;b}", {1, 2}, "a"},
-        EvaluationCase{"{n<s?a;b}", {2, 1}, "b"},
-        EvaluationCase{"{n?[{s?both;n only}];none}", {1, 0}, "[n only]"},
-        EvaluationCase{"{n=1|s=1?one}", {0, 1}, "one"},
-        EvaluationCase{"{n=1&s=1?one;not both}", {1, 0}, "not both"},
+        EvaluationCase{"{1<n?a;b}", {2, kAbsent}, "a"}, EvaluationCase{"{n<s?a;b}", {1, 2}, "a"},
+        EvaluationCase{"{n<s?a;b}", {2, 1}, "b"}, EvaluationCase{"{n?[{s?both;n only}];none}", {1, 0}, "[n only]"},
+        EvaluationCase{"{n=1|s=1?one}", {0, 1}, "one"}, EvaluationCase{"{n=1&s=1?one;not both}", {1, 0}, "not both"},
         EvaluationCase{"{!n=0?x;y}", {5, kAbsent}, "x"},
         // Not-a-number is true as a condition and equal to nothing.
         EvaluationCase{"{n?t;f}", {std::numeric_limits<double>::quiet_NaN(), kAbsent}, "t"},
@@ -124,21 +115,12 @@ TEST_P(ArgumentToNumber, ArgumentReadsAsThisNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AFCompiler, ArgumentToNumber,
-                         testing::Values(NumberCase{2.5, "=2.5"},
-                                         NumberCase{2.5f, "=2.5"},
-                                         NumberCase{0.1, "=0.1"},
+                         testing::Values(NumberCase{2.5, "=2.5"}, NumberCase{2.5f, "=2.5"}, NumberCase{0.1, "=0.1"},
                                          NumberCase{std::int64_t{-40000}, "=-40000"},
-                                         NumberCase{std::uint8_t{200}, "=200"},
-                                         NumberCase{true, "=1"},
-                                         NumberCase{false, "=0"},
-                                         NumberCase{"2.5", "=2.5"},
-                                         NumberCase{" -3 ", "=-3"},
-                                         NumberCase{"+7", "=7"},
-                                         NumberCase{"1e3", "=1000"},
-                                         NumberCase{"", "=0"},
-                                         NumberCase{"abc", "=1"},
-                                         NumberCase{"2,5", "=1"},
-                                         NumberCase{"1e99", "=1"},
+                                         NumberCase{std::uint8_t{200}, "=200"}, NumberCase{true, "=1"},
+                                         NumberCase{false, "=0"}, NumberCase{"2.5", "=2.5"}, NumberCase{" -3 ", "=-3"},
+                                         NumberCase{"+7", "=7"}, NumberCase{"1e3", "=1000"}, NumberCase{"", "=0"},
+                                         NumberCase{"abc", "=1"}, NumberCase{"2,5", "=1"}, NumberCase{"1e99", "=1"},
                                          NumberCase{kAbsent, "=0"}));
 
 struct TextFormCase {
@@ -154,17 +136,11 @@ TEST_P(ArgumentText, InsertionShowsTheArgumentsOwnTextForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AFCompiler, ArgumentText,
-                         testing::Values(TextFormCase{3, "3"},
-                                         TextFormCase{std::int64_t{-9000000000}, "-9000000000"},
-                                         TextFormCase{3.5, "3.5"},
-                                         TextFormCase{0.1f, "0.1"},
-                                         TextFormCase{0.1, "0.1"},
-                                         TextFormCase{-0.0, "0"},
-                                         TextFormCase{1234567.0f, "1234567"},
-                                         TextFormCase{1e20, "1E+20"},
-                                         TextFormCase{0.000001, "1E-06"},
-                                         TextFormCase{true, "True"},
-                                         TextFormCase{"text", "text"}));
+                         testing::Values(TextFormCase{3, "3"}, TextFormCase{std::int64_t{-9000000000}, "-9000000000"},
+                                         TextFormCase{3.5, "3.5"}, TextFormCase{0.1f, "0.1"}, TextFormCase{0.1, "0.1"},
+                                         TextFormCase{-0.0, "0"}, TextFormCase{1234567.0f, "1234567"},
+                                         TextFormCase{1e20, "1E+20"}, TextFormCase{0.000001, "1E-06"},
+                                         TextFormCase{true, "True"}, TextFormCase{"text", "text"}));
 
 class CompileFailures : public testing::TestWithParam<const char*> {};
 
@@ -179,8 +155,7 @@ TEST_P(CompileFailures, TemplateDoesNotCompileAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(AFCompiler, CompileFailures,
                          testing::Values("{m}", "{n>1}", "{ n }", "{m>1?x}", "{N}",
                                          // Under a condition that depends on an argument both groups compile.
-                                         "{n?x;{m}}",
-                                         "{n>1000000000000000000000000000000000000000?x}", "a;b", "{n?x"));
+                                         "{n?x;{m}}", "{n>1000000000000000000000000000000000000000?x}", "a;b", "{n?x"));
 
 TEST(AFCompiler, ARepeatedArgumentNameIsAFailureNotAGuess) {
   std::vector<std::string> names = {"n", "n"};

@@ -35,8 +35,7 @@ TEST_P(TokenTable, TextLexesToTheseTokens) { EXPECT_EQ(Lex(GetParam().text), Get
 INSTANTIATE_TEST_SUITE_P(
     AFLexer, TokenTable,
     testing::Values(
-        LexCase{"Hello", "PlainText:Hello"},
-        LexCase{"a\\;b", "PlainText:a EscapeSemicolon:\\; PlainText:b"},
+        LexCase{"Hello", "PlainText:Hello"}, LexCase{"a\\;b", "PlainText:a EscapeSemicolon:\\; PlainText:b"},
         LexCase{"\\{\\}\\\\", "EscapeLC:\\{ EscapeRC:\\} EscapeBackslash:\\\\"},
         LexCase{"{n}", "LC:{ Id:n CloseTemplate:}"},
         LexCase{"{n>1?s}", "LC:{ Id:n GTOp:> NumberLiteral:1 QuestionMark:? PlainText:s RC:}"},

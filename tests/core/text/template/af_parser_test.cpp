@@ -19,8 +19,7 @@ std::string Show(const AFExprNode& expr) {
     case K::NumberLiteral: return expr.token.text;
     case K::LP: return Show(*expr.operands.at(0));
     case K::NotOp: return "!" + Show(*expr.operands.at(0));
-    default:
-      return "(" + Show(*expr.operands.at(0)) + " " + expr.token.text + " " + Show(*expr.operands.at(1)) + ")";
+    default: return "(" + Show(*expr.operands.at(0)) + " " + expr.token.text + " " + Show(*expr.operands.at(1)) + ")";
   }
 }
 
@@ -77,34 +76,25 @@ TEST_P(Grouping, TextParsesToThisTree) {
 
 INSTANTIATE_TEST_SUITE_P(
     AFParser, Grouping,
-    testing::Values(
-        TreeCase{"", ""},
-        TreeCase{"Hello", "[Hello]"},
-        TreeCase{"{n} item", "<n>[ item]"},
-        TreeCase{"{n>1?s}", "<(n > 1) ? [s]>"},
-        TreeCase{"{n=1?one;many}", "<(n = 1) ? [one] ; [many]>"},
-        TreeCase{"{a&b|c?x}", "<((a & b) | c) ? [x]>"},
-        TreeCase{"{a|b&c?x}", "<(a | (b & c)) ? [x]>"},
-        TreeCase{"{a<b=c?x}", "<((a < b) = c) ? [x]>"},
-        TreeCase{"{a|b|c?x}", "<((a | b) | c) ? [x]>"},
-        TreeCase{"{a&b<c?x}", "<(a & (b < c)) ? [x]>"},
-        TreeCase{"{!n<1?x}", "<(!n < 1) ? [x]>"},
-        TreeCase{"{!(n<1)?x}", "<!(n < 1) ? [x]>"},
-        TreeCase{"{!!n?x}", "<!!n ? [x]>"},
-        TreeCase{"{(a|b)&c?x}", "<((a | b) & c) ? [x]>"},
-        TreeCase{"{s?Hi {s}!;Hi!}", "<s ? [Hi ]<s>[!] ; [Hi!]>"},
-        TreeCase{"{a?{b?x;y};z}", "<a ? <b ? [x] ; [y]> ; [z]>"},
-        TreeCase{"{a?{NL}}", "<a ? [{NL}]>"},
-        TreeCase{"x\\;y\\}", "[x\\;y\\}]"}));
+    testing::Values(TreeCase{"", ""}, TreeCase{"Hello", "[Hello]"}, TreeCase{"{n} item", "<n>[ item]"},
+                    TreeCase{"{n>1?s}", "<(n > 1) ? [s]>"}, TreeCase{"{n=1?one;many}", "<(n = 1) ? [one] ; [many]>"},
+                    TreeCase{"{a&b|c?x}", "<((a & b) | c) ? [x]>"}, TreeCase{"{a|b&c?x}", "<(a | (b & c)) ? [x]>"},
+                    TreeCase{"{a<b=c?x}", "<((a < b) = c) ? [x]>"}, TreeCase{"{a|b|c?x}", "<((a | b) | c) ? [x]>"},
+                    TreeCase{"{a&b<c?x}", "<(a & (b < c)) ? [x]>"}, TreeCase{"{!n<1?x}", "<(!n < 1) ? [x]>"},
+                    TreeCase{"{!(n<1)?x}", "<!(n < 1) ? [x]>"}, TreeCase{"{!!n?x}", "<!!n ? [x]>"},
+                    TreeCase{"{(a|b)&c?x}", "<((a | b) & c) ? [x]>"},
+                    TreeCase{"{s?Hi {s}!;Hi!}", "<s ? [Hi ]<s>[!] ; [Hi!]>"},
+                    TreeCase{"{a?{b?x;y};z}", "<a ? <b ? [x] ; [y]> ; [z]>"}, TreeCase{"{a?{NL}}", "<a ? [{NL}]>"},
+                    TreeCase{"x\\;y\\}", "[x\\;y\\}]"}));
 
 class SyntaxErrors : public testing::TestWithParam<const char*> {};
 
 TEST_P(SyntaxErrors, TextIsReportedAsAnError) { EXPECT_GT(Parse(GetParam()).errors, 0u) << GetParam(); }
 
 INSTANTIATE_TEST_SUITE_P(AFParser, SyntaxErrors,
-                         testing::Values("{n>1}", "{n?}", "{n?x;}", "{n?a;b;c}", "{?x}", "{n?x", "{n", "{}",
-                                         "a;b", "a}b", "{NOTEXT}", "{n?{NOTEXT}}", "{a b?x}", "{(a?x}",
-                                         "{a)?x}", "{a<?x}", "{a!?x}", "{n?x}}", "{n?x;y"));
+                         testing::Values("{n>1}", "{n?}", "{n?x;}", "{n?a;b;c}", "{?x}", "{n?x", "{n", "{}", "a;b",
+                                         "a}b", "{NOTEXT}", "{n?{NOTEXT}}", "{a b?x}", "{(a?x}", "{a)?x}", "{a<?x}",
+                                         "{a!?x}", "{n?x}}", "{n?x;y"));
 
 TEST(AFParser, ParsingGoesOnAfterAnErrorAndReportsTheLaterOnesToo) {
   // The stray ";" and "}" at the top level and the missing group are three separate faults.

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/backend/sdl/sdl_text_measurer.h"
 #include "engine/testing/software_render_target.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
-#include "engine/backend/sdl/sdl_text_measurer.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_measurer_service.h"
 #include "tests/engine/ui/ui_fixture.h"
@@ -21,7 +21,8 @@ namespace {
 
 // A 270x480 software target (a quarter of the 1080x1920 reference, so one canvas unit is a quarter
 // pixel) with a test canvas: a red image, a green image filled half from the left, a yellow one filled
-// three quarters round, a blue image in a half-transparent group, and a white text centred in a box. Colours of the checks are read back.
+// three quarters round, a blue image in a half-transparent group, and a white text centred in a box. Colours of the
+// checks are read back.
 class CanvasDrawingTest : public ::testing::Test {
  protected:
   static constexpr int kWidth = 270;

@@ -12,9 +12,9 @@
 #include <optional>
 #include <vector>
 
+#include "engine/backend/sdl/sdl_text_measurer.h"
 #include "engine/testing/software_render_target.h"
 #include "engine/ui/fixed_text_measurer.h"
-#include "engine/backend/sdl/sdl_text_measurer.h"
 
 namespace engine {
 namespace {

@@ -51,8 +51,7 @@ class SdlInputTest : public ::testing::Test {
   double now = 3.5;
   engine::Runtime runtime;
   engine::Input& input = runtime.Get<engine::Input>();
-  std::shared_ptr<engine::SdlInputSource> source =
-      std::make_shared<engine::SdlInputSource>([this] { return now; });
+  std::shared_ptr<engine::SdlInputSource> source = std::make_shared<engine::SdlInputSource>([this] { return now; });
 };
 
 TEST_F(SdlInputTest, TheMouseIsFingerZeroWithTheOriginAtTheBottomLeft) {
@@ -81,9 +80,9 @@ TEST_F(SdlInputTest, TheMouseIsFingerZeroWithTheOriginAtTheBottomLeft) {
 }
 
 TEST_F(SdlInputTest, MouseEventsThatAreNotALeftPressAreNotTouches) {
-  source->HandleEvent(MouseMotion(10, 10));                                     // hovering
+  source->HandleEvent(MouseMotion(10, 10));  // hovering
   source->HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT));
-  source->HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 10, 10));                  // press began elsewhere
+  source->HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 10, 10));  // press began elsewhere
   EXPECT_FALSE(source->HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)));
   input.ProcessPending();
   EXPECT_TRUE(input.Touches().empty());

@@ -89,9 +89,7 @@ class WorldRendererTest : public ::testing::Test {
     camera_->SetOrthographicSize(4);
     camera_->SetBackgroundColor({0, 0, 0, 1});
   }
-  void TearDown() override {
-    renderer_.reset();
-  }
+  void TearDown() override { renderer_.reset(); }
 
   // Target pixel with y counted from the top, as SDL stores rows.
   Color32 Pixel(int x, int y) const {
@@ -252,7 +250,8 @@ TEST_F(WorldRendererTest, AMaskFollowsItsTransformAndAGrowingMaskCoversMore) {
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) lit += Pixel(x, y) == kGreen ? 1 : 0;
     // The rectangle, half of it below the view, scale x scale units of 16 x 16 pixels.
-    const int expected = std::min(static_cast<int>(scale * 16), kWidth) * std::min(static_cast<int>(scale * 8), kHeight);
+    const int expected =
+        std::min(static_cast<int>(scale * 16), kWidth) * std::min(static_cast<int>(scale * 8), kHeight);
     EXPECT_NEAR(lit, expected, kWidth + kHeight);
     EXPECT_GT(lit, previous);
     previous = lit;
