@@ -11,6 +11,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/template_parts.h"
 #include "engine/ui/text.h"
 #include "gameplay/modes/normal_mode_in_level_controller.h"
 #include "ui/events/event_trigger.h"
@@ -22,34 +23,15 @@ namespace qylvane {
 
 namespace {
 
-// A child laid out in its parent by anchors (fractions of the parent) and a pixel offset of the edges.
-engine::RectTransform& Place(engine::GameObject& object, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
-                             engine::Vector2 position = {0, 0}, engine::Vector2 size = {0, 0}) {
-  engine::RectTransform& rect = engine::RectTransform::Of(object);
-  rect.SetAnchors(anchorMin, anchorMax);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(position);
-  return rect;
-}
+using engine::parts::AddImage;
+using engine::parts::Child;
+using engine::parts::Place;
 
-engine::GameObject& Child(engine::GameObject& parent, const std::string& name, bool active = true) {
-  return engine::GameObject::Create(name, &parent, active);
-}
-
+// The head-up display's texts take rich-text tags.
 engine::Text& AddText(engine::GameObject& object, int fontSize, engine::TextAnchor alignment, engine::Color color) {
-  auto& text = object.AddComponent<engine::Text>();
-  text.SetFontSize(fontSize);
-  text.SetAlignment(alignment);
-  text.SetColor(color);
+  engine::Text& text = engine::parts::AddText(object, fontSize, alignment, color);
   text.SetSupportRichText(true);
   return text;
-}
-
-engine::Image& AddImage(engine::GameObject& object, engine::Color color) {
-  auto& image = object.AddComponent<engine::Image>();
-  image.SetColor(color);
-  image.SetRaycastTarget(false);
-  return image;
 }
 
 // The reference screen, and the size that covers it with a 16:9 illustration.

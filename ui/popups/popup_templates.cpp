@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/template_parts.h"
 #include "engine/ui/text.h"
 #include "ui/events/event_trigger.h"
 #include "ui/popups/input_trans_code_window_control.h"
@@ -29,6 +30,10 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
+using engine::parts::AddImage;
+using engine::parts::AddText;
+using engine::parts::Child;
+using engine::parts::Place;
 
 constexpr Color kBackdrop{0, 0, 0, 0.6f};
 constexpr Color kPanel{0.13f, 0.14f, 0.18f, 1};
@@ -49,36 +54,6 @@ constexpr float kGap = 40;
 constexpr float kButtonHeight = 130;
 constexpr float kButtonsBottom = 60;
 constexpr float kMinTextHeight = 120;
-
-engine::RectTransform& Place(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position,
-                             Vector2 size) {
-  engine::RectTransform& rect = engine::RectTransform::Of(object);
-  rect.SetAnchors(anchorMin, anchorMax);
-  rect.SetPivot(pivot);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(position);
-  return rect;
-}
-
-GameObject& Child(GameObject& parent, const std::string& name, bool active = true) {
-  return GameObject::Create(name, &parent, active);
-}
-
-engine::Image& AddImage(GameObject& object, Color color, bool raycast) {
-  auto& image = object.AddComponent<engine::Image>();
-  image.SetColor(color);
-  image.SetRaycastTarget(raycast);
-  return image;
-}
-
-engine::Text& AddText(GameObject& object, int size, engine::TextAnchor alignment, Color color) {
-  auto& text = object.AddComponent<engine::Text>();
-  text.SetFontSize(size);
-  text.SetAlignment(alignment);
-  text.SetColor(color);
-  text.SetRaycastTarget(false);
-  return text;
-}
 
 // A button label by locale key, in English where the tables have none.
 std::string Label(const char* key, const char* fallback) {

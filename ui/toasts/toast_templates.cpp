@@ -7,6 +7,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/template_parts.h"
 #include "engine/ui/text.h"
 #include "ui/toasts/got_achievement_toast_control.h"
 #include "ui/toasts/normal_toast_control.h"
@@ -19,6 +20,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::RectTransform;
 using engine::Vector2;
+using engine::parts::Inset;
 
 constexpr Color kPanel{0.10f, 0.11f, 0.16f, 0.92f};
 constexpr Color kEdge{1, 1, 1, 0.10f};
@@ -27,33 +29,14 @@ constexpr Color kGold{1.0f, 0.78f, 0.25f, 1};
 constexpr Color kTitle{1, 1, 1, 1};
 constexpr Color kBody{0.80f, 0.83f, 0.90f, 1};
 
-// A child filling its parent's rectangle less `left`, `right`, `bottom` and `top` insets.
-RectTransform& Inset(GameObject& parent, const char* name, float left, float right, float bottom, float top) {
-  GameObject& o = GameObject::Create(name, &parent);
-  RectTransform& r = RectTransform::Of(o);
-  r.SetAnchors({0, 0}, {1, 1});
-  r.SetPivot({0.5f, 0.5f});
-  r.SetSizeDelta({-(left + right), -(bottom + top)});
-  r.SetAnchoredPosition({(left - right) / 2, (bottom - top) / 2});
-  return r;
-}
-
 engine::Image& Fill(GameObject& parent, const char* name, Color color, float left, float right, float bottom,
                     float top) {
-  auto& image = Inset(parent, name, left, right, bottom, top).gameObject().AddComponent<engine::Image>();
-  image.SetColor(color);
-  image.SetRaycastTarget(false);
-  return image;
+  return engine::parts::AddImage(Inset(parent, name, left, right, bottom, top).gameObject(), color);
 }
 
 engine::Text& Label(GameObject& parent, const char* name, int size, Color color, engine::TextAnchor anchor, float left,
                     float right, float bottom, float top) {
-  auto& text = Inset(parent, name, left, right, bottom, top).gameObject().AddComponent<engine::Text>();
-  text.SetFontSize(size);
-  text.SetColor(color);
-  text.SetAlignment(anchor);
-  text.SetRaycastTarget(false);
-  return text;
+  return engine::parts::AddText(Inset(parent, name, left, right, bottom, top).gameObject(), size, anchor, color);
 }
 
 // The canvas root, the panel with its slide tweens, and the accent bar; returns the panel.
