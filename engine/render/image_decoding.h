@@ -19,7 +19,6 @@ class ImageDecoding {
   static ImageDecoding& Current();
 
   void Install(Decoder decoder) { decoder_ = std::move(decoder); }
-  bool Installed() const { return static_cast<bool>(decoder_); }
   Result<Sprite> DecodePng(std::string name, std::span<const unsigned char> bytes) const;
 
  private:
