@@ -1,16 +1,29 @@
 // The qylvane executable. Until the front end exists, it plays a level: the default command plays the
 // first demo level with auto play (--headless, --frames N, --screenshot FILE.png of the last frame);
-// `qylvane play ...` starts any level directly (see the usage text).
+// `qylvane play ...` starts any level directly (see the usage text); `qylvane preview-layers FILE` shows a
+// layered image document as the preview tool's tree.
 #include <cstdio>
 #include <string>
 
+#include "app/layer_preview.h"
 #include "app/play_options.h"
 #include "app/play_session.h"
+#include "app/preview_options.h"
 
 int main(int argc, char** argv) {
+  if (qylvane::app::IsPreviewCommand(argc - 1, argv + 1)) {
+    auto preview = qylvane::app::ParsePreviewCommand(argc - 1, argv + 1);
+    if (!preview) {
+      std::fprintf(stderr, "qylvane: %s\n%s%s", preview.error().c_str(), qylvane::app::kUsage,
+                   qylvane::app::kPreviewUsage);
+      return 2;
+    }
+    return qylvane::app::RunLayerPreview(*preview);
+  }
   auto parsed = qylvane::app::ParseCommandLine(argc - 1, argv + 1);
   if (!parsed) {
-    std::fprintf(stderr, "qylvane: %s\n%s", parsed.error().c_str(), qylvane::app::kUsage);
+    std::fprintf(stderr, "qylvane: %s\n%s%s", parsed.error().c_str(), qylvane::app::kUsage,
+                 qylvane::app::kPreviewUsage);
     return 2;
   }
   return qylvane::app::RunPlay(*parsed);
