@@ -163,7 +163,7 @@ engine::Result<void> ReadExtraBlocks(Cursor& extra, Record& record) {
       const uint32_t units = block.U32();
       if (block.shortRead() || units > block.remaining() / 2) return engine::Error("the Unicode name is cut short");
       record.layer.name = Utf16ToUtf8(block, units);
-    } else if (name == "lsct") {
+    } else if (name == "lsct" || name == "lsdk") {  // lsdk: the same marker, nested
       const uint32_t type = block.U32();
       if (block.shortRead()) return engine::Error("the group marker is cut short");
       if (type == 1) record.section = Section::OpenFolder;

@@ -2,7 +2,8 @@
 // layer, placed and sized as in the document and showing the layer's pixels, so that a mock-up can be
 // laid over a screen and compared. Nothing in the game uses it; a document is handed to it (`psd`) and
 // CreateTextures builds the tree. The editor outline of `drawGimzos` has no counterpart here (the engine
-// has no debug line drawing), so the flag is kept but draws nothing.
+// draws lines only as world-pass renderers, with no debug outline over a canvas), so the flag is kept
+// but draws nothing; nothing reads `replaceByName` either.
 #pragma once
 
 #include <memory>

@@ -30,16 +30,20 @@ PsdTestLayer Gradient(std::string name, int left, int top, bool rle) {
   return layer;
 }
 
-// Bottom first: a raw layer, an open group of a packed layer with a Unicode name and a hidden one, and a
-// half-opaque packed layer on top.
+// Bottom first: a raw layer with a block the reader does not know, an open group (its end marked with the
+// nested marker's key) of a packed layer with a Unicode name and a hidden one, and a half-opaque packed
+// layer on top.
 PsdTestDocument SampleDocument() {
   PsdTestDocument doc;
   doc.layers.push_back(Gradient("Back", 0, 0, false));
+  doc.layers.back().extraBlocks.push_back({"lyid", {0, 0, 0, 7}});
   PsdTestLayer inner = Gradient("Inner", 2, 2, true);
   inner.unicodeName = u"Inn\u00e9r \u2713";
   PsdTestLayer ghost = testing::SolidLayer("Ghost", 1, 1, 2, 2, 1, 2, 3);
   ghost.hidden = true;
-  for (auto& record : testing::Group("Folder", {inner, ghost})) doc.layers.push_back(std::move(record));
+  std::vector<PsdTestLayer> folder = testing::Group("Folder", {inner, ghost});
+  folder.front().sectionKey = "lsdk";
+  for (auto& record : folder) doc.layers.push_back(std::move(record));
   PsdTestLayer top = testing::SolidLayer("Top", 2, 0, 2, 2, 200, 100, 50);
   top.rle = true;
   top.opacity = 128;

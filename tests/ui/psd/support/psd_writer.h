@@ -48,6 +48,10 @@ struct PsdTestLayer {
   std::optional<std::u16string> unicodeName;
   std::optional<PsdMaskRect> mask;
   std::string blendSignature = "8BIM";
+  // Further blocks (key, body) written before the name and group blocks.
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> extraBlocks;
+  // The key of the group marker block.
+  std::string sectionKey = "lsct";
   // Overrides the compression field of every plane.
   std::optional<uint16_t> compression;
 };
@@ -230,6 +234,11 @@ inline std::vector<uint8_t> WritePsd(const PsdTestDocument& doc) {
           extra.U8(static_cast<uint32_t>(layer.name.size()));
           extra.Text(layer.name);
           while ((extra.bytes.size() - nameStart) % 4 != 0) extra.U8(0);
+          for (const auto& [key, block] : layer.extraBlocks) {
+            PsdBytes body;
+            body.Append(block);
+            WriteBlock(extra, key, body);
+          }
           if (layer.unicodeName) {
             PsdBytes body;
             body.U32(static_cast<uint32_t>(layer.unicodeName->size()));
@@ -242,7 +251,7 @@ inline std::vector<uint8_t> WritePsd(const PsdTestDocument& doc) {
             body.U32(layer.kind == PsdTestLayer::Kind::OpenFolder     ? 1
                      : layer.kind == PsdTestLayer::Kind::ClosedFolder ? 2
                                                                       : 3);
-            WriteBlock(extra, "lsct", body);
+            WriteBlock(extra, layer.sectionKey, body);
           }
         });
       }
