@@ -12,7 +12,9 @@ const char* const kUsage =
     "       qylvane play [--content DIR --level ID --difficulty CLASS | --chart FILE [--difficulty CLASS]\n"
     "                    [--music FILE] [--length SECONDS]] [--mods mirror,nofail,nobad,hide,auto,border=N] [--auto]\n"
     "                    [--touches FILE] [--headless [--dt SECONDS]] [--frames N] [--report FILE]\n"
-    "                    [--judgements FILE] [--screenshot FILE [--at SECONDS]]\n";
+    "                    [--judgements FILE] [--screenshot FILE [--at SECONDS]]\n"
+    "       qylvane play --challenge ID [--content DIR] [--touches FILE] [--headless [--dt SECONDS]] [--frames N]\n"
+    "                    [--report FILE] [--judgements FILE] [--screenshot FILE [--at SECONDS]]\n";
 
 namespace {
 
@@ -109,6 +111,11 @@ engine::Result<PlayOptions> ParseCommandLine(int argc, char** argv) {
       if (!value(options.chart)) return engine::Error("--chart needs a file");
     } else if (arg == "--music") {
       if (!value(options.music)) return engine::Error("--music needs a file");
+    } else if (arg == "--challenge") {
+      long id = 0;
+      if (!value(text) || !ParseLong(text, id) || id < 0 || id > 2147483647L)
+        return engine::Error("--challenge needs a level id");
+      options.challenge = static_cast<int>(id);
     } else if (arg == "--touches") {
       if (!value(options.touches)) return engine::Error("--touches needs a file");
     } else if (arg == "--report") {
@@ -124,6 +131,14 @@ engine::Result<PlayOptions> ParseCommandLine(int argc, char** argv) {
     return engine::Error("--chart plays outside any catalogue: give it without --content and --level");
   }
   if (options.chart.empty() && !options.music.empty()) return engine::Error("--music needs --chart");
+  if (options.challenge >= 0) {
+    if (!options.chart.empty() || !options.level.empty() || !options.difficulty.empty())
+      return engine::Error(
+          "--challenge plays a challenge level of the pack: give it without --chart, --level and --difficulty");
+    // The challenge mode knows no mods.
+    if (options.mirror || options.noFail || options.noBad || options.hide || options.autoPlay || options.border != 0)
+      return engine::Error("--challenge plays without mods");
+  }
   if (options.autoPlay && !options.touches.empty()) return engine::Error("--touches and auto play exclude each other");
   return options;
 }

@@ -29,6 +29,8 @@ struct PlayOptions {
   bool hide = false;
   bool autoPlay = false;
   int border = 0;
+  // A challenge level of the pack by its id, played with the challenge mode's rules; -1 = none.
+  int challenge = -1;
   std::string touches;
   std::string report;
   std::string judgements;

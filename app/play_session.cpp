@@ -16,8 +16,11 @@
 #include "core/app/start_up_frame_settings.h"
 #include "core/audio/addressable_audio_source.h"
 #include "core/catalogue/asset_manager.h"
+#include "core/catalogue/challenge_level_info.h"
+#include "core/catalogue/challenge_level_table.h"
 #include "core/catalogue/level_control.h"
 #include "core/save/mods_control.h"
+#include "core/text/multi_language_service.h"
 #include "engine/assets/asset_system.h"
 #include "engine/assets/catalogue_provider.h"
 #include "engine/assets/memory_asset_provider.h"
@@ -45,6 +48,7 @@
 #include "engine/input/scripted_input_source.h"
 #include "engine/input/touch_script.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/text/json_reader.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/text_measurer_service.h"
 #include "gameplay/chart/chart_time.h"
@@ -53,6 +57,9 @@
 #include "gameplay/level/level_information.h"
 #include "gameplay/level/level_scene.h"
 #include "gameplay/level/progress_control.h"
+#include "gameplay/modes/challenge_in_level_controller.h"
+#include "gameplay/modes/challenge_mode_template.h"
+#include "gameplay/modes/completion_rate.h"
 #include "gameplay/modes/in_level_control.h"
 #include "gameplay/modes/normal_mode_in_level_controller.h"
 #include "gameplay/modes/normal_mode_template.h"
@@ -70,6 +77,8 @@ constexpr int kLoadFrames = 600;
 constexpr double kMaxHeadlessSeconds = 600;
 // The music id of a chart played outside any catalogue.
 constexpr const char* kLocalMusicId = "local";
+// The pack's list of challenge levels, standing in for the one the game server sends at login.
+constexpr const char* kChallengeLevelsKey = "ChallengeLevels";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "qylvane play: %s\n", message.c_str());
@@ -105,7 +114,15 @@ struct Selection {
   InLevel::Chart chart;
 };
 
-// The stand-in for the song selection's list, entered after the level: takes the result once.
+// A challenge level to play, with the pack's table of challenge levels and its chart read.
+struct ChallengeSelection {
+  std::shared_ptr<ChallengeLevelTable> table;
+  ChallengeLevelInfo level;
+  InLevel::Chart chart;
+};
+
+// The stand-in for the song selection's list (or the challenge screen), entered after the level: takes
+// the result once.
 class LevelSelectStandIn : public engine::Behaviour {
  public:
   std::function<void()> onEntered;
@@ -133,6 +150,14 @@ class Session {
   void Step();
   engine::Result<Selection> SelectFromCatalogue();
   engine::Result<Selection> SelectChartFile();
+  // Opens the pack (--content, or the demo pack) and loads its level catalogue.
+  engine::Result<std::shared_ptr<engine::AssetProvider>> OpenCatalogue();
+  engine::Result<ChallengeSelection> SelectChallenge();
+  // Makes the challenge controller and hands it the level; false (with the message shown) on failure.
+  int StartChallenge(SceneManager& scenes);
+  // Runs the frames until the run returns (or the frame count or a headless run's time is up), then
+  // writes what was asked for.
+  int PlayToTheEnd();
   engine::Result<std::string> LoadText(engine::AssetProvider& provider, const std::string& key);
   template <class T>
   engine::Result<std::shared_ptr<T>> Load(engine::AssetProvider& provider, const std::string& key);
@@ -151,6 +176,8 @@ class Session {
   bool scriptDriven_ = false;
   engine::GameObject* appRoot_ = nullptr;
   engine::Ref<NormalModeInLevelController> controller_;
+  engine::Ref<ChallengeInLevelController> challengeController_;
+  std::optional<ChallengeOutcome> challengeOutcome_;
   engine::Ref<LevelInformation> level_;
   engine::Ref<PausedRunResumer> resumer_;
   bool resumerLinked_ = false;
@@ -297,7 +324,7 @@ void Session::AddBuiltInHitSounds(engine::MemoryAssetProvider& provider) {
   }
 }
 
-engine::Result<Selection> Session::SelectFromCatalogue() {
+engine::Result<std::shared_ptr<engine::AssetProvider>> Session::OpenCatalogue() {
   const std::string dir = options_.content.empty() ? std::string(QV_DEMO_PACK) : options_.content;
   auto opened = engine::CatalogueProvider::Open(dir);
   if (!opened) return engine::Error("--content '" + dir + "': " + opened.error());
@@ -311,6 +338,70 @@ engine::Result<Selection> Session::SelectFromCatalogue() {
   manager.StartRoutine(manager.LoadAssetList([&] { finished = true; }), AssetManager::kRoutineName);
   for (int i = 0; i < kLoadFrames && !finished && popups_ == 0; ++i) Step();
   if (!finished) return engine::Error("the catalogue of '" + dir + "' could not be loaded");
+  return provider;
+}
+
+engine::Result<ChallengeSelection> Session::SelectChallenge() {
+  auto opened = OpenCatalogue();
+  if (!opened) return engine::Error(opened.error());
+  std::shared_ptr<engine::AssetProvider> provider = std::move(opened).value();
+  // The level titles and hints are locale texts: the pack's table of the system's language, or the
+  // English one beneath the others.
+  auto table = LoadText(*provider, "local." + MultiLanguageService::LanguageId());
+  if (!table) table = LoadText(*provider, "local.en");
+  if (table) {
+    MultiLanguageService::LoadText(*table);
+  } else {
+    engine::Log::Warning("Challenge texts are not shown: " + table.error());
+  }
+  auto listText = LoadText(*provider, kChallengeLevelsKey);
+  if (!listText) return engine::Error("the pack has no challenge levels: " + listText.error());
+  auto list = engine::ReadJson<std::vector<ChallengeLevelInfo>>(*listText);
+  if (!list) return engine::Error("the pack's challenge levels are unreadable: " + list.error());
+  ChallengeSelection selection;
+  selection.table = std::make_shared<ChallengeLevelTable>(std::move(list).value());
+  const ChallengeLevelInfo* level = selection.table->GetLevelById(options_.challenge);
+  if (!level) return engine::Error("unknown challenge level " + std::to_string(options_.challenge));
+  selection.level = *level;
+  const std::string key = "chart.challenge." + level->chartId + ".Chart";
+  auto text = LoadText(*provider, key);
+  if (!text) return engine::Error(text.error());
+  auto chart = InLevel::Chart::Read(*text);
+  if (!chart.ok()) return engine::Error("chart '" + key + "' is rejected: " + chart.error());
+  selection.chart = std::move(chart).value();
+  return selection;
+}
+
+int Session::StartChallenge(SceneManager& scenes) {
+  auto selected = SelectChallenge();
+  if (!selected) return Fail(selected.error());
+  ChallengeSelection selection = std::move(selected).value();
+  LevelScene::Register();
+  ChallengeModeTemplate::Register();
+  engine::SceneLoader::Current().Register(ChallengeInLevelController::kReturnScene, [this] {
+    auto& standIn = engine::World::Current().Create("Challenge").AddComponent<LevelSelectStandIn>();
+    standIn.onEntered = [this] { Collect(); };
+  });
+  engine::GameObject* controllerObject = engine::Instantiate(ChallengeModeTemplate::kKey);
+  if (!controllerObject) return Fail("the challenge-mode template is missing");
+  challengeController_ =
+      engine::Ref<ChallengeInLevelController>(controllerObject->GetComponent<ChallengeInLevelController>());
+  challengeController_->challengeLevelTable = selection.table;
+  // Challenge levels are judged with the windows of the easiest class.
+  challengeController_->SetInsideLevelParams(
+      InsideLevelParams(ChallengeInLevelController::kGameplayId, nullptr, 0, std::move(selection.chart),
+                        InLevelSettings::JudgeDataList().at(0), "challenge." + selection.level.chartId),
+      selection.level);
+  if (!scenes.StartNextScene(LevelScene::kName, 0.0)) return Fail("cannot start the level scene");
+  return 0;
+}
+
+engine::Result<Selection> Session::SelectFromCatalogue() {
+  auto opened = OpenCatalogue();
+  if (!opened) return engine::Error(opened.error());
+  std::shared_ptr<engine::AssetProvider> provider = std::move(opened).value();
+  const std::string dir = options_.content.empty() ? std::string(QV_DEMO_PACK) : options_.content;
+  LevelControl& levels = *appRoot_->GetComponent<LevelControl>();
   if (levels.GetAllLevel().empty()) return engine::Error("the catalogue of '" + dir + "' has no levels");
 
   Selection selection;
@@ -389,7 +480,16 @@ void Session::Collect() {
     stars_ = controller->score().dotNum();
     judgements_ = controller->receivedJudgements();
   }
+  if (ChallengeInLevelController* controller = challengeController_.Get()) {
+    completeRate_ = controller->score().nowPercent();
+    stars_ = CompletionRate::Reached(completeRate_, CompletionRate::kStarThresholds);
+    judgements_ = controller->receivedJudgements();
+  }
   result_ = control->ControllerOver();
+  if (ChallengeInLevelController* controller = challengeController_.Get()) {
+    challengeOutcome_ =
+        ChallengeOutcome{controller->levelId, !result_->crashed && !result_->skip, controller->score().dotNum()};
+  }
 }
 
 int Session::Run() {
@@ -423,11 +523,16 @@ int Session::Run() {
   auto& resumer = appRoot.AddComponent<PausedRunResumer>();
   resumer.resume = [this] {
     if (NormalModeInLevelController* controller = controller_.Get()) controller->Resume();
+    if (ChallengeInLevelController* controller = challengeController_.Get()) controller->Resume();
   };
   resumer_ = &resumer;
   DesktopSDK::Install();
   ToastControl::Install();
 
+  if (options_.challenge >= 0) {
+    if (const int failed = StartChallenge(scenes); failed != 0) return failed;
+    return PlayToTheEnd();
+  }
   auto selected = options_.chart.empty() ? SelectFromCatalogue() : SelectChartFile();
   if (!selected) return Fail(selected.error());
   Selection selection = std::move(selected).value();
@@ -454,7 +559,10 @@ int Session::Run() {
                                                       std::move(selection.chart),
                                                       InLevelSettings::JudgeDataFor(className), std::nullopt));
   if (!scenes.StartNextScene(LevelScene::kName, 0.0)) return Fail("cannot start the level scene");
+  return PlayToTheEnd();
+}
 
+int Session::PlayToTheEnd() {
   const double start = engine::Time::Current().unscaledTime();
   bool captured = options_.screenshot.empty();
   engine::FrameLoop& loop = engine::FrameLoop::Current();
@@ -480,9 +588,10 @@ int Session::Run() {
     if (loop.quitRequested() && options_.report.empty() && options_.judgements.empty()) return 0;
     return Fail("the run did not return from the level");
   }
-  if (options_.headless) std::printf("%s\n", ResultLine(*result_, completeRate_, stars_).c_str());
+  if (options_.headless) std::printf("%s\n", ResultLine(*result_, completeRate_, stars_, challengeOutcome_).c_str());
   if (!options_.report.empty()) {
-    if (auto written = WriteTextFile(options_.report, ReportJson(*result_, completeRate_, stars_)); !written)
+    if (auto written = WriteTextFile(options_.report, ReportJson(*result_, completeRate_, stars_, challengeOutcome_));
+        !written)
       return Fail(written.error());
   }
   if (!options_.judgements.empty()) {

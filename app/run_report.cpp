@@ -18,7 +18,8 @@ engine::JsonDocument Float(float value) {
 
 }  // namespace
 
-std::string ReportJson(const InsideLevelResult& result, float completeRate, int stars) {
+std::string ReportJson(const InsideLevelResult& result, float completeRate, int stars,
+                       const std::optional<ChallengeOutcome>& challenge) {
   engine::JsonDocument doc = engine::JsonDocument::object();
   doc["gameplayId"] = result.gameplayId;
   doc["level"] = result.level ? engine::JsonDocument(result.level->id) : engine::JsonDocument();
@@ -41,6 +42,10 @@ std::string ReportJson(const InsideLevelResult& result, float completeRate, int 
   doc["completeRateScale"] = Float(result.completeRateScale);
   doc["completeRate"] = Float(completeRate);
   doc["stars"] = stars;
+  if (challenge) {
+    doc["passed"] = challenge->passed;
+    doc["dots"] = challenge->dots;
+  }
   return engine::WriteJsonDocument(doc);
 }
 
@@ -56,12 +61,20 @@ std::string JudgementsJson(const std::vector<NormalModeInLevelController::Receiv
   return engine::WriteJsonDocument(doc);
 }
 
-std::string ResultLine(const InsideLevelResult& result, float completeRate, int stars) {
+std::string ResultLine(const InsideLevelResult& result, float completeRate, int stars,
+                       const std::optional<ChallengeOutcome>& challenge) {
   std::string name = result.level ? result.level->id : std::string("level");
   if (result.chartInfo && !result.chartInfo->chartInfo->level.empty()) name += " " + result.chartInfo->chartInfo->level;
+  if (challenge) name = "challenge " + std::to_string(challenge->levelId);
   char rate[32];
   std::snprintf(rate, sizeof rate, "%.2f", static_cast<double>(completeRate) * 100.0);
-  std::string line = name + ": " + rate + " %, " + std::to_string(stars) + (stars == 1 ? " star" : " stars");
+  std::string line = name + ": " + rate + " %, ";
+  if (challenge) {
+    line += std::to_string(challenge->dots) + (challenge->dots == 1 ? " dot" : " dots");
+    line += challenge->passed ? ", passed" : ", not passed";
+  } else {
+    line += std::to_string(stars) + (stars == 1 ? " star" : " stars");
+  }
   line += ", max perfect " + std::to_string(result.maxPerfect) + ", perfect " + std::to_string(result.perfect);
   line += ", early " + std::to_string(result.early) + ", late " + std::to_string(result.late);
   line += ", bad " + std::to_string(result.bad) + ", miss " + std::to_string(result.miss);

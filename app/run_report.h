@@ -2,6 +2,8 @@
 // controller received as a JSON array. Their forms are fixed; tools read them.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,15 +13,27 @@
 
 namespace qylvane::app {
 
+// What a challenge run adds to its report: the level played, whether it passed (neither crashed nor
+// left early) and its dots.
+struct ChallengeOutcome {
+  int32_t levelId = 0;
+  bool passed = false;
+  int dots = 0;
+};
+
 // The result's fields by name in declaration order (`level` and `chartInfo` as their ids, null when
-// absent), then "completeRate" (1 = 100 %) and "stars".
-std::string ReportJson(const InsideLevelResult& result, float completeRate, int stars);
+// absent), then "completeRate" (1 = 100 %) and "stars"; a challenge run then adds "passed" and "dots".
+std::string ReportJson(const InsideLevelResult& result, float completeRate, int stars,
+                       const std::optional<ChallengeOutcome>& challenge = std::nullopt);
 // [{"type": judge type, "deltaTime": timing error, "time": song time of the frame}, ...]
 std::string JudgementsJson(const std::vector<NormalModeInLevelController::ReceivedJudgement>& judgements);
 
 // The result as a player reads it, on one line: the level and its difficulty class, the completion
-// rate in per cent, the stars and the counts ("lumen EZ: 120.00 %, 7 stars, max perfect 12, ...").
-std::string ResultLine(const InsideLevelResult& result, float completeRate, int stars);
+// rate in per cent, the stars and the counts ("lumen EZ: 120.00 %, 7 stars, max perfect 12, ..."); a
+// challenge run names its level and gives its dots and whether it passed ("challenge 1002: 98.00 %,
+// 5 dots, passed, max perfect 0, ...").
+std::string ResultLine(const InsideLevelResult& result, float completeRate, int stars,
+                       const std::optional<ChallengeOutcome>& challenge = std::nullopt);
 
 // Writes `text` and a line feed to `path`.
 engine::Result<void> WriteTextFile(const std::string& path, const std::string& text);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -183,6 +184,64 @@ PackResult WritePack(const std::string& sourceDir, const std::string& outDir, co
     }
   }
 
+  // The challenge series: each level plays a pattern of its own over the layout and song of a demo
+  // level, under the challenge keys.
+  ordered_json challengeLevels = ordered_json::array(), challengeHints = ordered_json::array();
+  try {
+    for (const json& c : pack.value("challenges", json::array())) {
+      const std::string from = c.at("level").get<std::string>();
+      const auto source =
+          std::find_if(levels.begin(), levels.end(), [&](const LevelSource& l) { return l.id == from; });
+      if (source == levels.end()) return Fail("challenge " + c.at("chartId").dump() + ": unknown level " + from);
+      const std::string chartId = c.at("chartId").get<std::string>();
+      ChartSource chart;
+      chart.level = "EZ";
+      chart.designer = "Demo Charter";
+      chart.step = c.at("step").get<double>();
+      chart.holdBeats = c.value("holdBeats", 1.0);
+      chart.pattern = c.at("pattern").get<std::string>();
+      const std::string key = PackKeys::ChallengeChart(chartId);
+      if (!out.Add(key, "text", "charts/" + key + ".json", BuildChart(*source, chart).dump(1) + "\n")) {
+        return Fail("cannot write chart " + key);
+      }
+      const std::string musicId = PackKeys::ChallengeMusicId(chartId);
+      const std::vector<float> song =
+          SongSynth::Render({source->music, source->lengthBeats, true, true}, source->Tempo());
+      const std::optional<Bytes> ogg = AudioEncoder::Ogg(song, SongSynth::kSampleRate, Fnv1a(musicId));
+      if (!ogg || !out.Add(PackKeys::Music(musicId), "cueSheet", "music/" + musicId + ".ogg", AsText(*ogg))) {
+        return Fail("cannot write the song of " + musicId);
+      }
+      const int id = c.at("id").get<int>();
+      challengeLevels.push_back({{"id", id},
+                                 {"chartId", chartId},
+                                 {"name", c.at("name").get<std::string>()},
+                                 {"describe", c.at("describe").get<std::string>()},
+                                 {"conditionDesc", c.value("conditionDesc", std::string())},
+                                 {"type", c.at("type").get<int>()},
+                                 {"series", c.at("series").get<int>()},
+                                 {"passRate", Stored(c.at("passRate").get<double>())},
+                                 {"passCondition", c.value("passCondition", std::string())},
+                                 {"drop", c.value("drop", std::string())}});
+      if (!c.contains("hints")) continue;
+      ordered_json hints = ordered_json::array();
+      for (const json& h : c.at("hints")) {
+        const json& anchor = h.at("anchor");
+        const json& pivot = h.at("pivot");
+        hints.push_back({{"contentKey", h.at("contentKey").get<std::string>()},
+                         {"bornTime", Stored(h.at("bornTime").get<double>())},
+                         {"lifeTime", Stored(h.at("lifeTime").get<double>())},
+                         {"anchor", {{"x", anchor.at(0).get<double>()}, {"y", anchor.at(1).get<double>()}}},
+                         {"pivot", {{"x", pivot.at(0).get<double>()}, {"y", pivot.at(1).get<double>()}}}});
+      }
+      challengeHints.push_back({{"id", id}, {"hints", hints}});
+    }
+  } catch (const json::exception& e) {
+    return Fail(std::string("pack.json challenges: ") + e.what());
+  }
+  if (!out.Add(PackKeys::kChallengeLevels, "text", "ChallengeLevels.json", challengeLevels.dump(1) + "\n")) {
+    return Fail("cannot write ChallengeLevels.json");
+  }
+
   ordered_json discs = ordered_json::array();
   try {
     for (const json& d : pack.at("discs")) {
@@ -258,7 +317,7 @@ PackResult WritePack(const std::string& sourceDir, const std::string& outDir, co
   list["discs"] = discs;
   list["specialLevels"] = ordered_json::array();
   list["resourceReplacements"] = ordered_json::array();
-  list["challengeLevelHints"] = ordered_json::array();
+  list["challengeLevelHints"] = challengeHints;
   list["staticCardsInfoAsset"] = {{"cardsSets", ordered_json::array()}, {"staticCardsInfo", ordered_json::array()}};
   if (!out.Add(PackKeys::kAssetList, "text", "AssetList.json", list.dump(1) + "\n"))
     return Fail("cannot write AssetList.json");

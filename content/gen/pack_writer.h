@@ -17,6 +17,12 @@ struct PackKeys {
   static std::string Illustration(const std::string& levelId) { return "illustration." + levelId; }
   static std::string HiResIllustration(const std::string& levelId) { return Illustration(levelId) + ".HiRes"; }
   static std::string DiscTitle(const std::string& discName);
+  // A challenge level's chart and song, by its chart id.
+  static std::string ChallengeChart(const std::string& chartId) { return "chart.challenge." + chartId + ".Chart"; }
+  static std::string ChallengeMusicId(const std::string& chartId) { return "challenge." + chartId; }
+  // The challenge levels as the game server lists them in the user record (a JSON array of
+  // `ChallengeLevelInfo`), standing in for the server in a play without one.
+  static constexpr const char* kChallengeLevels = "ChallengeLevels";
   // A downloadable locale table: "local." + the built-in file's name (the source's file stem, "en").
   static std::string LocaleTable(const std::string& fileName) { return "local." + fileName; }
   static constexpr const char* kAssetList = "AssetList";

@@ -264,6 +264,43 @@ TEST_F(BuiltPackTest, EveryBeatOfTheChartsTempoMapFallsOnADrumHitOfItsSong) {
   }
 }
 
+// The challenge series: an explain level with hints in song order and a challenge level with a pass
+// rate, each with a valid chart and a song that outlasts it, under the keys the challenge mode forms.
+TEST_F(BuiltPackTest, TheChallengeSeriesHasAnExplainLevelWithHintsAndAChallengeLevel) {
+  const json levels = ReadJson(FileOf(PackKeys::kChallengeLevels, "text"));
+  ASSERT_TRUE(levels.is_array()) << "no challenge levels";
+  std::set<int> types;
+  std::map<int, json> byId;
+  for (const json& level : levels) {
+    const int id = level["id"].get<int>();
+    byId[id] = level;
+    types.insert(level["type"].get<int>());
+    EXPECT_EQ(level["series"], 1) << id;
+    const std::string chartId = level["chartId"].get<std::string>();
+    const std::optional<std::string> text = ReadFile(FileOf(PackKeys::ChallengeChart(chartId), "text"));
+    ASSERT_TRUE(text) << id;
+    EXPECT_EQ(ChartProblems(*text), std::vector<std::string>{}) << id;
+    EXPECT_FALSE(FileOf(PackKeys::Music(PackKeys::ChallengeMusicId(chartId)), "cueSheet").empty()) << id;
+    const float passRate = level["passRate"].get<float>();
+    EXPECT_TRUE(passRate >= 0.0f && passRate <= 1.0f) << id;
+  }
+  EXPECT_EQ(levels.size(), 2u);
+  EXPECT_EQ(types, (std::set<int>{1, 3}));
+
+  ASSERT_EQ(assetList["challengeLevelHints"].size(), 1u);
+  const json& hinted = assetList["challengeLevelHints"][0];
+  ASSERT_TRUE(byId.count(hinted["id"].get<int>()));
+  EXPECT_EQ(byId[hinted["id"].get<int>()]["type"], 3) << "hints belong to the explain level";
+  double last = -1;
+  ASSERT_GE(hinted["hints"].size(), 2u);
+  for (const json& hint : hinted["hints"]) {
+    EXPECT_GT(hint["bornTime"].get<double>(), last) << "hints are listed in song order";
+    last = hint["bornTime"].get<double>();
+    EXPECT_GT(hint["lifeTime"].get<double>(), 0.0);
+    EXPECT_TRUE(hint["anchor"].contains("x") && hint["pivot"].contains("y"));
+  }
+}
+
 TEST_F(BuiltPackTest, EachLanguageHasItsLocaleTableAsWrittenInTheSources) {
   for (const char* language : {"zh-Hans", "zh-Hant", "ja", "en"}) {
     const fs::path file = FileOf(PackKeys::LocaleTable(language), "text");
