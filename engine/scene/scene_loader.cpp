@@ -175,7 +175,8 @@ void SceneLoader::ChangeActive(const Scene& next) {
   World::Current().SetSceneForNewObjects(next.handle);
   if (previous == next) return;
   auto listeners = listeners_;
-  for (auto& [id, listener] : listeners) {
+  for (auto& entry : listeners) {
+    auto& listener = entry.second;
     LoggedCall("Exception in active-scene listener", [&] { listener(previous, next); });
   }
 }
