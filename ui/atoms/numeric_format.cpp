@@ -245,7 +245,6 @@ Result<std::string> FormatNumber(double value, std::string_view format, const st
   }
   const int precision = standard->precision;
   const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(standard->kind)));
-  if (precision > 99) return Error("format `" + std::string(format) + "`: precision above 99");
   if ((kind == 'D' || kind == 'X') && !integer)
     return Error("format `" + std::string(format) + "` takes whole numbers only");
   if (kind != 'D' && kind != 'X')

@@ -14,7 +14,7 @@ namespace qylvane {
 
 class NumericFormat {
  public:
-  // "D" and "X" take integers only: a float with them fails, as does a precision above 99.
+  // "D" and "X" take integers only: a float with them fails, as does an unknown standard form ("Q2").
   static engine::Result<std::string> Format(double value, std::string_view format);
   // As for a double, but "G" and "R" give the float's own shortest text (3.14159f stays "3.14159").
   static engine::Result<std::string> Format(float value, std::string_view format);
