@@ -239,11 +239,12 @@ Result<float> CACalc::Run(std::string_view segment) {
 }
 
 float CACalc::RunFromMessage(std::string_view segment, size_t entryDepth) {
-  lastError_.reset();
   Result<float> result = initError_ ? Result<float>(Error(*initError_)) : RunSegment(segment, entryDepth);
   if (result.ok()) return *result;
   lastError_ = result.error();
-  engine::Log::Error("CACalc on `" + gameObject().name() + "`: " + result.error());
+  // A run inside another is reported by the outermost one, which carries this failure.
+  if (engine::Runtime::Current().Get<RunBudget>().depth == 0)
+    engine::Log::Error("CACalc on `" + gameObject().name() + "`: " + result.error());
   return std::numeric_limits<float>::quiet_NaN();
 }
 
@@ -385,6 +386,7 @@ Result<float> CACalc::Execute(std::string_view segment, int32_t pc, size_t entry
 
 void CACalc::Send(const std::string& message) {
   CheckInit();
+  lastError_.reset();
   const AtomMessage m(message);
   if (m.head() == "reset") {
     stack.clear();
@@ -399,6 +401,7 @@ void CACalc::Send(const std::string& message) {
 
 float CACalc::SendF(const std::string& message, float value) {
   CheckInit();
+  lastError_.reset();
   const AtomMessage m(message);
   if (m.head() == "pusharg") {
     stack.push_back(value);
@@ -419,6 +422,7 @@ float CACalc::SendF(const std::string& message, float value) {
 
 float CACalc::GetF(const std::string& message) {
   CheckInit();
+  lastError_.reset();
   const AtomMessage m(message);
   if (m.head() == "ldvar" && m.Has(1)) {
     const auto found = workingVars.find(m.Part(1));

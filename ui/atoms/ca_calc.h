@@ -138,7 +138,7 @@ class CACalc : public CAComponent {
   // Runs a segment for code: its result, or what stopped it (the stack is left as it was then).
   engine::Result<float> Run(std::string_view segment);
 
-  // The failure of the last message's run, if it failed; what a calculator that sent it reads.
+  // The failure of the run of the last message, if it failed; what a calculator that sent it reads.
   const std::optional<std::string>& lastError() const { return lastError_; }
 
   static std::string_view OpName(Op op);

@@ -206,12 +206,19 @@ TEST(CACalc, NestedCallsReachOtherAtomsAndCarryTheirFailure) {
   CACalc& other = w.world.Create("other").AddComponent<CACalc>();
   other.segments.push_back({"broken", {O(Op::ldvar, 0, "none")}});
   w.Segment("ask", {O(Op::imm, 1), O(Op::sendf, 0, "call.broken", &other), O(Op::ret)});
+  w.Segment("push", {O(Op::imm, 2), O(Op::callf, 0, "pusharg", &other), O(Op::imm, 5), O(Op::ret)});
   w.Segment("probe", {O(Op::imm, 3.9f), O(Op::sendi, 0, "n", &w.probe), O(Op::sendfi, 1.5f, "f", &w.probe), O(Op::add),
                       O(Op::call, 0, "hello", &w.probe), O(Op::ret)});
   auto r = w.calc.Run("ask");
   ASSERT_FALSE(r.ok());
   EXPECT_NE(r.error().find("no variable `none`"), std::string::npos) << r.error();
   EXPECT_EQ(*w.calc.Run("probe"), 6);  // 3 from SendI (3.9 truncated) + 3 from SendF (1.5 x 2)
+  // A failure is reported once, by the outermost run, and does not stick to later messages.
+  w.world.log().Clear();
+  EXPECT_TRUE(std::isnan(w.calc.SendF("call.ask", 0)));
+  EXPECT_EQ(w.world.log().Count(engine::LogLevel::Error), 1u);
+  EXPECT_EQ(w.calc.SendF("call.push", 0), 5);
+  EXPECT_EQ(other.stack, (std::vector<float>{1, 1, 2}));  // the failed runs left their arguments
   EXPECT_EQ(w.probe.got, (std::vector<std::string>{"n 3", "f 1.500000", "hello"}));
 }
 
