@@ -17,6 +17,9 @@ void RectTransformTween::Start() {
 }
 
 void RectTransformTween::OnDisable() {
+  // The engine stops the routine when the object goes inactive or away; a disabled component alone
+  // keeps it running.
+  if (gameObject().activeInHierarchy() && !IsDestroyed()) return;
   isPlaying = false;
   isTerminated = false;
 }

@@ -206,8 +206,14 @@ TEST(RectTransformTween, DeactivationMidRunLetsTheNextPlayStart) {
   EXPECT_FALSE(w.tween.isPlaying);
   w.card.SetActive(true);
   w.tween.Play();
-  w.world.StepFrames(9);
+  w.world.StepFrames(2);
+  // Disabling the component alone leaves the run going, so a Play then is still ignored.
+  w.tween.SetEnabled(false);
+  EXPECT_TRUE(w.tween.isPlaying);
+  w.tween.Play();
+  w.world.StepFrames(7);
   EXPECT_EQ(w.rect.sizeDelta(), (Vector2{300, 150}));
+  EXPECT_EQ(w.calls, (std::vector<std::string>{"start", "start", "over"}));
 }
 
 TEST(RectTransformTween, OneShotGroupsPlayAndStopTheirRectTweens) {
