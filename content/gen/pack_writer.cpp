@@ -291,6 +291,18 @@ PackResult WritePack(const std::string& sourceDir, const std::string& outDir, co
     return Fail(std::string("pack.json locales: ") + e.what());
   }
 
+  try {
+    for (const json& file : pack.value("programs", json::array())) {
+      const fs::path name = file.get<std::string>();
+      const std::optional<std::string> text = ReadText(src / name);
+      if (!text) return Fail("cannot read " + name.string());
+      const std::string key = "program." + name.stem().string();
+      if (!out.Add(key, "text", "programs/" + name.filename().string(), *text)) return Fail("cannot write " + key);
+    }
+  } catch (const json::exception& e) {
+    return Fail(std::string("pack.json programs: ") + e.what());
+  }
+
   ordered_json difficultyColors = ordered_json::array(), layoutColors = ordered_json::array();
   try {
     for (const json& d : pack.at("difficultyColors")) {

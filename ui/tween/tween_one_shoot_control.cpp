@@ -13,6 +13,8 @@ void TweenOneShootControl::Collect() {
   initialized = true;
   for (TweenInitInfo* init : gameObject().GetComponents<TweenInitInfo>()) tweenInitInfos_.emplace_back(init);
   for (TweenInfo* tween : gameObject().GetComponents<TweenInfo>()) tweenInfos_.emplace_back(tween);
+  for (RectTransformTween* tween : gameObject().GetComponents<RectTransformTween>())
+    rectTransformTweens_.emplace_back(tween);
 }
 
 void TweenOneShootControl::Play() {
@@ -21,11 +23,15 @@ void TweenOneShootControl::Play() {
     if (init) init->Init();
   for (auto& tween : tweenInfos_)
     if (tween) tween->Replay();
+  for (auto& tween : rectTransformTweens_)
+    if (tween) tween->Play();
 }
 
 void TweenOneShootControl::Stop() {
   for (auto& tween : tweenInfos_)
     if (tween) tween->Over();
+  for (auto& tween : rectTransformTweens_)
+    if (tween && tween->isPlaying) tween->Terminate();
 }
 
 }  // namespace qylvane
