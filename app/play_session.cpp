@@ -52,7 +52,6 @@
 #include "gameplay/judge/low_level_touch_control.h"
 #include "gameplay/level/level_information.h"
 #include "gameplay/level/level_scene.h"
-#include "gameplay/level/progress_control.h"
 #include "gameplay/modes/in_level_control.h"
 #include "gameplay/modes/normal_mode_in_level_controller.h"
 #include "gameplay/modes/normal_mode_template.h"
@@ -152,8 +151,6 @@ class Session {
   engine::GameObject* appRoot_ = nullptr;
   engine::Ref<NormalModeInLevelController> controller_;
   engine::Ref<LevelInformation> level_;
-  engine::Ref<PausedRunResumer> resumer_;
-  bool resumerLinked_ = false;
   std::optional<InsideLevelResult> result_;
   float completeRate_ = 0;
   int stars_ = 0;
@@ -236,12 +233,6 @@ void Session::Step() {
     if (LevelInformation* info = FindLevelInformation()) {
       LowLevelTouchControl::DriveScript(*script_, *info);
       scriptDriven_ = true;
-    }
-  }
-  if (resumer_ && !resumerLinked_) {
-    if (LevelInformation* info = FindLevelInformation()) {
-      resumer_->level = info;
-      resumerLinked_ = true;
     }
   }
   // The silent device of a headless run is paced by this clock too.
@@ -420,11 +411,6 @@ int Session::Run() {
   auto& root = appRoot.AddComponent<GameManager>();
   root.sceneManager = &scenes;
   root.inLevelControl = &inLevel;
-  auto& resumer = appRoot.AddComponent<PausedRunResumer>();
-  resumer.resume = [this] {
-    if (NormalModeInLevelController* controller = controller_.Get()) controller->Resume();
-  };
-  resumer_ = &resumer;
   DesktopSDK::Install();
   ToastControl::Install();
 
@@ -493,14 +479,6 @@ int Session::Run() {
 }
 
 }  // namespace
-
-void PausedRunResumer::Update() {
-  const LevelInformation* info = level.Get();
-  if (!info || !resume || !focused_ || inBackground_ || info->levelOver) return;
-  // Paused, and no countdown running: nothing else in this run pauses, so the focus rule did.
-  const ProgressControl* clock = info->progressControl.Get();
-  if (clock && !clock->isPlaying && !clock->prepareToPlay) resume();
-}
 
 int RunPlay(const PlayOptions& options) {
   Session session(options);
