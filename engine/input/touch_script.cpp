@@ -63,7 +63,9 @@ Result<TouchScript> TouchScript::Parse(std::string_view text) {
       if (!item["t"].is_number()) return Error(At(i) + "\"t\" is not a number");
       if (!item["key"].is_string() || item["key"].get<std::string>() != "back")
         return Error(At(i) + "\"key\" must be \"back\"");
-      if (item.size() != 2) return Error(At(i) + "a key event holds only \"t\" and \"key\"");
+      for (const char* key : {"finger", "phase", "x", "y"}) {
+        if (item.contains(key)) return Error(At(i) + "a key event has no \"" + key + "\"");
+      }
       ScriptedTouchEvent e;
       e.t = item["t"].get<double>();
       e.backKey = true;

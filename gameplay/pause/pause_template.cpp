@@ -4,7 +4,7 @@
 
 #include "core/assets/addressable_image_loader.h"
 #include "core/audio/addressable_audio_source.h"
-#include "core/text/multi_language_text_loader.h"
+#include "core/text/multi_language_service.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -58,12 +58,18 @@ engine::RectTransform& Mark(engine::GameObject& parent, const std::string& name,
   return Place(mark, anchor, anchor, {0, y}, {0, 0});
 }
 
+// One tip on a dark band, so that it reads over the dimmed level and over the white background alike;
+// below the centre, where the card leaves it in view.
 engine::CanvasGroup& Tip(engine::GameObject& parent, const std::string& name, const char* key, float alpha) {
-  engine::GameObject& tip = Child(parent, name);
-  Place(tip, {0, 0.5f}, {1, 0.5f}, {0, -40}, {-120, 160});
-  AddText(tip, 44, engine::TextAnchor::MiddleCenter, engine::Color::White());
-  tip.AddComponent<MultiLanguageTextLoader>(key);
-  return AddGroup(tip, alpha);
+  engine::GameObject& band = Child(parent, name);
+  Place(band, {0, 0.5f}, {1, 0.5f}, {0, -PauseTemplate::kTipBelowCentre}, {-80, 170});
+  AddImage(band, {kDim.r, kDim.g, kDim.b, 0.55f});
+  engine::GameObject& tip = Child(band, "Text");
+  Place(tip, {0, 0}, {1, 1}, {0, 0}, {-40, 0});
+  // In the language of the play: the template is made when the play starts.
+  AddText(tip, 44, engine::TextAnchor::MiddleCenter, engine::Color::White())
+      .SetText(MultiLanguageService::GetLocaleText(key));
+  return AddGroup(band, alpha);
 }
 
 }  // namespace

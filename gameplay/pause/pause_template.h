@@ -25,6 +25,8 @@ class PauseTemplate {
   static constexpr float kPictureHeight = kCardWidth * 9.0f / 16.0f;
   // The paused card's top edge stands this far below the screen's top.
   static constexpr float kPausedTopMargin = 170.0f;
+  // The tip texts' middle stands this far below the screen's centre.
+  static constexpr float kTipBelowCentre = 440.0f;
   // Drawn over the level's head-up display.
   static constexpr int kSortOrder = 30;
 
