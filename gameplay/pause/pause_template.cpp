@@ -11,6 +11,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/template_parts.h"
 #include "gameplay/modes/normal_mode_in_level_controller.h"
+#include "gameplay/pause/challenge_pause_ui_control.h"
 #include "gameplay/pause/pause_ui_control.h"
 #include "ui/tween/tween_info.h"
 #include "ui/tween/tween_state_control.h"
@@ -177,6 +178,27 @@ PauseUIControl& PauseTemplate::BuildNormal(engine::GameObject& parent, NormalMod
   screen.artistNameText = AddText(artist, 30, engine::TextAnchor::MiddleCenter, {1, 1, 1, 0.7f});
 
   controller.pauseUIControl = screen;
+  return screen;
+}
+
+ChallengePauseUIControl& PauseTemplate::BuildChallenge(engine::GameObject& parent, InLevelController& controller) {
+  engine::GameObject& root = Child(parent, "PauseScreen", false);
+  auto& screen = root.AddComponent<ChallengePauseUIControl>();
+  screen.challengeInLevelController = controller;
+  engine::GameObject& face = BuildShared(screen);
+
+  // The badge: the level's short title large on a coloured plate where the normal card has its picture.
+  engine::GameObject& badge = Child(face, "Icon");
+  Place(badge, {0.5f, 1}, {0.5f, 1}, {0, -kPictureHeight * 0.5f}, {kCardWidth - 2 * kFrameWidth, kPictureHeight});
+  AddImage(badge, {0.2f, 0.32f, 0.55f, 1.0f});
+  engine::GameObject& title = Child(badge, "Title");
+  Place(title, {0, 0}, {1, 1});
+  screen.iconTitleText = AddText(title, 72, engine::TextAnchor::MiddleCenter, engine::Color::White());
+
+  const float band = kCardHeight - 2 * kFrameWidth - kPictureHeight;
+  engine::GameObject& name = Child(face, "LevelName");
+  Place(name, {0, 0}, {1, 0}, {0, band * 0.5f}, {-60, 64});
+  screen.levelNameText = AddText(name, 44, engine::TextAnchor::MiddleCenter, engine::Color::White());
   return screen;
 }
 

@@ -1,7 +1,8 @@
 // The pause screen's layout, built in code into a mode controller's template: a canvas over the level
 // with the resting marks of the card, the dim overlay and its tip texts, the white background and the
 // card. The parts every pause screen shares are built around the mode's screen component; the normal
-// mode's card shows the illustration, the song's name and its artist.
+// mode's card shows the illustration, the song's name and its artist, the challenge mode's the level's
+// badge and name.
 #pragma once
 
 namespace engine {
@@ -10,6 +11,8 @@ class GameObject;
 
 namespace qylvane {
 
+class ChallengePauseUIControl;
+class InLevelController;
 class NormalModeInLevelController;
 class PauseScreenControl;
 class PauseUIControl;
@@ -41,6 +44,10 @@ class PauseTemplate {
   // The normal mode's pause screen under `parent`, inactive until the level starts, handed to and
   // calling `controller`.
   static PauseUIControl& BuildNormal(engine::GameObject& parent, NormalModeInLevelController& controller);
+
+  // The challenge mode's pause screen under `parent`, inactive until the level starts, handed to and
+  // calling `controller` (which must be a PausableRun).
+  static ChallengePauseUIControl& BuildChallenge(engine::GameObject& parent, InLevelController& controller);
 
   // The shared parts on the object of `screen` (which must be a child of the template): its canvas,
   // marks, overlay, background, card, curves and sounds. Returns the card's face, to which the mode
