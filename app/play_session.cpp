@@ -179,8 +179,6 @@ class Session {
   engine::Ref<ChallengeInLevelController> challengeController_;
   std::optional<ChallengeOutcome> challengeOutcome_;
   engine::Ref<LevelInformation> level_;
-  engine::Ref<PausedRunResumer> resumer_;
-  bool resumerLinked_ = false;
   std::optional<InsideLevelResult> result_;
   float completeRate_ = 0;
   int stars_ = 0;
@@ -263,12 +261,6 @@ void Session::Step() {
     if (LevelInformation* info = FindLevelInformation()) {
       LowLevelTouchControl::DriveScript(*script_, *info);
       scriptDriven_ = true;
-    }
-  }
-  if (resumer_ && !resumerLinked_) {
-    if (LevelInformation* info = FindLevelInformation()) {
-      resumer_->level = info;
-      resumerLinked_ = true;
     }
   }
   // The silent device of a headless run is paced by this clock too.
@@ -520,12 +512,6 @@ int Session::Run() {
   auto& root = appRoot.AddComponent<GameManager>();
   root.sceneManager = &scenes;
   root.inLevelControl = &inLevel;
-  auto& resumer = appRoot.AddComponent<PausedRunResumer>();
-  resumer.resume = [this] {
-    if (NormalModeInLevelController* controller = controller_.Get()) controller->Resume();
-    if (ChallengeInLevelController* controller = challengeController_.Get()) controller->Resume();
-  };
-  resumer_ = &resumer;
   DesktopSDK::Install();
   ToastControl::Install();
 
@@ -602,14 +588,6 @@ int Session::PlayToTheEnd() {
 }
 
 }  // namespace
-
-void PausedRunResumer::Update() {
-  const LevelInformation* info = level.Get();
-  if (!info || !resume || !focused_ || inBackground_ || info->levelOver) return;
-  // Paused, and no countdown running: nothing else in this run pauses, so the focus rule did.
-  const ProgressControl* clock = info->progressControl.Get();
-  if (clock && !clock->isPlaying && !clock->prepareToPlay) resume();
-}
 
 int RunPlay(const PlayOptions& options) {
   Session session(options);

@@ -58,6 +58,23 @@ Result<TouchScript> TouchScript::Parse(std::string_view text) {
   for (size_t i = 0; i < root.size(); ++i) {
     const nlohmann::json& item = root[i];
     if (!item.is_object()) return Error(At(i) + "not an object");
+    if (item.contains("key")) {
+      if (!item.contains("t")) return Error(At(i) + "missing \"t\"");
+      if (!item["t"].is_number()) return Error(At(i) + "\"t\" is not a number");
+      if (!item["key"].is_string() || item["key"].get<std::string>() != "back")
+        return Error(At(i) + "\"key\" must be \"back\"");
+      for (const char* key : {"finger", "phase", "x", "y"}) {
+        if (item.contains(key)) return Error(At(i) + "a key event has no \"" + key + "\"");
+      }
+      ScriptedTouchEvent e;
+      e.t = item["t"].get<double>();
+      e.backKey = true;
+      if (!script.events.empty() && e.t < script.events.back().t) {
+        return Error(At(i) + "t " + Number(e.t) + " is before the previous event's " + Number(script.events.back().t));
+      }
+      script.events.push_back(e);
+      continue;
+    }
     for (const char* key : {"t", "finger", "phase", "x", "y"}) {
       if (!item.contains(key)) return Error(At(i) + "missing \"" + key + "\"");
     }

@@ -1,7 +1,7 @@
 // A recorded or written run of touches, read from the JSON file that replays and tests share: an array
 // of {"t", "finger", "phase", "x", "y"} in time order, `t` in seconds on the level's judging clock,
-// pixels with the origin at the bottom left. Reading it checks every event, so a replay never starts on
-// a file it would have to guess about.
+// pixels with the origin at the bottom left, and of {"t", "key": "back"} for a release of the back key.
+// Reading it checks every event, so a replay never starts on a file it would have to guess about.
 #pragma once
 
 #include <optional>
@@ -21,6 +21,8 @@ struct ScriptedTouchEvent {
   TouchPhase phase = TouchPhase::Began;
   float x = 0;
   float y = 0;
+  // A release of the back key rather than a touch (no finger, phase or position).
+  bool backKey = false;
 };
 
 struct TouchScript {

@@ -1,6 +1,7 @@
 #include "gameplay/judge/low_level_touch_control.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/ref.h"
 #include "engine/core/runtime.h"
@@ -8,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
 #include "gameplay/level/level_information.h"
+#include "gameplay/level/progress_control.h"
 
 namespace qylvane {
 
@@ -43,11 +45,24 @@ void LowLevelTouchControl::UpdateTouch() {
 
 void LowLevelTouchControl::DriveScript(engine::ScriptedInputSource& source, LevelInformation& levelInformation) {
   engine::Ref<LevelInformation> info = &levelInformation;
-  source.SetClock([info]() -> double { return info ? info->nowSyncedTime : 0.0; });
-  source.SetToTouchClock([info](double t) -> double {
-    const double synced = info ? info->nowSyncedTime : 0.0;
-    return t - synced + engine::Time::Current().realtimeSinceStartup();
+  // The judging clock stands still while the run is paused; the script runs on in real time there, so
+  // that it can pause and resume a run: the time spent paused is added to the judging clock.
+  struct Paused {
+    double seconds = 0;
+    double lastReal = -1;
+  };
+  auto paused = std::make_shared<Paused>();
+  auto scriptNow = [info, paused] { return (info ? info->nowSyncedTime : 0.0) + paused->seconds; };
+  source.SetClock([info, paused, scriptNow]() -> double {
+    const double real = engine::Time::Current().realtimeSinceStartup();
+    const ProgressControl* clock = info ? info->progressControl.Get() : nullptr;
+    if (paused->lastReal >= 0 && clock && !clock->isPlaying && !info->levelOver)
+      paused->seconds += real - paused->lastReal;
+    paused->lastReal = real;
+    return scriptNow();
   });
+  source.SetToTouchClock(
+      [scriptNow](double t) -> double { return t - scriptNow() + engine::Time::Current().realtimeSinceStartup(); });
 }
 
 }  // namespace qylvane

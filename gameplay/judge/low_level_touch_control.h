@@ -24,7 +24,8 @@ class LowLevelTouchControl : public engine::Behaviour {
   void UpdateTouch();
 
   // Plays `source` on the level's judging clock: an event at `t` takes effect in the first poll whose
-  // synchronised level time has reached `t`, and its touch starts at `t` as the judge reads it.
+  // synchronised level time has reached `t`, and its touch starts at `t` as the judge reads it. While
+  // the clock is paused the script's time runs on in real time, and the time paused counts from then on.
   static void DriveScript(engine::ScriptedInputSource& source, LevelInformation& levelInformation);
 
  protected:

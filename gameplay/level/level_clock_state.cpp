@@ -10,4 +10,14 @@ bool LevelClockState::Plays(const LevelInformation& info) {
   return !info.progressControl || info.progressControl->isPlaying;
 }
 
+bool LevelClockState::CanPause(const LevelInformation& info) {
+  const ProgressControl* clock = info.progressControl.Get();
+  return info.loadOver && !info.levelOver && clock && clock->isPlaying && !clock->prepareToPlay;
+}
+
+bool LevelClockState::CanResume(const LevelInformation& info) {
+  const ProgressControl* clock = info.progressControl.Get();
+  return info.loadOver && !info.levelOver && clock && !clock->isPlaying && !clock->prepareToPlay;
+}
+
 }  // namespace qylvane

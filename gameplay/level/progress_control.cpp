@@ -84,9 +84,11 @@ void ProgressControl::Update() {
     prepared = true;
   }
 
-  if (_resumeTime < kCountdown && prepareToPlay) {
-    _resumeTime += delta;
-    if (_resumeTime >= kCountdown) {
+  if (prepareToPlay) {
+    if (_resumeTime < kCountdown) _resumeTime += delta;
+    // The countdown ends only once the start is issued: ending it first would leave the scheduled
+    // start, which waits for a pending start, never issued, and the song would never play.
+    if (_resumeTime >= kCountdown && prepared) {
       prepareToPlay = false;
       isPlaying = true;
       _resumeTime = 0;

@@ -25,6 +25,7 @@
 #include "gameplay/judge/note_judge_control.h"
 #include "gameplay/level/level_information.h"
 #include "gameplay/level/progress_control.h"
+#include "gameplay/pause/pause_ui_control.h"
 #include "ui/blocking/touch_blocker.h"
 #include "ui/events/event_trigger.h"
 #include "ui/navigation/bottom_bar.h"
@@ -128,6 +129,11 @@ InsideLevelParams NormalModeInLevelController::GetInsideLevelParams(LevelInforma
       if (engine::Text* name = trackNameText.Get()) name->SetText(LevelParams.levelInfo->musicInfo->musicName);
       if (engine::Text* artist = artistNameText.Get()) artist->SetText(LevelParams.levelInfo->musicInfo->artist);
     }
+  }
+  if (PauseUIControl* pause = pauseUIControl.Get()) {
+    pause->gameObject().SetActive(true);
+    const MusicInfo* music = LevelParams.levelInfo ? LevelParams.levelInfo->musicInfo.get() : nullptr;
+    pause->SetInfo(IllustrationKey(), music ? music->musicName : std::string(), music ? music->artist : std::string());
   }
   ShowIllustration(illustrationLoader);
   ShowIllustration(cutoutIllustrationLoader);
@@ -235,12 +241,16 @@ void NormalModeInLevelController::CheckLeave() {
   if (!state_.leave) return;
   state_.leave = false;
   if (!ClockPlaying() || ClockStartPending()) return;
-  if (engine::Time::Current().timeSinceLevelLoad() >= kLeavePauseAfter) Pause();
+  if (engine::Time::Current().timeSinceLevelLoad() < kLeavePauseAfter) return;
+  Pause();
+  if (PauseUIControl* pause = pauseUIControl.Get()) pause->PauseOutside();
 }
 
 void NormalModeInLevelController::Pause() { SetClockPlaying(false); }
 
 void NormalModeInLevelController::Resume() { SetClockPlaying(true); }
+
+void NormalModeInLevelController::RestartPauseHint() { PlayOnce(pauseHint); }
 
 void NormalModeInLevelController::Skip() {
   state_.skip = true;
@@ -260,6 +270,7 @@ void NormalModeInLevelController::PlayOnce(const engine::Ref<engine::GameObject>
 void NormalModeInLevelController::LevelOver() {
   if (state_.levelOverDone) return;
   state_.levelOverDone = true;
+  if (PauseUIControl* pause = pauseUIControl.Get()) pause->SetEnabled(false);
   State& s = state_;
   if (Info() != nullptr && Info()->songFailed) {
     // Nothing was played: tell the player and go back.
@@ -301,6 +312,8 @@ void NormalModeInLevelController::LeaveLevel() {
   if (engine::RectTransform* placement = cutoutTransform.Get()) placement->SetAnchoredPosition({0.0f, 0.0f});
   SetActive(cutoutMask, true);
   SetActive(safeAreaPanel, false);
+  // The pause screen goes with the panel: it would stay drawn over the scene entered.
+  if (PauseUIControl* pause = pauseUIControl.Get()) pause->gameObject().SetActive(false);
   if (state_.autoPlay) SetActive(autoPlayTransform, false);
   if (AddressableImageLoader* backdrop = illustrationLoader.Get()) backdrop->gameObject().SetActive(false);
   // The menu's camera and background particles, which the song selection switched off for the level.

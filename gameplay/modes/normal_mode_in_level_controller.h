@@ -17,6 +17,7 @@
 #include "gameplay/modes/completion_rate.h"
 #include "gameplay/modes/in_level_controller.h"
 #include "gameplay/modes/normal_mode_score.h"
+#include "gameplay/pause/pausable_run.h"
 
 namespace engine {
 class Graphic;
@@ -28,10 +29,11 @@ namespace qylvane {
 
 class AddressableImageLoader;
 class EventTrigger;
+class PauseUIControl;
 class ProgressControl;
 class TweenOneShootControl;
 
-class NormalModeInLevelController : public InLevelController {
+class NormalModeInLevelController : public InLevelController, public PausableRun {
  public:
   static constexpr int kExecutionOrder = LevelUpdateOrder::kModeController;
   static constexpr const char* kReturnScene = "LevelSelect";
@@ -62,6 +64,8 @@ class NormalModeInLevelController : public InLevelController {
 
   // Scene references, set by the template; any may be empty.
   engine::Ref<engine::GameObject> safeAreaPanel;
+  // The pause screen, shown while the level plays.
+  engine::Ref<PauseUIControl> pauseUIControl;
   engine::Ref<engine::GameObject> playCanvas;
   engine::Ref<engine::GameObject> pauseHint;
   engine::Ref<engine::GameObject> apAnim;
@@ -105,10 +109,12 @@ class NormalModeInLevelController : public InLevelController {
   InsideLevelResult ControllerOver() override;
 
   // The pause screen's calls.
-  void Pause();
-  void Resume();
-  void Skip();
-  void SetLevelOverTime(float seconds) { state_.levelOverTime = seconds; }
+  void Pause() override;
+  void Resume() override;
+  void Skip() override;
+  void SetLevelOverTime(float seconds) override { state_.levelOverTime = seconds; }
+  void RestartPauseHint() override;
+  LevelInformation* PausedLevel() const override { return Info(); }
 
   const State& state() const { return state_; }
   // The rules' side of the run: counts, rate, stars and life.

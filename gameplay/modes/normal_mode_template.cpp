@@ -14,6 +14,7 @@
 #include "engine/ui/template_parts.h"
 #include "engine/ui/text.h"
 #include "gameplay/modes/normal_mode_in_level_controller.h"
+#include "gameplay/pause/pause_template.h"
 #include "ui/events/event_trigger.h"
 #include "ui/tween/tween_info.h"
 #include "ui/tween/tween_init_info.h"
@@ -258,6 +259,7 @@ void Build(engine::GameObject& root) {
   }
 
   BuildCutoutMask(canvasObject, controller);
+  PauseTemplate::BuildNormal(root, controller);
 }
 
 }  // namespace

@@ -156,7 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{
             "EndedTwice",
             R"([{"t":1,"finger":1,"phase":"began","x":0,"y":0},{"t":1,"finger":1,"phase":"ended","x":0,"y":0},{"t":2,"finger":1,"phase":"canceled","x":0,"y":0}])",
-            "event 2: finger 1 canceled while not down"}),
+            "event 2: finger 1 canceled while not down"},
+        ParseCase{"UnknownKey", R"([{"t":1,"key":"home"}])", "event 0: \"key\" must be \"back\""},
+        ParseCase{"KeyWithoutTime", R"([{"key":"back"}])", "event 0: missing \"t\""},
+        ParseCase{"KeyWithAFinger", R"([{"t":1,"key":"back","finger":1}])", "event 0: a key event has no \"finger\""},
+        ParseCase{"KeyOutOfOrder", R"([{"t":2,"finger":1,"phase":"began","x":0,"y":0},{"t":1,"key":"back"}])",
+                  "event 1: t 1 is before the previous event's 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TouchScript, AGoodFileIsReadInOrderAndExtraFieldsAreIgnored) {
@@ -174,6 +179,26 @@ TEST(TouchScript, AGoodFileIsReadInOrderAndExtraFieldsAreIgnored) {
   EXPECT_EQ(script->events[3].phase, TouchPhase::Canceled);
   EXPECT_EQ(script->events[3].t, 2.0);
   EXPECT_TRUE(engine::TouchScript::Parse("[]").ok());
+}
+
+TEST_F(ScriptedInputTest, BackKeyReleasesAreDeliveredAtTheirTimeBetweenTheTouches) {
+  auto script = engine::TouchScript::Parse(
+      std::string("[") + kDown + R"(,{"t":1.5,"key":"back"},{"t":2,"finger":1,"phase":"ended","x":0,"y":0}])");
+  ASSERT_TRUE(script.ok()) << script.error();
+  ASSERT_EQ(script->events.size(), 3u);
+  EXPECT_TRUE(script->events[1].backKey);
+  Play(script->events);
+  ProcessAt(1.0);
+  EXPECT_FALSE(input.EscapeReleased());
+  ASSERT_EQ(input.Touches().size(), 1u);
+  ProcessAt(1.6);
+  EXPECT_TRUE(input.EscapeReleased());
+  ASSERT_EQ(input.Touches().size(), 1u) << "the key leaves the finger down";
+  EXPECT_TRUE(input.Touches()[0].InProgress());
+  ProcessAt(1.7);
+  EXPECT_FALSE(input.EscapeReleased()) << "one release is seen once";
+  ProcessAt(2.0);
+  EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Ended);
 }
 
 TEST(TouchScript, LoadingReadsTheFileAndReportsOneThatIsMissing) {

@@ -66,6 +66,19 @@ TEST_F(ProgressControlTest, TheSongStartsAfterALeadInWhileTheFirstCountdownRuns)
   EXPECT_NEAR(info.nowSyncedTime, info.nowRealTime, 0.05f);
 }
 
+TEST_F(ProgressControlTest, APlayOffsetBeyondTheFirstCountdownStillStartsTheSong) {
+  LevelInformation& info = Play(8);
+  clock->playOffset = 5.0f;
+  ASSERT_TRUE(StepUntil([&] { return info.loadOver && song->ClipLength() > 0; }));
+  StepFrames(64 * 4);
+  EXPECT_FALSE(clock->prepared);
+  EXPECT_TRUE(clock->prepareToPlay) << "the countdown waits for the start";
+  ASSERT_TRUE(StepUntil([&] { return !clock->prepareToPlay; }));
+  EXPECT_TRUE(clock->prepared);
+  ASSERT_TRUE(StepUntil([&] { return info.nowRealTime > 1.0f; }, 64 * 8));
+  EXPECT_TRUE(clock->isPlaying);
+}
+
 TEST_F(ProgressControlTest, APauseFreezesTheTimesAndAResumeCountsDownFromWhereItStopped) {
   LevelInformation& info = Play(8);
   ASSERT_TRUE(StepUntil([&] { return !clock->prepareToPlay && info.nowRealTime > 1.0f; }));
