@@ -261,5 +261,21 @@ TEST_F(DevServerTest, TheLastRequestIsReportedAsReceived) {
   EXPECT_EQ(server.LastRequest().target, "/game/event");
 }
 
+TEST_F(DevServerTest, TheCardIsStoredAsSentAlsoAfterAnExpectContinue) {
+  const json card = {{"avatarId", std::string(3000, 'a')},
+                     {"avatarPos", {{"x", 0.5}, {"y", -1.0}, {"z", 0.0}}},
+                     {"bioId1", "bio.one"},
+                     {"bioId2", ""},
+                     {"backgroundId", "illustration.lumen"},
+                     {"layoutId", "layout.dawn"},
+                     {"createTime", "2026-12-27 01:00:00"}};
+  // A client that asks before sending a larger body gets its "100 Continue" and then the answer.
+  const HttpReply reply = server.Post("/game/set_qylcard", card.dump(),
+                                      {{"token", user.token}, {"verify", "3f2a9c1e-7b4d"}, {"Expect", "100-continue"}});
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  EXPECT_EQ(json::parse(OpenSealed(reply, server.ClientConfig(), "3f2a9c1e-7b4d").text)["code"], 0);
+  EXPECT_EQ(Call("kl_login")["qylcard"], card);
+}
+
 }  // namespace
 }  // namespace qylvane::testing
