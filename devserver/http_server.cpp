@@ -107,8 +107,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
 }  // namespace
 
-HttpServer::HttpServer(boost::asio::io_context& io, Handler handler)
-    : io_(io), acceptor_(io), handler_(std::move(handler)) {}
+HttpServer::HttpServer(boost::asio::io_context& io, Handler handler) : acceptor_(io), handler_(std::move(handler)) {}
 
 unsigned short HttpServer::Listen(unsigned short port) {
   const tcp::endpoint endpoint(boost::asio::ip::address_v4::loopback(), port);

@@ -74,6 +74,7 @@ TEST_F(DevServerTest, BadRequestsGetAClearStatusAndTheServerStaysUp) {
       {"not JSON", "purchase", user.token, "{\"goodId\": ", 400, 1000},
       {"not an object", "after_play", user.token, "[1, 2]", 400, 1000},
       {"a field of the wrong type", "purchase", user.token, R"({"goodId": "one"})", 400, 1000},
+      {"a number beyond 32 bits", "purchase", user.token, R"({"goodId": 1e20})", 400, 1000},
       {"binary garbage", "read_mail", user.token, std::string("\xff\xfe\x00\x01", 4), 400, 1000},
       {"unknown command", "no_such_command", user.token, "{}", 404, 1001},
       {"no token", "fetch_user_info", "", "{}", 401, 0},
@@ -217,9 +218,7 @@ TEST_F(DevServerTest, RenamingChecksTheNameRule) {
   EXPECT_EQ(UserRecord()["username"], "Bob42#1001");
   EXPECT_EQ(Call("change_username", {{"username", "no spaces"}})["code"], 1);
   EXPECT_EQ(Call("change_username", {{"username", "ElevenChars"}})["code"], 1);
-  DevUserSpec other;
-  other.username = "Taken";
-  server.CreateUser(other);
+  server.CreateUser("Taken");
   EXPECT_EQ(Call("change_username", {{"username", "Taken"}})["code"], 3);
 }
 

@@ -257,6 +257,14 @@ DevUser DevServer::CreateUser(const DevUserSpec& spec) {
   return {user.at("_id"), user.at("token"), user.at("userId"), user.at("username")};
 }
 
+DevUser DevServer::CreateUser(const std::string& username, int dot, int coin) {
+  DevUserSpec spec;
+  spec.username = username;
+  spec.dot = dot;
+  spec.coin = coin;
+  return CreateUser(spec);
+}
+
 void DevServer::SetBalances(const std::string& userId, int dot, int coin) {
   Dev("balances", Json{{"_id", userId}, {"dot", dot}, {"coin", coin}}.dump());
 }

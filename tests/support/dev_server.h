@@ -109,6 +109,7 @@ class DevServer {
   bool Running() const { return pid_ > 0; }
 
   DevUser CreateUser(const DevUserSpec& spec = {});
+  DevUser CreateUser(const std::string& username, int dot = 0, int coin = 0);
   void SetBalances(const std::string& userId, int dot, int coin);
   // Returns the new mail's id.
   std::string AddMail(const std::string& userId, const DevMail& mail);
