@@ -112,6 +112,7 @@ HttpAnswer RequestRouter::Dev(const HttpExchange& request, const std::string& en
     Json headers = Json::array();
     for (const auto& [name, value] : lastRequest_->headers) headers.push_back(Json{{"name", name}, {"value", value}});
     return JsonAnswer(200, Json{{"method", lastRequest_->method},
+                                {"path", lastRequest_->target.substr(0, lastRequest_->target.find('?'))},
                                 {"target", lastRequest_->target},
                                 {"headers", headers},
                                 {"body", lastRequest_->body}});

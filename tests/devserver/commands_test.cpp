@@ -242,11 +242,12 @@ TEST_F(DevServerTest, BroadcastsComeWithTheirSyncId) {
 }
 
 TEST_F(DevServerTest, TheLastRequestIsReportedAsReceived) {
-  server.Post("/game/event", R"({"id":"e1","onlyCheck":false,"newStar":3})",
+  server.Post("/game/event?from=test", R"({"id":"e1","onlyCheck":false,"newStar":3})",
               {{"version", "1.0.0"}, {"verify", "abcd0123-4567"}, {"token", user.token}});
   const ReceivedRequest request = server.LastRequest();
   EXPECT_EQ(request.method, "POST");
-  EXPECT_EQ(request.target, "/game/event");
+  EXPECT_EQ(request.path, "/game/event");
+  EXPECT_EQ(request.target, "/game/event?from=test");
   EXPECT_EQ(request.body, R"({"id":"e1","onlyCheck":false,"newStar":3})");
   EXPECT_EQ(request.Header("version"), "1.0.0");
   EXPECT_EQ(request.Header("VERIFY"), "abcd0123-4567");
@@ -257,7 +258,7 @@ TEST_F(DevServerTest, TheLastRequestIsReportedAsReceived) {
   EXPECT_LT(version, verify) << "headers keep their order";
   // The dev helpers themselves are not recorded.
   server.SetBalances(user.id, 1, 1);
-  EXPECT_EQ(server.LastRequest().target, "/game/event");
+  EXPECT_EQ(server.LastRequest().path, "/game/event");
 }
 
 TEST_F(DevServerTest, TheCardIsStoredAsSentAlsoAfterAnExpectContinue) {

@@ -294,7 +294,8 @@ ReceivedRequest DevServer::LastRequest() {
   const HttpReply reply = Get("/dev/last_request");
   if (reply.status != 200) throw std::runtime_error("the server has received no request yet");
   const Json request = Json::parse(reply.body);
-  return {request.at("method"), request.at("target"), HeadersOf(request.at("headers")), request.at("body")};
+  return {request.at("method"), request.at("path"), request.at("target"), HeadersOf(request.at("headers")),
+          request.at("body")};
 }
 
 }  // namespace qylvane::testing

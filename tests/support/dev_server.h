@@ -63,10 +63,11 @@ struct HttpReply {
   std::optional<std::string> Header(const std::string& name) const;
 };
 
-// A request as the server received it (method, target, headers in order, body).
+// A request as the server received it (method, path, headers in order, body).
 struct ReceivedRequest {
   std::string method;
-  std::string target;
+  std::string path;    // without the query
+  std::string target;  // as sent, query included
   std::vector<HttpHeader> headers;
   std::string body;
 
