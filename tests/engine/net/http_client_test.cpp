@@ -152,5 +152,21 @@ TEST(HttpClient, CancelledRequestsNeverCallBack) {
   EXPECT_EQ(result->status, 201);
 }
 
+TEST(HttpClient, RequestsStillWaitingWhenTheRuntimeEndsAreDroppedWithoutACall) {
+  LoopbackHttpServer server([](const LoopbackHttpServer::Received&) {
+    LoopbackHttpServer::Reply reply;
+    reply.hold = true;
+    return reply;
+  });
+  int calls = 0;
+  {
+    TestWorld world;
+    HttpClient::Current().Send({"GET", server.Url("/held"), {}, {}}, [&](const HttpResult&) { ++calls; });
+    ASSERT_TRUE(StepUntil(world, [&] { return !server.received().empty(); }));
+    EXPECT_EQ(HttpClient::Current().InFlight(), 1u);
+  }
+  EXPECT_EQ(calls, 0);
+}
+
 }  // namespace
 }  // namespace engine
