@@ -111,6 +111,24 @@ TEST(HttpClient, NoReplyInTimeAndAClosedPortAreBothNoResponse) {
   }
 }
 
+TEST(HttpClient, AHeaderThatWouldWriteHeadersOfItsOwnIsNotSent) {
+  TestWorld world;
+  LoopbackHttpServer server(Echo);
+  const HttpHeaders cases[] = {
+      {{"mail-syncid", "7\r\nx-admin: 1"}}, {{"x\nInjected", "1"}}, {{"a:b", "1"}}, {{"", "1"}}};
+  for (const HttpHeaders& headers : cases) {
+    SCOPED_TRACE(headers[0].first);
+    std::optional<HttpResult> result;
+    HttpClient::Current().Send({"POST", server.Url("/"), headers, "{}"}, [&](const HttpResult& r) { result = r; });
+    EXPECT_FALSE(result);
+    world.Step();
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->responded);
+    EXPECT_NE(result->transportError.find("cannot be sent"), std::string::npos);
+  }
+  EXPECT_EQ(server.connectionsAccepted(), 0u);
+}
+
 TEST(HttpClient, AServerWhoseCertificateNoAuthorityVouchesForIsRefused) {
   TestWorld world;
   qylvane::testing::TestRsaKey key;
