@@ -44,6 +44,7 @@
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/input/touch_script.h"
+#include "engine/net/http_client.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/text_measurer_service.h"
@@ -56,6 +57,8 @@
 #include "gameplay/modes/in_level_control.h"
 #include "gameplay/modes/normal_mode_in_level_controller.h"
 #include "gameplay/modes/normal_mode_template.h"
+#include "online/request/game_server_settings.h"
+#include "online/request/my_request.h"
 #include "online/sdk/desktop_sdk.h"
 #include "ui/popups/window_canvas_control.h"
 #include "ui/toasts/toast_control.h"
@@ -425,7 +428,13 @@ int Session::Run() {
     if (NormalModeInLevelController* controller = controller_.Get()) controller->Resume();
   };
   resumer_ = &resumer;
-  DesktopSDK::Install();
+  // The game server's address and reply keys, shared by the SDK's addresses and the request layer.
+  const GameServerSettings serverSettings = GameServerSettings::LoadAtStart();
+  MyRequest::Configure(serverSettings);
+  runtime_.Get<engine::HttpClient>();
+  DesktopSDK::Settings sdkSettings;
+  sdkSettings.serverUrl = serverSettings.serverUrl;
+  DesktopSDK::Install(std::move(sdkSettings));
   ToastControl::Install();
 
   auto selected = options_.chart.empty() ? SelectFromCatalogue() : SelectChartFile();
