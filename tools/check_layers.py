@@ -26,6 +26,8 @@ BELOW = {
     'frontend': {'engine', 'core', 'ui', 'gameplay', 'online', 'songselect', 'cards', 'collections',
                  'frontend'},
     'content': {'content'},
+    # The local game server: its own top layer, including nothing of the game and included by nothing.
+    'devserver': {'devserver'},
 }
 # Libraries that may include platform headers (SDL) directly.
 MAY_USE_SDL = {'engine_sdl', 'engine_testing', 'content'}

@@ -1,0 +1,32 @@
+// The HTTP/1.1 listener on loopback: accepts connections on one I/O context, reads each request whole,
+// hands it to the handler and writes the answer, keeping the connection open while the client asks.
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+#include <functional>
+
+#include "devserver/request_router.h"
+
+namespace devserver {
+
+class HttpServer {
+ public:
+  using Handler = std::function<HttpAnswer(const HttpExchange&)>;
+
+  HttpServer(boost::asio::io_context& io, Handler handler);
+
+  // Binds 127.0.0.1 on the port (0 picks a free one), starts accepting and returns the bound port.
+  unsigned short Listen(unsigned short port);
+  void Close();
+
+ private:
+  void Accept();
+
+  boost::asio::io_context& io_;
+  boost::asio::ip::tcp::acceptor acceptor_;
+  Handler handler_;
+};
+
+}  // namespace devserver

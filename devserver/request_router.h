@@ -1,0 +1,52 @@
+// Routes one HTTP request: "POST /game/<command>" to the command handler, with the reply sealed for
+// the client, and "/dev/..." to the unsealed helpers that tests and demos use to set the server up
+// (users, balances, mail, gift codes, broadcasts) and to read back the last game request received.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "devserver/command_handler.h"
+#include "devserver/game_store.h"
+#include "devserver/reply_sealer.h"
+
+namespace devserver {
+
+struct HttpExchange {
+  std::string method;
+  std::string target;
+  std::vector<std::pair<std::string, std::string>> headers;  // as received, in order
+  std::string body;
+
+  // The first value of a header, by case-insensitive name.
+  std::optional<std::string> Header(const std::string& name) const;
+};
+
+struct HttpAnswer {
+  int status = 200;
+  std::string contentType = "application/json";
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+};
+
+class RequestRouter {
+ public:
+  RequestRouter(GameStore& store, CommandHandler& commands, const ReplySealer& sealer)
+      : store_(store), commands_(commands), sealer_(sealer) {}
+
+  // Never throws: a fault inside a command becomes a 500 answer with a JSON error body.
+  HttpAnswer Route(const HttpExchange& request);
+
+ private:
+  HttpAnswer Game(const HttpExchange& request, const std::string& command);
+  HttpAnswer Dev(const HttpExchange& request, const std::string& endpoint);
+
+  GameStore& store_;
+  CommandHandler& commands_;
+  const ReplySealer& sealer_;
+  std::optional<HttpExchange> lastRequest_;
+};
+
+}  // namespace devserver

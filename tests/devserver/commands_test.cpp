@@ -1,0 +1,265 @@
+// The rules the client relies on: purchases spend and own (and last across a restart), failures carry
+// the statuses and error bodies the client reads, uploads keep the best, mail and gift codes give once.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/devserver/dev_server_fixture.h"
+
+namespace qylvane::testing {
+namespace {
+
+using nlohmann::json;
+
+int ProductCount(const json& record, int goodId) {
+  for (const auto& owned : record["getOwnProducts"]) {
+    if (owned["goodId"] == goodId) return owned["purchaseCount"];
+  }
+  return 0;
+}
+
+TEST_F(DevServerTest, APurchaseSpendsCoinsOwnsTheGoodAndSurvivesARestart) {
+  const json result = Call("purchase", {{"goodId", 1}});
+  EXPECT_EQ(result["newCoins"], 2);
+  EXPECT_EQ(result["newDots"], 500);
+
+  server.Restart();
+  const json record = UserRecord();
+  EXPECT_EQ(record["coin"], 2);
+  EXPECT_EQ(record["dot"], 500);
+  EXPECT_EQ(ProductCount(record, 1), 1);
+}
+
+TEST_F(DevServerTest, ATrackPurchaseAnswersItsNewLevelAndOwnsIt) {
+  server.SetBalances(user.id, 700, 0);
+  const json result = Call("purchase", {{"goodId", 101}});
+  EXPECT_EQ(result["newDots"], 100);
+  EXPECT_EQ(result["newLevels"], json::array({{{"trackAssetId", "track.emberline"}, {"level", ""}}}));
+  EXPECT_EQ(UserRecord()["unlockedLevels"], json::array({"track.lumen", "track.emberline"}));
+}
+
+TEST_F(DevServerTest, RefusedPurchasesAnswerAnErrorBodyAndChangeNothing) {
+  struct Case {
+    const char* what;
+    int goodId;
+    int code;
+  };
+  // Good 2 (limit 1) is bought first so that the second purchase meets the limit.
+  server.SetBalances(user.id, 300, 3);
+  Call("purchase", {{"goodId", 2}});
+  for (const Case& c : {Case{"unknown good", 999, 1}, Case{"pre-task of 102 (good 101) not owned", 102, 2},
+                        Case{"limit reached", 2, 3}, Case{"not enough dots", 101, 4}}) {
+    const HttpReply reply = SendCommand(server, "purchase", user.token, json{{"goodId", c.goodId}}.dump());
+    EXPECT_EQ(reply.status, 400) << c.what;
+    const json body = json::parse(reply.body, nullptr, false);
+    EXPECT_EQ(body.value("code", 0), c.code) << c.what << ": " << reply.body;
+    EXPECT_FALSE(body.value("message", "").empty()) << c.what;
+  }
+  const json record = UserRecord();
+  EXPECT_EQ(record["dot"], 0);
+  EXPECT_EQ(record["coin"], 3);
+  EXPECT_EQ(ProductCount(record, 2), 1);
+}
+
+TEST_F(DevServerTest, BadRequestsGetAClearStatusAndTheServerStaysUp) {
+  struct Case {
+    const char* what;
+    std::string command;
+    std::string token;
+    std::string body;
+    long status;
+    int code;  // 0: the body is not checked for a code
+  };
+  const std::vector<Case> cases = {
+      {"not JSON", "purchase", user.token, "{\"goodId\": ", 400, 1000},
+      {"not an object", "after_play", user.token, "[1, 2]", 400, 1000},
+      {"a field of the wrong type", "purchase", user.token, R"({"goodId": "one"})", 400, 1000},
+      {"binary garbage", "read_mail", user.token, std::string("\xff\xfe\x00\x01", 4), 400, 1000},
+      {"unknown command", "no_such_command", user.token, "{}", 404, 1001},
+      {"no token", "fetch_user_info", "", "{}", 401, 0},
+      {"unknown token", "fetch_user_info", "0123456789abcdef", "{}", 401, 0},
+  };
+  for (const Case& c : cases) {
+    const HttpReply reply = SendCommand(server, c.command, c.token, c.body);
+    EXPECT_EQ(reply.status, c.status) << c.what;
+    if (c.status == 401) {
+      EXPECT_EQ(reply.body, "Expired") << c.what;
+    } else {
+      EXPECT_EQ(json::parse(reply.body, nullptr, false).value("code", 0), c.code) << c.what << ": " << reply.body;
+    }
+    EXPECT_FALSE(reply.Header("sign")) << c.what << ": failures are not sealed";
+  }
+  EXPECT_EQ(server.Get("/game/purchase").status, 405);
+  EXPECT_EQ(UserRecord()["coin"], 3);
+}
+
+TEST_F(DevServerTest, AnUploadKeepsTheBestScoreAndGrantsTheDotsItReports) {
+  auto upload = [&](int score, double rate, int miss) {
+    return Call("after_play", {{"gameplayId", "g"},
+                               {"trackAssetId", "track.lumen"},
+                               {"difficultyClassName", "HD"},
+                               {"score", score},
+                               {"completeRate", rate},
+                               {"miss", miss}});
+  };
+  const json first = upload(900000, 95.5, 0);  // 4 stars
+  EXPECT_EQ(first["deltaDot"], 40);
+  EXPECT_EQ(first["newDot"], 40);
+  const json second = upload(800000, 111.0, 3);  // 6 stars, a lower score, misses
+  EXPECT_EQ(second["deltaDot"], 60);
+  EXPECT_EQ(second["newDot"], 100);
+
+  const json record = UserRecord();
+  EXPECT_EQ(record["dot"], 100);
+  ASSERT_EQ(record["myBest"].size(), 1U);
+  const json& best = record["myBest"][0];
+  EXPECT_EQ(best["trackAssetId"], "track.lumen");
+  EXPECT_EQ(best["score"], 900000);
+  EXPECT_DOUBLE_EQ(best["completeRate"].get<double>(), 111.0);
+  EXPECT_EQ(best["isFullCombo"], true);
+  EXPECT_EQ(best["isClear"], true);
+}
+
+TEST_F(DevServerTest, ClearedPlaysUnlockTheAutoUnlockGoodStepByStep) {
+  auto clear = [&] {
+    return Call("after_play", {{"trackAssetId", "track.lumen"}, {"difficultyClassName", "EZ"}, {"completeRate", 70}});
+  };
+  json result;
+  for (int i = 0; i < 3; ++i) result = clear();
+  EXPECT_EQ(result["currentUnlockProduct"], 102);
+  EXPECT_DOUBLE_EQ(result["unlockProgress"].get<double>(), 0.75);
+  result = clear();
+  EXPECT_EQ(result["unlockedProducts"], json::array({102}));
+  EXPECT_EQ(result["currentUnlockProduct"], -1);
+  EXPECT_EQ(result["dropedLevels"][0]["trackAssetId"], "track.tidewalk");
+  EXPECT_EQ(ProductCount(UserRecord(), 102), 1);
+}
+
+TEST_F(DevServerTest, ReadingMailGrantsItsAttachmentsOnce) {
+  const std::string mailId =
+      server.AddMail(user.id, {"Welcome", "Hello", {{"coin", 2}, {"illustration.lumen", 1}, {"track.tidewalk", 1}}});
+  const json mails = Data("get_mails")["mails"];
+  ASSERT_EQ(mails.size(), 1U);
+  EXPECT_EQ(mails[0]["mailId"], mailId);
+  EXPECT_EQ(mails[0]["read"], false);
+
+  const json granted = Data("read_mail", {{"mailId", {mailId}}});
+  EXPECT_EQ(granted, json::parse(R"([{"itemId":"coin","num":2},{"itemId":"illustration.lumen","num":1},
+                                     {"itemId":"track.tidewalk","num":1}])"));
+  EXPECT_EQ(Data("read_mail", {{"mailId", {mailId}}}), json::array());
+
+  const json record = UserRecord();
+  EXPECT_EQ(record["coin"], 5);
+  EXPECT_EQ(record["getItems"], json::parse(R"([{"itemAssetId":"illustration.lumen","amount":1}])"));
+  EXPECT_EQ(record["unlockedLevels"], json::array({"track.lumen", "track.tidewalk"}));
+  EXPECT_EQ(record["mails"][0]["read"], true);
+
+  Data("delete_mail", {{"mailId", {mailId}}});
+  EXPECT_EQ(Data("get_mails")["mails"], json::array());
+}
+
+TEST_F(DevServerTest, AnOutdatedMailSyncIdIsToldToFetchAgain) {
+  const std::string syncId = UserRecord()["mailSyncId"];
+  auto expires = [&](const std::string& clientSyncId) {
+    return server
+        .Post("/game/game_start", "{}", {{"token", user.token}, {"verify", "v"}, {"mail-syncid", clientSyncId}})
+        .Header("mail-expires");
+  };
+  EXPECT_EQ(expires(syncId), std::nullopt);
+  server.AddMail(user.id, {"News", "", {}});
+  EXPECT_EQ(expires(syncId), "true");
+  EXPECT_EQ(expires(Data("get_mails")["syncId"]), std::nullopt);
+}
+
+TEST_F(DevServerTest, AGiftCodeRedeemsOnceIntoTheMailbox) {
+  server.AddGiftCode("SPRING", {{"dot", 300}}, "Spring gift");
+  EXPECT_EQ(Call("kl/redeem_gift_code", {{"giftCode", "SPRING"}})["code"], 0);
+  EXPECT_EQ(Call("kl/redeem_gift_code", {{"giftCode", "SPRING"}})["code"], 310005);
+  EXPECT_EQ(Call("kl/redeem_gift_code", {{"giftCode", "AUTUMN"}})["code"], 310004);
+
+  const json mails = Data("get_mails")["mails"];
+  ASSERT_EQ(mails.size(), 1U);
+  EXPECT_EQ(mails[0]["title"], "Spring gift");
+  EXPECT_EQ(mails[0]["attachments"], json::parse(R"([{"itemId":"dot","num":300}])"));
+}
+
+TEST_F(DevServerTest, TheUserShopSellsForItsPriceAndAnswersShortBalancesWithTheUser) {
+  const json shop = Data("get_user_shop", {{"refresh", false}});
+  ASSERT_FALSE(shop["shop"].empty());
+  EXPECT_TRUE(shop["refreshTime"].is_string());
+
+  // "layout.dawn" costs 1 coin; "illustration.emberline" 300 dots, which the user lacks.
+  const json short_ = Call("buy_user_shop_item", {{"itemId", "illustration.emberline"}});
+  EXPECT_EQ(short_["code"], 4);
+  EXPECT_EQ(short_["data"]["dot"], 0);
+  const json bought = Call("buy_user_shop_item", {{"itemId", "layout.dawn"}});
+  EXPECT_EQ(bought["code"], 0);
+  EXPECT_EQ(bought["data"]["coin"], 2);
+  EXPECT_EQ(bought["data"]["getItems"], json::parse(R"([{"itemAssetId":"layout.dawn","amount":1}])"));
+  EXPECT_EQ(Call("buy_user_shop_item", {{"itemId", "layout.dawn"}})["code"], 2);
+}
+
+TEST_F(DevServerTest, AChallengePassRecordsProgressAndDropsOnce) {
+  const json fail = Data("after_play_in_challenge", {{"levelId", 1001}, {"completeRate", 0.3}});
+  EXPECT_EQ(fail["progress"], json::parse(R"([{"levelId":1001,"passed":false}])"));
+  EXPECT_EQ(fail["dropPriceItems"], json::array());
+  const json pass = Data("after_play_in_challenge", {{"levelId", 1001}, {"completeRate", 0.9}});
+  EXPECT_EQ(pass["progress"], json::parse(R"([{"levelId":1001,"passed":true}])"));
+  EXPECT_EQ(pass["dropPriceItems"], json::parse(R"([{"itemId":"dot","num":100}])"));
+  EXPECT_EQ(Data("after_play_in_challenge", {{"levelId", 1001}, {"completeRate", 0.9}})["dropPriceItems"],
+            json::array());
+  EXPECT_EQ(UserRecord()["dot"], 100);
+  EXPECT_NE(Call("after_play_in_challenge", {{"levelId", 4242}})["code"], 0);
+}
+
+TEST_F(DevServerTest, RenamingChecksTheNameRule) {
+  EXPECT_EQ(Call("change_username", {{"username", "Bob42"}})["code"], 0);
+  EXPECT_EQ(UserRecord()["username"], "Bob42#1001");
+  EXPECT_EQ(Call("change_username", {{"username", "no spaces"}})["code"], 1);
+  EXPECT_EQ(Call("change_username", {{"username", "ElevenChars"}})["code"], 1);
+  DevUserSpec other;
+  other.username = "Taken";
+  server.CreateUser(other);
+  EXPECT_EQ(Call("change_username", {{"username", "Taken"}})["code"], 3);
+}
+
+TEST_F(DevServerTest, BroadcastsComeWithTheirSyncId) {
+  DevBroadcast broadcast;
+  broadcast.message = "Maintenance tonight";
+  broadcast.startTime = "2026-01-01 00:00:00";
+  broadcast.endTime = "2099-01-01 00:00:00";
+  broadcast.interval = 600;
+  server.AddBroadcast(broadcast);
+  const json result = Data("get_broadcasts");
+  ASSERT_EQ(result["broadcasts"].size(), 1U);
+  EXPECT_EQ(result["broadcasts"][0]["message"], "Maintenance tonight");
+  EXPECT_EQ(result["broadcasts"][0]["interval"], 600);
+  const HttpReply stale =
+      server.Post("/game/game_start", "{}", {{"token", user.token}, {"verify", "v"}, {"broadcast-syncid", "0000"}});
+  EXPECT_EQ(stale.Header("broadcast-expires"), "true");
+  const HttpReply fresh = server.Post("/game/game_start", "{}",
+                                      {{"token", user.token}, {"verify", "v"}, {"broadcast-syncid", result["syncId"]}});
+  EXPECT_EQ(fresh.Header("broadcast-expires"), std::nullopt);
+}
+
+TEST_F(DevServerTest, TheLastRequestIsReportedAsReceived) {
+  server.Post("/game/event", R"({"id":"e1","onlyCheck":false,"newStar":3})",
+              {{"version", "1.0.0"}, {"verify", "abcd0123-4567"}, {"token", user.token}});
+  const ReceivedRequest request = server.LastRequest();
+  EXPECT_EQ(request.method, "POST");
+  EXPECT_EQ(request.target, "/game/event");
+  EXPECT_EQ(request.body, R"({"id":"e1","onlyCheck":false,"newStar":3})");
+  EXPECT_EQ(request.Header("version"), "1.0.0");
+  EXPECT_EQ(request.Header("VERIFY"), "abcd0123-4567");
+  std::vector<std::string> names;
+  for (const auto& header : request.headers) names.push_back(header.name);
+  const auto version = std::find(names.begin(), names.end(), "version");
+  const auto verify = std::find(names.begin(), names.end(), "verify");
+  EXPECT_LT(version, verify) << "headers keep their order";
+  // The dev helpers themselves are not recorded.
+  server.SetBalances(user.id, 1, 1);
+  EXPECT_EQ(server.LastRequest().target, "/game/event");
+}
+
+}  // namespace
+}  // namespace qylvane::testing

@@ -1,0 +1,142 @@
+// A running local game server for tests: `DevServer` starts qylvane-devserver on loopback with a fresh
+// data folder and a free port, waits for its ready line, and stops it when it goes out of scope. It
+// offers the server's dev helpers (users, balances, mail, gift codes, broadcasts, the last request) as
+// calls and a plain HTTP POST for anything else. Every failure throws std::runtime_error carrying the
+// server's error output, so a test that cannot reach its server fails rather than skips.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qylvane::testing {
+
+// One global item id with a count (mail attachments, gift codes).
+struct DevItem {
+  std::string itemId;
+  int num = 1;
+};
+
+struct DevUser {
+  std::string id;  // the user record's `_id`, also the "user-id" header of sealed replies
+  std::string token;
+  std::string userId;
+  std::string username;
+};
+
+struct DevUserSpec {
+  std::string username;  // empty: the server picks one
+  int dot = 0;
+  int coin = 0;
+  int userBatch = 1;
+  std::vector<std::string> features;
+};
+
+struct DevMail {
+  std::string title;
+  std::string content;
+  std::vector<DevItem> attachments;
+};
+
+struct DevBroadcast {
+  std::string message;
+  std::optional<std::string> startTime;  // "yyyy-MM-dd HH:mm:ss" local; default now
+  std::optional<std::string> endTime;    // default an hour from now
+  int interval = 0;
+  bool isCountdown = false;
+};
+
+struct HttpHeader {
+  std::string name;
+  std::string value;
+};
+
+struct HttpReply {
+  long status = 0;
+  std::vector<HttpHeader> headers;  // as received, names as sent
+  std::string body;
+
+  // The first value of a header by case-insensitive name.
+  std::optional<std::string> Header(const std::string& name) const;
+};
+
+// A request as the server received it (method, target, headers in order, body).
+struct ReceivedRequest {
+  std::string method;
+  std::string target;
+  std::vector<HttpHeader> headers;
+  std::string body;
+
+  std::optional<std::string> Header(const std::string& name) const;
+};
+
+// The client settings the server wrote with --client-config.
+struct DevClientConfig {
+  std::string serverUrl;
+  std::string responseKey;
+  std::string responseIv;
+  std::string serverPublicKey;  // Base64 DER SubjectPublicKeyInfo
+};
+
+class DevServer {
+ public:
+  struct Options {
+    int keyBits = 2048;
+    std::vector<std::string> extraArgs;  // more command-line options, e.g. {"--response-key", "..."}
+  };
+
+  DevServer();
+  explicit DevServer(Options options);
+  ~DevServer();
+  DevServer(const DevServer&) = delete;
+  DevServer& operator=(const DevServer&) = delete;
+
+  int Port() const { return port_; }
+  // "http://127.0.0.1:PORT", the origin the game's settings name.
+  std::string Url() const;
+  const std::string& DataDir() const { return dataDir_; }
+  const std::string& ClientConfigPath() const { return clientConfigPath_; }
+  const DevClientConfig& ClientConfig() const { return clientConfig_; }
+
+  // Stops the server and starts it again on the same data folder and port.
+  void Restart();
+  // Stops the server (SIGTERM, waiting for it to exit) and returns its exit status (0 for a clean stop, -1
+  // when it had to be killed or was not running); the destructor calls it too.
+  int Stop();
+  bool Running() const { return pid_ > 0; }
+
+  DevUser CreateUser(const DevUserSpec& spec = {});
+  void SetBalances(const std::string& userId, int dot, int coin);
+  // Returns the new mail's id.
+  std::string AddMail(const std::string& userId, const DevMail& mail);
+  void AddGiftCode(const std::string& code, const std::vector<DevItem>& attachments, const std::string& title = "");
+  // Returns the new broadcast's id.
+  std::string AddBroadcast(const DevBroadcast& broadcast);
+  // The last request received outside /dev/; throws when there has been none.
+  ReceivedRequest LastRequest();
+
+  // POST of body to the path ("/game/purchase") with the given headers, answered whatever the status.
+  HttpReply Post(const std::string& path, const std::string& body, const std::vector<HttpHeader>& headers = {});
+  HttpReply Get(const std::string& path);
+
+ private:
+  void Start();
+  std::string ErrorOutput() const;
+  // POST of a dev helper; throws unless the status is 200.
+  std::string Dev(const std::string& helper, const std::string& body);
+
+  Options options_;
+  std::string root_;
+  std::string dataDir_;
+  std::string clientConfigPath_;
+  std::string stdoutPath_;
+  std::string stderrPath_;
+  DevClientConfig clientConfig_;
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+}  // namespace qylvane::testing
