@@ -60,6 +60,7 @@
 #include "online/request/game_server_settings.h"
 #include "online/request/my_request.h"
 #include "online/sdk/desktop_sdk.h"
+#include "online/server/qylvane_server.h"
 #include "ui/popups/window_canvas_control.h"
 #include "ui/toasts/toast_control.h"
 
@@ -435,6 +436,7 @@ int Session::Run() {
   DesktopSDK::Settings sdkSettings;
   sdkSettings.serverUrl = serverSettings.serverUrl;
   DesktopSDK::Install(std::move(sdkSettings));
+  QylvaneServer::InstallAsSDKTransport();
   ToastControl::Install();
 
   auto selected = options_.chart.empty() ? SelectFromCatalogue() : SelectChartFile();
