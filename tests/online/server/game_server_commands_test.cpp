@@ -379,3 +379,22 @@ TEST_F(GameServerCommands, TheSDKsRequestsGoThroughTheTransport) {
 
 }  // namespace
 }  // namespace qylvane::testing
+
+namespace qylvane::testing {
+namespace {
+
+TEST(GameServerTransport, ACommandWithoutAnAddressFailsWithMinusOneOnTheQueue) {
+  engine::testing::TestWorld world;  // no SDK registered: the facade has no URL to give
+  std::vector<std::string> heard;
+  QylvaneServer::SendRequestToServerWithJson(
+      "game_start", "{}", [&](const std::string&) { heard.push_back("reply"); },
+      [&](const QylvaneServer::ErrorResult& e) { heard.push_back("error " + std::to_string(e.code)); }, true);
+  EXPECT_TRUE(heard.empty());
+  world.Step();
+  EXPECT_EQ(heard, (std::vector<std::string>{"error -1"}));
+  EXPECT_TRUE(world.log().ContainsSubstring("No address for the game-server command \"game_start\""));
+  EXPECT_FALSE(TouchBlocker::Blocked());
+}
+
+}  // namespace
+}  // namespace qylvane::testing
