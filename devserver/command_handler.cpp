@@ -4,12 +4,12 @@
 #include <array>
 #include <cmath>
 #include <ctime>
-#include <functional>
-#include <map>
 #include <regex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "devserver/json_field.h"
 
 namespace devserver {
 
@@ -35,16 +35,12 @@ Json Envelope(const Json& data) {
 
 Json ErrorBody(int code, const std::string& message) { return Json{{"message", message}, {"code", code}}; }
 
-// Field readers: a missing key reads as the default (the client's records write every field), a key of
-// the wrong type is refused.
 template <typename T>
 T Field(const Json& body, const char* key, T fallback) {
-  const auto it = body.find(key);
-  if (it == body.end() || it->is_null()) return fallback;
   try {
-    return it->get<T>();
-  } catch (const Json::exception&) {
-    throw Refusal{400, kBadRequest, std::string("field \"") + key + "\" has the wrong type"};
+    return JsonField<T>(body, key, std::move(fallback));
+  } catch (const FieldError& e) {
+    throw Refusal{400, kBadRequest, e.what()};
   }
 }
 

@@ -30,6 +30,25 @@ class Connection : public std::enable_shared_from_this<Connection> {
     parser_.emplace();
     parser_->body_limit(kBodyLimit);
     stream_.expires_after(kIdleLimit);
+    http::async_read_header(stream_, buffer_, *parser_,
+                            [self = shared_from_this()](beast::error_code error, std::size_t) {
+                              if (error) return self->OnRead(error);
+                              self->OnHeader();
+                            });
+  }
+
+  // An HTTP client that waits for "100 Continue" before a larger body (libcurl does, for a second) gets it
+  // at once.
+  void OnHeader() {
+    if (!beast::iequals(parser_->get()[http::field::expect], "100-continue")) return ReadBody();
+    auto proceed = std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
+    http::async_write(stream_, *proceed, [self = shared_from_this(), proceed](beast::error_code error, std::size_t) {
+      if (error) return;
+      self->ReadBody();
+    });
+  }
+
+  void ReadBody() {
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](beast::error_code error, std::size_t) { self->OnRead(error); });
   }
@@ -88,8 +107,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
 }  // namespace
 
-HttpServer::HttpServer(boost::asio::io_context& io, Handler handler)
-    : io_(io), acceptor_(io), handler_(std::move(handler)) {}
+HttpServer::HttpServer(boost::asio::io_context& io, Handler handler) : acceptor_(io), handler_(std::move(handler)) {}
 
 unsigned short HttpServer::Listen(unsigned short port) {
   const tcp::endpoint endpoint(boost::asio::ip::address_v4::loopback(), port);

@@ -24,7 +24,6 @@ class HttpServer {
  private:
   void Accept();
 
-  boost::asio::io_context& io_;
   boost::asio::ip::tcp::acceptor acceptor_;
   Handler handler_;
 };

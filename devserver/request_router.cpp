@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/json_field.h"
+
 namespace devserver {
 
 namespace {
@@ -37,12 +39,10 @@ struct DevRefusal {
 
 template <typename T>
 T DevField(const Json& body, const char* key, T fallback) {
-  const auto it = body.find(key);
-  if (it == body.end() || it->is_null()) return fallback;
   try {
-    return it->get<T>();
-  } catch (const Json::exception&) {
-    throw DevRefusal{400, std::string("field \"") + key + "\" has the wrong type"};
+    return JsonField<T>(body, key, std::move(fallback));
+  } catch (const FieldError& e) {
+    throw DevRefusal{400, e.what()};
   }
 }
 
@@ -112,6 +112,7 @@ HttpAnswer RequestRouter::Dev(const HttpExchange& request, const std::string& en
     Json headers = Json::array();
     for (const auto& [name, value] : lastRequest_->headers) headers.push_back(Json{{"name", name}, {"value", value}});
     return JsonAnswer(200, Json{{"method", lastRequest_->method},
+                                {"path", lastRequest_->target.substr(0, lastRequest_->target.find('?'))},
                                 {"target", lastRequest_->target},
                                 {"headers", headers},
                                 {"body", lastRequest_->body}});

@@ -74,6 +74,7 @@ TEST_F(DevServerTest, BadRequestsGetAClearStatusAndTheServerStaysUp) {
       {"not JSON", "purchase", user.token, "{\"goodId\": ", 400, 1000},
       {"not an object", "after_play", user.token, "[1, 2]", 400, 1000},
       {"a field of the wrong type", "purchase", user.token, R"({"goodId": "one"})", 400, 1000},
+      {"a number beyond 32 bits", "purchase", user.token, R"({"goodId": 1e20})", 400, 1000},
       {"binary garbage", "read_mail", user.token, std::string("\xff\xfe\x00\x01", 4), 400, 1000},
       {"unknown command", "no_such_command", user.token, "{}", 404, 1001},
       {"no token", "fetch_user_info", "", "{}", 401, 0},
@@ -217,9 +218,7 @@ TEST_F(DevServerTest, RenamingChecksTheNameRule) {
   EXPECT_EQ(UserRecord()["username"], "Bob42#1001");
   EXPECT_EQ(Call("change_username", {{"username", "no spaces"}})["code"], 1);
   EXPECT_EQ(Call("change_username", {{"username", "ElevenChars"}})["code"], 1);
-  DevUserSpec other;
-  other.username = "Taken";
-  server.CreateUser(other);
+  server.CreateUser("Taken");
   EXPECT_EQ(Call("change_username", {{"username", "Taken"}})["code"], 3);
 }
 
@@ -243,11 +242,12 @@ TEST_F(DevServerTest, BroadcastsComeWithTheirSyncId) {
 }
 
 TEST_F(DevServerTest, TheLastRequestIsReportedAsReceived) {
-  server.Post("/game/event", R"({"id":"e1","onlyCheck":false,"newStar":3})",
+  server.Post("/game/event?from=test", R"({"id":"e1","onlyCheck":false,"newStar":3})",
               {{"version", "1.0.0"}, {"verify", "abcd0123-4567"}, {"token", user.token}});
   const ReceivedRequest request = server.LastRequest();
   EXPECT_EQ(request.method, "POST");
-  EXPECT_EQ(request.target, "/game/event");
+  EXPECT_EQ(request.path, "/game/event");
+  EXPECT_EQ(request.target, "/game/event?from=test");
   EXPECT_EQ(request.body, R"({"id":"e1","onlyCheck":false,"newStar":3})");
   EXPECT_EQ(request.Header("version"), "1.0.0");
   EXPECT_EQ(request.Header("VERIFY"), "abcd0123-4567");
@@ -258,7 +258,23 @@ TEST_F(DevServerTest, TheLastRequestIsReportedAsReceived) {
   EXPECT_LT(version, verify) << "headers keep their order";
   // The dev helpers themselves are not recorded.
   server.SetBalances(user.id, 1, 1);
-  EXPECT_EQ(server.LastRequest().target, "/game/event");
+  EXPECT_EQ(server.LastRequest().path, "/game/event");
+}
+
+TEST_F(DevServerTest, TheCardIsStoredAsSentAlsoAfterAnExpectContinue) {
+  const json card = {{"avatarId", std::string(3000, 'a')},
+                     {"avatarPos", {{"x", 0.5}, {"y", -1.0}, {"z", 0.0}}},
+                     {"bioId1", "bio.one"},
+                     {"bioId2", ""},
+                     {"backgroundId", "illustration.lumen"},
+                     {"layoutId", "layout.dawn"},
+                     {"createTime", "2026-12-27 01:00:00"}};
+  // A client that asks before sending a larger body gets its "100 Continue" and then the answer.
+  const HttpReply reply = server.Post("/game/set_qylcard", card.dump(),
+                                      {{"token", user.token}, {"verify", "3f2a9c1e-7b4d"}, {"Expect", "100-continue"}});
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  EXPECT_EQ(json::parse(OpenSealed(reply, server.ClientConfig(), "3f2a9c1e-7b4d").text)["code"], 0);
+  EXPECT_EQ(Call("kl_login")["qylcard"], card);
 }
 
 }  // namespace

@@ -28,15 +28,8 @@ class DevServerTest : public ::testing::Test {
   }
   nlohmann::json UserRecord() { return Data("fetch_user_info"); }
 
-  static DevUserSpec Ann() {
-    DevUserSpec spec;
-    spec.username = "Ann";
-    spec.coin = 3;
-    return spec;
-  }
-
   DevServer server;
-  DevUser user = server.CreateUser(Ann());
+  DevUser user = server.CreateUser("Ann", 0, 3);
 };
 
 }  // namespace qylvane::testing

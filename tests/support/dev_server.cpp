@@ -257,6 +257,14 @@ DevUser DevServer::CreateUser(const DevUserSpec& spec) {
   return {user.at("_id"), user.at("token"), user.at("userId"), user.at("username")};
 }
 
+DevUser DevServer::CreateUser(const std::string& username, int dot, int coin) {
+  DevUserSpec spec;
+  spec.username = username;
+  spec.dot = dot;
+  spec.coin = coin;
+  return CreateUser(spec);
+}
+
 void DevServer::SetBalances(const std::string& userId, int dot, int coin) {
   Dev("balances", Json{{"_id", userId}, {"dot", dot}, {"coin", coin}}.dump());
 }
@@ -286,7 +294,8 @@ ReceivedRequest DevServer::LastRequest() {
   const HttpReply reply = Get("/dev/last_request");
   if (reply.status != 200) throw std::runtime_error("the server has received no request yet");
   const Json request = Json::parse(reply.body);
-  return {request.at("method"), request.at("target"), HeadersOf(request.at("headers")), request.at("body")};
+  return {request.at("method"), request.at("path"), request.at("target"), HeadersOf(request.at("headers")),
+          request.at("body")};
 }
 
 }  // namespace qylvane::testing

@@ -63,10 +63,11 @@ struct HttpReply {
   std::optional<std::string> Header(const std::string& name) const;
 };
 
-// A request as the server received it (method, target, headers in order, body).
+// A request as the server received it (method, path, headers in order, body).
 struct ReceivedRequest {
   std::string method;
-  std::string target;
+  std::string path;    // without the query
+  std::string target;  // as sent, query included
   std::vector<HttpHeader> headers;
   std::string body;
 
@@ -109,6 +110,7 @@ class DevServer {
   bool Running() const { return pid_ > 0; }
 
   DevUser CreateUser(const DevUserSpec& spec = {});
+  DevUser CreateUser(const std::string& username, int dot = 0, int coin = 0);
   void SetBalances(const std::string& userId, int dot, int coin);
   // Returns the new mail's id.
   std::string AddMail(const std::string& userId, const DevMail& mail);

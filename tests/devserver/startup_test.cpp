@@ -1,0 +1,75 @@
+// Starting up: the command line is read strictly, and a data folder whose database or key file is
+// broken stops the start with a message naming the fault, leaving the file as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "devserver/server_options.h"
+#include "tests/support/dev_server.h"
+
+namespace qylvane::testing {
+namespace {
+
+TEST(DevServerOptions, TheCommandLineIsReadStrictly) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;  // empty: accepted
+  };
+  const std::vector<Case> cases = {
+      {{"--port", "0", "--data", "/tmp/x", "--key-bits", "2048"}, ""},
+      {{"--port", "65536"}, "--port takes a number from 0 to 65535"},
+      {{"--port", "80a"}, "--port takes a number from 0 to 65535"},
+      {{"--key-bits", "512"}, "--key-bits takes a number from 1024 to 16384"},
+      {{"--response-key", "short"}, "--response-key takes 32 characters"},
+      {{"--response-iv", "0123456789abcdef0"}, "--response-iv takes 16 characters"},
+      {{"--data"}, "--data needs a value"},
+      {{"--colour", "red"}, "unknown option --colour"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto options = devserver::ServerOptions::Parse(c.args, error);
+    EXPECT_EQ(options.has_value(), c.error.empty()) << c.args[0];
+    EXPECT_EQ(error, c.error) << c.args[0];
+  }
+  std::string error;
+  const auto options = devserver::ServerOptions::Parse({"--port", "0", "--port", "9000"}, error);
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->port, 9000) << "a later option wins, so ./qv server's defaults give way";
+  EXPECT_EQ(options->responseKey, "Gq7#Lm2!Tz9$Wp4&Rk8*Yb3^Hd6%Nc1(");
+  EXPECT_EQ(options->responseIv, "m4#Tq9!Zk2@Wv7&P");
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(DevServerStartup, ABrokenDataFileStopsTheStartWithAClearErrorAndIsKept) {
+  struct Case {
+    const char* file;
+    const char* message;
+  };
+  for (const Case& c : {Case{"game.sqlite", "not a database"}, Case{"server_key.pem", "no readable private key"}}) {
+    DevServer server;
+    const DevUser user = server.CreateUser();
+    ASSERT_EQ(server.Stop(), 0);
+    const auto path = std::filesystem::path(server.DataDir()) / c.file;
+    const std::string garbage(4096, '\x5a');
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << garbage;
+    try {
+      server.Restart();
+      ADD_FAILURE() << c.file << ": the server started on a broken file";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(server.Running());
+    EXPECT_EQ(ReadAll(path), garbage) << c.file << " was changed";
+  }
+}
+
+}  // namespace
+}  // namespace qylvane::testing
