@@ -17,7 +17,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A request the command cannot take: answered with status 400 and the code and text given.
+// A request the command cannot take: answered with its status and a JSON error body of code and text.
 struct Refusal {
   int status;
   int code;

@@ -1,7 +1,12 @@
 // Starting up: the command line is read strictly, and a data folder whose database or key file is
 // broken stops the start with a message naming the fault, leaving the file as it was.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -69,6 +74,32 @@ TEST(DevServerStartup, ABrokenDataFileStopsTheStartWithAClearErrorAndIsKept) {
     EXPECT_FALSE(server.Running());
     EXPECT_EQ(ReadAll(path), garbage) << c.file << " was changed";
   }
+}
+
+TEST(DevServerStartup, ARestartWhosePortWasTakenMovesToAFreeOneAndKeepsItsData) {
+  DevServer server;
+  const DevUser user = server.CreateUser("Kept", 7, 0);
+  const int oldPort = server.Port();
+  ASSERT_EQ(server.Stop(), 0);
+
+  const int blocker = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(blocker, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(oldPort));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  // Taken by another program in the meantime serves as well.
+  if (::bind(blocker, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    ASSERT_EQ(::listen(blocker, 1), 0);
+  } else {
+    ASSERT_EQ(errno, EADDRINUSE);
+  }
+
+  server.Restart();
+  ::close(blocker);
+  EXPECT_NE(server.Port(), oldPort);
+  EXPECT_EQ(server.ClientConfig().serverUrl, server.Url());
+  EXPECT_EQ(server.Post("/dev/balances", R"({"_id":")" + user.id + R"("})").body, R"({"dot":7,"coin":0})");
 }
 
 }  // namespace

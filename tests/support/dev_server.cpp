@@ -230,7 +230,13 @@ int DevServer::Stop() {
 
 void DevServer::Restart() {
   Stop();
-  Start();
+  try {
+    Start();
+  } catch (const std::runtime_error& e) {
+    if (std::string(e.what()).find("Address already in use") == std::string::npos) throw;
+    port_ = 0;
+    Start();
+  }
 }
 
 HttpReply DevServer::Post(const std::string& path, const std::string& body, const std::vector<HttpHeader>& headers) {

@@ -102,7 +102,8 @@ class DevServer {
   const std::string& ClientConfigPath() const { return clientConfigPath_; }
   const DevClientConfig& ClientConfig() const { return clientConfig_; }
 
-  // Stops the server and starts it again on the same data folder and port.
+  // Stops the server and starts it again on the same data folder, and on the same port unless another
+  // program took it meanwhile (then on a new one: Url() and ClientConfig() follow).
   void Restart();
   // Stops the server (SIGTERM, waiting for it to exit) and returns its exit status (0 for a clean stop, -1
   // when it had to be killed or was not running); the destructor calls it too.
