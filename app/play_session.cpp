@@ -67,6 +67,7 @@
 #include "online/request/game_server_settings.h"
 #include "online/request/my_request.h"
 #include "online/sdk/desktop_sdk.h"
+#include "online/server/qylvane_server.h"
 #include "ui/popups/window_canvas_control.h"
 #include "ui/toasts/toast_control.h"
 
@@ -522,6 +523,7 @@ int Session::Run() {
   DesktopSDK::Settings sdkSettings;
   sdkSettings.serverUrl = serverSettings.serverUrl;
   DesktopSDK::Install(std::move(sdkSettings));
+  QylvaneServer::InstallAsSDKTransport();
   ToastControl::Install();
 
   if (options_.challenge >= 0) {
