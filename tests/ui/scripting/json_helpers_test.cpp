@@ -84,16 +84,16 @@ TEST(JsonHelpers, WritesKeysInOrderFloatsShortAndNestedContainersInPlace) {
   ASSERT_TRUE((*child)->AddProp("f", 0.1f).ok());
   auto inner = (*list)->AddObject();
   ASSERT_TRUE(inner->AddProp("deep", -1.5f).ok());
-  EXPECT_EQ(writer->GetJson(false),
-            R"({"n":3,"list":["x",{"deep":-1.5}],"child":{"f":0.1},"after":true})");
+  EXPECT_EQ(writer->GetJson(false), R"({"n":3,"list":["x",{"deep":-1.5}],"child":{"f":0.1},"after":true})");
   EXPECT_EQ((*child)->GetJson(true), "{\n  \"f\": 0.1\n}");
 }
 
 TEST(JsonHelpers, RefusesADuplicateKeyAndReplacesInvalidUtf8) {
   auto writer = JsonWriter::Create();
   ASSERT_TRUE(writer->AddProp("k", "first").ok());
-  for (auto result : {writer->AddProp("k", 2), writer->AddArray("k").ok() ? engine::Result<void>() : engine::Error("dup"),
-                      writer->AddObject("k").ok() ? engine::Result<void>() : engine::Error("dup")})
+  for (auto result :
+       {writer->AddProp("k", 2), writer->AddArray("k").ok() ? engine::Result<void>() : engine::Error("dup"),
+        writer->AddObject("k").ok() ? engine::Result<void>() : engine::Error("dup")})
     EXPECT_FALSE(result.ok());
   ASSERT_TRUE(writer->AddProp("bad", std::string("a\xff", 2)).ok());
   EXPECT_EQ(writer->GetJson(false), "{\"k\":\"first\",\"bad\":\"a\xef\xbf\xbd\"}");
@@ -102,7 +102,8 @@ TEST(JsonHelpers, RefusesADuplicateKeyAndReplacesInvalidUtf8) {
 TEST(JsonHelpers, ScriptsReadARepliesFieldsAndBuildABody) {
   engine::testing::TestWorld world;
   LuaRuntime runtime;
-  ASSERT_TRUE(runtime.Set("reply", LuaValue(R"({"code":0,"data":{"items":[{"id":"a","n":2},{"id":"b","n":5}]}})")).ok());
+  ASSERT_TRUE(
+      runtime.Set("reply", LuaValue(R"({"code":0,"data":{"items":[{"id":"a","n":2},{"id":"b","n":5}]}})")).ok());
   auto result = runtime.Run(R"(
     local r = JsonReader.Create(reply)
     local total = 0
