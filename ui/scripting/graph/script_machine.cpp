@@ -74,6 +74,9 @@ engine::Routine ScriptMachine::Enter(std::shared_ptr<ScriptFlow> flow, ControlIn
         } else {
           co_await engine::NextFrame();
         }
+      } else if (step->kind == UnitStep::Kind::WaitUntil) {
+        engine::WaitUntil wait(std::move(step->until));
+        co_await wait;
       } else if (ControlInput* next = graph_->Follow(*step->output)) {
         co_await Enter(flow, next);
         if (flow->failed) co_return;

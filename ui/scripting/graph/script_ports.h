@@ -23,16 +23,19 @@ struct UnitStep {
     Done,       // the entry has ended
     NextFrame,  // resume in the next frame
     WaitOn,     // resume once `waitOn` is done (a LuaWaitable), else in the next frame
+    WaitUntil,  // resume once `until` holds (tested once per frame)
     Output,     // run what follows `output`, then resume
   };
   Kind kind = Kind::Done;
   LuaValue waitOn;
+  std::function<bool()> until;
   ControlOutput* output = nullptr;
 
   static UnitStep Done() { return {}; }
-  static UnitStep NextFrame() { return {Kind::NextFrame, {}, nullptr}; }
-  static UnitStep WaitFor(LuaValue value) { return {Kind::WaitOn, std::move(value), nullptr}; }
-  static UnitStep Continue(ControlOutput& port) { return {Kind::Output, {}, &port}; }
+  static UnitStep NextFrame() { return {Kind::NextFrame, {}, {}, nullptr}; }
+  static UnitStep WaitFor(LuaValue value) { return {Kind::WaitOn, std::move(value), {}, nullptr}; }
+  static UnitStep WaitUntil(std::function<bool()> until) { return {Kind::WaitUntil, {}, std::move(until), nullptr}; }
+  static UnitStep Continue(ControlOutput& port) { return {Kind::Output, {}, {}, &port}; }
 };
 
 // One run of a routine entry; a failed step ends the flow.
