@@ -362,6 +362,19 @@ int GuardedPattern(lua_State* L) {
   return lua_gettop(L);
 }
 
+// The interpreter runs finalizers with its hooks off, so a looping __gc could never be stopped.
+int NoFinalizerSetMetatable(lua_State* L) {
+  if (lua_type(L, 2) == LUA_TTABLE) {
+    lua_pushliteral(L, "__gc");
+    if (lua_rawget(L, 2) != LUA_TNIL) return luaL_error(L, "scripts may not set finalizers (__gc)");
+    lua_pop(L, 1);
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
 int OpenSandbox(lua_State* L) {
   static const luaL_Reg libs[] = {{LUA_GNAME, luaopen_base},       {LUA_STRLIBNAME, luaopen_string},
                                   {LUA_TABLIBNAME, luaopen_table}, {LUA_MATHLIBNAME, luaopen_math},
@@ -380,6 +393,9 @@ int OpenSandbox(lua_State* L) {
   lua_setfield(L, -2, "load");
   lua_pushcfunction(L, LogPrint);
   lua_setfield(L, -2, "print");
+  lua_getfield(L, -1, "setmetatable");
+  lua_pushcclosure(L, NoFinalizerSetMetatable, 1);
+  lua_setfield(L, -2, "setmetatable");
   lua_getfield(L, -1, LUA_STRLIBNAME);
   for (const char* name : {"find", "match", "gmatch", "gsub"}) {
     lua_getfield(L, -1, name);

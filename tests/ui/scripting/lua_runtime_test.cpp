@@ -97,6 +97,12 @@ TEST(LuaRuntime, StopsARunawayScriptEvenWhenItCatchesTheStop) {
                              "while true do pcall(pcall, pcall, error, 'x') end"}) {
     EXPECT_NE(RunError(runtime, script).find("instructions"), std::string::npos) << script;
   }
+  // Finalizers run with the budget's check off, so scripts may not make them.
+  EXPECT_NE(RunError(runtime, "setmetatable({}, {__gc = function() while true do end end}) collectgarbage()")
+                .find("finalizers"),
+            std::string::npos);
+  EXPECT_EQ(RunOk(runtime, "return getmetatable(setmetatable({}, {__index = {v = 3}})).__index.v"),
+            std::vector<LuaValue>{3});
   // Each call from the game has its own budget.
   EXPECT_EQ(RunOk(runtime, "local n = 0 for i = 1, 10000 do n = n + i end return n"), std::vector<LuaValue>{50005000});
 }
