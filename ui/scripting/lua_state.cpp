@@ -178,7 +178,8 @@ void ReadValue(lua_State* L, int index, std::vector<LuaValue>& out, const std::s
       }
       lua_pushvalue(L, index);
       const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-      out.emplace_back(std::shared_ptr<const LuaReference>(std::make_shared<LuaReference>(L, ref, alive)));
+      // Held by the main thread: the coroutine that made it may be gone before the reference is.
+      out.emplace_back(std::shared_ptr<const LuaReference>(std::make_shared<LuaReference>(ImplOf(L)->L, ref, alive)));
       return;
   }
 }
@@ -422,7 +423,7 @@ void StartCall(LuaState::Impl& s) {
 }  // namespace
 
 void LuaReference::Push(lua_State* state) const {
-  if (alive_.expired() || state != state_)
+  if (alive_.expired())
     lua_pushnil(state);
   else
     lua_rawgeti(state, LUA_REGISTRYINDEX, ref_);

@@ -11,6 +11,7 @@
 #include "ui/scripting/graph/scene_variables.h"
 #include "ui/scripting/graph/variables.h"
 #include "ui/scripting/lua_engine_object.h"
+#include "ui/scripting/lua_state.h"
 #include "ui/scripting/units/lua_script_node.h"
 
 namespace {
@@ -82,6 +83,20 @@ TEST(VariableBridge, AMissingSceneScopeOrADestroyedObjectReadsNilAndTakesNoWrite
   EXPECT_EQ(UnitOf<LuaScriptNode>(machine, "write").Result(),
             (std::vector<LuaValue>{1, 2, 3, {}, {}, 6, "from the file", {}}));
   EXPECT_FALSE(world.log().ContainsSubstring("Script graph"));
+}
+
+TEST(VariableBridge, ATableKeptFromACoroutineOutlivesIt) {
+  engine::testing::TestWorld world;
+  RunGraph(world, R"graph({"units": [{"id": "start", "type": "Start"},
+      {"id": "keep", "type": "LuaScriptNode", "coroutine": true,
+       "script": "coroutine.yield() vsvar:SetAppVar('kept', {7, 8})"}],
+    "controls": [{"from": ["start", "trigger"], "to": ["keep", "input"]}]})graph");
+  world.StepFrames(3);
+  qylvane::LuaState::Current().CollectGarbage();
+  auto& reader = RunGraph(world, R"graph({"units": [{"id": "read", "type": "LuaScriptNode",
+      "script": "return vsvar:GetAppVar('kept')[2]"}]})graph");
+  reader.Trigger("read", "input");
+  EXPECT_EQ(UnitOf<LuaScriptNode>(reader, "read").Result(), std::vector<LuaValue>{8});
 }
 
 }  // namespace
