@@ -376,6 +376,17 @@ int NoFinalizerSetMetatable(lua_State* L) {
   return lua_gettop(L);
 }
 
+// The interpreter runs a message handler with its hooks off, so a looping one could never be stopped:
+// this xpcall lets the call unwind first and then hands the error to the handler as an ordinary call.
+constexpr const char kXpcall[] = R"(
+  local pcall, pack, unpack = pcall, table.pack, table.unpack
+  return function(f, handler, ...)
+    local results = pack(pcall(f, ...))
+    if results[1] then return unpack(results, 1, results.n) end
+    local ok, handled = pcall(handler, results[2])
+    return false, handled
+  end)";
+
 int OpenSandbox(lua_State* L) {
   static const luaL_Reg libs[] = {{LUA_GNAME, luaopen_base},       {LUA_STRLIBNAME, luaopen_string},
                                   {LUA_TABLIBNAME, luaopen_table}, {LUA_MATHLIBNAME, luaopen_math},
@@ -394,6 +405,9 @@ int OpenSandbox(lua_State* L) {
   lua_setfield(L, -2, "load");
   lua_pushcfunction(L, LogPrint);
   lua_setfield(L, -2, "print");
+  if (luaL_loadbufferx(L, kXpcall, sizeof kXpcall - 1, "=xpcall", "t") != LUA_OK) return lua_error(L);
+  lua_call(L, 0, 1);
+  lua_setfield(L, -2, "xpcall");
   lua_getfield(L, -1, "setmetatable");
   lua_pushcclosure(L, NoFinalizerSetMetatable, 1);
   lua_setfield(L, -2, "setmetatable");

@@ -94,13 +94,19 @@ TEST(LuaRuntime, StopsARunawayScriptEvenWhenItCatchesTheStop) {
   for (const char* script : {"while true do end", "local function f() return f() end return f()",
                              "while true do pcall(function() while true do end end) end",
                              "local co = coroutine.wrap(function() while true do end end) co()",
-                             "while true do pcall(pcall, pcall, error, 'x') end"}) {
+                             "while true do pcall(pcall, pcall, error, 'x') end",
+                             "xpcall(function() while true do end end, function() while true do end end)"}) {
     EXPECT_NE(RunError(runtime, script).find("instructions"), std::string::npos) << script;
   }
   // Finalizers run with the budget's check off, so scripts may not make them.
   EXPECT_NE(RunError(runtime, "setmetatable({}, {__gc = function() while true do end end}) collectgarbage()")
                 .find("finalizers"),
             std::string::npos);
+  // A message handler still gets the error and gives the second result.
+  EXPECT_EQ(RunOk(runtime, "return xpcall(function(x) error(x, 0) end, function(m) return m .. '!' end, 'e')"),
+            (std::vector<LuaValue>{false, "e!"}));
+  EXPECT_EQ(RunOk(runtime, "return xpcall(function(a, b) return a + b end, print, 1, 2)"),
+            (std::vector<LuaValue>{true, 3}));
   EXPECT_EQ(RunOk(runtime, "return getmetatable(setmetatable({}, {__index = {v = 3}})).__index.v"),
             std::vector<LuaValue>{3});
   // Each call from the game has its own budget.
