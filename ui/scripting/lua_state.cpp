@@ -350,7 +350,9 @@ double PatternWork(std::string_view subject, std::string_view pattern) {
 }
 
 int GuardedPattern(lua_State* L) {
-  if (lua_type(L, 1) == LUA_TSTRING && lua_type(L, 2) == LUA_TSTRING && !lua_toboolean(L, 4)) {
+  // Only find takes a fourth argument that turns patterns off (gsub's fourth is a count).
+  const bool plain = lua_toboolean(L, lua_upvalueindex(2)) && lua_toboolean(L, 4);
+  if (lua_type(L, 1) == LUA_TSTRING && lua_type(L, 2) == LUA_TSTRING && !plain) {
     size_t sl = 0, pl = 0;
     const char* s = lua_tolstring(L, 1, &sl);
     const char* p = lua_tolstring(L, 2, &pl);
@@ -414,7 +416,8 @@ int OpenSandbox(lua_State* L) {
   lua_getfield(L, -1, LUA_STRLIBNAME);
   for (const char* name : {"find", "match", "gmatch", "gsub"}) {
     lua_getfield(L, -1, name);
-    lua_pushcclosure(L, GuardedPattern, 1);
+    lua_pushboolean(L, name[0] == 'f');
+    lua_pushcclosure(L, GuardedPattern, 2);
     lua_setfield(L, -2, name);
   }
   lua_pop(L, 2);

@@ -135,6 +135,8 @@ TEST(LuaRuntime, RefusesAPatternSearchTooCostlyToInterrupt) {
             std::string::npos);
   EXPECT_NE(RunError(runtime, "local s = string.rep('a', 100000) return s:match('(.-)(.-)(.-)$')").find("pattern"),
             std::string::npos);
+  EXPECT_NE(RunError(runtime, "return (string.rep('a', 100000):gsub('.-.-.-.-b', 'x', 1))").find("pattern"),
+            std::string::npos);
   // Ordinary searches, and plain finds of any size, go through.
   EXPECT_EQ(RunOk(runtime, "return ('key=value'):match('(%w+)=(%w+)')"), (std::vector<LuaValue>{"key", "value"}));
   EXPECT_EQ(RunOk(runtime, "return string.rep('a', 100000):find('.-.-.-b', 1, true)"), std::vector<LuaValue>{{}});
