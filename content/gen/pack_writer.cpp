@@ -232,6 +232,22 @@ PackResult WritePack(const std::string& sourceDir, const std::string& outDir, co
     return Fail(std::string("pack.json locales: ") + e.what());
   }
 
+  // Scripts and graphs go in as written; their keys are the file names' stems after "lua." / "graph.".
+  try {
+    for (const auto& [list, prefix] : {std::pair{"scripts", "lua."}, std::pair{"graphs", "graph."}}) {
+      for (const json& file : pack.value(list, json::array())) {
+        const fs::path name = file.get<std::string>();
+        const std::optional<std::string> text = ReadText(src / name);
+        if (!text) return Fail("cannot read " + name.string());
+        const std::string key = prefix + name.stem().string();
+        if (!out.Add(key, "text", std::string(list) + "/" + name.filename().string(), *text))
+          return Fail("cannot write " + key);
+      }
+    }
+  } catch (const json::exception& e) {
+    return Fail(std::string("pack.json scripts: ") + e.what());
+  }
+
   ordered_json difficultyColors = ordered_json::array(), layoutColors = ordered_json::array();
   try {
     for (const json& d : pack.at("difficultyColors")) {
