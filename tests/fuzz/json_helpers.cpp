@@ -12,9 +12,9 @@
 
 #include "engine/text/json_document.h"
 #include "support/fuzz_input.h"
-#include "ui/scripting/json_array_writer.h"
-#include "ui/scripting/json_reader.h"
-#include "ui/scripting/json_writer.h"
+#include "ui/scripting/json/json_array_writer.h"
+#include "ui/scripting/json/json_reader.h"
+#include "ui/scripting/json/json_writer.h"
 
 namespace qylvane::fuzz {
 namespace {

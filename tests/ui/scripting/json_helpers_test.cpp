@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/testing/test_world.h"
-#include "ui/scripting/json_array_writer.h"
-#include "ui/scripting/json_reader.h"
-#include "ui/scripting/json_writer.h"
+#include "ui/scripting/json/json_array_writer.h"
+#include "ui/scripting/json/json_reader.h"
+#include "ui/scripting/json/json_writer.h"
 #include "ui/scripting/lua_runtime.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "ui/scripting/json_writer.h"
+#include "ui/scripting/json/json_writer.h"
 
-#include "ui/scripting/json_array_writer.h"
+#include "ui/scripting/json/json_array_writer.h"
 
 namespace qylvane {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/result.h"
-#include "ui/scripting/json_scalar.h"
+#include "ui/scripting/json/json_scalar.h"
 #include "ui/scripting/lua_host_object.h"
 
 namespace qylvane {

@@ -1,4 +1,4 @@
-#include "ui/scripting/json_scalar.h"
+#include "ui/scripting/json/json_scalar.h"
 
 #include <charconv>
 #include <cmath>

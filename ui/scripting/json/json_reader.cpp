@@ -1,4 +1,4 @@
-#include "ui/scripting/json_reader.h"
+#include "ui/scripting/json/json_reader.h"
 
 #include <cmath>
 #include <limits>
