@@ -291,16 +291,22 @@ PackResult WritePack(const std::string& sourceDir, const std::string& outDir, co
     return Fail(std::string("pack.json locales: ") + e.what());
   }
 
+  // Calculator programs, scripts and graphs go in as written; their keys are the file names' stems after
+  // "program.", "lua." or "graph.".
   try {
-    for (const json& file : pack.value("programs", json::array())) {
-      const fs::path name = file.get<std::string>();
-      const std::optional<std::string> text = ReadText(src / name);
-      if (!text) return Fail("cannot read " + name.string());
-      const std::string key = "program." + name.stem().string();
-      if (!out.Add(key, "text", "programs/" + name.filename().string(), *text)) return Fail("cannot write " + key);
+    for (const auto& [list, prefix] :
+         {std::pair{"programs", "program."}, std::pair{"scripts", "lua."}, std::pair{"graphs", "graph."}}) {
+      for (const json& file : pack.value(list, json::array())) {
+        const fs::path name = file.get<std::string>();
+        const std::optional<std::string> text = ReadText(src / name);
+        if (!text) return Fail("cannot read " + name.string());
+        const std::string key = prefix + name.stem().string();
+        if (!out.Add(key, "text", std::string(list) + "/" + name.filename().string(), *text))
+          return Fail("cannot write " + key);
+      }
     }
   } catch (const json::exception& e) {
-    return Fail(std::string("pack.json programs: ") + e.what());
+    return Fail(std::string("pack.json programs, scripts and graphs: ") + e.what());
   }
 
   ordered_json difficultyColors = ordered_json::array(), layoutColors = ordered_json::array();

@@ -309,6 +309,15 @@ TEST_F(BuiltPackTest, EachLanguageHasItsLocaleTableAsWrittenInTheSources) {
   }
 }
 
+TEST_F(BuiltPackTest, CarriesTheDemoScriptAndGraphAsWrittenInTheSources) {
+  for (const auto& [key, source] : {std::pair{"lua.event_stars", "scripts/event_stars.lua"},
+                                    std::pair{"graph.event_stars", "graphs/event_stars.json"}}) {
+    const fs::path file = FileOf(key, "text");
+    ASSERT_FALSE(file.empty()) << key;
+    EXPECT_EQ(ReadFile(file), ReadFile(Sources() / source)) << key;
+  }
+}
+
 TEST(PackWriterTest, WritingThePackAgainGivesByteIdenticalFiles) {
   const fs::path again = fs::path(QV_BINARY_DIR) / "content" / "pack_again";
   fs::remove_all(again);

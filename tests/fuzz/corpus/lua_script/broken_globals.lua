@@ -1,0 +1,1 @@
+setmetatable(_G, {__index = function() error("no") end}) string = nil math = nil return x

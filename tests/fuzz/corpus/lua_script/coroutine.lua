@@ -1,0 +1,1 @@
+local co = coroutine.create(function() for i = 1, 3 do coroutine.yield(i) end return 7 end) local r repeat r = {coroutine.resume(co)} until coroutine.status(co) == "dead" return r[2]

@@ -1,0 +1,1 @@
+return BottomBar.BackLock():Locked(), TouchBlocker.Blocked(), LuaExtensions.IsAlive(nil), GameManager.DeltaTime()

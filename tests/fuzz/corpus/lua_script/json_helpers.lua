@@ -1,0 +1,1 @@
+local r = JsonReader.Create("{\"a\":[1,2]}") local w = JsonWriter.Create() for _, x in ipairs(r:GetArray("a")) do w:AddArray("k" .. x:GetInt()) end return w:GetJson(true)

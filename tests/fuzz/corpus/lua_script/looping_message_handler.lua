@@ -1,0 +1,1 @@
+xpcall(function() while true do end end, function() while true do end end) setmetatable({}, {__gc = true}) xpcall(function() while true do end end, function() while true do end end)

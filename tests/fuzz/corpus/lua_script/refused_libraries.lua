@@ -1,0 +1,1 @@
+return io, os, dofile, loadfile, require

@@ -1,0 +1,49 @@
+// JsonReader: lets scripts read a JSON text (a server reply) without the document model: a reader
+// holds one token of a parsed document, or none for a missing property. Every getter takes a key; the
+// empty key means the reader's own token.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/result.h"
+#include "engine/text/json_document.h"
+#include "ui/scripting/lua_host_object.h"
+
+namespace qylvane {
+
+class JsonReader : public LuaHostObject {
+ public:
+  // The text must hold an object at its top.
+  static engine::Result<std::shared_ptr<JsonReader>> Create(std::string_view json);
+
+  JsonReader(std::shared_ptr<const engine::JsonDocument> document, const engine::JsonDocument* token)
+      : document_(std::move(document)), jToken(token) {}
+
+  // A reader of the property (its token absent when there is none); the token must be an object.
+  engine::Result<std::shared_ptr<JsonReader>> GetProp(std::string_view key) const;
+  // A JSON null reads as no string.
+  engine::Result<std::optional<std::string>> GetString(std::string_view key) const;
+  engine::Result<int32_t> GetInt(std::string_view key) const;
+  engine::Result<float> GetFloat(std::string_view key) const;
+  engine::Result<bool> GetBool(std::string_view key) const;
+  engine::Result<std::vector<std::shared_ptr<JsonReader>>> GetArray(std::string_view key) const;
+
+  bool present() const { return jToken != nullptr; }
+
+  std::string_view HostTypeName() const override { return "JsonReader"; }
+  bool HasMethod(std::string_view name) const override;
+  LuaResults Call(std::string_view name, std::span<const LuaValue> args) override;
+
+ private:
+  engine::Result<const engine::JsonDocument*> Value(std::string_view key) const;
+
+  std::shared_ptr<const engine::JsonDocument> document_;
+  const engine::JsonDocument* jToken;
+};
+
+}  // namespace qylvane
