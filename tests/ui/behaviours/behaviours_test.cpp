@@ -449,6 +449,7 @@ TEST(SceneBehaviours, SceneManagerHelperForwardsSwitchesWithTheSecondsReadInvari
   ASSERT_TRUE(w.world.StepUntil([&] { return !w.sceneManager->IsSwitching(); }, 40));
   EXPECT_EQ(w.scenes.activeScene().name, "Next");
   EXPECT_GE(w.world.time().time(), 1.5);
+  EXPECT_LT(w.world.time().time(), 2.0) << "1.5 s, not 15";
   EXPECT_EQ(w.log, (std::vector<std::string>{"next scene loaded"}));
 }
 
