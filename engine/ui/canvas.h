@@ -5,7 +5,9 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
 #include "engine/input/screen_size.h"
+#include "engine/render/camera.h"
 
 namespace engine {
 
@@ -15,6 +17,9 @@ enum class CanvasRenderMode { ScreenSpaceOverlay };
 
 class Canvas : public Behaviour {
  public:
+  // The camera a camera-space canvas would be drawn by; kept for scene data, unused by overlay drawing.
+  Ref<Camera> worldCamera;
+
   CanvasRenderMode renderMode() const { return CanvasRenderMode::ScreenSpaceOverlay; }
 
   int sortOrder() const { return sortOrder_; }
