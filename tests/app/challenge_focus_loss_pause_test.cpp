@@ -64,7 +64,11 @@ TEST_P(ChallengeFocusLossPauseTest, AnExplainRunPausedWhileTheAppWasAwayResumesW
   line.linePoints = {Point(0, 0, 0), Point(64, 0, 64)};
   for (int i = 0; i < 40; ++i) line.notes.push_back(MakeNote(InLevel::Note::kTap, 4.0f + i, 4.0f + i));
   rig.ServeSong(30);
-  ChallengeInLevelController* controller = rig.AddExplainChallengeMode(MakeChart({line}));
+  ChallengeLevelInfo explain;
+  explain.id = 1001;
+  explain.name = "challenge.rig";
+  explain.type = ChallengeLevelInfo::kExplainType;
+  ChallengeInLevelController* controller = rig.AddChallengeMode(MakeChart({line}), explain);
   ASSERT_NE(controller, nullptr);
   std::string error;
   LevelInformation* info = rig.BuildAndPlayTo(5.0, error);

@@ -76,18 +76,12 @@ NormalModeInLevelController* LevelRig::AddAutoPlayingNormalMode(InLevel::Chart c
   return controller;
 }
 
-ChallengeInLevelController* LevelRig::AddExplainChallengeMode(InLevel::Chart chart) {
+ChallengeInLevelController* LevelRig::AddChallengeMode(InLevel::Chart chart, const ChallengeLevelInfo& level) {
   ChallengeModeTemplate::Register();
   engine::GameObject* object = engine::Instantiate(ChallengeModeTemplate::kKey);
   ChallengeInLevelController* controller = object ? object->GetComponent<ChallengeInLevelController>() : nullptr;
   if (!controller) return nullptr;
 
-  ChallengeLevelInfo level;
-  level.id = 1001;
-  level.name = "challenge.rig";
-  level.chartId = "rig";
-  level.type = ChallengeLevelInfo::kExplainType;
-  level.passRate = 0.0f;
   controller->challengeLevelTable = std::make_shared<ChallengeLevelTable>(std::vector<ChallengeLevelInfo>{level});
   controller->SetInsideLevelParams(
       InsideLevelParams(ChallengeInLevelController::kGameplayId, nullptr, 0, std::move(chart),

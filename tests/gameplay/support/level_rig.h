@@ -51,9 +51,9 @@ class LevelRig {
   // "IN"; null when the template makes none.
   NormalModeInLevelController* AddAutoPlayingNormalMode(InLevel::Chart chart);
   // The challenge mode's controller, made from its template and handed `chart` as the challenge screen
-  // hands over an explain level (which plays itself) of a table holding that level alone; null when the
+  // hands over `level` (an explain level plays itself) of a table holding that level alone; null when the
   // template makes none.
-  ChallengeInLevelController* AddExplainChallengeMode(InLevel::Chart chart);
+  ChallengeInLevelController* AddChallengeMode(InLevel::Chart chart, const ChallengeLevelInfo& level);
 
   // Builds the level scene and runs its first frame, in which the builder asks the registered
   // controller for the run: the level's context, or null when the scene has none.
