@@ -25,6 +25,7 @@
 #include "gameplay/hints/challenge_hint_control.h"
 #include "gameplay/judge/note_judge_control.h"
 #include "gameplay/level/progress_control.h"
+#include "gameplay/pause/challenge_pause_ui_control.h"
 #include "ui/blocking/touch_blocker.h"
 #include "ui/events/event_trigger.h"
 #include "ui/navigation/bottom_bar.h"
@@ -122,6 +123,15 @@ InsideLevelParams ChallengeInLevelController::GetInsideLevelParams(LevelInformat
     SetActive(autoPlayHint, true);
     LevelParams.speed = kExplainSpeed;
   }
+  if (ChallengePauseUIControl* pause = pauseUIControl.Get()) {
+    pause->gameObject().SetActive(true);
+    // Without the challenge screen's table the card stays blank, as the titles do.
+    if (challengeLevelTable) {
+      pause->SetInfo(levelId, *challengeLevelTable);
+    } else {
+      pause->SetInfo(levelId, ChallengeLevelTable(std::vector<ChallengeLevelInfo>{}));
+    }
+  }
   ShowTitle(challengeIcon);
   ShowTitle(cutoutChallengeIcon);
   return LevelParams;
@@ -215,7 +225,9 @@ void ChallengeInLevelController::CheckLeave() {
   state_.leave = false;
   ProgressControl* clock = Clock();
   if (!ClockPlaying() || clock->prepareToPlay) return;
-  if (engine::Time::Current().timeSinceLevelLoad() >= kLeavePauseAfter) Pause();
+  if (engine::Time::Current().timeSinceLevelLoad() < kLeavePauseAfter) return;
+  Pause();
+  if (ChallengePauseUIControl* pause = pauseUIControl.Get()) pause->PauseOutside();
 }
 
 void ChallengeInLevelController::Pause() {
@@ -226,6 +238,8 @@ void ChallengeInLevelController::Resume() {
   if (ProgressControl* clock = Clock()) clock->Play(true);
 }
 
+void ChallengeInLevelController::RestartPauseHint() { PlayOnce(pauseHint); }
+
 void ChallengeInLevelController::Skip() {
   state_.skip = true;
   if (Info() != nullptr) Info()->levelOver = true;
@@ -235,6 +249,7 @@ void ChallengeInLevelController::Skip() {
 void ChallengeInLevelController::LevelOver() {
   if (state_.levelOverDone) return;
   state_.levelOverDone = true;
+  if (ChallengePauseUIControl* pause = pauseUIControl.Get()) pause->SetEnabled(false);
   State& s = state_;
   if (Info() != nullptr && Info()->songFailed) {
     engine::Log::Error("The song of the challenge level could not be loaded; returning to the challenge screen");
@@ -277,6 +292,8 @@ void ChallengeInLevelController::LeaveLevel() {
   if (engine::RectTransform* placement = cutoutTransform.Get()) placement->SetAnchoredPosition({0.0f, 0.0f});
   SetActive(cutoutMask, true);
   SetActive(safeAreaPanel, false);
+  // The pause screen goes with the panel: it would stay drawn over the scene entered.
+  if (ChallengePauseUIControl* pause = pauseUIControl.Get()) pause->gameObject().SetActive(false);
   if (GameManager* appRoot = GameManager::Instance()) {
     if (engine::Camera* camera = appRoot->mainCamera.Get()) camera->gameObject().SetActive(true);
     if (BackgroundParticleControl* particles = appRoot->mainParticle.Get()) particles->gameObject().SetActive(true);

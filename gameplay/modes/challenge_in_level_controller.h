@@ -1,8 +1,9 @@
 // The mode controller of a challenge level, started from the challenge screen: hands every judgement
 // to the challenge rules (ChallengeModeScore) and ends the level when more units are missed than the
 // level's pass rate allows, keeps the head-up display with its seven dots current, plays explain
-// levels by itself with their hints, pauses when the app leaves the foreground, ends the run behind
-// its cut-out, returns to "Challenge" and hands over its result. It knows no mods.
+// levels by itself with their hints, pauses through its pause screen (and opens it when the app leaves
+// the foreground), ends the run behind its cut-out, returns to "Challenge" and hands over its result.
+// It knows no mods.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "gameplay/modes/completion_rate.h"
 #include "gameplay/modes/in_level_controller.h"
 #include "gameplay/modes/normal_mode_in_level_controller.h"
+#include "gameplay/pause/pausable_run.h"
 
 namespace engine {
 class Graphic;
@@ -30,11 +32,12 @@ class Text;
 namespace qylvane {
 
 class ChallengeHintControl;
+class ChallengePauseUIControl;
 class EventTrigger;
 class ProgressControl;
 class TweenOneShootControl;
 
-class ChallengeInLevelController : public InLevelController {
+class ChallengeInLevelController : public InLevelController, public PausableRun {
  public:
   static constexpr int kExecutionOrder = LevelUpdateOrder::kModeController;
   static constexpr const char* kReturnScene = "Challenge";
@@ -74,6 +77,8 @@ class ChallengeInLevelController : public InLevelController {
 
   // Scene references, set by the template; any may be empty.
   engine::Ref<engine::GameObject> safeAreaPanel;
+  // The pause screen, shown while the level plays.
+  engine::Ref<ChallengePauseUIControl> pauseUIControl;
   engine::Ref<engine::GameObject> playCanvas;
   engine::Ref<engine::GameObject> pauseHint;
   engine::Ref<engine::GameObject> failedAnim;
@@ -109,10 +114,12 @@ class ChallengeInLevelController : public InLevelController {
   InsideLevelResult ControllerOver() override;
 
   // The pause screen's calls.
-  void Pause();
-  void Resume();
-  void Skip();
-  void SetLevelOverTime(float seconds) { state_.levelOverTime = seconds; }
+  void Pause() override;
+  void Resume() override;
+  void Skip() override;
+  void SetLevelOverTime(float seconds) override { state_.levelOverTime = seconds; }
+  void RestartPauseHint() override;
+  LevelInformation* PausedLevel() const override { return Info(); }
 
   const State& state() const { return state_; }
   const ChallengeModeScore& score() const { return score_; }

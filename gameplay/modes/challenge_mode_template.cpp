@@ -13,6 +13,8 @@
 #include "gameplay/hints/challenge_hint_control.h"
 #include "gameplay/hints/challenge_hint_item.h"
 #include "gameplay/modes/challenge_in_level_controller.h"
+#include "gameplay/pause/challenge_pause_ui_control.h"
+#include "gameplay/pause/pause_template.h"
 #include "ui/events/event_trigger.h"
 #include "ui/tween/tween_info.h"
 #include "ui/tween/tween_init_info.h"
@@ -222,6 +224,7 @@ void Build(engine::GameObject& root) {
   controller.failedAnim = failed;
 
   BuildCutoutMask(canvasObject, controller);
+  controller.pauseUIControl = PauseTemplate::BuildChallenge(root, controller);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "gameplay/level/level_information.h"
 #include "gameplay/modes/challenge_mode_template.h"
 #include "gameplay/modes/in_level_control.h"
+#include "gameplay/pause/challenge_pause_ui_control.h"
 #include "ui/blocking/touch_blocker.h"
 #include "ui/tween/tween_manager.h"
 
@@ -139,6 +140,26 @@ TEST_F(ChallengeModeFixture, TheEndSwitchesAutoPlayOffClearsTheHintsAndReturnsTo
   EXPECT_FALSE(controller->autoPlayHint->activeSelf());
   world.StepFor(1.0);
   EXPECT_FALSE(TouchBlocker::Blocked()) << "the end's locks are given back";
+}
+
+TEST_F(ChallengeModeFixture, ThePauseScreenShowsTheLevelWhileItPlaysStopsAtTheEndAndGoesWithTheLevel) {
+  engine::SceneLoader::Current().Register(Controller::kReturnScene, [] {});
+  MultiLanguageService::LoadText("challenge.title=Challenge\nchallenge.object=Topic\nchallenge.ember=Ember Trial\n");
+  ChallengeLevelInfo level = Level(1002, ChallengeLevelInfo::kChallengeType, 0.6f);
+  level.name = "challenge.ember";
+  Start(level, 10);
+  ChallengePauseUIControl* screen = controller->pauseUIControl.Get();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->gameObject().activeInHierarchy());
+  EXPECT_EQ(screen->iconTitleText->text(), "Challenge 1");
+  EXPECT_EQ(screen->levelNameText->text(), "Ember Trial");
+
+  info->levelOver = true;
+  controller->LevelOver();
+  EXPECT_FALSE(screen->enabled()) << "no pause once the run is over";
+  EXPECT_TRUE(screen->gameObject().activeSelf());
+  world.StepFor(2.5);
+  EXPECT_FALSE(screen->gameObject().activeSelf()) << "left drawn over the challenge screen";
 }
 
 TEST_F(ChallengeModeFixture, TheResultHasNoLevelNoDifficultyAndNoRateScale) {

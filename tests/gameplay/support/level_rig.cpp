@@ -14,6 +14,7 @@
 #include "engine/scene/scene_loader.h"
 #include "gameplay/judge/in_level_settings.h"
 #include "gameplay/level/level_scene.h"
+#include "gameplay/modes/challenge_mode_template.h"
 #include "gameplay/modes/in_level_control.h"
 #include "gameplay/modes/normal_mode_template.h"
 
@@ -72,6 +73,20 @@ NormalModeInLevelController* LevelRig::AddAutoPlayingNormalMode(InLevel::Chart c
   level->chartInfos.push_back(std::make_shared<LevelDifference>(chartInfo, std::map<std::string, engine::Color>{}));
   controller->SetInsideLevelParams(
       InsideLevelParams("rig", level, 0, std::move(chart), InLevelSettings::JudgeDataFor(kDifficultyClass), kMusicId));
+  return controller;
+}
+
+ChallengeInLevelController* LevelRig::AddChallengeMode(InLevel::Chart chart, const ChallengeLevelInfo& level) {
+  ChallengeModeTemplate::Register();
+  engine::GameObject* object = engine::Instantiate(ChallengeModeTemplate::kKey);
+  ChallengeInLevelController* controller = object ? object->GetComponent<ChallengeInLevelController>() : nullptr;
+  if (!controller) return nullptr;
+
+  controller->challengeLevelTable = std::make_shared<ChallengeLevelTable>(std::vector<ChallengeLevelInfo>{level});
+  controller->SetInsideLevelParams(
+      InsideLevelParams(ChallengeInLevelController::kGameplayId, nullptr, 0, std::move(chart),
+                        InLevelSettings::JudgeDataList().at(0), kMusicId),
+      level);
   return controller;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/testing/test_world.h"
 #include "gameplay/chart/chart.h"
 #include "gameplay/level/level_information.h"
+#include "gameplay/modes/challenge_in_level_controller.h"
 #include "gameplay/modes/normal_mode_in_level_controller.h"
 
 namespace qylvane::testing {
@@ -49,6 +50,10 @@ class LevelRig {
   // plays) and handed `chart` as the song selection hands over one level of one difficulty of class
   // "IN"; null when the template makes none.
   NormalModeInLevelController* AddAutoPlayingNormalMode(InLevel::Chart chart);
+  // The challenge mode's controller, made from its template and handed `chart` as the challenge screen
+  // hands over `level` (an explain level plays itself) of a table holding that level alone; null when the
+  // template makes none.
+  ChallengeInLevelController* AddChallengeMode(InLevel::Chart chart, const ChallengeLevelInfo& level);
 
   // Builds the level scene and runs its first frame, in which the builder asks the registered
   // controller for the run: the level's context, or null when the scene has none.
