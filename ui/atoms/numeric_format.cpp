@@ -1,6 +1,7 @@
 #include "ui/atoms/numeric_format.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -22,13 +23,19 @@ struct Decimal {
   bool IsZero() const { return whole.empty() && fraction.find_first_not_of('0') == std::string::npos; }
 };
 
+// The value correctly rounded to `precision` digits, as printf would print it.
+std::string Printed(double value, std::chars_format format, int precision) {
+  // The largest double has 309 whole digits; sign, point and exponent fit in the slack.
+  std::string text(static_cast<size_t>(precision) + 330, '\0');
+  const auto written = std::to_chars(text.data(), text.data() + text.size(), value, format, precision);
+  text.resize(static_cast<size_t>(written.ptr - text.data()));
+  return text;
+}
+
 Decimal ToDecimal(double magnitude, int decimals) {
   // Extra digits show whether the cut falls on a half; printf rounds those correctly.
   const int extra = 25;
-  const int size = std::snprintf(nullptr, 0, "%.*f", decimals + extra, magnitude);
-  std::string text(static_cast<size_t>(size) + 1, '\0');
-  std::snprintf(text.data(), text.size(), "%.*f", decimals + extra, magnitude);
-  text.resize(static_cast<size_t>(size));
+  std::string text = Printed(magnitude, std::chars_format::fixed, decimals + extra);
   const size_t point = text.find('.');
   std::string digits = text.substr(0, point) + text.substr(point + 1, static_cast<size_t>(decimals));
   const bool up = text[point + 1 + static_cast<size_t>(decimals)] >= '5';
@@ -65,10 +72,7 @@ std::string Fixed(double value, int decimals, bool grouping) {
 }
 
 std::string Exponent(double value, int decimals, bool upper) {
-  const int size = std::snprintf(nullptr, 0, "%.*e", decimals, value);
-  std::string text(static_cast<size_t>(size) + 1, '\0');
-  std::snprintf(text.data(), text.size(), "%.*e", decimals, value);
-  text.resize(static_cast<size_t>(size));
+  std::string text = Printed(value, std::chars_format::scientific, decimals);
   const size_t e = text.find('e');
   std::string mantissa = text.substr(0, e);
   const char sign = text[e + 1];
@@ -79,10 +83,7 @@ std::string Exponent(double value, int decimals, bool upper) {
 
 std::string General(double value, int precision) {
   if (precision <= 0) return engine::NumberFormat::FormatDouble(value);
-  const int size = std::snprintf(nullptr, 0, "%.*g", precision, value);
-  std::string text(static_cast<size_t>(size) + 1, '\0');
-  std::snprintf(text.data(), text.size(), "%.*g", precision, value);
-  text.resize(static_cast<size_t>(size));
+  std::string text = Printed(value, std::chars_format::general, precision);
   const size_t e = text.find('e');
   if (e != std::string::npos) text[e] = 'E';
   return text;
