@@ -399,7 +399,8 @@ void SdlDraw::DrawGlyphs(const CameraProjection& camera, const GlyphMesh& mesh, 
     const float w = static_cast<float>(glyph->width);
     const float h = static_cast<float>(glyph->height);
     const auto tex = [&](Vector2 uv) {
-      return SDL_FPoint{(uv.x * w + pad) / (w + 2 * pad), ((1.0f - uv.y) * h + pad) / (h + 2 * pad)};
+      // SDL refuses coordinates outside 0..1, even by a rounding error.
+      return SDL_FPoint{Clamp01((uv.x * w + pad) / (w + 2 * pad)), Clamp01(((1.0f - uv.y) * h + pad) / (h + 2 * pad))};
     };
     const auto build = [&](Color tint) {
       polygon.clear();
