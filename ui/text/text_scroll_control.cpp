@@ -68,8 +68,8 @@ engine::Routine TextScrollControl::Scroll() {
   co_await engine::WaitSeconds(scrollDelay);
   if (token->cancelled || !text || !text2) co_return;
   SetX(*text2, T + gap + g);
-  engine::Text* resting = text2.Get();
-  engine::Text* other = text.Get();
+  engine::Ref<engine::Text> resting = text2;
+  engine::Ref<engine::Text> other = text;
   while (!token->cancelled) {
     const float step = scrollSpeed * GameManager::DeltaTime();
     const auto next = [&](const engine::Text& copy) {
@@ -89,7 +89,7 @@ engine::Routine TextScrollControl::Scroll() {
       SetX(*other, otherNext);
       co_await engine::NextFrame();
     }
-    if (!text || !text2) co_return;
+    if (!resting || !other) co_return;
   }
 }
 

@@ -388,7 +388,7 @@ const SdlDraw::CachedGlyph* SdlDraw::Glyph(char32_t codePoint, float pixelSize, 
 void SdlDraw::DrawGlyphs(const CameraProjection& camera, const GlyphMesh& mesh, const GlyphStyle& style) {
   if (!fonts_ || !(style.pixelScale > 0.0f)) return;
   const int pad = std::max(style.outlineTexels, 0);
-  std::vector<SDL_Vertex> polygon;
+  std::vector<SDL_Vertex>& polygon = glyphPolygon_;
   for (std::size_t g = 0; g < mesh.glyphs.size(); ++g) {
     const std::size_t first = g * GlyphMesh::kVerticesPerGlyph;
     if (first + GlyphMesh::kVerticesPerGlyph > mesh.vertices.size()) break;
@@ -422,8 +422,8 @@ void SdlDraw::DrawGlyphs(const CameraProjection& camera, const GlyphMesh& mesh, 
 }
 
 void SdlDraw::DrawClipped(SDL_Texture* texture, std::vector<SDL_Vertex>& polygon, const GlyphStyle& style) {
-  std::vector<SDL_Vertex> scratch;
-  const auto submit = [&](std::vector<SDL_Vertex> piece) {
+  std::vector<SDL_Vertex>& scratch = clipScratch_;
+  const auto submit = [&](std::vector<SDL_Vertex>& piece) {
     if (piece.size() < 3) return;
     // Clockwise on screen from the top-left vertex, as DrawQuad submits (the software renderer's
     // rectangle path reads it right).
@@ -437,7 +437,8 @@ void SdlDraw::DrawClipped(SDL_Texture* texture, std::vector<SDL_Vertex>& polygon
       if (a.x + a.y < piece[start].position.x + piece[start].position.y) start = i;
     }
     const int step = area >= 0.0f ? 1 : n - 1;
-    std::vector<SDL_Vertex> ordered;
+    std::vector<SDL_Vertex>& ordered = orderedVertices_;
+    ordered.clear();
     for (int i = 0; i < n; ++i) ordered.push_back(piece[(start + i * step) % n]);
     if (style.clip) {
       for (SDL_Vertex& v : ordered) {
@@ -451,7 +452,8 @@ void SdlDraw::DrawClipped(SDL_Texture* texture, std::vector<SDL_Vertex>& polygon
         v.color.a = static_cast<Uint8>(std::lround(v.color.a * fade));
       }
     }
-    std::vector<int> indices;
+    std::vector<int>& indices = pieceIndices_;
+    indices.clear();
     for (int i = 1; i + 1 < n; ++i) indices.insert(indices.end(), {0, i, i + 1});
     SDL_RenderGeometry(renderer_, texture, ordered.data(), n, indices.data(), static_cast<int>(indices.size()));
   };
@@ -466,22 +468,27 @@ void SdlDraw::DrawClipped(SDL_Texture* texture, std::vector<SDL_Vertex>& polygon
   if (polygon.size() < 3) return;
   // Cut into bands at the inner edges of the soft borders, so that a fade that is linear in each band
   // comes out exactly from the interpolated vertex colours.
-  std::vector<float> xs{style.clipLeft};
-  if (style.softX > 0) xs.insert(xs.end(), {style.clipLeft + style.softX, style.clipRight - style.softX});
-  xs.push_back(style.clipRight);
-  std::vector<float> ys{style.clipTop};
-  if (style.softY > 0) ys.insert(ys.end(), {style.clipTop + style.softY, style.clipBottom - style.softY});
-  ys.push_back(style.clipBottom);
-  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+  const bool softX = style.softX > 0;
+  const bool softY = style.softY > 0;
+  const std::array<float, 4> xs = softX ? std::array<float, 4>{style.clipLeft, style.clipLeft + style.softX,
+                                                               style.clipRight - style.softX, style.clipRight}
+                                        : std::array<float, 4>{style.clipLeft, style.clipRight};
+  const std::array<float, 4> ys = softY ? std::array<float, 4>{style.clipTop, style.clipTop + style.softY,
+                                                               style.clipBottom - style.softY, style.clipBottom}
+                                        : std::array<float, 4>{style.clipTop, style.clipBottom};
+  const std::size_t nx = softX ? 4 : 2;
+  const std::size_t ny = softY ? 4 : 2;
+  for (std::size_t i = 0; i + 1 < nx; ++i) {
     if (!(xs[i] < xs[i + 1])) continue;
-    for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+    for (std::size_t j = 0; j + 1 < ny; ++j) {
       if (!(ys[j] < ys[j + 1])) continue;
-      std::vector<SDL_Vertex> band = polygon;
+      std::vector<SDL_Vertex>& band = clipBand_;
+      band = polygon;
       ClipPolygon(band, 0, xs[i], true, scratch);
       ClipPolygon(band, 0, xs[i + 1], false, scratch);
       ClipPolygon(band, 1, ys[j], true, scratch);
       ClipPolygon(band, 1, ys[j + 1], false, scratch);
-      submit(std::move(band));
+      submit(band);
     }
   }
 }

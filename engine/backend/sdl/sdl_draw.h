@@ -119,6 +119,10 @@ class SdlDraw {
   std::vector<SDL_Vertex> pieceVertices_;
   std::vector<SDL_Vertex> orderedVertices_;
   std::vector<int> pieceIndices_;
+  // Reused by DrawGlyphs.
+  std::vector<SDL_Vertex> glyphPolygon_;
+  std::vector<SDL_Vertex> clipBand_;
+  std::vector<SDL_Vertex> clipScratch_;
   // Kept from one line strip to the next, so that a frame's lines reuse their storage.
   LineStripMesh lineMesh_;
   std::vector<SDL_Vertex> lineVertices_;
