@@ -6,16 +6,9 @@
 
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/ui/ui_vertex.h"
 
 namespace engine {
-
-struct UIVertex {
-  Vector3 position;  // in the text's rectangle space
-  Color color;
-  Vector2 uv0;  // the glyph's cell, 0..1 with v up
-  Vector4 uv1;  // free for effects (zero as generated)
-};
 
 struct GlyphMesh {
   struct Glyph {
