@@ -175,6 +175,7 @@ struct Marquee {
   engine::Text* copy = nullptr;
   int ends = 0;
   int fits = 0;
+  std::vector<Vector2> atRest;  // (text x, copy x) as each copy comes to rest
 
   explicit Marquee(engine::TextAnchor alignment = engine::TextAnchor::UpperLeft) {
     GameClock::Current().SetDeltaTime(0.1f);
@@ -195,7 +196,10 @@ struct Marquee {
     scroll->rectMask = &mask;
     scroll->text = text;
     scroll->text2 = copy;
-    scroll->OnTextScrollEnd = [this] { ++ends; };
+    scroll->OnTextScrollEnd = [this] {
+      ++ends;
+      atRest.push_back({X(*text), X(*copy)});
+    };
     scroll->OnTextDontNeedScroll = [this] { ++fits; };
     w.ui.Step();
   }
@@ -237,7 +241,10 @@ TEST(TextScrollControl, ALongTextScrollsBothCopiesAndRestsOneAfterTheOther) {
   EXPECT_NEAR(m.X(*m.copy) - textX, 310 + 20 + 10 - 10, 1e-3f);
   // The copy comes to rest at the soft edge after about 330 / 100 s.
   m.Steps(40);
-  EXPECT_GE(m.ends, 1);
+  ASSERT_GE(m.ends, 1);
+  // The copy rests at the soft edge with the text queued one length and a gap behind it; the next
+  // rest is the text's.
+  EXPECT_EQ(m.atRest[0], (Vector2{310 + 20 + 10, 10}));
   // The same text again does not restart the scroll (a restart hides the copy at once).
   const float before = m.X(*m.text);
   m.scroll->SetText("a text far too long for the box");
@@ -245,7 +252,8 @@ TEST(TextScrollControl, ALongTextScrollsBothCopiesAndRestsOneAfterTheOther) {
   EXPECT_EQ(m.X(*m.text), before);
   const int ends = m.ends;
   m.Steps(60);
-  EXPECT_GT(m.ends, ends);
+  ASSERT_GT(m.ends, ends);
+  EXPECT_EQ(m.atRest[1], (Vector2{10, 310 + 20 + 10}));
 }
 
 TEST(TextScrollControl, DisablingCancelsTheRun) {
