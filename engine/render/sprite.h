@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
+
 namespace engine {
 
 class Sprite {
@@ -16,6 +18,11 @@ class Sprite {
   int height = 0;
   std::vector<std::uint8_t> pixels;
   float pixelsPerUnit = 100.0f;
+  // The part of the pixels the sprite shows (0..1, v up): a sprite cut from a larger texture.
+  Rect uvRect{0, 0, 1, 1};
+  // Sampled with bilinear filtering and clamped edges, so that a tiny texture (a two-texel gradient)
+  // blends between its texels when stretched.
+  bool smooth = false;
   // Raised by whoever rewrites the pixels (or the size) after the sprite was first drawn, as a video
   // does for each frame, so that a renderer makes its texture anew.
   std::uint64_t version = 0;

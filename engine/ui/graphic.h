@@ -3,12 +3,15 @@
 // rectangle. Without a rect transform it is neither drawn nor hit.
 #pragma once
 
+#include <memory>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 
 namespace engine {
 
 class Canvas;
+struct Material;
 class RectTransform;
 
 class Graphic : public Behaviour {
@@ -17,6 +20,9 @@ class Graphic : public Behaviour {
   void SetColor(Color color) { color_ = color; }
   bool raycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool value) { raycastTarget_ = value; }
+  // The material the graphic is drawn with; null for the renderer's default drawing.
+  const std::shared_ptr<Material>& material() const { return material_; }
+  void SetMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
 
   RectTransform* rectTransform() const;
   // The nearest enabled canvas above (or on) the object; null when it is not under one.
@@ -28,6 +34,7 @@ class Graphic : public Behaviour {
  private:
   Color color_ = Color::White();
   bool raycastTarget_ = true;
+  std::shared_ptr<Material> material_;
 };
 
 }  // namespace engine

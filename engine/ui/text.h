@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/glyph_mesh.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text_layout.h"
@@ -49,6 +50,12 @@ class Text : public Graphic {
   float preferredWidth() const;
   // The height of the lines as wrapped at the rectangle's width.
   float preferredHeight() const;
+
+  // The glyph quads of the laid-out text in the rectangle's space, placed by the alignment, each glyph
+  // one advance wide and one line high, sitting on its line's bottom.
+  GlyphMesh GenerateGlyphMesh() const;
+  // The generated mesh after the object's mesh effects: what a renderer draws.
+  GlyphMesh BuildGlyphMesh() const;
 
  private:
   std::string text_;

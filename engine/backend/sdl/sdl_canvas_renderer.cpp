@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "engine/core/runtime.h"
+#include "engine/render/material.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/mesh_effect.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
@@ -23,6 +26,13 @@ CameraProjection ScreenCamera(ScreenSize size) {
 }
 
 Vector2 Xy(Vector3 v) { return {v.x, v.y}; }
+
+// The part of a sprite's uv rectangle that uv (0..1 over the sprite) names.
+Rect WithinSprite(const Sprite* sprite, Rect uv) {
+  if (!sprite) return uv;
+  const Rect& s = sprite->uvRect;
+  return {s.x + uv.x * s.width, s.y + uv.y * s.height, uv.width * s.width, uv.height * s.height};
+}
 
 }  // namespace
 
@@ -85,7 +95,7 @@ void SdlCanvasRenderer::DrawImage(const Image& image, float alpha) {
     draw_.DrawQuad(camera,
                    {{world({l.xMin(), l.yMin()}), world({l.xMax(), l.yMin()}), world({l.xMax(), l.yMax()}),
                      world({l.xMin(), l.yMax()})}},
-                   sprite, tint, q.uv);
+                   sprite, tint, WithinSprite(sprite.get(), q.uv));
   }
   if (geometry.triangles.empty()) return;
   SDL_Texture* texture = draw_.Texture(sprite);
@@ -98,7 +108,9 @@ void SdlCanvasRenderer::DrawImage(const Image& image, float alpha) {
     SDL_Vertex v[3];
     for (int k = 0; k < 3; ++k) {
       const Vector2 screen = camera.WorldToScreen(world(geometry.triangles[i + k]));
-      const Vector2 uv = geometry.triangleUvs[i + k];
+      const Rect cell =
+          WithinSprite(sprite.get(), {geometry.triangleUvs[i + k].x, geometry.triangleUvs[i + k].y, 0, 0});
+      const Vector2 uv{cell.x, cell.y};
       v[k] = {{screen.x, height - screen.y}, color, {uv.x, 1.0f - uv.y}};
     }
     SDL_RenderGeometry(draw_.renderer(), texture, v, 3, nullptr, 0);
@@ -109,6 +121,11 @@ void SdlCanvasRenderer::DrawText(const Text& text, float alpha) {
   const RectTransform* rect = text.rectTransform();
   if (!rect || text.text().empty()) return;
   rect->UpdateLayout();
+  const RectMask2D* mask = RectMask2D::Above(text.gameObject());
+  if (mask || MeshEffect::AnyOn(text.gameObject())) {
+    DrawGlyphMesh(text, alpha, mask);
+    return;
+  }
   const std::vector<RichTextRun> runs = text.Runs();
   const TextLayout layout = text.Layout();
   const Rect r = rect->rect();
@@ -131,6 +148,40 @@ void SdlCanvasRenderer::DrawText(const Text& text, float alpha) {
     const Vector2 at = Xy(rect->TransformPoint({left, top, 0}));
     draw_.DrawText(camera, one, runs, at, unit, alpha);  // run colours carry the text's own alpha
   }
+}
+
+void SdlCanvasRenderer::DrawGlyphMesh(const Text& text, float alpha, const RectMask2D* mask) {
+  const RectTransform* rect = text.rectTransform();
+  const Vector3 scale = rect->lossyScale();
+  const CameraProjection camera = ScreenCamera(TargetSize());
+  SdlDraw::GlyphStyle style;
+  style.pixelScale = camera.PixelsPerUnit() * std::fabs(scale.y);
+  style.alpha = alpha;
+  if (const std::shared_ptr<Material>& material = text.material(); material && material->shader == kOutlineShader) {
+    style.outlineTexels =
+        static_cast<int>(std::lround(material->properties.GetInt("_OutlineWidth") * style.pixelScale));
+    style.outlineColor = material->properties.GetColor("_OutlineColor", Color::White());
+  }
+  if (mask) {
+    const auto* maskRect = dynamic_cast<const RectTransform*>(&mask->gameObject().transform());
+    if (!maskRect) return;
+    maskRect->UpdateLayout();
+    const std::array<Vector3, 4> corners = maskRect->WorldCorners();
+    const float height = static_cast<float>(camera.screenHeight());
+    const Vector2 bl = camera.WorldToScreen(Xy(corners[0]));
+    const Vector2 tr = camera.WorldToScreen(Xy(corners[2]));
+    style.clip = true;
+    style.clipLeft = std::min(bl.x, tr.x);
+    style.clipRight = std::max(bl.x, tr.x);
+    style.clipTop = height - std::max(bl.y, tr.y);
+    style.clipBottom = height - std::min(bl.y, tr.y);
+    const float maskScale = camera.PixelsPerUnit() * std::fabs(maskRect->lossyScale().x);
+    style.softX = mask->softness().x * maskScale;
+    style.softY = mask->softness().y * camera.PixelsPerUnit() * std::fabs(maskRect->lossyScale().y);
+  }
+  GlyphMesh mesh = text.BuildGlyphMesh();
+  for (UIVertex& v : mesh.vertices) v.position = rect->TransformPoint(v.position);
+  draw_.DrawGlyphs(camera, mesh, style);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 // Draws the canvases with SDL over whatever the world pass drew: images (simple and filled), texts and
 // plain rectangles in hierarchy order, canvases by sort order, each graphic's colour multiplied by its
-// canvas groups' alpha. It draws at the current render target's size (the renderer's logical size
-// when one is set), which becomes the canvases' screen size.
+// canvas groups' alpha. A text with mesh effects or under a RectMask2D is drawn from its glyph mesh. It draws at the
+// current render target's size (the renderer's logical size when one is set), which becomes the canvases' screen size.
 #pragma once
 
 #include <memory>
@@ -14,12 +14,15 @@
 namespace engine {
 
 class Image;
+class RectMask2D;
 class Text;
 
 class SdlCanvasRenderer {
  public:
   // Render-stage order: after the world pass (order 0), before the backend presents.
   static constexpr int kRenderOrder = 100;
+  // The material shader that draws a text's glyphs with an outline ("_OutlineColor", "_OutlineWidth").
+  static constexpr const char* kOutlineShader = "UI/OutlinePlus";
 
   // The drawing helper is not owned and must outlive this.
   explicit SdlCanvasRenderer(SdlDraw& draw) : draw_(draw) {}
@@ -38,6 +41,8 @@ class SdlCanvasRenderer {
  private:
   void DrawImage(const Image& image, float alpha);
   void DrawText(const Text& text, float alpha);
+  // A text with mesh effects or under a mask: its glyph mesh, quad by quad.
+  void DrawGlyphMesh(const Text& text, float alpha, const RectMask2D* mask);
 
   SdlDraw& draw_;
   std::optional<FrameLoop::HookId> hook_;

@@ -3,11 +3,13 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/line_strip_mesh.h"
+#include "engine/ui/utf8.h"
 
 namespace engine {
 namespace {
@@ -24,6 +26,114 @@ struct TextureDeleter {
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
 
+// A smooth sprite smaller than this many texels a side is uploaded enlarged with bilinear filtering:
+// SDL's software renderer samples the nearest texel only.
+constexpr int kSmoothSize = 256;
+
+// The sprite's pixels enlarged by a whole factor, each new texel sampled bilinearly at its centre with
+// clamped edges, so that the texel centres keep their places in 0..1.
+std::vector<std::uint8_t> Enlarged(const Sprite& sprite, int& width, int& height) {
+  const int factor = std::max(1, (kSmoothSize + std::max(sprite.width, sprite.height) - 1) /
+                                     std::max(1, std::max(sprite.width, sprite.height)));
+  width = sprite.width * factor;
+  height = sprite.height * factor;
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4);
+  const auto at = [&](int x, int y, int c) {
+    x = std::clamp(x, 0, sprite.width - 1);
+    y = std::clamp(y, 0, sprite.height - 1);
+    return static_cast<float>(sprite.pixels[(static_cast<std::size_t>(y) * sprite.width + x) * 4 + c]);
+  };
+  for (int y = 0; y < height; ++y) {
+    const float sy = (y + 0.5f) / factor - 0.5f;
+    const int y0 = static_cast<int>(std::floor(sy));
+    const float fy = sy - y0;
+    for (int x = 0; x < width; ++x) {
+      const float sx = (x + 0.5f) / factor - 0.5f;
+      const int x0 = static_cast<int>(std::floor(sx));
+      const float fx = sx - x0;
+      for (int c = 0; c < 4; ++c) {
+        const float top = at(x0, y0, c) * (1 - fx) + at(x0 + 1, y0, c) * fx;
+        const float bottom = at(x0, y0 + 1, c) * (1 - fx) + at(x0 + 1, y0 + 1, c) * fx;
+        out[(static_cast<std::size_t>(y) * width + x) * 4 + c] =
+            static_cast<std::uint8_t>(std::lround(top * (1 - fy) + bottom * fy));
+      }
+    }
+  }
+  return out;
+}
+
+// The alpha of a glyph's surface (any format) grown by `pad` texels in every direction, as white
+// pixels of that alpha in a surface `pad` larger on each side; or, with grow false, the glyph itself
+// copied into the middle of such a padded surface.
+SDL_Surface* Padded(SDL_Surface* glyph, int pad, bool grow) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return nullptr;
+  const int w = rgba->w;
+  const int h = rgba->h;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w + 2 * pad, h + 2 * pad, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!out) {
+    SDL_FreeSurface(rgba);
+    return nullptr;
+  }
+  SDL_FillRect(out, nullptr, 0);
+  const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+  auto* dst = static_cast<std::uint8_t*>(out->pixels);
+  for (int y = 0; y < out->h; ++y) {
+    for (int x = 0; x < out->w; ++x) {
+      std::uint8_t* d = dst + y * out->pitch + x * 4;
+      if (!grow) {
+        const int sx = x - pad;
+        const int sy = y - pad;
+        if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+        const std::uint8_t* p = src + sy * rgba->pitch + sx * 4;
+        std::copy(p, p + 4, d);
+        continue;
+      }
+      int best = 0;
+      for (int dy = -pad; dy <= pad && best < 255; ++dy) {
+        const int sy = y - pad + dy;
+        if (sy < 0 || sy >= h) continue;
+        for (int dx = -pad; dx <= pad; ++dx) {
+          const int sx = x - pad + dx;
+          if (sx < 0 || sx >= w || dx * dx + dy * dy > pad * pad) continue;
+          best = std::max<int>(best, src[sy * rgba->pitch + sx * 4 + 3]);
+        }
+      }
+      d[0] = d[1] = d[2] = 255;
+      d[3] = static_cast<std::uint8_t>(best);
+    }
+  }
+  SDL_FreeSurface(rgba);
+  return out;
+}
+
+// Keeps the part of a convex polygon on one side of a line x = at (axis 0) or y = at (axis 1),
+// interpolating positions, colours and texture coordinates.
+void ClipPolygon(std::vector<SDL_Vertex>& polygon, int axis, float at, bool keepAbove,
+                 std::vector<SDL_Vertex>& scratch) {
+  scratch.clear();
+  const auto value = [axis](const SDL_Vertex& v) { return axis == 0 ? v.position.x : v.position.y; };
+  const auto inside = [&](const SDL_Vertex& v) { return keepAbove ? value(v) >= at : value(v) <= at; };
+  const auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
+  const std::size_t n = polygon.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const SDL_Vertex& a = polygon[i];
+    const SDL_Vertex& b = polygon[(i + 1) % n];
+    if (inside(a)) scratch.push_back(a);
+    if (inside(a) != inside(b)) {
+      const float t = (at - value(a)) / (value(b) - value(a));
+      SDL_Vertex v;
+      v.position = {lerp(a.position.x, b.position.x, t), lerp(a.position.y, b.position.y, t)};
+      v.tex_coord = {lerp(a.tex_coord.x, b.tex_coord.x, t), lerp(a.tex_coord.y, b.tex_coord.y, t)};
+      const auto channel = [&](Uint8 p, Uint8 q) { return static_cast<Uint8>(std::lround(lerp(p, q, t))); };
+      v.color = {channel(a.color.r, b.color.r), channel(a.color.g, b.color.g), channel(a.color.b, b.color.b),
+                 channel(a.color.a, b.color.a)};
+      scratch.push_back(v);
+    }
+  }
+  polygon.swap(scratch);
+}
+
 }  // namespace
 
 SdlDraw::SdlDraw(SDL_Renderer* renderer, std::shared_ptr<SdlFontSet> fonts)
@@ -31,6 +141,10 @@ SdlDraw::SdlDraw(SDL_Renderer* renderer, std::shared_ptr<SdlFontSet> fonts)
 
 SdlDraw::~SdlDraw() {
   for (auto& [key, cached] : textures_) SDL_DestroyTexture(cached.texture);
+  for (auto& [key, glyph] : glyphs_) {
+    if (glyph.fill) SDL_DestroyTexture(glyph.fill);
+    if (glyph.outline) SDL_DestroyTexture(glyph.outline);
+  }
 }
 
 CameraProjection SdlDraw::FitToTarget(CameraProjection camera) const {
@@ -67,7 +181,7 @@ SDL_Texture* SdlDraw::Texture(const std::shared_ptr<const Sprite>& sprite) {
     CachedTexture& cached = it->second;
     const bool live = !cached.sprite.expired();
     if (live && cached.version == sprite->version) return cached.texture;
-    if (live && cached.width == sprite->width && cached.height == sprite->height) {
+    if (live && !sprite->smooth && cached.width == sprite->width && cached.height == sprite->height) {
       // New pixels of the same size (a video's next frame): upload into the texture it has.
       if (!pixelsFit()) return nullptr;
       SDL_UpdateTexture(cached.texture, nullptr, sprite->pixels.data(), sprite->width * 4);
@@ -78,13 +192,18 @@ SDL_Texture* SdlDraw::Texture(const std::shared_ptr<const Sprite>& sprite) {
     textures_.erase(it);
   }
   if (!pixelsFit()) return nullptr;
+  int texWidth = sprite->width;
+  int texHeight = sprite->height;
+  std::vector<std::uint8_t> enlarged;
+  if (sprite->smooth && std::max(sprite->width, sprite->height) < kSmoothSize)
+    enlarged = Enlarged(*sprite, texWidth, texHeight);
   SDL_Texture* texture =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite->width, sprite->height);
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texWidth, texHeight);
   if (!texture) {
     Log::Error("Sprite `" + sprite->name + "` could not become a texture: " + SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(texture, nullptr, sprite->pixels.data(), sprite->width * 4);
+  SDL_UpdateTexture(texture, nullptr, enlarged.empty() ? sprite->pixels.data() : enlarged.data(), texWidth * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   textures_[sprite.get()] = {sprite, texture, sprite->version, sprite->width, sprite->height};
   return texture;
@@ -233,6 +352,143 @@ void SdlDraw::DrawText(const CameraProjection& camera, const TextLayout& layout,
         SDL_RenderCopyF(renderer_, texture.get(), nullptr, &dst);
         x += static_cast<float>(surface->w);
       }
+    }
+  }
+}
+
+const SdlDraw::CachedGlyph* SdlDraw::Glyph(char32_t codePoint, float pixelSize, int pad) {
+  const auto key = std::make_tuple(codePoint, static_cast<int>(std::lround(pixelSize)), pad);
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second.fill ? &it->second : nullptr;
+  CachedGlyph& glyph = glyphs_[key];  // an empty entry remembers a glyph that cannot be drawn
+  std::string text;
+  Utf8::Append(text, codePoint);
+  const std::vector<SdlFontSet::Span> spans = fonts_->Spans(text, pixelSize);
+  if (spans.empty() || !spans.front().font) return nullptr;
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
+      TTF_RenderUTF8_Blended(spans.front().font, spans.front().text.c_str(), SDL_Color{255, 255, 255, 255}));
+  if (!surface) return nullptr;
+  glyph.width = surface->w;
+  glyph.height = surface->h;
+  const auto upload = [this](SDL_Surface* s) {
+    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+  };
+  if (pad <= 0) {
+    glyph.fill = upload(surface.get());
+    return glyph.fill ? &glyph : nullptr;
+  }
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> fill(Padded(surface.get(), pad, false));
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> outline(Padded(surface.get(), pad, true));
+  glyph.fill = upload(fill.get());
+  glyph.outline = upload(outline.get());
+  return glyph.fill ? &glyph : nullptr;
+}
+
+void SdlDraw::DrawGlyphs(const CameraProjection& camera, const GlyphMesh& mesh, const GlyphStyle& style) {
+  if (!fonts_ || !(style.pixelScale > 0.0f)) return;
+  const int pad = std::max(style.outlineTexels, 0);
+  std::vector<SDL_Vertex>& polygon = glyphPolygon_;
+  for (std::size_t g = 0; g < mesh.glyphs.size(); ++g) {
+    const std::size_t first = g * GlyphMesh::kVerticesPerGlyph;
+    if (first + GlyphMesh::kVerticesPerGlyph > mesh.vertices.size()) break;
+    const CachedGlyph* glyph = Glyph(mesh.glyphs[g].codePoint, mesh.glyphs[g].fontSize * style.pixelScale, pad);
+    if (!glyph) continue;
+    // The cell's coordinates map into the padded texture, so coordinates past 0..1 (a widened quad)
+    // reach the padding.
+    const float w = static_cast<float>(glyph->width);
+    const float h = static_cast<float>(glyph->height);
+    const auto tex = [&](Vector2 uv) {
+      // SDL refuses coordinates outside 0..1, even by a rounding error.
+      return SDL_FPoint{Clamp01((uv.x * w + pad) / (w + 2 * pad)), Clamp01(((1.0f - uv.y) * h + pad) / (h + 2 * pad))};
+    };
+    const auto build = [&](Color tint) {
+      polygon.clear();
+      // The quad's corners 0, 1, 2 and 3 sit at stream positions 0, 1, 2 and 4.
+      for (int k : {0, 1, 2, 4}) {
+        const UIVertex& v = mesh.vertices[first + k];
+        Color c = v.color * tint;
+        c.a *= style.alpha;
+        polygon.push_back({ToTarget(camera, {v.position.x, v.position.y}), ToSdl(c), tex(v.uv0)});
+      }
+    };
+    if (pad > 0 && glyph->outline) {
+      build(style.outlineColor);
+      DrawClipped(glyph->outline, polygon, style);
+    }
+    build(Color::White());
+    DrawClipped(glyph->fill, polygon, style);
+  }
+}
+
+void SdlDraw::DrawClipped(SDL_Texture* texture, std::vector<SDL_Vertex>& polygon, const GlyphStyle& style) {
+  std::vector<SDL_Vertex>& scratch = clipScratch_;
+  const auto submit = [&](std::vector<SDL_Vertex>& piece) {
+    if (piece.size() < 3) return;
+    // Clockwise on screen from the top-left vertex, as DrawQuad submits (the software renderer's
+    // rectangle path reads it right).
+    const int n = static_cast<int>(piece.size());
+    float area = 0.0f;
+    int start = 0;
+    for (int i = 0; i < n; ++i) {
+      const SDL_FPoint a = piece[i].position;
+      const SDL_FPoint b = piece[(i + 1) % n].position;
+      area += a.x * b.y - b.x * a.y;
+      if (a.x + a.y < piece[start].position.x + piece[start].position.y) start = i;
+    }
+    const int step = area >= 0.0f ? 1 : n - 1;
+    std::vector<SDL_Vertex>& ordered = orderedVertices_;
+    ordered.clear();
+    for (int i = 0; i < n; ++i) ordered.push_back(piece[(start + i * step) % n]);
+    if (style.clip) {
+      for (SDL_Vertex& v : ordered) {
+        float fade = 1.0f;
+        if (style.softX > 0)
+          fade *= Clamp01((v.position.x - style.clipLeft) / style.softX) *
+                  Clamp01((style.clipRight - v.position.x) / style.softX);
+        if (style.softY > 0)
+          fade *= Clamp01((v.position.y - style.clipTop) / style.softY) *
+                  Clamp01((style.clipBottom - v.position.y) / style.softY);
+        v.color.a = static_cast<Uint8>(std::lround(v.color.a * fade));
+      }
+    }
+    std::vector<int>& indices = pieceIndices_;
+    indices.clear();
+    for (int i = 1; i + 1 < n; ++i) indices.insert(indices.end(), {0, i, i + 1});
+    SDL_RenderGeometry(renderer_, texture, ordered.data(), n, indices.data(), static_cast<int>(indices.size()));
+  };
+  if (!style.clip) {
+    submit(polygon);
+    return;
+  }
+  ClipPolygon(polygon, 0, style.clipLeft, true, scratch);
+  ClipPolygon(polygon, 0, style.clipRight, false, scratch);
+  ClipPolygon(polygon, 1, style.clipTop, true, scratch);
+  ClipPolygon(polygon, 1, style.clipBottom, false, scratch);
+  if (polygon.size() < 3) return;
+  // Cut into bands at the inner edges of the soft borders, so that a fade that is linear in each band
+  // comes out exactly from the interpolated vertex colours.
+  const bool softX = style.softX > 0;
+  const bool softY = style.softY > 0;
+  const std::array<float, 4> xs = softX ? std::array<float, 4>{style.clipLeft, style.clipLeft + style.softX,
+                                                               style.clipRight - style.softX, style.clipRight}
+                                        : std::array<float, 4>{style.clipLeft, style.clipRight};
+  const std::array<float, 4> ys = softY ? std::array<float, 4>{style.clipTop, style.clipTop + style.softY,
+                                                               style.clipBottom - style.softY, style.clipBottom}
+                                        : std::array<float, 4>{style.clipTop, style.clipBottom};
+  const std::size_t nx = softX ? 4 : 2;
+  const std::size_t ny = softY ? 4 : 2;
+  for (std::size_t i = 0; i + 1 < nx; ++i) {
+    if (!(xs[i] < xs[i + 1])) continue;
+    for (std::size_t j = 0; j + 1 < ny; ++j) {
+      if (!(ys[j] < ys[j + 1])) continue;
+      std::vector<SDL_Vertex>& band = clipBand_;
+      band = polygon;
+      ClipPolygon(band, 0, xs[i], true, scratch);
+      ClipPolygon(band, 0, xs[i + 1], false, scratch);
+      ClipPolygon(band, 1, ys[j], true, scratch);
+      ClipPolygon(band, 1, ys[j + 1], false, scratch);
+      submit(band);
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/backend/sdl/sdl_font_set.h"
@@ -21,6 +22,7 @@
 #include "engine/render/line_strip_mesh.h"
 #include "engine/render/mask_clip.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/glyph_mesh.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text_layout.h"
 
@@ -68,6 +70,23 @@ class SdlDraw {
   void DrawText(const CameraProjection& camera, const TextLayout& layout, std::span<const RichTextRun> runs,
                 Vector2 worldTopLeft, float worldUnitsPerTextUnit = 1.0f, float alpha = 1.0f);
 
+  // How DrawGlyphs draws: each glyph's cell rendered at its font size times pixelScale; with an outline
+  // (outlineTexels > 0) each glyph first as its shape grown by that many texels in outlineColor, the
+  // cell's texture padded by as much, so quads widened by an effect show the outline around the glyph.
+  // A clip (target pixels, rows down) keeps what lies inside it, fading over the soft edges.
+  struct GlyphStyle {
+    float pixelScale = 1.0f;
+    float alpha = 1.0f;
+    int outlineTexels = 0;
+    Color outlineColor = Color::White();
+    bool clip = false;
+    float clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+    float softX = 0, softY = 0;
+  };
+  // A glyph mesh whose vertex positions are already in world space.
+  void DrawGlyphs(const CameraProjection& camera, const GlyphMesh& mesh, const GlyphStyle& style);
+  std::size_t cachedGlyphCount() const { return glyphs_.size(); }
+
   // Reads the current render target and writes it as PNG.
   static Result<void> SaveTargetPng(SDL_Renderer* renderer, const std::string& path);
 
@@ -80,15 +99,30 @@ class SdlDraw {
     int height = 0;
   };
 
+  struct CachedGlyph {
+    SDL_Texture* fill = nullptr;
+    SDL_Texture* outline = nullptr;
+    int width = 0;  // the cell, without padding
+    int height = 0;
+  };
+
   SDL_FPoint ToTarget(const CameraProjection& camera, Vector2 world) const;
+  const CachedGlyph* Glyph(char32_t codePoint, float pixelSize, int pad);
+  void DrawClipped(SDL_Texture* texture, std::vector<SDL_Vertex>& polygon, const GlyphStyle& style);
 
   SDL_Renderer* renderer_;
   std::shared_ptr<SdlFontSet> fonts_;
   std::map<const Sprite*, CachedTexture> textures_;
+  // By code point, pixel size (rounded) and outline padding.
+  std::map<std::tuple<char32_t, int, int>, CachedGlyph> glyphs_;
   // Reused by DrawQuadPieces.
   std::vector<SDL_Vertex> pieceVertices_;
   std::vector<SDL_Vertex> orderedVertices_;
   std::vector<int> pieceIndices_;
+  // Reused by DrawGlyphs.
+  std::vector<SDL_Vertex> glyphPolygon_;
+  std::vector<SDL_Vertex> clipBand_;
+  std::vector<SDL_Vertex> clipScratch_;
   // Kept from one line strip to the next, so that a frame's lines reuse their storage.
   LineStripMesh lineMesh_;
   std::vector<SDL_Vertex> lineVertices_;
