@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_system.h"
+#include "engine/assets/catalogue_provider.h"
+#include "engine/core/runtime.h"
 #include "engine/core/world.h"
 #include "engine/testing/test_world.h"
 #include "online/sdk/sdk_game_services.h"
 #include "ui/scripting/graph/application_variables.h"
+#include "ui/scripting/graph/script_graph_assets.h"
 #include "ui/scripting/graph/script_graph_file.h"
 #include "ui/scripting/graph/script_machine.h"
 #include "ui/scripting/units/lua_script_node.h"
@@ -122,24 +125,23 @@ TEST(SendRequestToServerNode, AnAnswerAfterTheGraphIsGoneTouchesNothing) {
   EXPECT_TRUE(AppVar("ok").IsNil());
 }
 
-// The demo pack's graph and script: the number of stars of a special event, asked of the server.
-std::string ContentFile(const std::string& relative) {
-  std::ifstream in(std::filesystem::path(QV_SOURCE_DIR) / "content" / relative, std::ios::binary);
-  EXPECT_TRUE(in.good()) << relative;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-qylvane::ScriptGraphContext DemoScripts() {
-  qylvane::ScriptGraphContext context;
-  context.luaAsset = [](std::string_view key) -> engine::Result<std::shared_ptr<const qylvane::LuaAsset>> {
-    for (char c : key)
-      if (!(c == '_' || (c >= 'a' && c <= 'z'))) return engine::Error("not a script key");
-    return std::make_shared<const qylvane::LuaAsset>(
-        qylvane::LuaAsset{std::string(key), ContentFile("scripts/" + std::string(key) + ".lua")});
-  };
-  return context;
+// The demo pack's graph and script, as the build wrote them into the pack: the number of stars of a
+// special event, asked of the server.
+ScriptMachine& RunDemoGraph(engine::testing::TestWorld& world) {
+  SendRequestToServerNode::Register();
+  auto pack = engine::CatalogueProvider::Open(std::filesystem::path(QV_BINARY_DIR) / "content" / "pack");
+  EXPECT_TRUE(pack.ok()) << pack.error();
+  if (pack.ok()) engine::Runtime::Current().Get<engine::AssetSystem>().SetProvider(std::move(pack).value());
+  std::optional<engine::Result<std::unique_ptr<qylvane::ScriptGraph>>> loaded;
+  qylvane::ScriptGraphAssets::Load("event_stars", [&](auto graph) { loaded.emplace(std::move(graph)); });
+  EXPECT_TRUE(world.StepUntil([&] { return loaded.has_value(); }, 20));
+  auto& machine = world.Create("graph").AddComponent<ScriptMachine>();
+  if (loaded && loaded->ok()) {
+    machine.SetGraph(std::move(**loaded));
+  } else {
+    ADD_FAILURE() << (loaded ? loaded->error() : "the demo graph did not load");
+  }
+  return machine;
 }
 
 TEST(SendRequestToServerNode, TheDemoGraphAsksForAnEventsStarsAndShowsThem) {
@@ -159,7 +161,7 @@ TEST(SendRequestToServerNode, TheDemoGraphAsksForAnEventsStarsAndShowsThem) {
     engine::testing::TestWorld world;
     ScriptedSender sender;
     sender.Install();
-    RunGraph(world, ContentFile("graphs/event_stars.json"), DemoScripts());
+    RunDemoGraph(world);
     world.Step();
     EXPECT_TRUE(sender.sent.empty()) << "the script waits one frame before the request";
     world.Step();

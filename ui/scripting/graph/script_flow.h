@@ -2,6 +2,7 @@
 // It carries the flow's local variables and the values its units assigned to their outputs.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -27,6 +28,9 @@ class ScriptFlow : public std::enable_shared_from_this<ScriptFlow> {
   VariableDeclarations variables;
   // Set when a unit failed; the flow goes no further.
   bool failed = false;
+  // The units this flow entered or stepped during frame `stepsFrame`, for the machine's per-frame budget.
+  int64_t stepsFrame = -1;
+  int steps = 0;
 
  private:
   ScriptGraph& graph_;

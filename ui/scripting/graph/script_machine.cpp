@@ -1,6 +1,9 @@
 #include "ui/scripting/graph/script_machine.h"
 
+#include <string>
+
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "ui/scripting/graph/start_event_unit.h"
 #include "ui/scripting/lua_waitable.h"
 
@@ -45,9 +48,22 @@ void ScriptMachine::Fail(ScriptFlow& flow, const ControlInput& input, const std:
   engine::Log::Error("Script graph: unit '" + input.unit->id() + "' failed at '" + input.key + "': " + message);
 }
 
+bool ScriptMachine::Spend(ScriptFlow& flow, const ControlInput& input) {
+  const int64_t frame = engine::Time::Current().frameCount();
+  if (flow.stepsFrame != frame) {
+    flow.stepsFrame = frame;
+    flow.steps = 0;
+  }
+  if (++flow.steps <= kStepsPerFrame) return true;
+  Fail(flow, input,
+       "the flow ran " + std::to_string(kStepsPerFrame) + " units in one frame without waiting and is stopped");
+  return false;
+}
+
 engine::Routine ScriptMachine::Enter(std::shared_ptr<ScriptFlow> flow, ControlInput* input) {
   while (input && !flow->failed) {
     if (input->plain) {
+      if (!Spend(*flow, *input)) co_return;
       engine::Result<ControlOutput*> next = input->plain(*flow);
       if (!next) {
         Fail(*flow, *input, next.error());
@@ -59,6 +75,7 @@ engine::Routine ScriptMachine::Enter(std::shared_ptr<ScriptFlow> flow, ControlIn
     if (!input->routine) co_return;
     std::unique_ptr<UnitRoutine> routine = input->routine(*flow);
     for (;;) {
+      if (!Spend(*flow, *input)) co_return;
       engine::Result<UnitStep> step = routine->Step(*flow);
       if (!step) {
         Fail(*flow, *input, step.error());
