@@ -11,8 +11,8 @@ class GetItemDispTemplate {
   static constexpr const char* kItemKey = "Popup.GetItemDisp.Item";
 
   static constexpr float kPanelWidth = 960;
-  static constexpr float kTwoLineHeight = 1000;
-  static constexpr float kThreeLineHeight = 1320;
+  static constexpr float kTwoLineHeight = 880;
+  static constexpr float kThreeLineHeight = 1200;
   static constexpr float kTitleHeight = 120;
   static constexpr float kContentsTop = 160;
 
