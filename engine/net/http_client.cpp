@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
@@ -16,10 +17,16 @@ namespace engine {
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
+bool BreaksLine(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+// The reason a header cannot go out as one line of its own; empty when it can.
+std::string BadHeader(const HttpHeaders& headers) {
+  for (const auto& [name, value] : headers) {
+    if (name.empty() || BreaksLine(name) || name.find(':') != std::string::npos || BreaksLine(value)) {
+      return "header \"" + (BreaksLine(name) ? std::string("?") : name) + "\" cannot be sent";
+    }
+  }
+  return {};
 }
 
 std::string_view Trim(std::string_view text) {
@@ -34,9 +41,15 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
+bool SameHeaderName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 std::optional<std::string> FindHeader(const HttpHeaders& headers, std::string_view name) {
   for (const auto& [key, value] : headers) {
-    if (SameName(key, name)) return value;
+    if (SameHeaderName(key, name)) return value;
   }
   return std::nullopt;
 }
@@ -221,6 +234,18 @@ HttpClient::~HttpClient() {
 HttpClient& HttpClient::Current() { return Runtime::Current().Get<HttpClient>(); }
 
 HttpClient::RequestId HttpClient::Send(HttpRequestSpec request, Callback callback) {
+  if (std::string bad = BadHeader(request.headers); !bad.empty()) {
+    RequestId id = impl_->nextId++;
+    HttpResult result;
+    result.transportError = std::move(bad);
+    Runtime::Current().mainThread().Post([weak = std::weak_ptr<uint64_t>(impl_->generation),
+                                          expected = *impl_->generation, callback = std::move(callback),
+                                          result = std::move(result)] {
+      auto alive = weak.lock();
+      if (alive && *alive == expected && callback) callback(result);
+    });
+    return id;
+  }
   auto transfer = std::make_unique<Impl::Transfer>();
   transfer->id = impl_->nextId++;
   transfer->spec = std::move(request);

@@ -19,7 +19,9 @@ namespace engine {
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
-// The first value of a header by name, compared without regard to case.
+// Header names compare without regard to case.
+bool SameHeaderName(std::string_view a, std::string_view b);
+// The first value of a header by name.
 std::optional<std::string> FindHeader(const HttpHeaders& headers, std::string_view name);
 
 struct HttpRequestSpec {
@@ -55,7 +57,8 @@ class HttpClient {
   static HttpClient& Current();
 
   // Starts the request; the callback runs later on the main thread, exactly once, unless the request
-  // is cancelled first.
+  // is cancelled first. A header name or value holding a line break (or a name holding a colon) would
+  // write headers of its own: such a request is not sent and completes as no response.
   RequestId Send(HttpRequestSpec request, Callback callback);
   // Drops every request in flight; their callbacks never run (shutdown).
   void CancelAll();

@@ -188,7 +188,7 @@ MyRequest& MyRequest::SetDataAsJson(std::string text) {
 
 MyRequest& MyRequest::SetHeader(std::string name, std::string value) {
   auto& headers = request_.headers;
-  std::erase_if(headers, [&](const auto& header) { return engine::FindHeader({header}, name).has_value(); });
+  std::erase_if(headers, [&](const auto& header) { return engine::SameHeaderName(header.first, name); });
   headers.emplace_back(std::move(name), std::move(value));
   return *this;
 }

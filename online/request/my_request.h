@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/net/http_client.h"
+#include "engine/text/json_writer.h"
 #include "online/request/error_result.h"
 #include "online/request/game_server_settings.h"
 #include "online/request/my_response.h"
@@ -33,6 +34,11 @@ class MyRequest : public std::enable_shared_from_this<MyRequest> {
   static void Configure(const GameServerSettings& settings);
 
   MyRequest& SetDataAsJson(std::string text);
+  // The record's JSON text (the engine's writer) as the body.
+  template <engine::JsonRecord T>
+  MyRequest& SetDataAsJson(const T& record) {
+    return SetDataAsJson(engine::WriteJson(record));
+  }
   // Replaces every earlier value of that name (compared without regard to case).
   MyRequest& SetHeader(std::string name, std::string value);
   MyRequest& AddHeader(std::string name, std::string value);

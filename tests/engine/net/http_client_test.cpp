@@ -111,6 +111,24 @@ TEST(HttpClient, NoReplyInTimeAndAClosedPortAreBothNoResponse) {
   }
 }
 
+TEST(HttpClient, AHeaderThatWouldWriteHeadersOfItsOwnIsNotSent) {
+  TestWorld world;
+  LoopbackHttpServer server(Echo);
+  const HttpHeaders cases[] = {
+      {{"mail-syncid", "7\r\nx-admin: 1"}}, {{"x\nInjected", "1"}}, {{"a:b", "1"}}, {{"", "1"}}};
+  for (const HttpHeaders& headers : cases) {
+    SCOPED_TRACE(headers[0].first);
+    std::optional<HttpResult> result;
+    HttpClient::Current().Send({"POST", server.Url("/"), headers, "{}"}, [&](const HttpResult& r) { result = r; });
+    EXPECT_FALSE(result);
+    world.Step();
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->responded);
+    EXPECT_NE(result->transportError.find("cannot be sent"), std::string::npos);
+  }
+  EXPECT_EQ(server.connectionsAccepted(), 0u);
+}
+
 TEST(HttpClient, AServerWhoseCertificateNoAuthorityVouchesForIsRefused) {
   TestWorld world;
   qylvane::testing::TestRsaKey key;
@@ -150,6 +168,22 @@ TEST(HttpClient, CancelledRequestsNeverCallBack) {
   client.Send({"GET", server.Url("/c"), {}, {}}, [&](const HttpResult& r) { result = r; });
   ASSERT_TRUE(StepUntil(world, [&] { return result.has_value(); }));
   EXPECT_EQ(result->status, 201);
+}
+
+TEST(HttpClient, RequestsStillWaitingWhenTheRuntimeEndsAreDroppedWithoutACall) {
+  LoopbackHttpServer server([](const LoopbackHttpServer::Received&) {
+    LoopbackHttpServer::Reply reply;
+    reply.hold = true;
+    return reply;
+  });
+  int calls = 0;
+  {
+    TestWorld world;
+    HttpClient::Current().Send({"GET", server.Url("/held"), {}, {}}, [&](const HttpResult&) { ++calls; });
+    ASSERT_TRUE(StepUntil(world, [&] { return !server.received().empty(); }));
+    EXPECT_EQ(HttpClient::Current().InFlight(), 1u);
+  }
+  EXPECT_EQ(calls, 0);
 }
 
 }  // namespace

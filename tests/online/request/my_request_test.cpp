@@ -72,6 +72,23 @@ TEST(MyRequest, CarriesTheLayersHeadersAFreshCheckStringAndTheCallersHeaders) {
   for (const auto& entry : w.world.log().entries) EXPECT_EQ(entry.text.find("t-1"), std::string::npos);
 }
 
+struct PurchaseRecord {
+  int32_t goodId = 0;
+  std::string note;
+  static constexpr auto Fields() {
+    return engine::FieldList(engine::Field("goodId", &PurchaseRecord::goodId),
+                             engine::Field("note", &PurchaseRecord::note));
+  }
+};
+
+TEST(MyRequest, ARecordBodyIsItsJsonText) {
+  RequestWorld w;
+  auto request = MyRequest::Create(w.server.Url("/cmd"), "POST", false);
+  request->SetDataAsJson(PurchaseRecord{7, "a \"b\""});
+  EXPECT_EQ(request->httpRequest().body, "{\"goodId\":7,\"note\":\"a \\\"b\\\"\"}");
+  EXPECT_EQ(engine::FindHeader(request->httpRequest().headers, "content-type"), "application/json");
+}
+
 TEST(MyRequest, FailureStatusesBecomeErrorRecordsAfterTheirPopups) {
   struct Case {
     const char* name;
