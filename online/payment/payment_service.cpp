@@ -213,12 +213,19 @@ std::map<std::string, QylvaneProductInfo> PaymentService::GetSongProductMap() {
   std::map<std::string, QylvaneProductInfo> map;
   GameManager* root = GameManager::Instance();
   const LevelControl* levels = root ? root->levelControl.Get() : nullptr;
-  if (!levels) return map;
-  for (const auto& [id, good] : State().products) {
-    if (good.content.empty()) continue;
-    for (std::string_view part : Split(good.content, ';')) {
-      const std::string levelId(part);
-      if (levels->GetLevelById(levelId)) map[levelId] = good;
+  const Store& state = State();
+  if (!levels || !state.user) return map;
+  // The table's order is the shop's: groups and goods as the server listed them.
+  std::set<int32_t> seen;
+  for (const QylvaneProductEvent& group : state.user->getProducts) {
+    for (const QylvaneProductInfo& listed : group.goods) {
+      if (!seen.insert(listed.id).second) continue;
+      auto it = state.products.find(listed.id);
+      if (it == state.products.end() || it->second.content.empty()) continue;
+      for (std::string_view part : Split(it->second.content, ';')) {
+        const std::string levelId(part);
+        if (levels->GetLevelById(levelId)) map[levelId] = it->second;
+      }
     }
   }
   return map;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/app/game_manager.h"
+#include "core/catalogue/level.h"
+#include "core/catalogue/level_control.h"
 #include "core/save/save_management.h"
 #include "engine/core/world.h"
 #include "engine/testing/test_world.h"
@@ -184,6 +188,24 @@ TEST(PaymentServicePurchase, RefusedLocallyWithoutARequest) {
   }
   EXPECT_TRUE(w.world.log().Contains(engine::LogLevel::Error, "Product `77` not found"));
   EXPECT_EQ(w.world.log().Count(engine::LogLevel::Error), 1u);
+}
+
+TEST(PaymentServiceOwnership, TheSongMapNamesExistingLevelsAndTheLaterGoodWins) {
+  ShopWorld w({Good(9, {}, 1, -1, "", "lumen;nova;gone"), Good(3, {}, 1, -1, "", "nova"), Good(5)});
+  auto& root = engine::World::Current().Create("App");
+  auto& levels = root.AddComponent<LevelControl>();
+  root.AddComponent<GameManager>().levelControl = &levels;
+  std::vector<std::shared_ptr<Level>> list;
+  for (const char* id : {"lumen", "nova"}) {
+    auto level = std::make_shared<Level>();
+    level->id = id;
+    level->levelInfo = std::make_shared<LevelInfo>();
+    list.push_back(level);
+  }
+  levels.SetLevelControl(list, {{"lumen", 1}, {"nova", 2}});
+  std::map<std::string, int32_t> sold;
+  for (const auto& [levelId, good] : PaymentService::GetSongProductMap()) sold[levelId] = good.id;
+  EXPECT_EQ(sold, (std::map<std::string, int32_t>{{"lumen", 9}, {"nova", 3}}));
 }
 
 }  // namespace
