@@ -522,6 +522,7 @@ int Session::Run() {
   runtime_.Get<engine::HttpClient>();
   DesktopSDK::Settings sdkSettings;
   sdkSettings.serverUrl = serverSettings.serverUrl;
+  sdkSettings.token = serverSettings.token;
   DesktopSDK::Install(std::move(sdkSettings));
   QylvaneServer::InstallAsSDKTransport();
   ToastControl::Install();

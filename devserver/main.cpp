@@ -1,5 +1,7 @@
 // qylvane-devserver: the local game server. Starts on 127.0.0.1, prints its ready line once it accepts
 // connections and stops cleanly on SIGTERM or SIGINT.
+#include <fcntl.h>
+#include <unistd.h>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
 
@@ -21,20 +23,49 @@
 
 namespace {
 
-// Written under a temporary name and renamed, so a reader never sees half a file.
+// Written under a temporary name and renamed, so a reader never sees half a file; readable by its owner
+// only, since it holds the player's login token.
+void WriteOwnerOnly(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".new";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) throw std::runtime_error("cannot write " + temporary);
+  // A file left by an older run may have other bits.
+  ::fchmod(fd, 0600);
+  size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n <= 0) {
+      ::close(fd);
+      throw std::runtime_error("cannot write " + temporary);
+    }
+    written += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) throw std::runtime_error("cannot write " + temporary);
+  std::filesystem::rename(temporary, path);
+}
+
 void WriteClientConfig(const std::string& path, unsigned short port, const devserver::ServerOptions& options,
-                       const devserver::ServerKeyPair& keys) {
+                       const devserver::ServerKeyPair& keys, const std::string& token) {
   const nlohmann::ordered_json config{{"serverUrl", "http://127.0.0.1:" + std::to_string(port)},
                                       {"responseKey", options.responseKey},
                                       {"responseIv", options.responseIv},
-                                      {"serverPublicKey", keys.PublicKeyBase64()}};
-  const std::string temporary = path + ".new";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << config.dump(2) << "\n";
-    if (!out) throw std::runtime_error("cannot write the client settings " + temporary);
-  }
-  std::filesystem::rename(temporary, path);
+                                      {"serverPublicKey", keys.PublicKeyBase64()},
+                                      {"token", token}};
+  WriteOwnerOnly(path, config.dump(2) + "\n");
+}
+
+// The player account the client logs in with: made on the first start of a data folder, its token
+// kept in the folder beside the database.
+std::string ClientPlayerToken(devserver::GameStore& store, const std::filesystem::path& data) {
+  const std::filesystem::path file = data / "client_player.token";
+  std::string token;
+  if (std::ifstream in(file); in) std::getline(in, token);
+  if (!token.empty() && store.FindUserByToken(token)) return token;
+  devserver::NewUserSpec spec;
+  spec.username = "Player";
+  token = store.CreateUser(spec).token;
+  WriteOwnerOnly(file.string(), token + "\n");
+  return token;
 }
 
 int Serve(const devserver::ServerOptions& options) {
@@ -44,13 +75,14 @@ int Serve(const devserver::ServerOptions& options) {
   const devserver::ReplySealer sealer(options.responseKey, options.responseIv, keys);
   const devserver::GameCatalogue catalogue;
   devserver::GameStore store((data / "game.sqlite").string(), catalogue);
+  const std::string token = ClientPlayerToken(store, data);
   devserver::CommandHandler commands(store, catalogue);
   devserver::RequestRouter router(store, commands, sealer);
 
   boost::asio::io_context io;
   devserver::HttpServer server(io, [&router](const devserver::HttpExchange& request) { return router.Route(request); });
   const unsigned short port = server.Listen(options.port);
-  if (options.clientConfig) WriteClientConfig(*options.clientConfig, port, options, keys);
+  if (options.clientConfig) WriteClientConfig(*options.clientConfig, port, options, keys, token);
 
   boost::asio::signal_set signals(io, SIGINT, SIGTERM);
   signals.async_wait([&](const boost::system::error_code&, int) {

@@ -17,11 +17,12 @@ struct SettingsFile {
   std::optional<std::string> responseKey;
   std::optional<std::string> responseIv;
   std::optional<std::string> serverPublicKey;
+  std::optional<std::string> token;
   static constexpr auto Fields() {
-    return engine::FieldList(engine::Field("serverUrl", &SettingsFile::serverUrl),
-                             engine::Field("responseKey", &SettingsFile::responseKey),
-                             engine::Field("responseIv", &SettingsFile::responseIv),
-                             engine::Field("serverPublicKey", &SettingsFile::serverPublicKey));
+    return engine::FieldList(
+        engine::Field("serverUrl", &SettingsFile::serverUrl), engine::Field("responseKey", &SettingsFile::responseKey),
+        engine::Field("responseIv", &SettingsFile::responseIv),
+        engine::Field("serverPublicKey", &SettingsFile::serverPublicKey), engine::Field("token", &SettingsFile::token));
   }
 };
 
@@ -48,6 +49,7 @@ engine::Result<GameServerSettings> GameServerSettings::FromJson(const std::strin
   if (file->responseKey) settings.responseKey = *file->responseKey;
   if (file->responseIv) settings.responseIv = *file->responseIv;
   if (file->serverPublicKey) settings.serverPublicKey = *file->serverPublicKey;
+  if (file->token) settings.token = *file->token;
   if (settings.responseKey.size() != 32) return engine::Error("responseKey must be 32 characters");
   if (settings.responseIv.size() != 16) return engine::Error("responseIv must be 16 characters");
   while (!settings.serverUrl.empty() && settings.serverUrl.back() == '/') settings.serverUrl.pop_back();

@@ -1,5 +1,5 @@
 // Where the game server is and the keys its replies are sealed with, read once at start from a JSON
-// file ({"serverUrl", "responseKey", "responseIv", "serverPublicKey"}) that the local server writes
+// file ({"serverUrl", "responseKey", "responseIv", "serverPublicKey", "token"}) that the local server writes
 // for the client. Without a file the defaults stand: the build's response key and IV and no server
 // public key, so every sealed reply fails its check (and says why in the log).
 #pragma once
@@ -17,6 +17,8 @@ struct GameServerSettings {
   std::string responseIv = "m4#Tq9!Zk2@Wv7&P";
   // Base64 of the DER SubjectPublicKeyInfo; empty: none.
   std::string serverPublicKey;
+  // The login token of the player account the desktop logs in with; empty: none, the login fails.
+  std::string token;
 
   // QV_SERVER_CONFIG, else $XDG_CONFIG_HOME (or ~/.config) + "/qylvane/server.json".
   static std::string ConfigPath();

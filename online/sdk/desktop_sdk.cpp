@@ -34,11 +34,30 @@ GameVersion DesktopSDK::Version() {
 
 void DesktopSDK::Quit() { AppHooks::Current().Quit(); }
 
-void DesktopSDK::Login(std::function<void(const std::string&)>, Action onFailed, Action) {
-  engine::Log::Info("The desktop has no account service: the login fails");
-  engine::Runtime::Current().mainThread().Post([onFailed = std::move(onFailed)] {
-    if (onFailed) engine::LoggedCall("DesktopSDK.Login", onFailed);
-  });
+void DesktopSDK::Login(std::function<void(const std::string&)> onFinished, Action onFailed, Action) {
+  if (settings_.token.empty()) {
+    engine::Log::Info("The desktop has no login token: the login fails");
+    engine::Runtime::Current().mainThread().Post([onFailed = std::move(onFailed)] {
+      if (onFailed) engine::LoggedCall("DesktopSDK.Login", onFailed);
+    });
+    return;
+  }
+  SDKHelper::SendRequestToServer(
+      "kl_login", std::nullopt,
+      [loggedIn = loggedIn_, onFinished = std::move(onFinished)](const std::string& reply) {
+        *loggedIn = true;
+        if (onFinished) engine::LoggedCall("DesktopSDK.Login", [&] { onFinished(reply); });
+      },
+      [loggedIn = loggedIn_, onFailed = std::move(onFailed)] {
+        *loggedIn = false;
+        if (onFailed) engine::LoggedCall("DesktopSDK.Login", onFailed);
+      },
+      false);
+}
+
+RequestHeaders DesktopSDK::GetRequestHeaders(const std::string&) {
+  if (settings_.token.empty()) return {};
+  return {{"token", settings_.token}};
 }
 
 void DesktopSDK::GetConfig(std::function<void(const SDKGetConfigResult&)> callback) {

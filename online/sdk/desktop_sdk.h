@@ -1,7 +1,8 @@
-// The platform SDK of the desktop build, until the maker's own exists: always initialised, never
-// logged in (there is no account service here, so a login fails), a configuration check that passes,
-// addresses under one game-server origin, the privacy policy opened in the system browser, none of the
-// optional interfaces, and the platform and version the build was made with.
+// The platform SDK of the desktop build, until the maker's own exists: always initialised; it logs in
+// with the login token of the client settings (the local game server's player account) by sending
+// "kl_login" through the game-server transport, and without a token the login fails; a configuration
+// check that passes, addresses under one game-server origin, the token as a request header, the privacy
+// policy opened in the system browser, and the platform and version the build was made with.
 #pragma once
 
 #include <memory>
@@ -10,16 +11,19 @@
 
 #include "online/sdk/game_version.h"
 #include "online/sdk/i_sdk_implement.h"
+#include "online/sdk/sdk_optional_interfaces.h"
 
 namespace qylvane {
 
-class DesktopSDK : public ISDKImplement {
+class DesktopSDK : public ISDKImplement, public IRequestHeaderRequiredSDK {
  public:
   struct Settings {
     // The game server's origin, without a trailing slash.
     std::string serverUrl = "http://127.0.0.1:8080";
     std::optional<std::string> resourceUrl;
     std::string privacyPolicyUrl = "https://127.0.0.1/static/privacy-policy.html";
+    // The player's login token; empty: no account, the login fails.
+    std::string token;
   };
 
   DesktopSDK();
@@ -37,26 +41,32 @@ class DesktopSDK : public ISDKImplement {
   static void Quit();
 
   bool Initialized() const override { return true; }
-  bool LoggedIn() const override { return false; }
+  bool LoggedIn() const override { return *loggedIn_; }
   std::optional<std::string> AccountIdentify() const override { return std::nullopt; }
   std::optional<std::string> ResourceURL() const override { return settings_.resourceUrl; }
   bool InterceptChinaMainland() const override { return false; }
   void SetOnChangeAccount(Action action) override { onChangeAccount_ = std::move(action); }
   void SetOnAccountChanged(Action action) override { onAccountChanged_ = std::move(action); }
-  // onFailed, on the main-thread queue.
+  // With a token: "kl_login", not blocking; its reply text goes to onFinished, a failure to onFailed.
+  // Without one: onFailed, on the main-thread queue.
   void Login(std::function<void(const std::string&)> onFinished, Action onFailed, Action onLogout) override;
-  void Logout(bool keepLoginInfo) override {}
+  // The token stays in the settings either way, so the next login is silent.
+  void Logout(bool keepLoginInfo) override { *loggedIn_ = false; }
   // Success, on the main-thread queue.
   void GetConfig(std::function<void(const SDKGetConfigResult&)> callback) override;
   void AccountCenter() override;
   void PrivacyPolicy() override;
   std::string BuildHttpUrl(const std::string& path) override;
   std::string BuildSocketIOUrl(const std::string& path) override;
+  // The token, when there is one.
+  RequestHeaders GetRequestHeaders(const std::string& url) override;
 
  private:
   Settings settings_;
   Action onChangeAccount_;
   Action onAccountChanged_;
+  // Shared with a login in flight, which may finish after the SDK was replaced.
+  std::shared_ptr<bool> loggedIn_ = std::make_shared<bool>(false);
 };
 
 }  // namespace qylvane

@@ -215,7 +215,8 @@ TEST_F(DevServerTest, AChallengePassRecordsProgressAndDropsOnce) {
 
 TEST_F(DevServerTest, RenamingChecksTheNameRule) {
   EXPECT_EQ(Call("change_username", {{"username", "Bob42"}})["code"], 0);
-  EXPECT_EQ(UserRecord()["username"], "Bob42#1001");
+  // The name changes, its tag stays.
+  EXPECT_EQ(UserRecord()["username"], "Bob42" + user.username.substr(user.username.find('#')));
   EXPECT_EQ(Call("change_username", {{"username", "no spaces"}})["code"], 1);
   EXPECT_EQ(Call("change_username", {{"username", "ElevenChars"}})["code"], 1);
   server.CreateUser("Taken");

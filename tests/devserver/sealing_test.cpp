@@ -3,6 +3,8 @@
 // those settings carry.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "tests/devserver/dev_server_fixture.h"
@@ -26,7 +28,8 @@ TEST_F(DevServerTest, ASealedReplyOpensWithTheClientSettings) {
   const json envelope = json::parse(opened.text);
   EXPECT_EQ(envelope["code"], 0);
   EXPECT_EQ(envelope["data"]["_id"], user.id);
-  EXPECT_EQ(envelope["data"]["username"], "Ann#1001");
+  // The tag follows the account the server made for the client on its first start.
+  EXPECT_EQ(envelope["data"]["username"], "Ann#1002");
 
   // The signature binds the check string: another one gives another digest.
   EXPECT_NE(opened.signedText, OpenSealed(reply, server.ClientConfig(), "ffffffff-ffff").digest);
@@ -51,6 +54,19 @@ TEST(DevServerSealing, TheKeyPairSurvivesARestartAndTheServerStopsCleanly) {
   server.Restart();
   EXPECT_EQ(server.ClientConfig().serverPublicKey, publicKey);
   EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST(DevServerSealing, TheClientSettingsCarryTheTokenOfOneKeptPlayerAndOnlyTheirOwnerReadsThem) {
+  DevServer server;
+  const std::string token = server.ClientConfig().token;
+  ASSERT_FALSE(token.empty());
+  const HttpReply login = SendCommand(server, "kl_login", token, "{}", "5e6f7a8b");
+  EXPECT_EQ(login.status, 200) << login.body;
+  server.Restart();
+  EXPECT_EQ(server.ClientConfig().token, token);
+  const auto mode = std::filesystem::status(server.ClientConfigPath()).permissions();
+  EXPECT_EQ(mode & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(DevServerTest, LoginAnswersTheBareUserRecordWithEveryListPresent) {

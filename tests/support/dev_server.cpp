@@ -207,7 +207,7 @@ void DevServer::Start() {
   const Json config = Json::parse(ReadFile(clientConfigPath_), nullptr, false);
   if (config.is_discarded()) throw std::runtime_error("qylvane-devserver wrote no readable client settings");
   clientConfig_ = {config.value("serverUrl", ""), config.value("responseKey", ""), config.value("responseIv", ""),
-                   config.value("serverPublicKey", "")};
+                   config.value("serverPublicKey", ""), config.value("token", "")};
 }
 
 int DevServer::Stop() {

@@ -80,6 +80,7 @@ struct DevClientConfig {
   std::string responseKey;
   std::string responseIv;
   std::string serverPublicKey;  // Base64 DER SubjectPublicKeyInfo
+  std::string token;            // of the player account the server made on its first start
 };
 
 class DevServer {

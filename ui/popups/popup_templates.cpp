@@ -16,6 +16,7 @@
 #include "engine/ui/template_parts.h"
 #include "engine/ui/text.h"
 #include "ui/events/event_trigger.h"
+#include "ui/popups/input_gift_code_window_control.h"
 #include "ui/popups/input_trans_code_window_control.h"
 #include "ui/popups/input_window_control.h"
 #include "ui/popups/spend_money_display.h"
@@ -259,6 +260,25 @@ void BuildTransferCode(GameObject& root) {
   window.confirmButton = confirm;
 }
 
+void BuildGiftCode(GameObject& root) {
+  Frame frame;
+  auto& window = BuildWindow<InputGiftCodeWindowControl>(
+      root, kTextTop + kGap + kFieldHeight + kGap + kButtonHeight + kButtonsBottom, frame);
+  engine::InputField& field = AddField(*frame.panel, "InputField", 52, nullptr);
+  field.textComponent->SetAlignment(engine::TextAnchor::MiddleCenter);
+  field.placeholder->gameObject().SetActive(false);
+  window.inputField = field;
+  GameObject& row = ButtonRow(*frame.panel, "Buttons");
+  Bind(AddButton(row, "Cancel", -195, 340, kQuiet, Label("popup.cancel", "Cancel")), window, 0);
+  engine::Button& confirm = AddButton(row, "Confirm", 195, 340, kAccent, Label("popup.confirm", "OK"));
+  confirm.SetInteractable(false);
+  engine::Ref<InputGiftCodeWindowControl> ref(&window);
+  confirm.onClick().AddListener([ref] {
+    if (ref) ref->Submit();
+  });
+  window.confirmButton = confirm;
+}
+
 constexpr float kMoneyHeight = 110;
 
 void BuildSpendMoney(GameObject& root) {
@@ -321,6 +341,7 @@ void PopupTemplates::Register() {
   templates.Register(kInput, BuildInput);
   templates.Register(kSpendMoney, BuildSpendMoney);
   templates.Register(kTransferCode, BuildTransferCode);
+  templates.Register(kGiftCode, BuildGiftCode);
 }
 
 }  // namespace qylvane

@@ -13,6 +13,7 @@ class PopupTemplates {
   static constexpr const char* kInput = "Popup.Input";
   static constexpr const char* kSpendMoney = "Popup.SpendMoney";
   static constexpr const char* kTransferCode = "Popup.TransferCode";
+  static constexpr const char* kGiftCode = "Popup.GiftCode";
 
   // Over every screen, under the touch blocker.
   static constexpr int kSortOrder = 900;

@@ -1,0 +1,217 @@
+#include "online/session/account_control.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/app_hooks.h"
+#include "core/app/game_manager.h"
+#include "core/app/scene_manager.h"
+#include "core/save/save_management.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/testing/test_world.h"
+#include "engine/text/json_writer.h"
+#include "online/neighbours/challenge_control.h"
+#include "online/neighbours/collections_shop_tab_control.h"
+#include "online/payment/payment_service.h"
+#include "online/request/request_layer_services.h"
+#include "online/sdk/i_sdk_implement.h"
+#include "online/sdk/sdk_game_services.h"
+#include "online/sdk/sdk_helper.h"
+#include "online/session/game_features.h"
+#include "online/session/session_hooks.h"
+#include "ui/blocking/touch_blocker.h"
+#include "ui/navigation/bottom_bar.h"
+
+namespace qylvane {
+namespace {
+
+using engine::testing::TestWorld;
+
+// An SDK whose login answers with a fixed text (or fails) and which notes its logouts.
+class LoginSDK : public ISDKImplement {
+ public:
+  bool Initialized() const override { return true; }
+  bool LoggedIn() const override { return loggedIn; }
+  std::optional<std::string> AccountIdentify() const override { return std::nullopt; }
+  std::optional<std::string> ResourceURL() const override { return std::nullopt; }
+  bool InterceptChinaMainland() const override { return false; }
+  void SetOnChangeAccount(Action) override {}
+  void SetOnAccountChanged(Action) override {}
+  void Login(std::function<void(const std::string&)> onFinished, Action onFailed, Action onLogout) override {
+    sdkLogout = std::move(onLogout);
+    if (answer) {
+      loggedIn = true;
+      onFinished(*answer);
+    } else if (onFailed) {
+      onFailed();
+    }
+  }
+  void Logout(bool keep) override { calls.push_back(keep ? "Logout keep" : "Logout"); }
+  void GetConfig(std::function<void(const SDKGetConfigResult&)>) override {}
+  void AccountCenter() override {}
+  void PrivacyPolicy() override {}
+  std::string BuildHttpUrl(const std::string& path) override { return "http://127.0.0.1:1/game/" + path; }
+  std::string BuildSocketIOUrl(const std::string& path) override { return path; }
+
+  std::optional<std::string> answer;
+  bool loggedIn = false;
+  Action sdkLogout;
+  std::vector<std::string> calls;
+};
+
+User Player() {
+  User user;
+  user._id = "u-17";
+  user.username = "Ayla#0001";
+  user.dot = 40;
+  user.coin = 3;
+  user.features = {"limit:3"};
+  QylvaneProductEvent group;
+  group.eventId = 1;
+  QylvaneProductInfo good;
+  good.id = 102;
+  good.getLimit = 1;
+  group.goods = {good};
+  user.getProducts = {group};
+  ChallengeLevelInfo level;
+  level.id = 1001;
+  user.challenge = {level};
+  return user;
+}
+
+struct SessionWorld {
+  SessionWorld() {
+    root.AddComponent<GameManager>().sceneManager = &scenes;
+    sdk->answer = engine::WriteJson(Player());
+    SDKHelper::SetImplement(sdk);
+  }
+  AccountControl& Account() { return *GameManager::AccountInstance(); }
+
+  TestWorld world;
+  engine::GameObject& root = engine::World::Current().Create("App");
+  SceneManager& scenes = root.AddComponent<SceneManager>();
+  engine::GameObject& sessionObject = engine::World::Current().Create("Session");
+  AccountControl& account = sessionObject.AddComponent<AccountControl>();
+  std::shared_ptr<LoginSDK> sdk = std::make_shared<LoginSDK>();
+};
+
+TEST(AccountControlLogin, FillsTheServicesInOrderThenFinishes) {
+  SessionWorld w;
+  std::vector<std::string> journal;
+  GameFeatures::AddOnFeatureUpdatedListener(&journal, "Note", [&] {
+    // The balances and the shop are in place before the flags; the challenge table comes after.
+    journal.push_back("features dots=" + std::to_string(PaymentService::Dots()) +
+                      " shop=" + std::to_string(PaymentService::GetProductInfoById(102) != nullptr) +
+                      " table=" + std::to_string(ChallengeControl::ChallengeLevelTable() != nullptr));
+  });
+  w.account.Login(
+      [&] {
+        const auto& table = ChallengeControl::ChallengeLevelTable();
+        journal.push_back("finished table=" + std::to_string(table && table->GetLevelById(1001)));
+      },
+      [&] { journal.push_back("failed"); });
+  EXPECT_EQ(journal, (std::vector<std::string>{"features dots=40 shop=1 table=0", "finished table=1"}));
+  ASSERT_NE(w.account.user, nullptr);
+  EXPECT_EQ(SessionHooks::Current().User(), w.account.user.get());
+  EXPECT_EQ(RequestLayerServices::Current().sessionUserId(), "u-17");
+  EXPECT_EQ(SDKGameServices::Current().username(), "Ayla#0001");
+  EXPECT_EQ(GameFeatures::GetFeatureProperty("limit:"), "3");
+}
+
+TEST(AccountControlLogin, AFailedSDKLoginLeavesNoUser) {
+  SessionWorld w;
+  w.sdk->answer.reset();
+  int failed = 0;
+  w.account.Login([] { ADD_FAILURE() << "finished"; }, [&] { ++failed; });
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(w.account.user, nullptr);
+}
+
+TEST(AccountControlLogin, AnUnreadableUserRecordShowsAPopupAndGoesBackToTheFirstScene) {
+  SessionWorld w;
+  w.sdk->answer = "{\"dot\": \"many\"}";
+  std::vector<std::string> popups;
+  AppHooks::PopupResult answer;
+  AppHooks::Current().showPopup = [&](const AppHooks::PopupRequest& r, AppHooks::PopupResult onResult) {
+    popups.push_back(r.titleKey + "/" + r.textKey);
+    answer = std::move(onResult);
+  };
+  w.account.Login([] { ADD_FAILURE() << "finished"; }, [] { ADD_FAILURE() << "failed"; });
+  EXPECT_EQ(popups, (std::vector<std::string>{"system.error/system.internalError"}));
+  EXPECT_EQ(w.account.user, nullptr);
+  ASSERT_TRUE(answer);
+  answer(1);
+  EXPECT_EQ(w.sdk->calls, (std::vector<std::string>{"Logout keep"}));
+  EXPECT_EQ(engine::SceneLoader::Current().activeScene().name, AccountControl::kFirstScene);
+}
+
+TEST(AccountControlInstance, TheFirstToWakeStaysAndALaterOneRemovesItself) {
+  SessionWorld w;
+  auto& second = engine::World::Current().Create("Second").AddComponent<AccountControl>();
+  engine::Ref<AccountControl> secondRef(second);
+  w.world.Step();
+  EXPECT_EQ(GameManager::AccountInstance(), &w.account);
+  EXPECT_FALSE(secondRef);
+}
+
+TEST(AccountControlLogout, EveryKindClearsTheSessionAndStartsAgainAtTheFirstScene) {
+  struct Case {
+    const char* name;
+    void (AccountControl::*logout)();
+    std::vector<std::string> sdkCalls;
+  };
+  const Case cases[] = {
+      {"Logout", &AccountControl::Logout, {"Logout"}},
+      {"BackToFirstScene", &AccountControl::BackToFirstScene, {"Logout keep"}},
+      {"OnSDKLoggedOut", &AccountControl::OnSDKLoggedOut, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionWorld w;
+    w.account.Login({}, {});
+    ASSERT_NE(w.account.user, nullptr);
+    UserShopInfo shop;
+    CollectionsShopTabControl::SetUserShopInfo(shop);
+    SaveManagement::Current().SaveString(SaveManagement::kPassword, "secret");
+    auto& kept = engine::World::Current().Create("Kept");
+    engine::Ref<engine::GameObject> keptRef(kept);
+    w.scenes.DontDestroyOnLoadScene(kept);
+    TouchBlocker::normalLock().Lock();
+    TouchBlocker::animLock().Lock();
+    TouchBlocker::animLock().Lock();
+    BottomBar::BackLock().Lock();
+
+    (w.account.*c.logout)();
+    w.world.Step();
+
+    EXPECT_EQ(w.sdk->calls, c.sdkCalls);
+    EXPECT_EQ(w.account.user, nullptr);
+    EXPECT_EQ(PaymentService::Dots(), 0);
+    EXPECT_EQ(PaymentService::GetProductInfoById(102), nullptr);
+    EXPECT_FALSE(CollectionsShopTabControl::UserShopInfo());
+    EXPECT_EQ(SaveManagement::Current().LoadString(SaveManagement::kPassword, std::nullopt), "");
+    EXPECT_FALSE(keptRef);
+    EXPECT_FALSE(TouchBlocker::normalLock().Locked());
+    EXPECT_FALSE(TouchBlocker::animLock().Locked());
+    EXPECT_FALSE(BottomBar::BackLock().Locked());
+    EXPECT_EQ(engine::SceneLoader::Current().activeScene().name, AccountControl::kFirstScene);
+    // The session itself outlives the load.
+    EXPECT_EQ(GameManager::AccountInstance(), &w.account);
+  }
+}
+
+TEST(AccountControlLogout, TheSDKsOwnLogoutCallbackLogsOutWithoutCallingTheSDK) {
+  SessionWorld w;
+  w.account.Login({}, {});
+  ASSERT_TRUE(w.sdk->sdkLogout);
+  w.sdk->sdkLogout();
+  EXPECT_TRUE(w.sdk->calls.empty());
+  EXPECT_EQ(w.account.user, nullptr);
+}
+
+}  // namespace
+}  // namespace qylvane
