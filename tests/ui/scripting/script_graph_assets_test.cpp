@@ -38,8 +38,12 @@ void AddText(engine::MemoryAssetProvider& provider, const std::string& key, cons
   provider.Add(key, std::make_shared<engine::TextAsset>(engine::TextAsset{key, text}), "text");
 }
 
+// The answer taken apart as it arrives: GCC 12's optimiser misreads a moved Result holding a unique_ptr
+// as freeing a stack object.
 struct Loaded {
-  std::optional<engine::Result<std::unique_ptr<ScriptGraph>>> result;
+  bool arrived = false;
+  std::unique_ptr<ScriptGraph> graph;
+  std::string error;
 };
 
 std::shared_ptr<engine::MemoryAssetProvider> InstallProvider() {
@@ -49,10 +53,15 @@ std::shared_ptr<engine::MemoryAssetProvider> InstallProvider() {
 }
 
 void Load(engine::testing::TestWorld& world, const std::string& key, Loaded& loaded) {
-  ScriptGraphAssets::Load(
-      key, [&loaded](engine::Result<std::unique_ptr<ScriptGraph>> graph) { loaded.result.emplace(std::move(graph)); });
-  EXPECT_FALSE(loaded.result.has_value()) << "the answer comes on the queue";
-  ASSERT_TRUE(world.StepUntil([&] { return loaded.result.has_value(); }, 20)) << key;
+  ScriptGraphAssets::Load(key, [&loaded](engine::Result<std::unique_ptr<ScriptGraph>> graph) {
+    loaded.arrived = true;
+    if (graph.ok())
+      loaded.graph = std::move(graph).value();
+    else
+      loaded.error = graph.error();
+  });
+  EXPECT_FALSE(loaded.arrived) << "the answer comes on the queue";
+  ASSERT_TRUE(world.StepUntil([&] { return loaded.arrived; }, 20)) << key;
 }
 
 TEST(ScriptGraphAssets, ReadsTheGraphWithTheScriptsItsUnitsNameAndRunsIt) {
@@ -62,8 +71,8 @@ TEST(ScriptGraphAssets, ReadsTheGraphWithTheScriptsItsUnitsNameAndRunsIt) {
   AddText(*provider, "lua.greet", kGreetScript);
   Loaded loaded;
   Load(world, "greeting", loaded);
-  ASSERT_TRUE(loaded.result->ok()) << loaded.result->error();
-  world.Create("graph").AddComponent<ScriptMachine>().SetGraph(std::move(**loaded.result));
+  ASSERT_TRUE(loaded.graph) << loaded.error;
+  world.Create("graph").AddComponent<ScriptMachine>().SetGraph(std::move(loaded.graph));
   world.Step();
   EXPECT_EQ(ApplicationVariables::Current().declarations.Get("greeted"), LuaValue("hello again"));
   EXPECT_FALSE(world.log().ContainsSubstring("Script graph"));
@@ -91,8 +100,8 @@ TEST(ScriptGraphAssets, AMissingOrBrokenAssetFailsNamingIt) {
     if (c.script) AddText(*provider, "lua.greet", c.script);
     Loaded loaded;
     Load(world, "greeting", loaded);
-    ASSERT_FALSE(loaded.result->ok()) << c.name;
-    EXPECT_NE(loaded.result->error().find(c.error), std::string::npos) << c.name << ": " << loaded.result->error();
+    ASSERT_FALSE(loaded.graph) << c.name;
+    EXPECT_NE(loaded.error.find(c.error), std::string::npos) << c.name << ": " << loaded.error;
   }
 }
 
