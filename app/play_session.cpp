@@ -47,6 +47,7 @@
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/input/touch_script.h"
+#include "engine/net/http_client.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/text/json_reader.h"
 #include "engine/ui/canvas_system.h"
@@ -63,6 +64,8 @@
 #include "gameplay/modes/in_level_control.h"
 #include "gameplay/modes/normal_mode_in_level_controller.h"
 #include "gameplay/modes/normal_mode_template.h"
+#include "online/request/game_server_settings.h"
+#include "online/request/my_request.h"
 #include "online/sdk/desktop_sdk.h"
 #include "ui/popups/window_canvas_control.h"
 #include "ui/toasts/toast_control.h"
@@ -512,7 +515,13 @@ int Session::Run() {
   auto& root = appRoot.AddComponent<GameManager>();
   root.sceneManager = &scenes;
   root.inLevelControl = &inLevel;
-  DesktopSDK::Install();
+  // The game server's address and reply keys, shared by the SDK's addresses and the request layer.
+  const GameServerSettings serverSettings = GameServerSettings::LoadAtStart();
+  MyRequest::Configure(serverSettings);
+  runtime_.Get<engine::HttpClient>();
+  DesktopSDK::Settings sdkSettings;
+  sdkSettings.serverUrl = serverSettings.serverUrl;
+  DesktopSDK::Install(std::move(sdkSettings));
   ToastControl::Install();
 
   if (options_.challenge >= 0) {

@@ -2,13 +2,22 @@
 
 #include <openssl/evp.h>
 
+#include <array>
+
 namespace engine {
 
 namespace {
 
-bool InAlphabet(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-}
+// A table, not a chain of comparisons: replies of a hundred kilobytes are checked character by character.
+constexpr std::array<bool, 256> kAlphabet = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    table[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+  }
+  return table;
+}();
+
+bool InAlphabet(char c) { return kAlphabet[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/world.h"
+#include "engine/net/http_client.h"
 #include "engine/platform/preferences.h"
 
 namespace engine::testing {
@@ -40,6 +41,7 @@ TestWorld::TestWorld(double defaultDt)
   runtime_->Get<Preferences>().SetPath(storeDir_ / "preferences.json");
   runtime_->Get<World>();
   runtime_->Get<FrameLoop>();
+  runtime_->Get<HttpClient>();
   // Tests load real PNG content, decoded as the desktop build does.
   InstallSdlImageDecoder();
 }

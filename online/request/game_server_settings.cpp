@@ -1,0 +1,80 @@
+#include "online/request/game_server_settings.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/text/json_reader.h"
+
+namespace qylvane {
+
+namespace {
+
+struct SettingsFile {
+  std::optional<std::string> serverUrl;
+  std::optional<std::string> responseKey;
+  std::optional<std::string> responseIv;
+  std::optional<std::string> serverPublicKey;
+  static constexpr auto Fields() {
+    return engine::FieldList(engine::Field("serverUrl", &SettingsFile::serverUrl),
+                             engine::Field("responseKey", &SettingsFile::responseKey),
+                             engine::Field("responseIv", &SettingsFile::responseIv),
+                             engine::Field("serverPublicKey", &SettingsFile::serverPublicKey));
+  }
+};
+
+}  // namespace
+
+std::string GameServerSettings::ConfigPath() {
+  if (const char* explicitPath = std::getenv("QV_SERVER_CONFIG"); explicitPath && *explicitPath) return explicitPath;
+  std::filesystem::path base;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::filesystem::path(home) / ".config";
+  } else {
+    base = ".config";
+  }
+  return (base / "qylvane" / "server.json").string();
+}
+
+engine::Result<GameServerSettings> GameServerSettings::FromJson(const std::string& text) {
+  engine::Result<SettingsFile> file = engine::ReadJson<SettingsFile>(text);
+  if (!file) return engine::Error(file.error());
+  GameServerSettings settings;
+  if (file->serverUrl) settings.serverUrl = *file->serverUrl;
+  if (file->responseKey) settings.responseKey = *file->responseKey;
+  if (file->responseIv) settings.responseIv = *file->responseIv;
+  if (file->serverPublicKey) settings.serverPublicKey = *file->serverPublicKey;
+  if (settings.responseKey.size() != 32) return engine::Error("responseKey must be 32 characters");
+  if (settings.responseIv.size() != 16) return engine::Error("responseIv must be 16 characters");
+  while (!settings.serverUrl.empty() && settings.serverUrl.back() == '/') settings.serverUrl.pop_back();
+  if (settings.serverUrl.empty()) return engine::Error("serverUrl is empty");
+  return settings;
+}
+
+engine::Result<GameServerSettings> GameServerSettings::LoadFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return GameServerSettings{};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return engine::Error("cannot read " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  engine::Result<GameServerSettings> settings = FromJson(text.str());
+  if (!settings) return engine::Error(path + ": " + settings.error());
+  return settings;
+}
+
+GameServerSettings GameServerSettings::LoadAtStart() {
+  std::string path = ConfigPath();
+  engine::Result<GameServerSettings> settings = LoadFile(path);
+  if (!settings) {
+    engine::Log::Error("Game server settings not used, defaults instead: " + settings.error());
+    return GameServerSettings{};
+  }
+  return *settings;
+}
+
+}  // namespace qylvane

@@ -1,0 +1,31 @@
+// Where the game server is and the keys its replies are sealed with, read once at start from a JSON
+// file ({"serverUrl", "responseKey", "responseIv", "serverPublicKey"}) that the local server writes
+// for the client. Without a file the defaults stand: the build's response key and IV and no server
+// public key, so every sealed reply fails its check (and says why in the log).
+#pragma once
+
+#include <string>
+
+#include "engine/core/result.h"
+
+namespace qylvane {
+
+struct GameServerSettings {
+  std::string serverUrl = "http://127.0.0.1:8080";
+  // ASCII texts whose bytes are the AES-256 key (32) and the CBC IV (16).
+  std::string responseKey = "Gq7#Lm2!Tz9$Wp4&Rk8*Yb3^Hd6%Nc1(";
+  std::string responseIv = "m4#Tq9!Zk2@Wv7&P";
+  // Base64 of the DER SubjectPublicKeyInfo; empty: none.
+  std::string serverPublicKey;
+
+  // QV_SERVER_CONFIG, else $XDG_CONFIG_HOME (or ~/.config) + "/qylvane/server.json".
+  static std::string ConfigPath();
+  // Keys missing from the object keep their defaults; a key of the wrong type fails.
+  static engine::Result<GameServerSettings> FromJson(const std::string& text);
+  // A missing file gives the defaults; an unreadable or malformed one fails.
+  static engine::Result<GameServerSettings> LoadFile(const std::string& path);
+  // LoadFile(ConfigPath()), logging a failure and falling back to the defaults.
+  static GameServerSettings LoadAtStart();
+};
+
+}  // namespace qylvane

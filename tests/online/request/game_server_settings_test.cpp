@@ -1,0 +1,132 @@
+#include "online/request/game_server_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "engine/testing/test_world.h"
+
+namespace qylvane {
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+std::filesystem::path TempDir() {
+  auto dir = std::filesystem::temp_directory_path() / ("qv_server_settings_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+TEST(GameServerSettings, TheConfigFileIsFoundByTheEnvironmentInOrder) {
+  struct Case {
+    std::optional<std::string> explicitPath, xdg, home;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/etc/qv/server.json", "/xdg", "/home/p", "/etc/qv/server.json"},
+      {std::nullopt, "/xdg", "/home/p", "/xdg/qylvane/server.json"},
+      {"", "", "/home/p", "/home/p/.config/qylvane/server.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    ScopedEnv a("QV_SERVER_CONFIG", c.explicitPath), b("XDG_CONFIG_HOME", c.xdg), h("HOME", c.home);
+    EXPECT_EQ(GameServerSettings::ConfigPath(), c.expected);
+  }
+}
+
+TEST(GameServerSettings, AFileSetsWhatItNamesAndKeepsTheDefaultsForTheRest) {
+  GameServerSettings defaults;
+  EXPECT_EQ(defaults.responseKey, "Gq7#Lm2!Tz9$Wp4&Rk8*Yb3^Hd6%Nc1(");
+  EXPECT_EQ(defaults.responseIv, "m4#Tq9!Zk2@Wv7&P");
+  EXPECT_TRUE(defaults.serverPublicKey.empty());
+
+  engine::Result<GameServerSettings> all = GameServerSettings::FromJson(
+      R"({"serverUrl":"http://127.0.0.1:9321/","responseKey":"0123456789abcdef0123456789abcdef",)"
+      R"("responseIv":"fedcba9876543210","serverPublicKey":"TUlJQg=="})");
+  ASSERT_TRUE(all) << all.error();
+  EXPECT_EQ(all->serverUrl, "http://127.0.0.1:9321");
+  EXPECT_EQ(all->responseKey, "0123456789abcdef0123456789abcdef");
+  EXPECT_EQ(all->responseIv, "fedcba9876543210");
+  EXPECT_EQ(all->serverPublicKey, "TUlJQg==");
+
+  engine::Result<GameServerSettings> some = GameServerSettings::FromJson(R"({"serverPublicKey":"QUJD","extra":1})");
+  ASSERT_TRUE(some) << some.error();
+  EXPECT_EQ(some->serverUrl, defaults.serverUrl);
+  EXPECT_EQ(some->responseKey, defaults.responseKey);
+  EXPECT_EQ(some->serverPublicKey, "QUJD");
+}
+
+TEST(GameServerSettings, BrokenFilesAreRefusedWithAReason) {
+  const char* cases[] = {
+      "not json",
+      "[]",
+      R"({"serverUrl":5})",
+      R"({"responseKey":"short"})",
+      R"({"responseIv":"0123456789abcdefX"})",
+      R"({"serverUrl":""})",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    engine::Result<GameServerSettings> settings = GameServerSettings::FromJson(text);
+    EXPECT_FALSE(settings);
+    EXPECT_FALSE(settings.error().empty());
+  }
+}
+
+TEST(GameServerSettings, AtStartAMissingFileGivesTheDefaultsAndABrokenOneIsLoggedAndSetAside) {
+  engine::testing::TestWorld world;
+  std::filesystem::path dir = TempDir();
+  std::filesystem::path file = dir / "server.json";
+  {
+    ScopedEnv env("QV_SERVER_CONFIG", (dir / "missing.json").string());
+    GameServerSettings settings = GameServerSettings::LoadAtStart();
+    EXPECT_EQ(settings.serverUrl, GameServerSettings{}.serverUrl);
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 0u);
+  }
+  {
+    std::ofstream(file) << R"({"serverUrl":"http://127.0.0.1:7000","serverPublicKey":"QUJD"})";
+    ScopedEnv env("QV_SERVER_CONFIG", file.string());
+    GameServerSettings settings = GameServerSettings::LoadAtStart();
+    EXPECT_EQ(settings.serverUrl, "http://127.0.0.1:7000");
+    EXPECT_EQ(settings.serverPublicKey, "QUJD");
+  }
+  {
+    std::ofstream(file) << R"({"serverUrl":)";
+    ScopedEnv env("QV_SERVER_CONFIG", file.string());
+    GameServerSettings settings = GameServerSettings::LoadAtStart();
+    EXPECT_EQ(settings.serverUrl, GameServerSettings{}.serverUrl);
+    EXPECT_TRUE(world.log().ContainsSubstring("Game server settings not used, defaults instead: " + file.string()));
+    // The file is left as it was for the player to mend.
+    EXPECT_TRUE(std::filesystem::exists(file));
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace qylvane

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/platform/device_identifier.h"
+#include "engine/testing/test_world.h"
+#include "online/neighbours/collections_achievement_tab_control.h"
+
+namespace qylvane {
+namespace {
+
+TEST(CollectionsAchievementTabControl, ListenersRunInOrderAndMayRemoveThemselvesWhileRunning) {
+  engine::testing::TestWorld world;
+  std::vector<std::string> calls;
+  using Tab = CollectionsAchievementTabControl;
+  Tab::ListenerId first = 0;
+  first = Tab::AddOnAchievementUpdated([&] {
+    calls.push_back("first");
+    Tab::RemoveOnAchievementUpdated(first);
+  });
+  Tab::ListenerId second = Tab::AddOnAchievementUpdated([&] { calls.push_back("second"); });
+  Tab::OnAchievementUpdated();
+  Tab::OnAchievementUpdated();
+  Tab::RemoveOnAchievementUpdated(second);
+  Tab::RemoveOnAchievementUpdated(12345);
+  Tab::OnAchievementUpdated();
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "second"}));
+}
+
+TEST(DeviceIdentifier, IsADigestThatStaysTheSame) {
+  engine::testing::TestWorld world;
+  std::string id = engine::DeviceIdentifier::Get();
+  EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{32}"))) << id;
+  EXPECT_EQ(engine::DeviceIdentifier::Get(), id);
+}
+
+}  // namespace
+}  // namespace qylvane
