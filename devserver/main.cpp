@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/account_service.h"
 #include "devserver/command_handler.h"
 #include "devserver/game_catalogue.h"
 #include "devserver/game_store.h"
@@ -46,6 +47,8 @@ int Serve(const devserver::ServerOptions& options) {
   devserver::GameStore store((data / "game.sqlite").string(), catalogue);
   devserver::CommandHandler commands(store, catalogue);
   devserver::RequestRouter router(store, commands, sealer);
+  devserver::AccountService accounts(store, (data / "account_codes.txt").string());
+  router.SetAccounts(accounts);
 
   boost::asio::io_context io;
   devserver::HttpServer server(io, [&router](const devserver::HttpExchange& request) { return router.Route(request); });
