@@ -281,7 +281,8 @@ engine::Routine KlSdkControl::Login(int32_t type) {
     codeRequested_ = true;
     loginPage_ = kCodeLogin;
     SetState(kCodeLogin);
-    co_await SendEmail("login");
+    engine::Routine send = SendEmail("login");
+    co_await std::move(send);
   } else {
     code.buttons[1]->SetInteractable(true);
     loginPage_ = kPasswordLogin;
@@ -303,7 +304,8 @@ engine::Routine KlSdkControl::Login(int32_t type) {
       SetState(loginPage_);
       if (loginPage_ == kCodeLogin && !codeRequested_) {
         codeRequested_ = true;
-        co_await SendEmail("login");
+        engine::Routine send = SendEmail("login");
+        co_await std::move(send);
       }
     }
     co_await engine::NextFrame();
@@ -337,7 +339,8 @@ engine::Routine KlSdkControl::Login(int32_t type) {
 engine::Routine KlSdkControl::Register() {
   Panel& page = panels[kRegistration];
   SetState(kRegistration);
-  co_await SendEmail("register");
+  engine::Routine send = SendEmail("register");
+  co_await std::move(send);
   registerSubmitted_ = false;
   Bind(page.buttons[0].Get(), [this] { StartRoutine(SendEmail("register"), "SendEmail"); });
   Bind(page.buttons[1].Get(), [this] { registerSubmitted_ = true; });
@@ -388,7 +391,9 @@ engine::Routine KlSdkControl::BlockEmail(double seconds) {
     labels.push_back(panels[page].texts[2]);
     buttons.push_back(panels[page].buttons[button]);
   }
-  co_await ResendCountdown::Run(seconds, _targetEmail, std::move(labels), std::move(buttons));
+  // Built before the wait: temporaries inside a co_await operand are destroyed twice by our compiler.
+  engine::Routine countdown = ResendCountdown::Run(seconds, _targetEmail, std::move(labels), std::move(buttons));
+  co_await std::move(countdown);
 }
 
 void KlSdkControl::UserCenter() {

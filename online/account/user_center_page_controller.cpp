@@ -24,7 +24,10 @@ engine::Routine UserCenterPageController::StartSubmit() {
     engine::WaitUntil untilSubmitted([this] { return submitted_; });
     co_await untilSubmitted;
     auto accepted = std::make_shared<bool>(false);
-    co_await Submit([accepted](bool ok) { *accepted = ok; });
+    // Named before the wait: temporaries inside a co_await operand are destroyed twice by our compiler.
+    std::function<void(bool)> onResult = [accepted](bool ok) { *accepted = ok; };
+    engine::Routine submit = Submit(onResult);
+    co_await std::move(submit);
     if (*accepted) break;
     submitted_ = false;
   }

@@ -17,12 +17,24 @@
 #include "online/account/access_token_store.h"
 #include "online/account/kl_sdk_control.h"
 #include "online/account/multi_language.h"
+#include "online/sdk/process_launcher.h"
+#include "online/sdk/system_browser.h"
 #include "tests/support/frame_pump.h"
 
 namespace qylvane::account::testing {
 
+// Records the links the window opens instead of starting a browser.
+struct RecordingLauncher : ProcessLauncher {
+  std::vector<std::string> opened;
+  engine::Result<void> Launch(const std::vector<std::string>& argv) override {
+    opened.push_back(argv.back());
+    return {};
+  }
+};
+
 struct AccountWorld {
   engine::testing::TestWorld world;
+  std::shared_ptr<RecordingLauncher> browser = std::make_shared<RecordingLauncher>();
   MemoryAccessTokenStore* tokens = nullptr;
   KlSdkControl* kl = nullptr;
   // What the running login's callbacks got: the account record, or "null" for a cancelled login.
@@ -30,6 +42,7 @@ struct AccountWorld {
   int loggedOut = 0;
 
   explicit AccountWorld(const std::string& serverUrl, const std::filesystem::path& preferences = {}) {
+    SystemBrowser::Current().SetLauncher(browser);
     if (!preferences.empty()) world.runtime().Get<engine::Preferences>().SetPath(preferences);
     auto store = std::make_unique<MemoryAccessTokenStore>();
     tokens = store.get();
