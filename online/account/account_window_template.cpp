@@ -138,7 +138,7 @@ void BuildPages(KlSdkControl& kl, GameObject& window) {
   kl.policyToggle = toggle;
   GameObject& agree = Child(*email.root, "PolicyText");
   Top(agree, 60, 430, kInner - 120, 80);
-  engine::Text& agreeText = AddText(agree, 34, engine::TextAnchor::MiddleLeft, kDim);
+  engine::Text& agreeText = AddText(agree, 30, engine::TextAnchor::MiddleLeft, kDim);
   agreeText.SetText("我已阅读并同意隐私政策");
   agree.AddComponent<MultiLanguageText>().text = agreeText;
   email.buttons.emplace_back(AddButton(*email.root, "PrivacyPolicy", "隐私政策", 0, 560, kInner, kQuiet).button);
@@ -300,7 +300,7 @@ KlSdkControl& AccountWindowTemplate::Build(GameObject& root, const std::string& 
   GameObject& window = CentrePanel(root, "Window", kWindowHeight, false);
   kl.loginWindow = &window;
   BuildPages(kl, window);
-  engine::Button* closeButton = AddButton(window, "Close", "返回", kInner / 2 - 50, 30, 140, kQuiet, 80).button;
+  engine::Button* closeButton = AddButton(window, "Close", "关闭", kInner / 2 - 50, 30, 140, kQuiet, 80).button;
   closeButton->onClick().AddListener([&kl] {
     if (kl.state() == KlSdkControl::kUserCenter || kl.state() == KlSdkControl::kSafetyCheck)
       kl.CloseUserCenter();

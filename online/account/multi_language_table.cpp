@@ -49,6 +49,7 @@ std::string_view MultiLanguage::BuiltInTable() {
          "退出登录\t退出登錄\tLog out\tログアウト\n"
          "安全验证\t安全驗證\tSafety check\tセキュリティ確認\n"
          "返回\t返回\tBack\t戻る\n"
+         "关闭\t關閉\tClose\t閉じる\n"
          "确认\t確認\tConfirm\t確認\n"
          "新邮箱\t新郵箱\tNew e-mail address\t新しいメールアドレス\n"
          "新密码\t新密碼\tNew password\t新しいパスワード\n"
