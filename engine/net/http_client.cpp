@@ -180,7 +180,9 @@ struct HttpClient::Impl {
         }
       }
     }
-    if (timerDue && Clock::now() >= *timerDue) {
+    // libcurl often asks to be called again at once (a connection made, a request written): a few
+    // rounds here save a frame each.
+    for (int round = 0; round < 4 && timerDue && Clock::now() >= *timerDue; ++round) {
       timerDue.reset();
       Act(CURL_SOCKET_TIMEOUT, 0);
     }
