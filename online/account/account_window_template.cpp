@@ -17,6 +17,8 @@
 #include "online/account/multi_language.h"
 #include "online/account/multi_language_text.h"
 #include "online/account/user_center.h"
+#include "ui/fast_tween/tween_info.h"
+#include "ui/fast_tween/tween_state_control.h"
 
 namespace qylvane::account {
 
@@ -277,6 +279,49 @@ void BuildUserCenter(KlSdkControl& kl, GameObject& root) {
   }
 }
 
+constexpr float kAppearSeconds = 0.12f;
+constexpr float kResizeSeconds = 0.2f;
+constexpr float kWaitingHeight = 420;
+
+// A state object under `host` holding one tween of the library.
+FastTween::TweenInfo& StateTween(GameObject& host, const std::string& name, engine::Component& target,
+                                 FastTween::TweenInfo::Kind kind, float duration) {
+  GameObject& state = Child(host, name);
+  auto& tween = state.AddComponent<FastTween::TweenInfo>();
+  tween.targetComponent = &target;
+  tween.SetKind(kind);
+  tween.duration = duration;
+  tween.easeType = qylvane::TweenInfo::EaseType::OutCubic;
+  return tween;
+}
+
+// The window's height per state (the waiting page is short) and each page's fade in and out.
+void BuildStates(KlSdkControl& kl, GameObject& window) {
+  GameObject& sizes = Child(window, "SizeStates");
+  auto& sizeControl = sizes.AddComponent<FastTween::TweenStateControl>();
+  engine::RectTransform& frame = engine::RectTransform::Of(window);
+  for (int state = 0; state <= KlSdkControl::kClosed; ++state) {
+    auto& tween = StateTween(sizes, "Size" + std::to_string(state), frame, FastTween::TweenInfo::Kind::UIWeightHeight,
+                             kResizeSeconds);
+    tween.target2 = {AccountWindowTemplate::kWindowWidth,
+                     state == KlSdkControl::kWaiting ? kWaitingHeight : AccountWindowTemplate::kWindowHeight};
+    sizeControl.stateAnimationControllers.emplace_back(&tween.gameObject());
+  }
+  kl.sizeStateControl = sizeControl;
+  for (Panel& panel : kl.panels) {
+    auto& group = panel.root->AddComponent<engine::CanvasGroup>();
+    GameObject& appear = Child(*panel.root, "AppearStates");
+    auto& control = appear.AddComponent<FastTween::TweenStateControl>();
+    for (float alpha : {1.0f, 0.0f}) {
+      auto& tween = StateTween(appear, alpha > 0 ? "Shown" : "Hidden", group, FastTween::TweenInfo::Kind::GroupFade,
+                               kAppearSeconds);
+      tween.target = alpha;
+      control.stateAnimationControllers.emplace_back(&tween.gameObject());
+    }
+    kl.appearStateControls.emplace_back(control);
+  }
+}
+
 }  // namespace
 
 KlSdkControl& AccountWindowTemplate::Build(GameObject& root, const std::string& serverUrl) {
@@ -300,6 +345,7 @@ KlSdkControl& AccountWindowTemplate::Build(GameObject& root, const std::string& 
   GameObject& window = CentrePanel(root, "Window", kWindowHeight, false);
   kl.loginWindow = &window;
   BuildPages(kl, window);
+  BuildStates(kl, window);
   engine::Button* closeButton = AddButton(window, "Close", "关闭", kInner / 2 - 50, 30, 140, kQuiet, 80).button;
   closeButton->onClick().AddListener([&kl] {
     if (kl.state() == KlSdkControl::kUserCenter || kl.state() == KlSdkControl::kSafetyCheck)

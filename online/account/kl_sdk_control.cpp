@@ -76,6 +76,10 @@ void KlSdkControl::GetServerInfo(std::string& channelId, std::string& deviceId, 
 
 void KlSdkControl::SetState(int32_t state) {
   state_ = state;
+  if (sizeStateControl) sizeStateControl->SetState(state);
+  for (size_t i = 0; i < appearStateControls.size(); ++i)
+    if (appearStateControls[i]) appearStateControls[i]->SetState(static_cast<int32_t>(i) == state ? 0 : 1);
+  // Only the current page takes touches.
   for (size_t i = 0; i < panels.size(); ++i)
     if (panels[i].root) panels[i].root->SetActive(static_cast<int32_t>(i) == state);
 }

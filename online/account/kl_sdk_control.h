@@ -23,6 +23,7 @@
 #include "online/account/account_toggle.h"
 #include "online/account/default_request.h"
 #include "online/account/sdk_game_info.h"
+#include "ui/fast_tween/tween_state_control.h"
 
 namespace qylvane::account {
 
@@ -68,6 +69,9 @@ class KlSdkControl : public engine::Behaviour {
   engine::Ref<engine::RectTransform> popup;
   std::vector<Panel> panels;
   engine::Ref<AccountToggle> policyToggle;
+  // Sizes the window for the state; one appearance control per page (state 0 shown, 1 hidden).
+  engine::Ref<FastTween::TweenStateControl> sizeStateControl;
+  std::vector<engine::Ref<FastTween::TweenStateControl>> appearStateControls;
 
   // The live controller; null before one woke.
   static KlSdkControl* Instance();

@@ -12,6 +12,7 @@
 #include "engine/backend/sdl/sdl_text_measurer.h"
 #include "engine/input/input.h"
 #include "engine/testing/software_render_target.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/text_measurer_service.h"
 #include "tests/engine/ui/ui_fixture.h"
@@ -73,6 +74,7 @@ class AccountPictures : public ::testing::Test {
   }
 
   void Save(const std::string& name) {
+    w.world.StepFor(0.3);  // the window's resize and the page's fade have ended
     w.world.runtime().Get<engine::CanvasSystem>().UpdateLayout();
     renderer_->Draw();
     const std::filesystem::path dir = std::filesystem::path(QV_BINARY_DIR) / "screenshots";
@@ -125,6 +127,19 @@ TEST_F(AccountPictures, TheEmailPageIsDrawnOverTheDimmedScreenAndAnswersTaps) {
   // A tap on the message box closes it.
   Tap(w.kl->popup->gameObject());
   EXPECT_FALSE(w.PopupShown());
+
+  // The waiting page shrinks the window and fades the e-mail page out; the e-mail page brings both back.
+  engine::RectTransform& window = engine::RectTransform::Of(*w.kl->loginWindow);
+  EXPECT_EQ(window.sizeDelta().y, 1100);
+  auto alpha = [&](int state) { return w.Page(state).root->GetComponent<engine::CanvasGroup>()->alpha(); };
+  w.kl->SetState(K::kWaiting);
+  w.world.StepFor(0.3);
+  EXPECT_EQ(window.sizeDelta().y, 420);
+  EXPECT_EQ(alpha(K::kEmail), 0);
+  w.kl->SetState(K::kEmail);
+  w.world.StepFor(0.3);
+  EXPECT_EQ(window.sizeDelta().y, 1100);
+  EXPECT_EQ(alpha(K::kEmail), 1);
 }
 
 TEST_F(AccountPictures, TheUserCentreShowsTheAddressAndItsFiveActions) {
