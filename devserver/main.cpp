@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/account_service.h"
 #include "devserver/command_handler.h"
 #include "devserver/game_catalogue.h"
 #include "devserver/game_store.h"
@@ -78,6 +79,8 @@ int Serve(const devserver::ServerOptions& options) {
   const std::string token = ClientPlayerToken(store, data);
   devserver::CommandHandler commands(store, catalogue);
   devserver::RequestRouter router(store, commands, sealer);
+  devserver::AccountService accounts(store, (data / "account_codes.txt").string());
+  router.SetAccounts(accounts);
 
   boost::asio::io_context io;
   devserver::HttpServer server(io, [&router](const devserver::HttpExchange& request) { return router.Route(request); });

@@ -74,6 +74,15 @@ HttpAnswer RequestRouter::Route(const HttpExchange& request) {
     if (path.rfind("/dev/", 0) == 0) return Dev(request, path.substr(5));
     lastRequest_ = request;
     if (path.rfind("/game/", 0) == 0) return Game(request, path.substr(6));
+    if (accounts_ && path.rfind("/account/", 0) == 0) {
+      if (request.method != "POST") return ErrorAnswer(405, 1002, "account requests are sent with POST");
+      AccountAnswer reply = accounts_->Handle(path.substr(9), request.Header("token").value_or(""), request.body);
+      HttpAnswer answer;
+      answer.status = reply.status;
+      answer.headers = std::move(reply.headers);
+      answer.body = std::move(reply.body);
+      return answer;
+    }
     return ErrorAnswer(404, 1001, "no such path " + path);
   } catch (const std::exception& e) {
     std::cerr << "qylvane-devserver: " << request.method << " " << path << " failed: " << e.what() << std::endl;
@@ -122,6 +131,12 @@ HttpAnswer RequestRouter::Dev(const HttpExchange& request, const std::string& en
   if (body.is_discarded() || !body.is_object()) return ErrorAnswer(400, 400, "the body must be a JSON object");
   try {
     const std::time_t now = std::time(nullptr);
+    if (endpoint == "accounts" && accounts_) {
+      const std::string email = DevField<std::string>(body, "email", "");
+      if (email.empty()) return ErrorAnswer(400, 400, "an account needs an email");
+      accounts_->CreateAccount(email, DevField<std::string>(body, "password", ""));
+      return JsonAnswer(200, Json{{"email", email}});
+    }
     if (endpoint == "users") {
       NewUserSpec spec;
       spec.username = DevField<std::string>(body, "username", "");

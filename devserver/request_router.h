@@ -1,6 +1,6 @@
 // Routes one HTTP request: "POST /game/<command>" to the command handler, with the reply sealed for
-// the client, and "/dev/..." to the unsealed helpers that tests and demos use to set the server up
-// (users, balances, mail, gift codes, broadcasts) and to read back the last game request received.
+// the client, "/account/..." to the account service, and "/dev/..." to the unsealed helpers that tests and demos use to
+// set the server up (users, balances, mail, gift codes, broadcasts) and to read back the last game request received.
 #pragma once
 
 #include <optional>
@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "devserver/account_service.h"
 #include "devserver/command_handler.h"
 #include "devserver/game_store.h"
 #include "devserver/reply_sealer.h"
@@ -38,6 +39,8 @@ class RequestRouter {
 
   // Never throws: a fault inside a command becomes a 500 answer with a JSON error body.
   HttpAnswer Route(const HttpExchange& request);
+  // Answers "/account/..." as well (and the dev helper "accounts") once set.
+  void SetAccounts(AccountService& accounts) { accounts_ = &accounts; }
 
  private:
   HttpAnswer Game(const HttpExchange& request, const std::string& command);
@@ -46,6 +49,7 @@ class RequestRouter {
   GameStore& store_;
   CommandHandler& commands_;
   const ReplySealer& sealer_;
+  AccountService* accounts_ = nullptr;
   std::optional<HttpExchange> lastRequest_;
 };
 

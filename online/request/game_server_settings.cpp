@@ -18,11 +18,13 @@ struct SettingsFile {
   std::optional<std::string> responseIv;
   std::optional<std::string> serverPublicKey;
   std::optional<std::string> token;
+  std::optional<std::string> accountUrl;
   static constexpr auto Fields() {
     return engine::FieldList(
         engine::Field("serverUrl", &SettingsFile::serverUrl), engine::Field("responseKey", &SettingsFile::responseKey),
         engine::Field("responseIv", &SettingsFile::responseIv),
-        engine::Field("serverPublicKey", &SettingsFile::serverPublicKey), engine::Field("token", &SettingsFile::token));
+        engine::Field("serverPublicKey", &SettingsFile::serverPublicKey), engine::Field("token", &SettingsFile::token),
+        engine::Field("accountUrl", &SettingsFile::accountUrl));
   }
 };
 
@@ -50,11 +52,20 @@ engine::Result<GameServerSettings> GameServerSettings::FromJson(const std::strin
   if (file->responseIv) settings.responseIv = *file->responseIv;
   if (file->serverPublicKey) settings.serverPublicKey = *file->serverPublicKey;
   if (file->token) settings.token = *file->token;
+  if (file->accountUrl) settings.accountUrl = *file->accountUrl;
+  while (!settings.accountUrl.empty() && settings.accountUrl.back() == '/') settings.accountUrl.pop_back();
   if (settings.responseKey.size() != 32) return engine::Error("responseKey must be 32 characters");
   if (settings.responseIv.size() != 16) return engine::Error("responseIv must be 16 characters");
   while (!settings.serverUrl.empty() && settings.serverUrl.back() == '/') settings.serverUrl.pop_back();
   if (settings.serverUrl.empty()) return engine::Error("serverUrl is empty");
   return settings;
+}
+
+std::string GameServerSettings::AccountServiceUrl() const {
+  if (!accountUrl.empty()) return accountUrl;
+  const size_t scheme = serverUrl.find("://");
+  const size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+  return serverUrl.substr(0, serverUrl.find('/', hostStart));
 }
 
 engine::Result<GameServerSettings> GameServerSettings::LoadFile(const std::string& path) {

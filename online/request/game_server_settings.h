@@ -1,6 +1,6 @@
 // Where the game server is and the keys its replies are sealed with, read once at start from a JSON
-// file ({"serverUrl", "responseKey", "responseIv", "serverPublicKey", "token"}) that the local server writes
-// for the client. Without a file the defaults stand: the build's response key and IV and no server
+// file ({"serverUrl", "responseKey", "responseIv", "serverPublicKey", "token", "accountUrl"}) that the local
+// server writes for the client. Without a file the defaults stand: the build's response key and IV and no server
 // public key, so every sealed reply fails its check (and says why in the log).
 #pragma once
 
@@ -19,6 +19,12 @@ struct GameServerSettings {
   std::string serverPublicKey;
   // The login token of the player account the desktop logs in with; empty: none, the login fails.
   std::string token;
+
+  // The account service's base URL ("accountUrl"); empty: the game server's origin.
+  std::string accountUrl;
+
+  // `accountUrl`, or the scheme, host and port of `serverUrl` when it is empty.
+  std::string AccountServiceUrl() const;
 
   // QV_SERVER_CONFIG, else $XDG_CONFIG_HOME (or ~/.config) + "/qylvane/server.json".
   static std::string ConfigPath();

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/app/game_clock.h"
 #include "core/maths/get_ease.h"
 #include "ui/tween/tween_manager.h"
 #include "ui/tween/tween_message_target.h"
@@ -64,6 +65,15 @@ Width WidthOf(Type type) {
 
 }  // namespace
 
+const TweenPolicy& TweenPolicy::Kit() {
+  static constexpr TweenPolicy kKit{
+      [] { return GameClock::Current().DeltaTime(); },
+      [](float progress, int curve) { return InLevel::GetEase::GetEaseWithProgress(progress, curve); },
+      [](TweenInfo& tween) { TweenManager::AddTween(tween); },
+  };
+  return kKit;
+}
+
 void TweenInfo::Start() {
   if (autoPlay) Play();
 }
@@ -71,6 +81,7 @@ void TweenInfo::Start() {
 bool TweenInfo::NeedsTarget() const { return tweenType != Type::Event; }
 
 bool TweenInfo::TargetFits() const {
+  if (static_cast<int32_t>(tweenType) > policy_->lastKind) return false;
   const engine::Component* component = targetComponent.Get();
   if (tweenType == Type::Event) return true;
   if (tweenType == Type::CAComponent) return dynamic_cast<const TweenMessageTarget*>(component) != nullptr;
@@ -79,15 +90,15 @@ bool TweenInfo::TargetFits() const {
 
 void TweenInfo::Play() {
   if (duration > 0 || delay > 0) {
-    if (delay == 0 && useFixedStartValue) {
+    if (delay == 0 && useFixedStartValue && policy_->fixedStart) {
       if (NeedsTarget() && !TargetFits()) return;
       WriteFixedStart();
     }
-    TweenManager::AddTween(*this);
+    policy_->addTween(*this);
     return;
   }
   // Neither duration nor delay: the end state at once.
-  if (useOnStart) onStart.Invoke();
+  if (useOnStart && policy_->startCallbackWhenImmediate) onStart.Invoke();
   isOver = true;
   if (!targetComponent) return;
   if (!TargetFits()) return;
@@ -145,7 +156,7 @@ bool TweenInfo::SetTweenStartValue() {
   }
   if (tweenType == Type::CAComponent) return true;
   const Kind kind = *PropertyOf(tweenType);
-  const Vector4 s = useFixedStartValue ? fixedStart : TweenProperty::Read(kind, *component);
+  const Vector4 s = useFixedStartValue && policy_->fixedStart ? fixedStart : TweenProperty::Read(kind, *component);
   switch (WidthOf(tweenType)) {
     case Width::Three: startValue3 = {s.x, s.y, s.z}; break;
     case Width::Two: startValue2 = {s.x, s.y}; break;
@@ -165,7 +176,7 @@ bool TweenInfo::SetTweenStartValue() {
 float TweenInfo::GetProgress() const {
   const float t = nowTime / duration;
   if (easeType == EaseType::AnimationCurve) return curve.Evaluate(t);
-  return InLevel::GetEase::GetEaseWithProgress(t, static_cast<int>(easeType));
+  return policy_->ease(t, static_cast<int>(easeType));
 }
 
 void TweenInfo::WriteProgress(float p) {
@@ -222,7 +233,7 @@ void TweenInfo::ExecuteTween(float deltaTime) {
   }
   if (nowTime > duration) {
     nowTime = duration;
-    if (easeType == EaseType::AnimationCurve)
+    if (easeType == EaseType::AnimationCurve && policy_->curveAtEnd)
       WriteProgress(curve.Evaluate(1.0f));
     else
       WriteEndNow();

@@ -14,6 +14,7 @@
 #include "engine/core/ref.h"
 #include "engine/render/animation_curve.h"
 #include "engine/ui/event_list.h"
+#include "ui/tween/tween_policy.h"
 
 namespace qylvane {
 
@@ -61,6 +62,8 @@ class TweenInfo : public engine::Behaviour {
     AnimationCurve = 15,
   };
 
+  TweenInfo() : policy_(&TweenPolicy::Kit()) {}
+
   using Events = engine::EventList<>;
   using FloatEvents = engine::EventList<float>;
 
@@ -107,8 +110,12 @@ class TweenInfo : public engine::Behaviour {
   void ExecuteTween(float deltaTime);
   // The eased progress at `nowTime`.
   float GetProgress() const;
+  // The library the tween belongs to.
+  const TweenPolicy& policy() const { return *policy_; }
 
  protected:
+  // For a library with a policy of its own.
+  explicit TweenInfo(const TweenPolicy& policy) : policy_(&policy) {}
   void Start() override;
 
  private:
@@ -125,6 +132,7 @@ class TweenInfo : public engine::Behaviour {
   // the track it occupies (-1: none), so one tween never waits twice or holds two tracks.
   bool queued_ = false;
   int32_t track_ = -1;
+  const TweenPolicy* policy_;
 };
 
 }  // namespace qylvane

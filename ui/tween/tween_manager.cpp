@@ -1,8 +1,8 @@
 #include "ui/tween/tween_manager.h"
 
 #include <algorithm>
+#include <map>
 
-#include "core/app/game_clock.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/world.h"
@@ -13,16 +13,22 @@ namespace qylvane {
 
 namespace {
 
-// The manager of the current runtime.
+// The managers of the current runtime, one per library policy.
 struct TweenManagerRegistry {
-  engine::Ref<TweenManager> instance;
+  std::map<const TweenPolicy*, engine::Ref<TweenManager>> instances;
 };
 
-TweenManagerRegistry& Registry() { return engine::Runtime::Current().Get<TweenManagerRegistry>(); }
+engine::Ref<TweenManager>& Slot(const TweenPolicy& policy) {
+  return engine::Runtime::Current().Get<TweenManagerRegistry>().instances[&policy];
+}
 
 }  // namespace
 
-TweenManager* TweenManager::Instance() { return Registry().instance.Get(); }
+TweenManager* TweenManager::Instance() { return InstanceFor(TweenPolicy::Kit()); }
+
+TweenManager* TweenManager::InstanceFor(const TweenPolicy& policy) { return Slot(policy).Get(); }
+
+void TweenManager::Claim() { Slot(*policy_) = this; }
 
 void TweenManager::Initialize() {
   if (Instance()) return;
@@ -30,7 +36,7 @@ void TweenManager::Initialize() {
   TweenManager& manager = object.AddComponent<TweenManager>();
   // Registered now, not only when it wakes: inside a scene build the wake comes later, and the tween
   // that asked must not make a second manager.
-  Registry().instance = &manager;
+  manager.Claim();
   engine::Log::Warning(kAutoCreatedWarning);
 }
 
@@ -42,12 +48,12 @@ void TweenManager::AddTween(TweenInfo& tween) {
 }
 
 void TweenManager::Awake() {
-  TweenManagerRegistry& registry = Registry();
-  if (registry.instance && registry.instance.Get() != this) {
+  engine::Ref<TweenManager>& slot = Slot(*policy_);
+  if (slot && slot.Get() != this) {
     engine::Destroy(&gameObject());
     return;
   }
-  registry.instance = this;
+  slot = this;
   if (!gameObject().parent()) engine::DontDestroyOnLoad(gameObject());
   playingTweens.assign(static_cast<size_t>(std::max<int32_t>(0, tweenTrackSize)), {});
   _workingTweenTrackSize = 0;
@@ -96,7 +102,7 @@ void TweenManager::StartOnTrack(TweenInfo& tween, int32_t track, float deltaTime
 
 void TweenManager::Update() {
   if (_workingTweenTrackSize == 0 && readyTweens.empty() && scheduledTweens.empty()) return;
-  const float deltaTime = GameClock::Current().DeltaTime();
+  const float deltaTime = policy_->deltaTime();
   auto running = [this](int32_t track) -> TweenInfo* {
     TweenInfo* tween = playingTweens[track].Get();
     return tween && !tween->isOver && tween->track_ == track ? tween : nullptr;

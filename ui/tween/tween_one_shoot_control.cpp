@@ -12,7 +12,8 @@ void TweenOneShootControl::Collect() {
   if (initialized) return;
   initialized = true;
   for (TweenInitInfo* init : gameObject().GetComponents<TweenInitInfo>()) tweenInitInfos_.emplace_back(init);
-  for (TweenInfo* tween : gameObject().GetComponents<TweenInfo>()) tweenInfos_.emplace_back(tween);
+  for (TweenInfo* tween : gameObject().GetComponents<TweenInfo>())
+    if (&tween->policy() == &TweenPolicy::Kit()) tweenInfos_.emplace_back(tween);
   for (RectTransformTween* tween : gameObject().GetComponents<RectTransformTween>())
     rectTransformTweens_.emplace_back(tween);
 }

@@ -1,7 +1,5 @@
 #include "ui/tween/tween_state_control.h"
 
-#include "core/app/game_clock.h"
-
 namespace qylvane {
 
 void TweenStateControl::Awake() {
@@ -9,11 +7,12 @@ void TweenStateControl::Awake() {
   for (auto& object : stateAnimationControllers) {
     std::vector<engine::Ref<TweenInfo>>& set = _tweenInfos.emplace_back();
     if (!object) continue;
-    for (TweenInfo* tween : object->GetComponents<TweenInfo>()) set.emplace_back(tween);
+    for (TweenInfo* tween : object->GetComponents<TweenInfo>())
+      if (&tween->policy() == policy_) set.emplace_back(tween);
   }
 }
 
-void TweenStateControl::Update() { _activeTime += GameClock::Current().DeltaTime(); }
+void TweenStateControl::Update() { _activeTime += policy_->deltaTime(); }
 
 void TweenStateControl::SetState(int32_t state) {
   if (_activeTime < blockTime) return;

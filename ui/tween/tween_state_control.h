@@ -13,6 +13,8 @@ namespace qylvane {
 
 class TweenStateControl : public engine::Behaviour {
  public:
+  TweenStateControl() : policy_(&TweenPolicy::Kit()) {}
+
   std::vector<engine::Ref<engine::GameObject>> stateAnimationControllers;
   float blockTime = 0;
 
@@ -20,6 +22,8 @@ class TweenStateControl : public engine::Behaviour {
   int32_t GetState() const { return _state; }
 
  protected:
+  // A library's state control: only that library's tweens, on its time.
+  explicit TweenStateControl(const TweenPolicy& policy) : policy_(&policy) {}
   void Awake() override;
   void Update() override;
 
@@ -27,6 +31,7 @@ class TweenStateControl : public engine::Behaviour {
   std::vector<std::vector<engine::Ref<TweenInfo>>> _tweenInfos;
   float _activeTime = 0;
   int32_t _state = -1;
+  const TweenPolicy* policy_;
 };
 
 }  // namespace qylvane
