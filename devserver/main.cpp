@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/command_handler.h"
+#include "devserver/config_files.h"
 #include "devserver/game_catalogue.h"
 #include "devserver/game_store.h"
 #include "devserver/http_server.h"
@@ -27,7 +28,8 @@ void WriteClientConfig(const std::string& path, unsigned short port, const devse
   const nlohmann::ordered_json config{{"serverUrl", "http://127.0.0.1:" + std::to_string(port)},
                                       {"responseKey", options.responseKey},
                                       {"responseIv", options.responseIv},
-                                      {"serverPublicKey", keys.PublicKeyBase64()}};
+                                      {"serverPublicKey", keys.PublicKeyBase64()},
+                                      {"configHost", "http://127.0.0.1:" + std::to_string(port)}};
   const std::string temporary = path + ".new";
   {
     std::ofstream out(temporary, std::ios::trunc);
@@ -45,11 +47,13 @@ int Serve(const devserver::ServerOptions& options) {
   const devserver::GameCatalogue catalogue;
   devserver::GameStore store((data / "game.sqlite").string(), catalogue);
   devserver::CommandHandler commands(store, catalogue);
-  devserver::RequestRouter router(store, commands, sealer);
+  devserver::ConfigFiles configFiles(options.dataDir);
+  devserver::RequestRouter router(store, commands, sealer, configFiles);
 
   boost::asio::io_context io;
   devserver::HttpServer server(io, [&router](const devserver::HttpExchange& request) { return router.Route(request); });
   const unsigned short port = server.Listen(options.port);
+  configFiles.SetOrigin("http://127.0.0.1:" + std::to_string(port));
   if (options.clientConfig) WriteClientConfig(*options.clientConfig, port, options, keys);
 
   boost::asio::signal_set signals(io, SIGINT, SIGTERM);

@@ -1,6 +1,7 @@
 // Routes one HTTP request: "POST /game/<command>" to the command handler, with the reply sealed for
-// the client, and "/dev/..." to the unsealed helpers that tests and demos use to set the server up
-// (users, balances, mail, gift codes, broadcasts) and to read back the last game request received.
+// the client, a GET of a remote-configuration file to the configuration files, and "/dev/..." to the
+// unsealed helpers that tests and demos use to set the server up (users, balances, mail, gift codes,
+// broadcasts, configuration files) and to read back the last game request received.
 #pragma once
 
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "devserver/command_handler.h"
+#include "devserver/config_files.h"
 #include "devserver/game_store.h"
 #include "devserver/reply_sealer.h"
 
@@ -33,8 +35,8 @@ struct HttpAnswer {
 
 class RequestRouter {
  public:
-  RequestRouter(GameStore& store, CommandHandler& commands, const ReplySealer& sealer)
-      : store_(store), commands_(commands), sealer_(sealer) {}
+  RequestRouter(GameStore& store, CommandHandler& commands, const ReplySealer& sealer, ConfigFiles& configFiles)
+      : store_(store), commands_(commands), sealer_(sealer), configFiles_(configFiles) {}
 
   // Never throws: a fault inside a command becomes a 500 answer with a JSON error body.
   HttpAnswer Route(const HttpExchange& request);
@@ -46,6 +48,7 @@ class RequestRouter {
   GameStore& store_;
   CommandHandler& commands_;
   const ReplySealer& sealer_;
+  ConfigFiles& configFiles_;
   std::optional<HttpExchange> lastRequest_;
 };
 

@@ -17,11 +17,23 @@ struct SettingsFile {
   std::optional<std::string> responseKey;
   std::optional<std::string> responseIv;
   std::optional<std::string> serverPublicKey;
+  std::optional<std::string> configHost;
+  std::optional<std::string> backupConfigPath;
+  std::optional<std::string> reviewConfigPath;
+  std::optional<std::string> publicReviewConfigPath;
+  std::optional<std::string> configUpdatePath;
+  std::optional<double> configTimeoutSeconds;
   static constexpr auto Fields() {
     return engine::FieldList(engine::Field("serverUrl", &SettingsFile::serverUrl),
                              engine::Field("responseKey", &SettingsFile::responseKey),
                              engine::Field("responseIv", &SettingsFile::responseIv),
-                             engine::Field("serverPublicKey", &SettingsFile::serverPublicKey));
+                             engine::Field("serverPublicKey", &SettingsFile::serverPublicKey),
+                             engine::Field("configHost", &SettingsFile::configHost),
+                             engine::Field("backupConfigPath", &SettingsFile::backupConfigPath),
+                             engine::Field("reviewConfigPath", &SettingsFile::reviewConfigPath),
+                             engine::Field("publicReviewConfigPath", &SettingsFile::publicReviewConfigPath),
+                             engine::Field("configUpdatePath", &SettingsFile::configUpdatePath),
+                             engine::Field("configTimeoutSeconds", &SettingsFile::configTimeoutSeconds));
   }
 };
 
@@ -48,6 +60,14 @@ engine::Result<GameServerSettings> GameServerSettings::FromJson(const std::strin
   if (file->responseKey) settings.responseKey = *file->responseKey;
   if (file->responseIv) settings.responseIv = *file->responseIv;
   if (file->serverPublicKey) settings.serverPublicKey = *file->serverPublicKey;
+  if (file->configHost) settings.configHost = *file->configHost;
+  if (file->backupConfigPath) settings.backupConfigPath = *file->backupConfigPath;
+  if (file->reviewConfigPath) settings.reviewConfigPath = *file->reviewConfigPath;
+  if (file->publicReviewConfigPath) settings.publicReviewConfigPath = *file->publicReviewConfigPath;
+  if (file->configUpdatePath) settings.configUpdatePath = *file->configUpdatePath;
+  if (file->configTimeoutSeconds) settings.configTimeoutSeconds = *file->configTimeoutSeconds;
+  if (!(settings.configTimeoutSeconds > 0)) return engine::Error("configTimeoutSeconds must be positive");
+  while (!settings.configHost.empty() && settings.configHost.back() == '/') settings.configHost.pop_back();
   if (settings.responseKey.size() != 32) return engine::Error("responseKey must be 32 characters");
   if (settings.responseIv.size() != 16) return engine::Error("responseIv must be 16 characters");
   while (!settings.serverUrl.empty() && settings.serverUrl.back() == '/') settings.serverUrl.pop_back();
