@@ -15,12 +15,23 @@ std::string MaintenanceInfo::Notice(SystemLanguage language) const {
     case SystemLanguage::Japanese: chosen = &ja; break;
     default: break;
   }
-  std::string text = chosen->value_or("");
+  const std::string& source = chosen->has_value() ? **chosen : std::string();
   const std::string placeholder = "{TIME}";
   const std::string replacement = time.value_or("");
-  for (size_t at = text.find(placeholder); at != std::string::npos;
-       at = text.find(placeholder, at + replacement.size())) {
-    text.replace(at, placeholder.size(), replacement);
+  std::string text;
+  size_t from = 0;
+  while (text.size() < kNoticeLimit) {
+    const size_t at = source.find(placeholder, from);
+    text.append(source, from, at == std::string::npos ? std::string::npos : at - from);
+    if (at == std::string::npos) break;
+    text += replacement;
+    from = at + placeholder.size();
+  }
+  if (text.size() > kNoticeLimit) {
+    size_t end = kNoticeLimit;
+    // Back off over UTF-8 continuation bytes so no character is cut in half.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
   }
   return text;
 }

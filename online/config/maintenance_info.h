@@ -2,6 +2,7 @@
 // text and the notice in each language the game ships.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -29,8 +30,11 @@ struct MaintenanceInfo {
 
   // The text for `language` (Chinese and simplified Chinese: zhHans, traditional: zhHant, Japanese: ja,
   // any other: en) with every "{TIME}" replaced by `time` (removed without one). A missing text gives
-  // the empty notice.
+  // the empty notice. The notice stops at kNoticeLimit bytes (at a character boundary): a file with
+  // many marks and a long time text would otherwise grow without bound.
   std::string Notice(SystemLanguage language) const;
+
+  static constexpr size_t kNoticeLimit = 64 * 1024;
 };
 
 }  // namespace qylvane

@@ -34,6 +34,18 @@ TEST(MaintenanceInfo, TheNoticeFollowsTheLanguageAndFillsEveryTimeMark) {
   info.time = "{TIME}";
   EXPECT_EQ(info.Notice(SystemLanguage::English), "{TIME} en {TIME}");
 
+  // A thousand marks of a 4 KiB time text of three-byte characters: capped, no character cut.
+  std::string marks;
+  for (int i = 0; i < 1000; ++i) marks += "{TIME}";
+  std::string longTime;
+  for (int i = 0; i < 1365; ++i) longTime += "\xE6\x99\x82";
+  const MaintenanceInfo huge{longTime, std::nullopt, std::nullopt, "ab" + marks, std::nullopt};
+  const std::string capped = huge.Notice(SystemLanguage::English);
+  EXPECT_LE(capped.size(), MaintenanceInfo::kNoticeLimit);
+  EXPECT_GT(capped.size(), MaintenanceInfo::kNoticeLimit - 3);
+  EXPECT_EQ(capped.substr(0, 5), "ab\xE6\x99\x82");
+  EXPECT_EQ((capped.size() - 2) % 3, 0u);
+
   EXPECT_TRUE(MaintenanceInfo::IsUnderMaintenance(info));
   info.en.reset();
   EXPECT_FALSE(MaintenanceInfo::IsUnderMaintenance(info));
