@@ -69,9 +69,15 @@ void ServerStep(const StatePtr& state, RemoteConfig::Callback callback, bool use
   if (useBackupAddress) {
     url = options.configHost + options.backupConfigPath;
   } else {
-    url = options.buildHttpUrl ? options.buildHttpUrl(options.configUpdatePath)
-                               : options.configHost + "/game/" + options.configUpdatePath;
-    if (options.requestHeaders) headers = options.requestHeaders();
+    std::optional<std::string> built = options.buildHttpUrl ? options.buildHttpUrl(options.configUpdatePath)
+                                                            : SDKHelper::BuildHttpUrl(options.configUpdatePath);
+    // No game-server address (the facade has no SDK yet): the attempt fails like any other.
+    if (!built || built->empty()) {
+      ServerStep(state, std::move(callback), true);
+      return;
+    }
+    url = std::move(*built);
+    headers = options.requestHeaders ? options.requestHeaders() : SDKHelper::GetRequestHeaders(url);
   }
   Fetch(
       state, url, std::move(headers),

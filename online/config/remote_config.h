@@ -35,8 +35,8 @@ class RemoteConfig {
     std::string appVersion;
     int platformId = VersionConfig::CurrentPlatformId();
     // The game-server address of a path and the headers of the game-server request, asked once the
-    // review file has loaded (so they already follow the review mode). Unset: the config host + "/game/"
-    // + path, and no headers.
+    // review file has loaded (so they already follow the review mode). Unset: the facade's
+    // BuildHttpUrl and GetRequestHeaders, that is, the registered SDK's.
     std::function<std::string(const std::string& path)> buildHttpUrl;
     std::function<RequestHeaders()> requestHeaders;
 

@@ -11,7 +11,9 @@
 
 #include "engine/core/log.h"
 #include "engine/testing/test_world.h"
+#include "online/sdk/i_sdk_implement.h"
 #include "online/sdk/sdk_helper.h"
+#include "online/sdk/sdk_optional_interfaces.h"
 #include "tests/support/dev_server.h"
 #include "tests/support/frame_pump.h"
 #include "tests/support/loopback_http_server.h"
@@ -36,6 +38,7 @@ RemoteConfig::Options OptionsFor(const std::string& origin) {
   options.appVersion = "1.4.2";
   options.platformId = 11;
   options.buildHttpUrl = [origin](const std::string& path) { return origin + "/game/" + path; };
+  options.requestHeaders = [] { return RequestHeaders{}; };
   return options;
 }
 
@@ -327,6 +330,58 @@ TEST(RemoteConfig, FetchesThatNeverAnswerTimeOutIntoARequestFailure) {
   std::vector<std::string> targets;
   for (const auto& received : silent.received()) targets.push_back(received.target);
   EXPECT_EQ(targets, (std::vector<std::string>{kReview, kPublicReview, kDis, kBackup}));
+}
+
+// The registered SDK's game-server address and headers, as the chain asks the facade for them.
+class AddressingSDK : public ISDKImplement, public IRequestHeaderRequiredSDK {
+ public:
+  explicit AddressingSDK(std::string origin) : origin_(std::move(origin)) {}
+  bool Initialized() const override { return true; }
+  bool LoggedIn() const override { return false; }
+  std::optional<std::string> AccountIdentify() const override { return std::nullopt; }
+  std::optional<std::string> ResourceURL() const override { return std::nullopt; }
+  bool InterceptChinaMainland() const override { return false; }
+  void SetOnChangeAccount(Action) override {}
+  void SetOnAccountChanged(Action) override {}
+  void Login(std::function<void(const std::string&)>, Action, Action) override {}
+  void Logout(bool) override {}
+  void GetConfig(std::function<void(const SDKGetConfigResult&)>) override {}
+  void AccountCenter() override {}
+  void PrivacyPolicy() override {}
+  std::string BuildHttpUrl(const std::string& path) override { return origin_ + "/game/" + path; }
+  std::string BuildSocketIOUrl(const std::string&) override { return origin_; }
+  RequestHeaders GetRequestHeaders(const std::string&) override { return {{"game_id", "g-7"}, {"i18n", "ja"}}; }
+
+ private:
+  std::string origin_;
+};
+
+TEST(RemoteConfig, WithoutAddressesOfItsOwnTheChainAsksTheRegisteredSDKAndWithoutOneGoesToTheBackup) {
+  engine::testing::TestWorld world;
+  DevServer server;
+  server.SetConfigFile(kDis, kGood);
+  server.SetConfigFile(kBackup, kBackupGood);
+  RemoteConfig::Options options = OptionsFor(server.Url());
+  options.buildHttpUrl = nullptr;
+  options.requestHeaders = nullptr;
+
+  RemoteConfig lone(options);
+  Outcome before = RunChain(world, lone);
+  ASSERT_TRUE(before.result);
+  EXPECT_EQ(before.result->type, SDKGetConfigResultType::Success);
+  EXPECT_EQ(lone.resourceVersion(), "r7");
+  EXPECT_EQ(server.LastRequest().path, kBackup);
+
+  SDKHelper::SetImplement(std::make_shared<AddressingSDK>(server.Url()));
+  RemoteConfig remote(options);
+  Outcome after = RunChain(world, remote);
+  ASSERT_TRUE(after.result);
+  EXPECT_EQ(after.result->type, SDKGetConfigResultType::Success);
+  EXPECT_EQ(remote.resourceVersion(), "r42");
+  const ReceivedRequest request = server.LastRequest();
+  EXPECT_EQ(request.path, kDis);
+  EXPECT_EQ(request.Header("game_id"), "g-7");
+  EXPECT_EQ(request.Header("i18n"), "ja");
 }
 
 TEST(RemoteConfig, AnUnreadableAppVersionEndsTheAppWithoutAResult) {
