@@ -15,6 +15,7 @@
 
 #include "devserver/account_service.h"
 #include "devserver/command_handler.h"
+#include "devserver/config_files.h"
 #include "devserver/game_catalogue.h"
 #include "devserver/game_store.h"
 #include "devserver/http_server.h"
@@ -51,7 +52,8 @@ void WriteClientConfig(const std::string& path, unsigned short port, const devse
                                       {"responseKey", options.responseKey},
                                       {"responseIv", options.responseIv},
                                       {"serverPublicKey", keys.PublicKeyBase64()},
-                                      {"token", token}};
+                                      {"token", token},
+                                      {"configHost", "http://127.0.0.1:" + std::to_string(port)}};
   WriteOwnerOnly(path, config.dump(2) + "\n");
 }
 
@@ -78,13 +80,15 @@ int Serve(const devserver::ServerOptions& options) {
   devserver::GameStore store((data / "game.sqlite").string(), catalogue);
   const std::string token = ClientPlayerToken(store, data);
   devserver::CommandHandler commands(store, catalogue);
-  devserver::RequestRouter router(store, commands, sealer);
+  devserver::ConfigFiles configFiles(options.dataDir);
+  devserver::RequestRouter router(store, commands, sealer, configFiles);
   devserver::AccountService accounts(store, (data / "account_codes.txt").string());
   router.SetAccounts(accounts);
 
   boost::asio::io_context io;
   devserver::HttpServer server(io, [&router](const devserver::HttpExchange& request) { return router.Route(request); });
   const unsigned short port = server.Listen(options.port);
+  configFiles.SetOrigin("http://127.0.0.1:" + std::to_string(port));
   if (options.clientConfig) WriteClientConfig(*options.clientConfig, port, options, keys, token);
 
   boost::asio::signal_set signals(io, SIGINT, SIGTERM);

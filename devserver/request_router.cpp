@@ -73,6 +73,14 @@ HttpAnswer RequestRouter::Route(const HttpExchange& request) {
   try {
     if (path.rfind("/dev/", 0) == 0) return Dev(request, path.substr(5));
     lastRequest_ = request;
+    if (request.method == "GET") {
+      if (auto file = configFiles_.Lookup(path)) {
+        HttpAnswer answer;
+        answer.status = file->status;
+        answer.body = std::move(file->body);
+        return answer;
+      }
+    }
     if (path.rfind("/game/", 0) == 0) return Game(request, path.substr(6));
     if (accounts_ && path.rfind("/account/", 0) == 0) {
       if (request.method != "POST") return ErrorAnswer(405, 1002, "account requests are sent with POST");
@@ -179,6 +187,17 @@ HttpAnswer RequestRouter::Dev(const HttpExchange& request, const std::string& en
       if (gift.code.empty()) return ErrorAnswer(400, 400, "a gift code needs a code");
       if (!store_.AddGiftCode(gift)) return ErrorAnswer(409, 409, "the gift code exists");
       return JsonAnswer(200, Json{{"code", gift.code}});
+    }
+    if (endpoint == "config_files") {
+      const std::string path = DevField<std::string>(body, "path", "");
+      std::optional<ConfigFile> file;
+      if (!DevField<bool>(body, "reset", false)) {
+        file = ConfigFile{DevField<int>(body, "status", 200), DevField<std::string>(body, "body", "")};
+      }
+      if (!configFiles_.Set(path, std::move(file))) {
+        return ErrorAnswer(400, 400, "configuration files live under /configs/, /game/ or /game_test/");
+      }
+      return JsonAnswer(200, Json{{"path", path}});
     }
     if (endpoint == "broadcasts") {
       BroadcastRow broadcast;

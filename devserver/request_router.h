@@ -1,6 +1,8 @@
 // Routes one HTTP request: "POST /game/<command>" to the command handler, with the reply sealed for
-// the client, "/account/..." to the account service, and "/dev/..." to the unsealed helpers that tests and demos use to
-// set the server up (users, balances, mail, gift codes, broadcasts) and to read back the last game request received.
+// the client, "/account/..." to the account service, a GET of a remote-configuration file to the
+// configuration files, and "/dev/..." to the unsealed helpers that tests and demos use to set the server
+// up (users, balances, mail, gift codes, broadcasts, configuration files) and to read back the last game
+// request received.
 #pragma once
 
 #include <optional>
@@ -10,6 +12,7 @@
 
 #include "devserver/account_service.h"
 #include "devserver/command_handler.h"
+#include "devserver/config_files.h"
 #include "devserver/game_store.h"
 #include "devserver/reply_sealer.h"
 
@@ -34,8 +37,8 @@ struct HttpAnswer {
 
 class RequestRouter {
  public:
-  RequestRouter(GameStore& store, CommandHandler& commands, const ReplySealer& sealer)
-      : store_(store), commands_(commands), sealer_(sealer) {}
+  RequestRouter(GameStore& store, CommandHandler& commands, const ReplySealer& sealer, ConfigFiles& configFiles)
+      : store_(store), commands_(commands), sealer_(sealer), configFiles_(configFiles) {}
 
   // Never throws: a fault inside a command becomes a 500 answer with a JSON error body.
   HttpAnswer Route(const HttpExchange& request);
@@ -50,6 +53,7 @@ class RequestRouter {
   CommandHandler& commands_;
   const ReplySealer& sealer_;
   AccountService* accounts_ = nullptr;
+  ConfigFiles& configFiles_;
   std::optional<HttpExchange> lastRequest_;
 };
 

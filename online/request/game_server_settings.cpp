@@ -19,12 +19,23 @@ struct SettingsFile {
   std::optional<std::string> serverPublicKey;
   std::optional<std::string> token;
   std::optional<std::string> accountUrl;
+  std::optional<std::string> configHost;
+  std::optional<std::string> backupConfigPath;
+  std::optional<std::string> reviewConfigPath;
+  std::optional<std::string> publicReviewConfigPath;
+  std::optional<std::string> configUpdatePath;
+  std::optional<double> configTimeoutSeconds;
   static constexpr auto Fields() {
     return engine::FieldList(
         engine::Field("serverUrl", &SettingsFile::serverUrl), engine::Field("responseKey", &SettingsFile::responseKey),
         engine::Field("responseIv", &SettingsFile::responseIv),
         engine::Field("serverPublicKey", &SettingsFile::serverPublicKey), engine::Field("token", &SettingsFile::token),
-        engine::Field("accountUrl", &SettingsFile::accountUrl));
+        engine::Field("accountUrl", &SettingsFile::accountUrl), engine::Field("configHost", &SettingsFile::configHost),
+        engine::Field("backupConfigPath", &SettingsFile::backupConfigPath),
+        engine::Field("reviewConfigPath", &SettingsFile::reviewConfigPath),
+        engine::Field("publicReviewConfigPath", &SettingsFile::publicReviewConfigPath),
+        engine::Field("configUpdatePath", &SettingsFile::configUpdatePath),
+        engine::Field("configTimeoutSeconds", &SettingsFile::configTimeoutSeconds));
   }
 };
 
@@ -54,6 +65,14 @@ engine::Result<GameServerSettings> GameServerSettings::FromJson(const std::strin
   if (file->token) settings.token = *file->token;
   if (file->accountUrl) settings.accountUrl = *file->accountUrl;
   while (!settings.accountUrl.empty() && settings.accountUrl.back() == '/') settings.accountUrl.pop_back();
+  if (file->configHost) settings.configHost = *file->configHost;
+  if (file->backupConfigPath) settings.backupConfigPath = *file->backupConfigPath;
+  if (file->reviewConfigPath) settings.reviewConfigPath = *file->reviewConfigPath;
+  if (file->publicReviewConfigPath) settings.publicReviewConfigPath = *file->publicReviewConfigPath;
+  if (file->configUpdatePath) settings.configUpdatePath = *file->configUpdatePath;
+  if (file->configTimeoutSeconds) settings.configTimeoutSeconds = *file->configTimeoutSeconds;
+  if (!(settings.configTimeoutSeconds > 0)) return engine::Error("configTimeoutSeconds must be positive");
+  while (!settings.configHost.empty() && settings.configHost.back() == '/') settings.configHost.pop_back();
   if (settings.responseKey.size() != 32) return engine::Error("responseKey must be 32 characters");
   if (settings.responseIv.size() != 16) return engine::Error("responseIv must be 16 characters");
   while (!settings.serverUrl.empty() && settings.serverUrl.back() == '/') settings.serverUrl.pop_back();

@@ -1,6 +1,8 @@
 // Where the game server is and the keys its replies are sealed with, read once at start from a JSON
-// file ({"serverUrl", "responseKey", "responseIv", "serverPublicKey", "token", "accountUrl"}) that the local
-// server writes for the client. Without a file the defaults stand: the build's response key and IV and no server
+// file ({"serverUrl", "responseKey", "responseIv", "serverPublicKey", "token", "accountUrl"}, and where
+// the remote configuration's files are: "configHost", "backupConfigPath", "reviewConfigPath",
+// "publicReviewConfigPath", "configUpdatePath", "configTimeoutSeconds") that the local server writes
+// for the client. Without a file the defaults stand: the build's response key and IV and no server
 // public key, so every sealed reply fails its check (and says why in the log).
 #pragma once
 
@@ -25,6 +27,17 @@ struct GameServerSettings {
 
   // `accountUrl`, or the scheme, host and port of `serverUrl` when it is empty.
   std::string AccountServiceUrl() const;
+
+  // The origin of the static configuration files (no trailing slash) and their paths on it.
+  std::string configHost = "http://127.0.0.1:8080";
+  std::string backupConfigPath = "/configs/game_config.json";
+  // A setting, not a constant: its name is the review file's only protection.
+  std::string reviewConfigPath = "/configs/review_config_Nf3Qa7Xe2Rt9Uw5Zc1Vb8Md4Gh6Jk0Lp.json";
+  std::string publicReviewConfigPath = "/configs/review_config_public.json";
+  // The game-server path of the server configuration, without a leading slash.
+  std::string configUpdatePath = "server_api/v1/dis";
+  // Each configuration fetch gives up after this long, so the start never hangs on one.
+  double configTimeoutSeconds = 10;
 
   // QV_SERVER_CONFIG, else $XDG_CONFIG_HOME (or ~/.config) + "/qylvane/server.json".
   static std::string ConfigPath();

@@ -288,6 +288,14 @@ void DevServer::AddGiftCode(const std::string& code, const std::vector<DevItem>&
   Dev("gift_codes", body.dump());
 }
 
+void DevServer::SetConfigFile(const std::string& path, const std::string& body, int status) {
+  Dev("config_files", Json{{"path", path}, {"status", status}, {"body", body}}.dump());
+}
+
+void DevServer::ResetConfigFile(const std::string& path) {
+  Dev("config_files", Json{{"path", path}, {"reset", true}}.dump());
+}
+
 std::string DevServer::AddBroadcast(const DevBroadcast& broadcast) {
   Json body = {
       {"message", broadcast.message}, {"interval", broadcast.interval}, {"isCountdown", broadcast.isCountdown}};

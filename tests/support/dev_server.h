@@ -119,6 +119,10 @@ class DevServer {
   void AddGiftCode(const std::string& code, const std::vector<DevItem>& attachments, const std::string& title = "");
   // Returns the new broadcast's id.
   std::string AddBroadcast(const DevBroadcast& broadcast);
+  // Serves `body` with `status` on a GET of `path` (a remote-configuration file under "/configs/", or
+  // "/game/server_api/v1/dis"); ResetConfigFile goes back to the data folder's file or the default.
+  void SetConfigFile(const std::string& path, const std::string& body, int status = 200);
+  void ResetConfigFile(const std::string& path);
   // The last request received outside /dev/; throws when there has been none.
   ReceivedRequest LastRequest();
 

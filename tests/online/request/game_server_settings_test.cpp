@@ -80,6 +80,20 @@ TEST(GameServerSettings, AFileSetsWhatItNamesAndKeepsTheDefaultsForTheRest) {
   EXPECT_EQ(some->serverUrl, defaults.serverUrl);
   EXPECT_EQ(some->responseKey, defaults.responseKey);
   EXPECT_EQ(some->serverPublicKey, "QUJD");
+  EXPECT_EQ(some->configHost, defaults.configHost);
+  EXPECT_EQ(some->reviewConfigPath, defaults.reviewConfigPath);
+
+  engine::Result<GameServerSettings> files = GameServerSettings::FromJson(
+      R"({"configHost":"https://files.example.test/","backupConfigPath":"/c/backup.json",)"
+      R"("reviewConfigPath":"/c/r.json","publicReviewConfigPath":"/c/p.json","configUpdatePath":"api/dis",)"
+      R"("configTimeoutSeconds":2.5})");
+  ASSERT_TRUE(files) << files.error();
+  EXPECT_EQ(files->configHost, "https://files.example.test");
+  EXPECT_EQ(files->backupConfigPath, "/c/backup.json");
+  EXPECT_EQ(files->reviewConfigPath, "/c/r.json");
+  EXPECT_EQ(files->publicReviewConfigPath, "/c/p.json");
+  EXPECT_EQ(files->configUpdatePath, "api/dis");
+  EXPECT_EQ(files->configTimeoutSeconds, 2.5);
 }
 
 TEST(GameServerSettings, BrokenFilesAreRefusedWithAReason) {
@@ -90,6 +104,8 @@ TEST(GameServerSettings, BrokenFilesAreRefusedWithAReason) {
       R"({"responseKey":"short"})",
       R"({"responseIv":"0123456789abcdefX"})",
       R"({"serverUrl":""})",
+      R"({"configTimeoutSeconds":0})",
+      R"({"reviewConfigPath":7})",
   };
   for (const char* text : cases) {
     SCOPED_TRACE(text);
