@@ -1,11 +1,14 @@
 #include "online/socket/socket_channel.h"
 
+#include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/net/http_client.h"
 #include "online/sdk/sdk_helper.h"
 
 namespace qylvane {
+
+SocketChannel::SocketChannel() { engine::FrameLoop::Current(); }
 
 SocketChannel& SocketChannel::Current() { return engine::Runtime::Current().Get<SocketChannel>(); }
 
@@ -49,9 +52,7 @@ void SocketChannel::Connect(std::function<void(bool)> onConnect) {
         engine::Log::Error("Internal error! Message: " + error.message);
         break;
       case engine::SocketIOError::Kind::Handler: engine::Log::Error("Exception in an event handler!"); break;
-      case engine::SocketIOError::Kind::Server:
-        engine::Log::Error("Server error! Message: " + error.message);
-        break;
+      case engine::SocketIOError::Kind::Server: engine::Log::Error("Server error! Message: " + error.message); break;
     }
   });
   manager->On("message", [this](const nlohmann::json& arguments) { OnMessage(arguments); });

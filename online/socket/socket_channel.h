@@ -21,6 +21,9 @@ class SocketChannel {
   // "disconnect" listener).
   using MessageListener = std::function<void(const std::optional<std::string>& payload)>;
 
+  // Makes the frame loop first, so that it outlives the managers' frame hooks.
+  SocketChannel();
+
   static SocketChannel& Current();
 
   bool Connected() const;
