@@ -12,6 +12,7 @@
 #include "online/sdk/sdk_helper.h"
 #include "online/sdk/sdk_optional_interfaces.h"
 #include "online/server/qylvane_server.h"
+#include "tests/support/dev_server.h"
 #include "tests/support/frame_pump.h"
 #include "tests/support/socket_io_peer.h"
 
@@ -233,6 +234,36 @@ TEST(SocketChannel, AConnectionThatFailsLogsTheInternalErrorAndShowsClosed) {
   ASSERT_TRUE(StepUntil(world, [&] { return world.log().ContainsSubstring("Internal error! Message: "); }));
   EXPECT_EQ(QylvaneServer::SocketIOStatus(), SocketIOState::Closed);
   EXPECT_TRUE(results.empty());
+}
+
+TEST(SocketChannel, TheLocalGameServerTakesTheChannelAndEchoesTheExchangeMessages) {
+  TestWorld world;
+  testing::DevServer server;
+  auto sdk = std::make_shared<SocketSDK>();
+  sdk->socketUrl = server.Url() + "/websocket/tovrakgames.qylvane";
+  SDKHelper::SetImplement(sdk);
+  std::vector<std::pair<std::string, std::optional<std::string>>> heard;
+  for (const char* name : {"start_exchange_card", "update_users", "disconnect"}) {
+    QylvaneServer::SetMessageListener(
+        name, [&heard, name](const std::optional<std::string>& payload) { heard.emplace_back(name, payload); });
+  }
+  std::vector<bool> results;
+  QylvaneServer::ConnectWebSocket([&](bool ok) { results.push_back(ok); });
+  ASSERT_TRUE(StepUntil(world, [&] { return !results.empty(); }));
+  EXPECT_EQ(results, std::vector<bool>{true});
+  QylvaneServer::SendMessage("exchangeCard", "start_exchange_card", nullptr);
+  UpdateUsers users{{"u9"}};
+  QylvaneServer::SendMessage("exchangeCard", "update_users", &users);
+  ASSERT_TRUE(StepUntil(world, [&] { return heard.size() == 2; }));
+  using Heard = std::pair<std::string, std::optional<std::string>>;
+  EXPECT_EQ(heard[0], Heard("start_exchange_card", "{}"));
+  EXPECT_EQ(heard[1], Heard("update_users", R"({"users":["u9"]})"));
+  // The server going away ends the channel: "disconnect" once, no listeners left.
+  server.Stop();
+  ASSERT_TRUE(StepUntil(world, [&] { return QylvaneServer::SocketIOStatus() == SocketIOState::Closed; }));
+  EXPECT_EQ(heard.size(), 3u);
+  EXPECT_EQ(heard.back(), Heard("disconnect", std::nullopt));
+  EXPECT_TRUE(SocketChannel::Current().messageListeners().empty());
 }
 
 }  // namespace
