@@ -21,7 +21,8 @@ constexpr std::size_t kBodyLimit = 1 << 20;
 // One connection: read a request, answer it, and again while the client keeps the connection.
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(tcp::socket socket, const HttpServer::Handler& handler) : stream_(std::move(socket)), handler_(handler) {}
+  Connection(tcp::socket socket, const HttpServer::Handler& handler, SocketEndpoint* endpoint)
+      : stream_(std::move(socket)), handler_(handler), endpoint_(endpoint) {}
 
   void Start() { Read(); }
 
@@ -67,6 +68,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
       }
       return;
     }
+    if (endpoint_ && SocketEndpoint::Wants(parser_->get())) {
+      endpoint_->Accept(stream_.release_socket(), parser_->release());
+      return;
+    }
     const auto& request = parser_->get();
     HttpExchange exchange;
     exchange.method = std::string(request.method_string());
@@ -103,6 +108,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   const HttpServer::Handler& handler_;
+  SocketEndpoint* endpoint_;
 };
 
 }  // namespace
@@ -129,7 +135,7 @@ void HttpServer::Accept() {
     if (error) {
       if (error == boost::asio::error::operation_aborted) return;
     } else {
-      std::make_shared<Connection>(std::move(socket), handler_)->Start();
+      std::make_shared<Connection>(std::move(socket), handler_, endpoint_)->Start();
     }
     Accept();
   });

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "devserver/request_router.h"
+#include "devserver/socket_endpoint.h"
 
 namespace devserver {
 
@@ -19,6 +20,8 @@ class HttpServer {
 
   // Binds 127.0.0.1 on the port (0 picks a free one), starts accepting and returns the bound port.
   unsigned short Listen(unsigned short port);
+  // Hands WebSocket upgrades under the endpoint's path to it; the endpoint must outlive the server.
+  void AcceptUpgrades(SocketEndpoint& endpoint) { endpoint_ = &endpoint; }
   void Close();
 
  private:
@@ -26,6 +29,7 @@ class HttpServer {
 
   boost::asio::ip::tcp::acceptor acceptor_;
   Handler handler_;
+  SocketEndpoint* endpoint_ = nullptr;
 };
 
 }  // namespace devserver

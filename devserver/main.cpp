@@ -87,6 +87,9 @@ int Serve(const devserver::ServerOptions& options) {
 
   boost::asio::io_context io;
   devserver::HttpServer server(io, [&router](const devserver::HttpExchange& request) { return router.Route(request); });
+  // The live channel on the same port; its events are echoed until a feature registers a handler.
+  devserver::SocketEndpoint sockets;
+  server.AcceptUpgrades(sockets);
   const unsigned short port = server.Listen(options.port);
   configFiles.SetOrigin("http://127.0.0.1:" + std::to_string(port));
   if (options.clientConfig) WriteClientConfig(*options.clientConfig, port, options, keys, token);

@@ -72,6 +72,9 @@ void DesktopSDK::PrivacyPolicy() { SDKUtils::OpenURL(settings_.privacyPolicyUrl)
 
 std::string DesktopSDK::BuildHttpUrl(const std::string& path) { return settings_.serverUrl + "/game/" + path; }
 
-std::string DesktopSDK::BuildSocketIOUrl(const std::string& path) { return settings_.serverUrl + "/" + path; }
+// The game server's socket engine path; the path argument is not used.
+std::string DesktopSDK::BuildSocketIOUrl(const std::string&) {
+  return settings_.serverUrl + "/websocket/tovrakgames.qylvane";
+}
 
 }  // namespace qylvane

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "online/server/command_results.h"
 #include "online/server/resp.h"
 #include "online/session/user.h"
+#include "online/socket/socket_channel.h"
 
 namespace qylvane {
 
@@ -123,6 +125,29 @@ class QylvaneServer {
   static void DeleteMail(const std::vector<std::string>& mailId, Done onComplete, ErrorAction onError);
   static void GetBookingStatus(Complete<std::string> onComplete, ErrorAction onError);
   static void SetBookingStatus(const std::string& phone, Done onComplete, ErrorAction onError);
+
+  // The live channel (SocketChannel holds its state).
+  using SocketIOState = engine::SocketIOState;
+  static bool SocketIOConnected() { return SocketChannel::Current().Connected(); }
+  static SocketIOState SocketIOStatus() { return SocketChannel::Current().Status(); }
+  static const std::optional<engine::SocketIOHandshakeRequest>& SocketIORequest() {
+    return SocketChannel::Current().socketIORequest();
+  }
+  static void ConnectWebSocket(std::function<void(bool)> onConnect) {
+    SocketChannel::Current().Connect(std::move(onConnect));
+  }
+  static void DisconnectWebSocket() { SocketChannel::Current().Disconnect(); }
+  static void SetMessageListener(const std::string& name, SocketChannel::MessageListener listener) {
+    SocketChannel::Current().SetMessageListener(name, std::move(listener));
+  }
+  // The payload is the record's JSON, or "{}" without one.
+  template <class T>
+  static void SendMessage(const std::string& transactionName, const std::string& methodName, const T* data) {
+    SocketChannel::Current().Send(transactionName, methodName, data ? engine::WriteJson(*data) : std::string("{}"));
+  }
+  static void SendMessage(const std::string& transactionName, const std::string& methodName, std::nullptr_t) {
+    SocketChannel::Current().Send(transactionName, methodName, "{}");
+  }
 };
 
 template <class Result>

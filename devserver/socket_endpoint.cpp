@@ -1,0 +1,188 @@
+#include "devserver/socket_endpoint.h"
+
+#include <openssl/rand.h>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <deque>
+
+namespace devserver {
+
+namespace {
+
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
+namespace websocket = boost::beast::websocket;
+using tcp = boost::asio::ip::tcp;
+
+constexpr std::size_t kMessageLimit = 1 << 20;
+
+std::string RandomId() {
+  unsigned char bytes[12];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random bytes for a socket id");
+  static const char* digits = "0123456789abcdef";
+  std::string id;
+  for (unsigned char b : bytes) {
+    id += digits[b >> 4];
+    id += digits[b & 15];
+  }
+  return id;
+}
+
+class Session : public SocketEndpoint::Client, public std::enable_shared_from_this<Session> {
+ public:
+  Session(tcp::socket socket, std::chrono::milliseconds pingInterval, std::chrono::milliseconds pingTimeout,
+          std::shared_ptr<std::map<std::string, SocketEndpoint::EventHandler>> handlers)
+      : ws_(std::move(socket)),
+        pingTimer_(ws_.get_executor()),
+        pingInterval_(pingInterval),
+        pingTimeout_(pingTimeout),
+        handlers_(std::move(handlers)),
+        engineId_(RandomId()),
+        socketId_(RandomId()) {
+    ws_.read_message_max(kMessageLimit);
+  }
+
+  void Start(http::request<http::string_body> request) {
+    ws_.async_accept(request, [self = shared_from_this()](beast::error_code error) {
+      if (error) return;
+      nlohmann::json open = {{"sid", self->engineId_},
+                             {"upgrades", nlohmann::json::array()},
+                             {"pingInterval", self->pingInterval_.count()},
+                             {"pingTimeout", self->pingTimeout_.count()},
+                             {"maxPayload", kMessageLimit}};
+      self->Send("0" + open.dump());
+      self->SchedulePing();
+      self->Read();
+    });
+  }
+
+  const std::string& Id() const override { return socketId_; }
+
+  void Emit(const std::string& event, const nlohmann::json& args) override {
+    if (!connected_) return;
+    nlohmann::json packet = nlohmann::json::array({event});
+    for (const auto& a : args) packet.push_back(a);
+    Send("42" + packet.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  }
+
+ private:
+  void Read() {
+    ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+      if (error) return self->End();
+      std::string frame = beast::buffers_to_string(self->buffer_.data());
+      self->buffer_.consume(self->buffer_.size());
+      if (!self->OnFrame(frame)) return self->Close();
+      self->Read();
+    });
+  }
+
+  // False for a frame that ends the connection (a close, or one that is not this protocol).
+  bool OnFrame(const std::string& frame) {
+    if (frame == "3") {
+      awaitingPong_ = false;
+      return true;
+    }
+    if (frame == "1") return false;
+    if (frame.rfind("40", 0) == 0) {
+      if (connected_) return true;
+      connected_ = true;
+      Send("40" + nlohmann::json({{"sid", socketId_}}).dump());
+      return true;
+    }
+    if (frame == "41") return false;
+    if (frame.rfind("42", 0) == 0 && connected_) {
+      nlohmann::json packet = nlohmann::json::parse(frame.begin() + 2, frame.end(), nullptr, false);
+      if (packet.is_discarded() || !packet.is_array() || packet.empty() || !packet[0].is_string()) return false;
+      std::string event = packet[0].get<std::string>();
+      packet.erase(packet.begin());
+      auto found = handlers_->find(event);
+      if (found != handlers_->end()) {
+        found->second(*this, packet);
+      } else if (event == "message" && packet.size() >= 3) {
+        Emit("message", nlohmann::json::array({packet[1], packet[2]}));
+      }
+      return true;
+    }
+    return frame.rfind("6", 0) == 0 || frame.rfind("2", 0) == 0;
+  }
+
+  void SchedulePing() {
+    pingTimer_.expires_after(pingInterval_);
+    pingTimer_.async_wait([self = shared_from_this()](beast::error_code error) {
+      if (error || self->ended_) return;
+      self->awaitingPong_ = true;
+      self->Send("2");
+      self->pingTimer_.expires_after(self->pingTimeout_);
+      self->pingTimer_.async_wait([self](beast::error_code error) {
+        if (error || self->ended_) return;
+        if (self->awaitingPong_) return self->Close();
+        self->SchedulePing();
+      });
+    });
+  }
+
+  void Send(std::string frame) {
+    if (ended_) return;
+    queue_.push_back(std::move(frame));
+    if (queue_.size() == 1) WriteNext();
+  }
+
+  void WriteNext() {
+    ws_.text(true);
+    ws_.async_write(boost::asio::buffer(queue_.front()),
+                    [self = shared_from_this()](beast::error_code error, std::size_t) {
+                      if (error) return self->End();
+                      self->queue_.pop_front();
+                      if (!self->queue_.empty()) self->WriteNext();
+                    });
+  }
+
+  void Close() {
+    if (ended_) return;
+    ended_ = true;
+    pingTimer_.cancel();
+    ws_.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code) {});
+  }
+
+  void End() {
+    ended_ = true;
+    pingTimer_.cancel();
+  }
+
+  websocket::stream<beast::tcp_stream> ws_;
+  boost::asio::steady_timer pingTimer_;
+  std::chrono::milliseconds pingInterval_;
+  std::chrono::milliseconds pingTimeout_;
+  std::shared_ptr<std::map<std::string, SocketEndpoint::EventHandler>> handlers_;
+  std::string engineId_;
+  std::string socketId_;
+  beast::flat_buffer buffer_;
+  std::deque<std::string> queue_;
+  bool connected_ = false;
+  bool awaitingPong_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+SocketEndpoint::SocketEndpoint(std::chrono::milliseconds pingInterval, std::chrono::milliseconds pingTimeout)
+    : pingInterval_(pingInterval),
+      pingTimeout_(pingTimeout),
+      handlers_(std::make_shared<std::map<std::string, EventHandler>>()) {}
+
+bool SocketEndpoint::Wants(const http::request<http::string_body>& request) {
+  if (!websocket::is_upgrade(request)) return false;
+  std::string_view target(request.target().data(), request.target().size());
+  std::string_view path = target.substr(0, target.find('?'));
+  return path == kEnginePath;
+}
+
+void SocketEndpoint::Accept(tcp::socket socket, http::request<http::string_body> request) {
+  std::make_shared<Session>(std::move(socket), pingInterval_, pingTimeout_, handlers_)->Start(std::move(request));
+}
+
+void SocketEndpoint::On(const std::string& event, EventHandler handler) { (*handlers_)[event] = std::move(handler); }
+
+}  // namespace devserver
