@@ -68,6 +68,9 @@
 #include "online/request/my_request.h"
 #include "online/sdk/desktop_sdk.h"
 #include "online/server/qylvane_server.h"
+#include "online/session/ui_game_services_installer.h"
+#include "ui/atoms/atom_methods.h"
+#include "ui/behaviours/behaviour_methods.h"
 #include "ui/popups/window_canvas_control.h"
 #include "ui/toasts/toast_control.h"
 
@@ -526,6 +529,9 @@ int Session::Run() {
   DesktopSDK::Install(std::move(sdkSettings));
   QylvaneServer::InstallAsSDKTransport();
   ToastControl::Install();
+  UIGameServicesInstaller::Install();
+  behaviours::BehaviourMethods::EnsureRegistered();
+  AtomMethods::EnsureRegistered();
 
   if (options_.challenge >= 0) {
     if (const int failed = StartChallenge(scenes); failed != 0) return failed;

@@ -22,6 +22,7 @@
 #include "online/server/qylvane_server.h"
 #include "online/session/game_features.h"
 #include "online/session/session_hooks.h"
+#include "online/session/ui_game_services_installer.h"
 #include "ui/blocking/touch_blocker.h"
 #include "ui/navigation/bottom_bar.h"
 
@@ -90,6 +91,7 @@ void AccountControl::InstallHooks() {
     if (AccountControl* account = GameManager::AccountInstance()) account->BackToFirstScene();
   };
   AppServices::Current().fetchUserInfo = [] { FetchUserInfo(); };
+  UIGameServicesInstaller::Install();
 }
 
 void AccountControl::Login(Action onFinished, Action onFailed) {
