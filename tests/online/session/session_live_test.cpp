@@ -22,7 +22,7 @@
 #include "online/sdk/sdk_helper.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/account_control.h"
-#include "tests/support/dev_server.h"
+#include "tests/online/session/live_session_test.h"
 #include "ui/popups/window_canvas_control.h"
 #include "ui/popups/window_control.h"
 #include "ui/popups/window_stack.h"
@@ -30,65 +30,12 @@
 namespace qylvane {
 namespace {
 
-using testing::DevServer;
-
-class SessionLiveTest : public ::testing::Test {
+class SessionLiveTest : public testing::LiveSessionTest {
  protected:
-  SessionLiveTest() {
-    const auto& config = server.ClientConfig();
-    EXPECT_FALSE(config.token.empty());
-    GameServerSettings settings;
-    settings.serverUrl = config.serverUrl;
-    settings.responseKey = config.responseKey;
-    settings.responseIv = config.responseIv;
-    settings.serverPublicKey = config.serverPublicKey;
-    settings.token = config.token;
-    MyRequest::Configure(settings);
-    world.runtime().Get<engine::HttpClient>();
-    DesktopSDK::Settings sdk;
-    sdk.serverUrl = settings.serverUrl;
-    sdk.token = settings.token;
-    DesktopSDK::Install(sdk);
-    QylvaneServer::InstallAsSDKTransport();
-    auto& root = world.Create("App");
-    scenes = &root.AddComponent<SceneManager>();
-    root.AddComponent<GameManager>().sceneManager = scenes;
-    account = &world.Create("Session").AddComponent<AccountControl>();
-    WindowCanvasControl::Install();
-    world.Step();
-  }
-
-  // Steps frames until `done` holds; fails the test after 10 s of real time (a reply that never came).
-  void Await(const std::function<bool()>& done, const char* what) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "no answer: " << what;
-        return;
-      }
-      world.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-
-  void LogIn() {
-    bool finished = false;
-    bool failed = false;
-    account->Login([&] { finished = true; }, [&] { failed = true; });
-    Await([&] { return finished || failed; }, "the login");
-    ASSERT_TRUE(finished);
-    ASSERT_NE(account->user, nullptr);
-  }
-
   std::string TopPopupText() {
     WindowControl* top = WindowStack::Current().Top();
     return top && top->tipTextText ? top->tipTextText->text() : std::string();
   }
-
-  engine::testing::TestWorld world;
-  DevServer server;
-  SceneManager* scenes = nullptr;
-  AccountControl* account = nullptr;
 };
 
 TEST_F(SessionLiveTest, LogsInWithTheServersPlayerAndRefreshesOnlyBalancesFlagsAndName) {

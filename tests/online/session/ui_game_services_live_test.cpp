@@ -20,7 +20,7 @@
 #include "online/sdk/desktop_sdk.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/account_control.h"
-#include "tests/support/dev_server.h"
+#include "tests/online/session/live_session_test.h"
 #include "ui/behaviours/money_display.h"
 #include "ui/conditions/condition_group.h"
 #include "ui/conditions/ui_game_services.h"
@@ -33,7 +33,6 @@ using behaviours::MoneyDisplay;
 using behaviours::MoneyType;
 using Source = ConditionGroup::ConditionValue::SourceType;
 using Op = ConditionGroup::Condition::ConditionType;
-using testing::DevServer;
 
 ConditionGroup::Condition Compare(ConditionGroup::ConditionValue a, Op op, ConditionGroup::ConditionValue b = {}) {
   ConditionGroup::Condition c;
@@ -57,62 +56,14 @@ ConditionGroup::ConditionValue Owns(int32_t productId) {
   return v;
 }
 
-class UIGameServicesLiveTest : public ::testing::Test {
+class UIGameServicesLiveTest : public testing::LiveSessionTest {
  protected:
-  UIGameServicesLiveTest() {
-    const auto& config = server.ClientConfig();
-    GameServerSettings settings;
-    settings.serverUrl = config.serverUrl;
-    settings.responseKey = config.responseKey;
-    settings.responseIv = config.responseIv;
-    settings.serverPublicKey = config.serverPublicKey;
-    settings.token = config.token;
-    MyRequest::Configure(settings);
-    world.runtime().Get<engine::HttpClient>();
-    DesktopSDK::Settings sdk;
-    sdk.serverUrl = settings.serverUrl;
-    sdk.token = settings.token;
-    DesktopSDK::Install(sdk);
-    QylvaneServer::InstallAsSDKTransport();
-    auto& root = world.Create("App");
-    root.AddComponent<GameManager>().sceneManager = &root.AddComponent<SceneManager>();
-    account = &world.Create("Session").AddComponent<AccountControl>();
-    WindowCanvasControl::Install();
-    world.Step();
-  }
-
-  // Steps frames until `done` holds; fails the test after 10 s of real time (a reply that never came).
-  void Await(const std::function<bool()>& done, const char* what) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "no answer: " << what;
-        return;
-      }
-      world.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-
-  void LogIn() {
-    bool finished = false;
-    bool failed = false;
-    account->Login([&] { finished = true; }, [&] { failed = true; });
-    Await([&] { return finished || failed; }, "the login");
-    ASSERT_TRUE(finished);
-    ASSERT_NE(account->user, nullptr);
-  }
-
   engine::Text& Display(MoneyType type) {
     auto& label = world.Create(type == MoneyType::Coin ? "coins" : "dots");
     auto& text = label.AddComponent<engine::Text>();
     label.AddComponent<MoneyDisplay>().type = type;
     return text;
   }
-
-  engine::testing::TestWorld world;
-  DevServer server;
-  AccountControl* account = nullptr;
 };
 
 TEST_F(UIGameServicesLiveTest, ConditionsAndBalanceDisplaysAnswerFromTheLoggedInSession) {
