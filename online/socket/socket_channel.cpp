@@ -36,9 +36,9 @@ void SocketChannel::Connect(std::function<void(bool)> onConnect) {
   std::string url = SDKHelper::BuildSocketIOUrl("").value_or(std::string());
   auto manager = std::make_unique<engine::SocketIOClient>(url);
   manager->SetHandshakeHook([this, url](engine::SocketIOHandshakeRequest& request) {
-    for (const auto& [name, value] : SDKHelper::GetRequestHeaders(url)) {
-      std::erase_if(request.headers, [&](const auto& h) { return engine::SameHeaderName(h.first, name); });
-      request.headers.emplace_back(name, value);
+    for (const auto& header : SDKHelper::GetRequestHeaders(url)) {
+      std::erase_if(request.headers, [&](const auto& h) { return engine::SameHeaderName(h.first, header.first); });
+      request.headers.push_back(header);
     }
     socketIORequest_ = request;
   });
