@@ -7,25 +7,18 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <vector>
 
 #include "core/catalogue/challenge_level_info.h"
 #include "core/catalogue/challenge_level_table.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "gameplay/level/level_information.h"
-#include "gameplay/level/level_update_order.h"
 #include "gameplay/modes/challenge_mode_score.h"
 #include "gameplay/modes/completion_rate.h"
-#include "gameplay/modes/in_level_controller.h"
-#include "gameplay/modes/normal_mode_in_level_controller.h"
-#include "gameplay/pause/pausable_run.h"
+#include "gameplay/modes/mode_controller_shell.h"
 
 namespace engine {
-class Graphic;
-class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -33,40 +26,23 @@ namespace qylvane {
 
 class ChallengeHintControl;
 class ChallengePauseUIControl;
-class EventTrigger;
-class ProgressControl;
-class TweenOneShootControl;
+class PauseScreenControl;
 
-class ChallengeInLevelController : public InLevelController, public PausableRun {
+class ChallengeInLevelController : public ModeControllerShell {
  public:
-  static constexpr int kExecutionOrder = LevelUpdateOrder::kModeController;
   static constexpr const char* kReturnScene = "Challenge";
   static constexpr const char* kGameplayId = "challenge_play";
   static constexpr int kDotCount = static_cast<int>(CompletionRate::kDotThresholds.size());
-  static constexpr float kPauseHintDelay = NormalModeInLevelController::kPauseHintDelay;
-  static constexpr float kPlayOffset = NormalModeInLevelController::kPlayOffset;
   // The note speed at which an explain level plays itself.
   static constexpr float kExplainSpeed = 7.944444f;
   // Levels above this id show every dot slot.
   static constexpr int32_t kAllDotsAbove = 1006;
 
   // The controller's own state beside the score: the run's lifecycle and the head-up display.
-  struct State {
-    bool instantiateReady = false;
-    bool skip = false;
-    float levelOverTime = 1.8f;
-    int32_t lastCombo = 0;
-    float lastLife = 1.0f;
-    int32_t lastDotNum = 0;
-    bool thisFrameGotJudge = false;
+  struct State : ShellState {
     // The level plays itself with hints.
     bool explain = false;
-    bool leave = false;
-    bool levelOverDone = false;
-    bool controllerOverDone = false;
   };
-
-  using ReceivedJudgement = NormalModeInLevelController::ReceivedJudgement;
 
   int32_t levelId = 0;
   float passRate = 0.0f;
@@ -76,19 +52,8 @@ class ChallengeInLevelController : public InLevelController, public PausableRun 
   std::shared_ptr<const ChallengeLevelTable> challengeLevelTable;
 
   // Scene references, set by the template; any may be empty.
-  engine::Ref<engine::GameObject> safeAreaPanel;
   // The pause screen, shown while the level plays.
   engine::Ref<ChallengePauseUIControl> pauseUIControl;
-  engine::Ref<engine::GameObject> playCanvas;
-  engine::Ref<engine::GameObject> pauseHint;
-  engine::Ref<engine::GameObject> failedAnim;
-  std::vector<engine::Ref<engine::Graphic>> uiImages;
-  std::vector<engine::Ref<engine::Graphic>> outSideUiImages;
-  std::vector<engine::Ref<engine::GameObject>> dots;
-  engine::Ref<engine::Text> comboText;
-  engine::Ref<engine::RectTransform> lifeBarFill;
-  engine::Ref<engine::GameObject> earlyAnim;
-  engine::Ref<engine::GameObject> lateAnim;
   // The level's short title on the display, on the cut-out and with the failure animation.
   engine::Ref<engine::Text> challengeIcon;
   engine::Ref<engine::Text> cutoutChallengeIcon;
@@ -96,11 +61,6 @@ class ChallengeInLevelController : public InLevelController, public PausableRun 
   engine::Ref<engine::GameObject> autoPlayHint;
   engine::Ref<ChallengeHintControl> hintControl;
   engine::Ref<engine::GameObject> allDots;
-  engine::Ref<engine::GameObject> cutout;
-  engine::Ref<engine::RectTransform> cutoutTransform;
-  engine::Ref<TweenOneShootControl> cutoutAnimator;
-  engine::Ref<engine::GameObject> cutoutMask;
-  engine::Ref<EventTrigger> cutoutMaskEventTrigger;
 
   // The challenge screen's hand-over, in place of the one-argument form: the parameters and the
   // level they play.
@@ -109,47 +69,31 @@ class ChallengeInLevelController : public InLevelController, public PausableRun 
 
   InsideLevelParams GetInsideLevelParams(LevelInformation* levelInformation) override;
   void GetJudge(JudgeType judgeType, float deltaTime) override;
-  void LevelOver() override;
-  void SetUiColor(engine::Color color) override;
   InsideLevelResult ControllerOver() override;
-
-  // The pause screen's calls.
-  void Pause() override;
-  void Resume() override;
-  void Skip() override;
-  void SetLevelOverTime(float seconds) override { state_.levelOverTime = seconds; }
-  void RestartPauseHint() override;
-  LevelInformation* PausedLevel() const override { return Info(); }
 
   const State& state() const { return state_; }
   const ChallengeModeScore& score() const { return score_; }
-  const std::vector<ReceivedJudgement>& receivedJudgements() const { return received_; }
   // The level's kind from the table, or from the level handed over when the table lacks it.
   int32_t LevelType() const;
 
  protected:
-  void Update() override;
-  void OnApplicationFocus(bool hasFocus) override;
-  void OnApplicationPause(bool paused) override;
+  ShellState& RunState() override { return state_; }
+  PauseScreenControl* PauseScreen() const override;
+  const JudgementTally& Tally() const override { return score_.tally(); }
+  float Life() const override { return score_.life(); }
+  int32_t DotNum() const override { return score_.dotNum(); }
+  void OnCountsReady(LevelInformation& information) override;
+  void PlayEndAnimations(ShellState& state) override;
+  const char* SongFailedMessage() const override;
+  void OnLeave() override;
+  const char* ReturnScene() const override { return kReturnScene; }
 
  private:
-  void FitSafeArea();
-  void CopyCounts();
-  void UpdateHud();
-  void CheckLeave();
-  void AppLeft();
-  void LeaveLevel();
   void ShowTitle(const engine::Ref<engine::Text>& icon) const;
-  ProgressControl* Clock() const;
-  bool ClockPlaying() const;
-  void SetJudgeAutoPlay(bool autoPlay);
-
-  LevelInformation* Info() const { return levelInformation.Get(); }
 
   State state_;
   ChallengeModeScore score_;
   ChallengeLevelInfo levelInfo_;
-  std::vector<ReceivedJudgement> received_;
 };
 
 }  // namespace qylvane
