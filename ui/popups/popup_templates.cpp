@@ -19,6 +19,7 @@
 #include "ui/popups/input_gift_code_window_control.h"
 #include "ui/popups/input_trans_code_window_control.h"
 #include "ui/popups/input_window_control.h"
+#include "ui/popups/popup_palette.h"
 #include "ui/popups/spend_money_display.h"
 #include "ui/popups/spend_money_window_control.h"
 #include "ui/popups/window_control.h"
@@ -36,14 +37,7 @@ using engine::parts::AddText;
 using engine::parts::Child;
 using engine::parts::Place;
 
-constexpr Color kBackdrop{0, 0, 0, 0.6f};
-constexpr Color kPanel{0.13f, 0.14f, 0.18f, 1};
-constexpr Color kField{0.07f, 0.08f, 0.1f, 1};
-constexpr Color kAccent{0.25f, 0.6f, 0.95f, 1};
-constexpr Color kQuiet{0.3f, 0.32f, 0.38f, 1};
-constexpr Color kDisabled{0.22f, 0.24f, 0.3f, 1};
-constexpr Color kText{0.95f, 0.96f, 1, 1};
-constexpr Color kDim{0.6f, 0.63f, 0.7f, 1};
+using namespace palette;
 constexpr Color kCoin{0.98f, 0.78f, 0.25f, 1};
 constexpr Color kDot{0.35f, 0.85f, 0.95f, 1};
 
