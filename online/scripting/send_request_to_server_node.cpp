@@ -43,9 +43,9 @@ class SendRequestToServerNode::Request : public UnitRoutine {
       return UnitStep::WaitUntil([outcome] { return outcome->chosen; });
     }
     continued_ = true;
-    if (!outcome_->succeeded) return UnitStep::Continue(*unit_.errorOutput);
+    if (!outcome_->succeeded) return UnitStep::Exit(*unit_.errorOutput);
     flow.SetValue(*unit_.resultOutput, LuaValue(outcome_->text));
-    return UnitStep::Continue(*unit_.successOutput);
+    return UnitStep::Exit(*unit_.successOutput);
   }
 
  private:

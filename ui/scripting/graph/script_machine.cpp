@@ -74,6 +74,7 @@ engine::Routine ScriptMachine::Enter(std::shared_ptr<ScriptFlow> flow, ControlIn
     }
     if (!input->routine) co_return;
     std::unique_ptr<UnitRoutine> routine = input->routine(*flow);
+    ControlInput* next = nullptr;
     for (;;) {
       if (!Spend(*flow, *input)) co_return;
       engine::Result<UnitStep> step = routine->Step(*flow);
@@ -82,6 +83,10 @@ engine::Routine ScriptMachine::Enter(std::shared_ptr<ScriptFlow> flow, ControlIn
         co_return;
       }
       if (step->kind == UnitStep::Kind::Done) break;
+      if (step->kind == UnitStep::Kind::Exit) {
+        next = graph_->Follow(*step->output);
+        break;
+      }
       if (step->kind == UnitStep::Kind::NextFrame) {
         co_await engine::NextFrame();
       } else if (step->kind == UnitStep::Kind::WaitOn) {
@@ -94,12 +99,12 @@ engine::Routine ScriptMachine::Enter(std::shared_ptr<ScriptFlow> flow, ControlIn
       } else if (step->kind == UnitStep::Kind::WaitUntil) {
         engine::WaitUntil wait(std::move(step->until));
         co_await wait;
-      } else if (ControlInput* next = graph_->Follow(*step->output)) {
-        co_await Enter(flow, next);
+      } else if (ControlInput* follower = graph_->Follow(*step->output)) {
+        co_await Enter(flow, follower);
         if (flow->failed) co_return;
       }
     }
-    input = nullptr;
+    input = next;
   }
 }
 

@@ -25,6 +25,7 @@ struct UnitStep {
     WaitOn,     // resume once `waitOn` is done (a LuaWaitable), else in the next frame
     WaitUntil,  // resume once `until` holds (tested once per frame)
     Output,     // run what follows `output`, then resume
+    Exit,       // the entry has ended; the flow goes on at `output`
   };
   Kind kind = Kind::Done;
   LuaValue waitOn;
@@ -36,6 +37,9 @@ struct UnitStep {
   static UnitStep WaitFor(LuaValue value) { return {Kind::WaitOn, std::move(value), {}, nullptr}; }
   static UnitStep WaitUntil(std::function<bool()> until) { return {Kind::WaitUntil, {}, std::move(until), nullptr}; }
   static UnitStep Continue(ControlOutput& port) { return {Kind::Output, {}, {}, &port}; }
+  // The last step of an entry: the flow moves on without keeping the entry, so a graph that loops
+  // through a routine unit runs in constant memory however long it loops.
+  static UnitStep Exit(ControlOutput& port) { return {Kind::Exit, {}, {}, &port}; }
 };
 
 // One run of a routine entry; a failed step ends the flow.

@@ -35,7 +35,7 @@ class LuaUnit::CoroutineEntry : public UnitRoutine {
         return engine::Error("the coroutine failed: " +
                              (unit_.result.empty() ? std::string("script error") : unit_.result.front().Describe()));
       }
-      return UnitStep::Continue(*unit_.output);
+      return UnitStep::Exit(*unit_.output);
     }
     if (resumed->size() > 1) return UnitStep::WaitFor((*resumed)[1]);
     return UnitStep::NextFrame();
