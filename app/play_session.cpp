@@ -64,6 +64,7 @@
 #include "gameplay/modes/in_level_control.h"
 #include "gameplay/modes/normal_mode_in_level_controller.h"
 #include "gameplay/modes/normal_mode_template.h"
+#include "online/broadcast/broadcast_toast.h"
 #include "online/request/game_server_settings.h"
 #include "online/request/my_request.h"
 #include "online/sdk/desktop_sdk.h"
@@ -529,6 +530,7 @@ int Session::Run() {
   DesktopSDK::Install(std::move(sdkSettings));
   QylvaneServer::InstallAsSDKTransport();
   ToastControl::Install();
+  BroadcastToast::Install();
   UIGameServicesInstaller::Install();
   behaviours::BehaviourMethods::EnsureRegistered();
   AtomMethods::EnsureRegistered();

@@ -42,7 +42,11 @@ class TextScrollControl : public engine::Behaviour {
 
  protected:
   void Start() override;
-  void OnDisable() override { Cancel(); }
+  // Also stops a scroll that has not yet made its token (disabled in the frame of a new text).
+  void OnDisable() override {
+    Cancel();
+    StopRoutine(std::string_view(kRoutineName));
+  }
   void OnDestroy() override { Cancel(); }
 
  private:

@@ -267,6 +267,14 @@ TEST(TextScrollControl, DisablingCancelsTheRun) {
   EXPECT_EQ(m.X(*m.text), textX);
   EXPECT_EQ(m.X(*m.copy), copyX);
   EXPECT_EQ(m.ends, 0);
+  // Disabled in the frame of a new text, before the scroll has measured it: it never starts.
+  Marquee early;
+  early.scroll->SetText("a text far too long for the box");
+  early.scroll->SetEnabled(false);
+  early.Steps(50);
+  EXPECT_FALSE(early.copy->gameObject().activeSelf());
+  EXPECT_EQ(early.X(*early.text), 10.0f);
+  EXPECT_EQ(early.ends, 0);
   // Destroyed while a scroll runs: nothing moves or calls back afterwards.
   Marquee d;
   d.scroll->SetText("a text far too long for the box");
