@@ -65,6 +65,7 @@
 #include "gameplay/modes/normal_mode_in_level_controller.h"
 #include "gameplay/modes/normal_mode_template.h"
 #include "online/broadcast/broadcast_toast.h"
+#include "online/payment/buy_dots_window_template.h"
 #include "online/request/game_server_settings.h"
 #include "online/request/my_request.h"
 #include "online/sdk/desktop_sdk.h"
@@ -503,7 +504,7 @@ int Session::Run() {
     if (onResult) onResult(0);
   };
   // In a window the player answers them: the popup layer shows them from its first frame on.
-  if (!options_.headless) WindowCanvasControl::Install();
+  if (!options_.headless) BuyDotsWindowTemplate::Register(WindowCanvasControl::Install());
   // What the first scene does at launch, the stored play settings among it, until the front end exists.
   // The play session has no frame clock to replace the start rate with the display's, so it keeps the
   // rate it paces at.

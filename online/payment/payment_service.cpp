@@ -348,16 +348,24 @@ void PaymentService::Finish(bool success) {
   }
 }
 
+void PaymentService::Fail(Failure why, server_reply::ErrorResult error) {
+  failure = why;
+  failureError = std::move(error);
+  Finish(false);
+}
+
 void PaymentService::BuyItem() {
+  failure = Failure::None;
+  failureError = {};
   const QylvaneProductInfo* product = GetProductInfoById(goodId);
   if (!product) {
     engine::Log::Error("Product `" + std::to_string(goodId) + "` not found");
-    return Finish(false);
+    return Fail(Failure::Refused);
   }
-  if (!CheckPreTaskCompleted(*product) || GoodReachLimit(goodId)) return Finish(false);
+  if (!CheckPreTaskCompleted(*product) || GoodReachLimit(goodId)) return Fail(Failure::Refused);
   const User* user = SessionHooks::Current().User();
   const Price price = PriceOf(*product, user ? user->unlockInfo : AutoUnlockinfo{});
-  if ((price.dot > 0 && Dots() < price.dot) || (price.coin > 0 && Coin() < price.coin)) return Finish(false);
+  if ((price.dot > 0 && Dots() < price.dot) || (price.coin > 0 && Coin() < price.coin)) return Fail(Failure::Refused);
   ContinueBuyItem();
 }
 
@@ -368,10 +376,12 @@ void PaymentService::ContinueBuyItem() {
       good,
       [self, good](const PurchaseResultInfo& result) {
         const bool applied = ApplyPurchaseResult(good, result);
-        if (self) self->Finish(applied);
+        if (!self) return;
+        if (applied) return self->Finish(true);
+        self->Fail(Failure::ServerError, {kUnreadableAnswer, "the purchase answer has no balances"});
       },
-      [self](const QylvaneServer::ErrorResult&) {
-        if (self) self->Finish(false);
+      [self](const QylvaneServer::ErrorResult& error) {
+        if (self) self->Fail(Failure::ServerError, error);
       });
 }
 

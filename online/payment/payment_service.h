@@ -18,6 +18,7 @@
 #include "online/payment/owned_item_info.h"
 #include "online/payment/purchase_result_info.h"
 #include "online/payment/qylvane_product_info.h"
+#include "online/server/resp.h"
 #include "online/session/user.h"
 
 namespace qylvane {
@@ -93,6 +94,15 @@ class PaymentService : public engine::Behaviour {
   std::vector<Action> onSuccess;
   std::vector<Action> onFailed;
 
+  // Why the last purchase failed, for the onFailed events: refused by the good's own checks before
+  // anything was sent, or the server's error (code -1 when no answer came, kUnreadableAnswer for an
+  // answer that could not be used, kNotEnoughMoney when the server found the balance short).
+  enum class Failure { None, Refused, ServerError };
+  static constexpr int32_t kNotEnoughMoney = 4;
+  static constexpr int32_t kUnreadableAnswer = -2;
+  Failure failure = Failure::None;
+  server_reply::ErrorResult failureError;
+
   void BuyItem();
   void ContinueBuyItem();
   // Applies a purchase answer (step 7); false, changing nothing, for an answer without its balances.
@@ -119,6 +129,7 @@ class PaymentService : public engine::Behaviour {
   static void Put(std::vector<Listener>& listeners, const void* target, std::string method, Action action);
   static void Run(const std::vector<Listener>& listeners, const char* what);
   void Finish(bool success);
+  void Fail(Failure why, server_reply::ErrorResult error = {});
 };
 
 }  // namespace qylvane

@@ -14,5 +14,8 @@ inline constexpr engine::Color kQuiet{0.3f, 0.32f, 0.38f, 1};
 inline constexpr engine::Color kDisabled{0.22f, 0.24f, 0.3f, 1};
 inline constexpr engine::Color kText{0.95f, 0.96f, 1, 1};
 inline constexpr engine::Color kDim{0.6f, 0.63f, 0.7f, 1};
+// The two currencies' icons.
+inline constexpr engine::Color kCoin{0.98f, 0.78f, 0.25f, 1};
+inline constexpr engine::Color kDot{0.35f, 0.85f, 0.95f, 1};
 
 }  // namespace qylvane::palette

@@ -38,26 +38,24 @@ using engine::parts::Child;
 using engine::parts::Place;
 
 using namespace palette;
-constexpr Color kCoin{0.98f, 0.78f, 0.25f, 1};
-constexpr Color kDot{0.35f, 0.85f, 0.95f, 1};
 
-// The panel's rows from the top and the bottom: padding, title, gap, text (grows), gap, extra, buttons.
-constexpr float kPad = 60;
-constexpr float kTitleHeight = 90;
-constexpr float kTextTop = kPad + kTitleHeight + 30;
-constexpr float kGap = 40;
-constexpr float kButtonHeight = 130;
-constexpr float kButtonsBottom = 60;
-constexpr float kMinTextHeight = 120;
+constexpr float kPad = PopupTemplates::kPad;
+constexpr float kTitleHeight = PopupTemplates::kTitleHeight;
+constexpr float kTextTop = PopupTemplates::kTextTop;
+constexpr float kGap = PopupTemplates::kGap;
+constexpr float kButtonHeight = PopupTemplates::kButtonHeight;
+constexpr float kButtonsBottom = PopupTemplates::kButtonsBottom;
+constexpr float kMinTextHeight = PopupTemplates::kMinTextHeight;
 
-// A button label by locale key, in English where the tables have none.
-std::string Label(const char* key, const char* fallback) {
+}  // namespace
+
+std::string PopupTemplates::Label(const char* key, const char* fallback) {
   const auto& texts = MultiLanguageService::Current().texts();
   return texts.find(key) != texts.end() ? MultiLanguageService::GetLocaleText(key) : std::string(fallback);
 }
 
-engine::Button& AddButton(GameObject& parent, const std::string& name, float x, float width, Color color,
-                          const std::string& label) {
+engine::Button& PopupTemplates::AddButton(GameObject& parent, const std::string& name, float x, float width,
+                                          Color color, const std::string& label) {
   GameObject& object = Child(parent, name);
   Place(object, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {width, kButtonHeight});
   engine::Image& image = AddImage(object, color, true);
@@ -71,11 +69,13 @@ engine::Button& AddButton(GameObject& parent, const std::string& name, float x, 
   return button;
 }
 
-GameObject& ButtonRow(GameObject& panel, const std::string& name) {
+GameObject& PopupTemplates::ButtonRow(GameObject& panel, const std::string& name) {
   GameObject& row = Child(panel, name);
   Place(row, {0, 0}, {1, 0}, {0.5f, 0}, {0, kButtonsBottom}, {0, kButtonHeight});
   return row;
 }
+
+namespace {
 
 TweenInfo& AddTween(GameObject& object, engine::Component& target, TweenInfo::TweenType type, float duration) {
   auto& tween = object.AddComponent<TweenInfo>();
@@ -91,18 +91,21 @@ struct Frame {
   GameObject* panel = nullptr;
 };
 
-// The canvas, backdrop, panel, title and text of every window, and its opening and closing.
-template <class Window>
-Window& BuildWindow(GameObject& root, float extraHeight, Frame& frame) {
+}  // namespace
+
+void PopupTemplates::AddCanvas(GameObject& root) {
   engine::RectTransform::Of(root);
   auto& canvas = root.AddComponent<engine::Canvas>();
-  canvas.SetSortOrder(PopupTemplates::kSortOrder);
+  canvas.SetSortOrder(kSortOrder);
   auto& scaler = root.AddComponent<engine::CanvasScaler>();
   scaler.SetReferenceResolution({1080, 1920});
   scaler.SetMatchWidthOrHeight(0.5f);
-  auto& group = root.AddComponent<engine::CanvasGroup>();
-  group.SetAlpha(0);
-  auto& window = root.AddComponent<Window>();
+  root.AddComponent<engine::CanvasGroup>().SetAlpha(0);
+}
+
+// The backdrop, panel, title and text of every window, and its opening and closing.
+GameObject& PopupTemplates::AddFrame(GameObject& root, WindowControl& window, float extraHeight) {
+  auto& group = *root.GetComponent<engine::CanvasGroup>();
 
   GameObject& backdrop = Child(root, "Backdrop");
   Place(backdrop, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -159,8 +162,17 @@ Window& BuildWindow(GameObject& root, float extraHeight, Frame& frame) {
   });
   submit.triggers = {now, gone};
 
+  return panel;
+}
+
+namespace {
+
+template <class Window>
+Window& BuildWindow(GameObject& root, float extraHeight, Frame& frame) {
+  PopupTemplates::AddCanvas(root);
+  auto& window = root.AddComponent<Window>();
   frame.root = &root;
-  frame.panel = &panel;
+  frame.panel = &PopupTemplates::AddFrame(root, window, extraHeight);
   return window;
 }
 
@@ -175,16 +187,19 @@ void Bind(engine::Button& button, Window& window, int32_t result) {
 void BuildMessage(GameObject& root) {
   Frame frame;
   auto& window = BuildWindow<WindowControl>(root, kTextTop + kGap + kButtonHeight + kButtonsBottom, frame);
-  GameObject& row = ButtonRow(*frame.panel, "Buttons");
-  Bind(AddButton(row, "Confirm", 0, 360, kAccent, Label("popup.confirm", "OK")), window, 1);
+  GameObject& row = PopupTemplates::ButtonRow(*frame.panel, "Buttons");
+  Bind(PopupTemplates::AddButton(row, "Confirm", 0, 360, kAccent, PopupTemplates::Label("popup.confirm", "OK")), window,
+       1);
 }
 
 void BuildConfirm(GameObject& root) {
   Frame frame;
   auto& window = BuildWindow<WindowControl>(root, kTextTop + kGap + kButtonHeight + kButtonsBottom, frame);
-  GameObject& row = ButtonRow(*frame.panel, "Buttons");
-  Bind(AddButton(row, "Cancel", -195, 340, kQuiet, Label("popup.cancel", "Cancel")), window, 0);
-  Bind(AddButton(row, "Confirm", 195, 340, kAccent, Label("popup.confirm", "OK")), window, 1);
+  GameObject& row = PopupTemplates::ButtonRow(*frame.panel, "Buttons");
+  Bind(PopupTemplates::AddButton(row, "Cancel", -195, 340, kQuiet, PopupTemplates::Label("popup.cancel", "Cancel")),
+       window, 0);
+  Bind(PopupTemplates::AddButton(row, "Confirm", 195, 340, kAccent, PopupTemplates::Label("popup.confirm", "OK")),
+       window, 1);
 }
 
 constexpr float kFieldHeight = 120;
@@ -224,12 +239,15 @@ void BuildInput(GameObject& root) {
       if (ref) ref->Submit();
     });
   };
-  GameObject& without = ButtonRow(*frame.panel, "NoCancelButton");
-  confirmTo(AddButton(without, "Confirm", 0, 360, kAccent, Label("popup.confirm", "OK")));
-  GameObject& with = ButtonRow(*frame.panel, "WithCancelButton");
+  GameObject& without = PopupTemplates::ButtonRow(*frame.panel, "NoCancelButton");
+  confirmTo(
+      PopupTemplates::AddButton(without, "Confirm", 0, 360, kAccent, PopupTemplates::Label("popup.confirm", "OK")));
+  GameObject& with = PopupTemplates::ButtonRow(*frame.panel, "WithCancelButton");
   with.SetActive(false);
-  Bind(AddButton(with, "Cancel", -195, 340, kQuiet, Label("popup.cancel", "Cancel")), window, 0);
-  confirmTo(AddButton(with, "Confirm", 195, 340, kAccent, Label("popup.confirm", "OK")));
+  Bind(PopupTemplates::AddButton(with, "Cancel", -195, 340, kQuiet, PopupTemplates::Label("popup.cancel", "Cancel")),
+       window, 0);
+  confirmTo(
+      PopupTemplates::AddButton(with, "Confirm", 195, 340, kAccent, PopupTemplates::Label("popup.confirm", "OK")));
   window.noCancelButton = without;
   window.withCancelButton = with;
 }
@@ -242,9 +260,11 @@ void BuildTransferCode(GameObject& root) {
   field.textComponent->SetAlignment(engine::TextAnchor::MiddleCenter);
   field.placeholder->gameObject().SetActive(false);
   window.inputField = field;
-  GameObject& row = ButtonRow(*frame.panel, "Buttons");
-  Bind(AddButton(row, "Cancel", -195, 340, kQuiet, Label("popup.cancel", "Cancel")), window, 0);
-  engine::Button& confirm = AddButton(row, "Confirm", 195, 340, kAccent, Label("popup.confirm", "OK"));
+  GameObject& row = PopupTemplates::ButtonRow(*frame.panel, "Buttons");
+  Bind(PopupTemplates::AddButton(row, "Cancel", -195, 340, kQuiet, PopupTemplates::Label("popup.cancel", "Cancel")),
+       window, 0);
+  engine::Button& confirm =
+      PopupTemplates::AddButton(row, "Confirm", 195, 340, kAccent, PopupTemplates::Label("popup.confirm", "OK"));
   // Nothing is typed yet: the code is not complete.
   confirm.SetInteractable(false);
   engine::Ref<InputTransCodeWindowControl> ref(&window);
@@ -262,9 +282,11 @@ void BuildGiftCode(GameObject& root) {
   field.textComponent->SetAlignment(engine::TextAnchor::MiddleCenter);
   field.placeholder->gameObject().SetActive(false);
   window.inputField = field;
-  GameObject& row = ButtonRow(*frame.panel, "Buttons");
-  Bind(AddButton(row, "Cancel", -195, 340, kQuiet, Label("popup.cancel", "Cancel")), window, 0);
-  engine::Button& confirm = AddButton(row, "Confirm", 195, 340, kAccent, Label("popup.confirm", "OK"));
+  GameObject& row = PopupTemplates::ButtonRow(*frame.panel, "Buttons");
+  Bind(PopupTemplates::AddButton(row, "Cancel", -195, 340, kQuiet, PopupTemplates::Label("popup.cancel", "Cancel")),
+       window, 0);
+  engine::Button& confirm =
+      PopupTemplates::AddButton(row, "Confirm", 195, 340, kAccent, PopupTemplates::Label("popup.confirm", "OK"));
   confirm.SetInteractable(false);
   engine::Ref<InputGiftCodeWindowControl> ref(&window);
   confirm.onClick().AddListener([ref] {
@@ -319,9 +341,11 @@ void BuildSpendMoney(GameObject& root) {
   window.moneyAfterText = AddText(after, 52, engine::TextAnchor::MiddleLeft, kText);
   window.moneyAfterText->SetWrap(false);
 
-  GameObject& buttons = ButtonRow(*frame.panel, "Buttons");
-  Bind(AddButton(buttons, "Cancel", -195, 340, kQuiet, Label("popup.cancel", "Cancel")), window, 0);
-  engine::Button& confirm = AddButton(buttons, "Confirm", 195, 340, kAccent, Label("popup.confirm", "OK"));
+  GameObject& buttons = PopupTemplates::ButtonRow(*frame.panel, "Buttons");
+  Bind(PopupTemplates::AddButton(buttons, "Cancel", -195, 340, kQuiet, PopupTemplates::Label("popup.cancel", "Cancel")),
+       window, 0);
+  engine::Button& confirm =
+      PopupTemplates::AddButton(buttons, "Confirm", 195, 340, kAccent, PopupTemplates::Label("popup.confirm", "OK"));
   Bind(confirm, window, 1);
   window.confirmButton = confirm;
 }

@@ -4,6 +4,13 @@
 // Windows fade and scale in as they open; submitting one fades it out and then destroys it.
 #pragma once
 
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/ui/button.h"
+#include "ui/popups/window_control.h"
+
 namespace qylvane {
 
 class PopupTemplates {
@@ -22,8 +29,30 @@ class PopupTemplates {
   static constexpr float kOpenSeconds = 0.2f;
   static constexpr float kCloseSeconds = 0.15f;
 
+  // The panel's rows from the top and the bottom: padding, title, gap, text (grows), gap, extra, buttons.
+  static constexpr float kPad = 60;
+  static constexpr float kTitleHeight = 90;
+  static constexpr float kTextTop = kPad + kTitleHeight + 30;
+  static constexpr float kGap = 40;
+  static constexpr float kButtonHeight = 130;
+  static constexpr float kButtonsBottom = 60;
+  static constexpr float kMinTextHeight = 120;
+
   // Registers every template with engine::Templates (again: replaces them).
   static void Register();
+
+  // The parts shared with windows whose templates are built elsewhere. AddCanvas makes `root` the
+  // window's canvas; once the window component is on it, AddFrame adds the backdrop, the panel (whose
+  // height is the text's plus `extraHeight`), the title and text, and the opening and closing; it
+  // returns the panel.
+  static void AddCanvas(engine::GameObject& root);
+  static engine::GameObject& AddFrame(engine::GameObject& root, WindowControl& window, float extraHeight);
+  // The row of buttons at the panel's foot, and one button in it, centred `x` from the row's middle.
+  static engine::GameObject& ButtonRow(engine::GameObject& panel, const std::string& name);
+  static engine::Button& AddButton(engine::GameObject& row, const std::string& name, float x, float width,
+                                   engine::Color color, const std::string& label);
+  // A button label by locale key, in English where the tables have none.
+  static std::string Label(const char* key, const char* fallback);
 };
 
 }  // namespace qylvane

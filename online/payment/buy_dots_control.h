@@ -1,0 +1,36 @@
+// The coin-to-dot exchange behind an exchange button: `Exchange` asks for confirmation in the exchange
+// window and, once confirmed, buys good 1 with the screen's input and back key blocked until the
+// answer. A refusal for lack of money says so; a lost connection offers to try again; any other
+// failure is shown with its code, unless the request layer has already told the player.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "online/payment/payment_service.h"
+
+namespace qylvane {
+
+class BuyDotsControl : public engine::Behaviour {
+ public:
+  // The shop's exchange good and the popup factory's window type that confirms it.
+  static constexpr int32_t kGoodId = 1;
+  static constexpr int32_t kWindowType = 3;
+
+  // Added to this object when the control starts.
+  engine::Ref<PaymentService> paymentService;
+
+  // The button action.
+  void Exchange();
+
+ protected:
+  void Start() override;
+
+ private:
+  // Takes the animated touch lock and the back lock, then buys; the purchase's end gives both back.
+  void Buy();
+  void ShowFailure();
+};
+
+}  // namespace qylvane
