@@ -16,9 +16,8 @@ void ReleaseLocks() {
   BottomBar::BackLock().Unlock();
 }
 
-// The request layer shows its own popup for these statuses (signed out, refused, maintenance), which
-// reach the caller as minus the status.
-bool ShownByRequestLayer(int32_t code) { return code == -401 || code == -403 || code == -503; }
+// The request layer shows its own popup for these statuses (signed out, refused, maintenance).
+bool ShownByRequestLayer(int32_t status) { return status == 401 || status == 403 || status == 503; }
 
 WindowCanvasControl* Factory() {
   WindowCanvasControl* factory = WindowCanvasControl::Instance();
@@ -67,7 +66,8 @@ void BuyDotsControl::ShowFailure() {
   const PaymentService* service = paymentService.Get();
   if (!service) return;
   const int32_t code = service->failureError.code;
-  if (service->failure == PaymentService::Failure::ServerError && ShownByRequestLayer(code)) return;
+  if (service->failure == PaymentService::Failure::ServerError && ShownByRequestLayer(service->failureError.status))
+    return;
   WindowCanvasControl* factory = Factory();
   if (!factory) return;
   if (service->failure != PaymentService::Failure::ServerError || code == PaymentService::kNotEnoughMoney) {

@@ -28,10 +28,14 @@ engine::Result<MyRequestErrorResult> MyRequestErrorResult::FromJson(const std::s
 
 MyRequestErrorResult MyRequestErrorResult::FromFailureBody(const std::string& body, int status) {
   engine::Result<MyRequestErrorResult> parsed = FromJson(body);
-  if (parsed) return *parsed;
   MyRequestErrorResult result;
-  result.message = body;
-  result.code = -status;
+  if (parsed) {
+    result = *parsed;
+  } else {
+    result.message = body;
+    result.code = -status;
+  }
+  result.status = status;
   return result;
 }
 

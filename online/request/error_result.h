@@ -15,6 +15,8 @@ struct MyRequestErrorResult {
   std::string msg;
   int32_t code = 0;
   int32_t leftAmount = 0;
+  // The HTTP status of a failure reply (not read from the body); 0 when no reply came.
+  int32_t status = 0;
 
   // A JSON object's fields (a missing key keeps the default, so no "code" gives 0); anything else
   // that is not a JSON object fails.

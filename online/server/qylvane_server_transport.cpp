@@ -37,7 +37,7 @@ void QylvaneServer::SendRequestToServerWithJson(const std::string& path, const s
     if (ok) ok(response.DataAsText());
   });
   request->Error([error = std::move(error)](const MyRequest::ErrorResult& failure) {
-    if (error) error({failure.code, failure.message});
+    if (error) error({failure.code, failure.message, failure.status});
   });
   request->Send();
 }

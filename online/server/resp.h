@@ -15,6 +15,8 @@ namespace qylvane::server_reply {
 struct ErrorResult {
   int32_t code = 0;
   std::string message;
+  // The HTTP status of a failure reply; 0 for a reply that came with 200 or none at all.
+  int32_t status = 0;
 
   bool operator==(const ErrorResult&) const = default;
   static constexpr auto Fields() {

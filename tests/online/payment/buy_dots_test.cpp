@@ -206,6 +206,7 @@ TEST(BuyDotsExchange, AServerFailureIsToldOnceAndFreesTheLocks) {
       {400, R"({"code": 3, "message": "limit"})", "Network error", "Please try again later. (3)"},
       {500, "oops", "Network error", "Please try again later. (-500)"},
       {503, "", "Maintenance", "Come back later."},
+      {503, R"({"code": 7, "message": "down"})", "Maintenance", "Come back later."},
   };
   for (const Case& c : cases) {
     ExchangeWorld w(5, 2);
