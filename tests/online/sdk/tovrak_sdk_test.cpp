@@ -349,16 +349,23 @@ TEST_F(TovrakSDKTest, AReviewBuildLogsTheReviewAccountInByItselfUnderTheReviewAd
   EXPECT_EQ(backToFirstScene, 1);
 }
 
-TEST_F(TovrakSDKTest, ARefusedOrUnreadableReviewLoginFailsAndStoresNothing) {
+TEST_F(TovrakSDKTest, ARefusedUnreadableOrUnansweredReviewLoginFailsAndStoresNothing) {
   CreateAccount(kReviewEmail);
   const struct {
     const char* what;
     const char* password;
-    int failStatus;  // 0: the account service answers itself
-  } cases[] = {{"wrong password", "wrong", 0}, {"unreadable reply", kPassword, 502}};
+    int failStatus;    // 0: the account service answers itself
+    bool unreachable;  // the account service's origin has nobody listening
+  } cases[] = {{"wrong password", "wrong", 0, false},
+               {"unreadable reply", kPassword, 502, false},
+               {"no answer", kPassword, 0, true}};
   UseReviewBuild(ReviewFile(kReviewEmail, kPassword));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    GameServerSettings reached = settings;
+    // Port 1 of the loopback: the connection is refused at once.
+    if (c.unreachable) reached.accountUrl = "http://127.0.0.1:1";
+    sdk->SetSettings(reached);
     server.SetConfigFile(settings.reviewConfigPath, ReviewFile(kReviewEmail, c.password));
     ASSERT_EQ(RunConfig(), SDKGetConfigResultType::Success);
     if (c.failStatus) server.FailNext("/account/login", c.failStatus, "<html>bad gateway</html>");
@@ -372,6 +379,33 @@ TEST_F(TovrakSDKTest, ARefusedOrUnreadableReviewLoginFailsAndStoresNothing) {
     EXPECT_FALSE(Preferences().Has(TovrakSDK::kGuestLoginKey));
     EXPECT_FALSE(Preferences().Has("Email"));
   }
+}
+
+TEST_F(TovrakSDKTest, TheReviewerSwitchesFromTheReviewAccountToARealOneThroughTheWindow) {
+  CreateAccount(kReviewEmail);
+  CreateAccount("dan@example.com");
+  UseReviewBuild(ReviewFile(kReviewEmail, kPassword));
+  ASSERT_EQ(RunConfig(), SDKGetConfigResultType::Success);
+  StartLogin();
+  ASSERT_TRUE(WaitForLogin());
+  ASSERT_TRUE(record.has_value());
+  ASSERT_EQ(SDKHelper::AccountIdentify(), "Guest");
+
+  SDKHelper::AccountCenter();
+  ASSERT_TRUE(Wait([&] { return kl->state() == K::kEmail; }));
+  kl->panels[K::kEmail].inputFields[0]->SetText("dan@example.com");
+  kl->policyToggle->SetIsOn(true);
+  kl->panels[K::kEmail].buttons[1]->onClick().Invoke();
+  ASSERT_TRUE(Wait([&] { return kl->state() == K::kPasswordLogin; }));
+  kl->panels[K::kPasswordLogin].inputFields[0]->SetText(kPassword);
+  kl->panels[K::kPasswordLogin].buttons[1]->onClick().Invoke();
+  ASSERT_TRUE(Wait([&] { return backToFirstScene > 0; }));
+  EXPECT_EQ(backToFirstScene, 1);
+  EXPECT_TRUE(sdk->autoLoginSet());
+  EXPECT_EQ(Preferences().Get(TovrakSDK::kGuestLoginKey), "0");
+  EXPECT_EQ(SDKHelper::AccountIdentify(), "dan@example.com");
+  EXPECT_EQ(server.LastRequest().path, "/game_test/kl_login");
+  EXPECT_EQ(tokens->Get(), AccountToken("dan@example.com"));
 }
 
 TEST_F(TovrakSDKTest, AReviewBuildWithoutAReviewAddressOrWithAStoredTokenLogsInAsAReleaseBuildDoes) {
