@@ -68,7 +68,8 @@
 #include "online/payment/buy_dots_window_template.h"
 #include "online/request/game_server_settings.h"
 #include "online/request/my_request.h"
-#include "online/sdk/desktop_sdk.h"
+#include "online/sdk/sdk_helper_injector.h"
+#include "online/sdk/tovrak_sdk.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/ui_game_services_installer.h"
 #include "ui/atoms/atom_methods.h"
@@ -525,10 +526,8 @@ int Session::Run() {
   const GameServerSettings serverSettings = GameServerSettings::LoadAtStart();
   MyRequest::Configure(serverSettings);
   runtime_.Get<engine::HttpClient>();
-  DesktopSDK::Settings sdkSettings;
-  sdkSettings.serverUrl = serverSettings.serverUrl;
-  sdkSettings.token = serverSettings.token;
-  DesktopSDK::Install(std::move(sdkSettings));
+  TovrakSDK::CreateSDKObject(serverSettings);
+  SDKHelperInjector::CreateInstance();
   QylvaneServer::InstallAsSDKTransport();
   ToastControl::Install();
   BroadcastToast::Install();

@@ -73,6 +73,11 @@ HttpAnswer RequestRouter::Route(const HttpExchange& request) {
   try {
     if (path.rfind("/dev/", 0) == 0) return Dev(request, path.substr(5));
     lastRequest_ = request;
+    if (auto failure = failNext_.find(path); failure != failNext_.end()) {
+      HttpAnswer answer = std::move(failure->second);
+      failNext_.erase(failure);
+      return answer;
+    }
     if (request.method == "GET") {
       if (auto file = configFiles_.Lookup(path)) {
         HttpAnswer answer;
@@ -82,6 +87,8 @@ HttpAnswer RequestRouter::Route(const HttpExchange& request) {
       }
     }
     if (path.rfind("/game/", 0) == 0) return Game(request, path.substr(6));
+    // The review environment's commands are the same commands.
+    if (path.rfind("/game_test/", 0) == 0) return Game(request, path.substr(11));
     if (accounts_ && path.rfind("/account/", 0) == 0) {
       if (request.method != "POST") return ErrorAnswer(405, 1002, "account requests are sent with POST");
       AccountAnswer reply = accounts_->Handle(path.substr(9), request.Header("token").value_or(""), request.body);
@@ -187,6 +194,15 @@ HttpAnswer RequestRouter::Dev(const HttpExchange& request, const std::string& en
       if (gift.code.empty()) return ErrorAnswer(400, 400, "a gift code needs a code");
       if (!store_.AddGiftCode(gift)) return ErrorAnswer(409, 409, "the gift code exists");
       return JsonAnswer(200, Json{{"code", gift.code}});
+    }
+    if (endpoint == "fail_next") {
+      const std::string path = DevField<std::string>(body, "path", "");
+      if (path.empty()) return ErrorAnswer(400, 400, "a failure needs a path");
+      HttpAnswer failure;
+      failure.status = DevField<int>(body, "status", 500);
+      failure.body = DevField<std::string>(body, "body", "");
+      failNext_[path] = std::move(failure);
+      return JsonAnswer(200, Json{{"path", path}});
     }
     if (endpoint == "config_files") {
       const std::string path = DevField<std::string>(body, "path", "");

@@ -1,10 +1,12 @@
-// Routes one HTTP request: "POST /game/<command>" to the command handler, with the reply sealed for
+// Routes one HTTP request: "POST /game/<command>" (or its review twin "/game_test/<command>") to the
+// command handler, with the reply sealed for
 // the client, "/account/..." to the account service, a GET of a remote-configuration file to the
 // configuration files, and "/dev/..." to the unsealed helpers that tests and demos use to set the server
-// up (users, balances, mail, gift codes, broadcasts, configuration files) and to read back the last game
-// request received.
+// up (users, balances, mail, gift codes, broadcasts, configuration files, a one-time failure of a path)
+// and to read back the last game request received.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -55,6 +57,8 @@ class RequestRouter {
   AccountService* accounts_ = nullptr;
   ConfigFiles& configFiles_;
   std::optional<HttpExchange> lastRequest_;
+  // The next request of each path is answered with this instead (the dev helper "fail_next").
+  std::map<std::string, HttpAnswer> failNext_;
 };
 
 }  // namespace devserver

@@ -176,7 +176,7 @@ bool SocketEndpoint::Wants(const http::request<http::string_body>& request) {
   if (!websocket::is_upgrade(request)) return false;
   std::string_view target(request.target().data(), request.target().size());
   std::string_view path = target.substr(0, target.find('?'));
-  return path == kEnginePath;
+  return path == kEnginePath || path == kReviewEnginePath;
 }
 
 void SocketEndpoint::Accept(tcp::socket socket, http::request<http::string_body> request) {

@@ -21,6 +21,8 @@ namespace devserver {
 class SocketEndpoint {
  public:
   static constexpr const char* kEnginePath = "/websocket/tovrakgames.qylvane/";
+  // The review environment's twin, answered the same way.
+  static constexpr const char* kReviewEnginePath = "/websocket_test/tovrakgames.qylvane/";
 
   // What a handler may do with the client that sent the event.
   class Client {

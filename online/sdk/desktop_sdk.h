@@ -1,8 +1,9 @@
-// The platform SDK of the desktop build, until the maker's own exists: always initialised; it logs in
-// with the login token of the client settings (the local game server's player account) by sending
-// "kl_login" through the game-server transport, and without a token the login fails; a configuration
-// check that passes, addresses under one game-server origin, the token as a request header, the privacy
-// policy opened in the system browser, and the platform and version the build was made with.
+// A simple stand-in platform SDK (the game registers the maker's, TovrakSDK) that also reports the
+// build's platform and version and quits the app. It is always initialised; it logs in with the login
+// token of the client settings (the local game server's player account) by sending "kl_login" through
+// the game-server transport, and without a token the login fails; a configuration check that passes,
+// addresses under one game-server origin, the token as a request header, the privacy policy opened in
+// the system browser.
 #pragma once
 
 #include <memory>

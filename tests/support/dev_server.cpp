@@ -296,6 +296,10 @@ void DevServer::ResetConfigFile(const std::string& path) {
   Dev("config_files", Json{{"path", path}, {"reset", true}}.dump());
 }
 
+void DevServer::FailNext(const std::string& path, int status, const std::string& body) {
+  Dev("fail_next", Json{{"path", path}, {"status", status}, {"body", body}}.dump());
+}
+
 std::string DevServer::AddBroadcast(const DevBroadcast& broadcast) {
   Json body = {
       {"message", broadcast.message}, {"interval", broadcast.interval}, {"isCountdown", broadcast.isCountdown}};

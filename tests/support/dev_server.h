@@ -123,6 +123,8 @@ class DevServer {
   // "/game/server_api/v1/dis"); ResetConfigFile goes back to the data folder's file or the default.
   void SetConfigFile(const std::string& path, const std::string& body, int status = 200);
   void ResetConfigFile(const std::string& path);
+  // The next request of `path` (any method) is answered with `status` and `body` instead, once.
+  void FailNext(const std::string& path, int status, const std::string& body = "");
   // The last request received outside /dev/; throws when there has been none.
   ReceivedRequest LastRequest();
 
