@@ -15,11 +15,10 @@
 #include <vector>
 
 #include "app/preview_options.h"
-#include "engine/backend/sdl/sdl_canvas_renderer.h"
-#include "engine/backend/sdl/sdl_draw.h"
 #include "engine/testing/software_render_target.h"
 #include "engine/testing/test_world.h"
 #include "tests/app/sample_layered_image.h"
+#include "tests/support/screenshot.h"
 
 namespace qylvane::app {
 namespace {
@@ -44,11 +43,8 @@ TEST(LayerPreview, TheDocumentIsDrawnCentredOnTheReferenceScreenWithoutItsHidden
   ASSERT_TRUE(target.ok()) << target.error();
   SDL_SetRenderDrawColor(target.renderer(), 16, 18, 28, 255);
   SDL_RenderClear(target.renderer());
-  engine::SdlDraw draw(target.renderer());
-  engine::SdlCanvasRenderer canvases(draw);
-  canvases.Draw();
-  std::filesystem::create_directories(kShots);
-  const auto saved = engine::SdlDraw::SaveTargetPng(target.renderer(), (kShots / "layer_preview.png").string());
+  testing::DrawCanvases(target.renderer(), nullptr);
+  const auto saved = testing::SaveScreenshot(target.renderer(), "layer_preview.png");
   EXPECT_TRUE(saved.ok()) << saved.error();
 
   struct Spot {

@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "core/audio/addressable_audio_source.h"
-#include "engine/backend/sdl/sdl_draw.h"
 #include "engine/backend/sdl/world_renderer.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -29,6 +28,7 @@
 #include "gameplay/objects/note_control.h"
 #include "gameplay/objects/note_information.h"
 #include "tests/gameplay/level_fixture.h"
+#include "tests/support/screenshot.h"
 
 namespace qylvane::testing {
 namespace {
@@ -95,9 +95,7 @@ class LevelScreenshotTest : public LevelFixture {
       renderer_ = std::make_unique<engine::WorldRenderer>(sdl_);
     }
     renderer_->Draw();
-    const std::filesystem::path dir = std::filesystem::path(QV_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
-    const auto saved = engine::SdlDraw::SaveTargetPng(sdl_, (dir / (name + ".png")).string());
+    const auto saved = SaveScreenshot(sdl_, name + ".png");
     EXPECT_TRUE(saved.ok()) << saved.error();
   }
 

@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "core/text/multi_language_service.h"
-#include "engine/backend/sdl/sdl_canvas_renderer.h"
-#include "engine/backend/sdl/sdl_draw.h"
 #include "engine/backend/sdl/sdl_text_measurer.h"
 #include "engine/backend/sdl/world_renderer.h"
 #include "engine/input/input.h"
@@ -26,6 +24,7 @@
 #include "gameplay/pause/challenge_pause_ui_control.h"
 #include "gameplay/pause/pause_template.h"
 #include "tests/gameplay/support/level_rig.h"
+#include "tests/support/screenshot.h"
 
 namespace qylvane {
 namespace {
@@ -69,12 +68,8 @@ class ChallengePauseScreenshot : public ::testing::Test {
     ASSERT_TRUE(target->ok()) << target->error();
     engine::WorldRenderer world(target->renderer());
     world.Draw();
-    engine::SdlDraw draw(target->renderer(), fonts);
-    engine::SdlCanvasRenderer canvases(draw);
-    canvases.Draw();
-    const std::filesystem::path dir = std::filesystem::path(QV_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
-    const auto saved = engine::SdlDraw::SaveTargetPng(target->renderer(), (dir / (name + ".png")).string());
+    testing::DrawCanvases(target->renderer(), fonts);
+    const auto saved = testing::SaveScreenshot(target->renderer(), name + ".png");
     EXPECT_TRUE(saved.ok()) << saved.error();
   }
   SDL_Color Pixel(int x, int yFromTop) const {

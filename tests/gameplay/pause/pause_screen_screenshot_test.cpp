@@ -15,8 +15,6 @@
 
 #include "core/assets/addressable_image_loader.h"
 #include "core/text/multi_language_service.h"
-#include "engine/backend/sdl/sdl_canvas_renderer.h"
-#include "engine/backend/sdl/sdl_draw.h"
 #include "engine/backend/sdl/sdl_image_decoder.h"
 #include "engine/backend/sdl/sdl_text_measurer.h"
 #include "engine/backend/sdl/world_renderer.h"
@@ -29,6 +27,7 @@
 #include "gameplay/pause/pause_template.h"
 #include "gameplay/pause/pause_ui_control.h"
 #include "tests/gameplay/support/level_rig.h"
+#include "tests/support/screenshot.h"
 
 namespace qylvane {
 namespace {
@@ -72,12 +71,8 @@ class PauseScreenScreenshot : public ::testing::Test {
     ASSERT_TRUE(target->ok()) << target->error();
     engine::WorldRenderer world(target->renderer());
     world.Draw();
-    engine::SdlDraw draw(target->renderer(), fonts);
-    engine::SdlCanvasRenderer canvases(draw);
-    canvases.Draw();
-    const std::filesystem::path dir = std::filesystem::path(QV_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
-    const auto saved = engine::SdlDraw::SaveTargetPng(target->renderer(), (dir / (name + ".png")).string());
+    testing::DrawCanvases(target->renderer(), fonts);
+    const auto saved = testing::SaveScreenshot(target->renderer(), name + ".png");
     EXPECT_TRUE(saved.ok()) << saved.error();
   }
   SDL_Color Pixel(int x, int yFromTop) const {

@@ -3,7 +3,6 @@
 // system, and the user centre of a logged-in account.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +17,7 @@
 #include "tests/engine/ui/ui_fixture.h"
 #include "tests/online/account/account_world.h"
 #include "tests/support/dev_server.h"
+#include "tests/support/screenshot.h"
 
 namespace qylvane::account {
 namespace {
@@ -77,10 +77,7 @@ class AccountPictures : public ::testing::Test {
     w.world.StepFor(0.3);  // the window's resize and the page's fade have ended
     w.world.runtime().Get<engine::CanvasSystem>().UpdateLayout();
     renderer_->Draw();
-    const std::filesystem::path dir = std::filesystem::path(QV_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
-    const auto saved =
-        engine::SdlDraw::SaveTargetPng(target_.renderer(), (dir / ("account_" + name + ".png")).string());
+    const auto saved = qylvane::testing::SaveScreenshot(target_.renderer(), "account_" + name + ".png");
     ASSERT_TRUE(saved.ok()) << saved.error();
   }
   SDL_Color Pixel(float x, float y) {

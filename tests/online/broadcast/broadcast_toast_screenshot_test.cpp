@@ -3,17 +3,15 @@
 // and broadcast_ticker_countdown.png (a countdown with its remaining-time box at the right end).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "engine/backend/sdl/sdl_canvas_renderer.h"
-#include "engine/backend/sdl/sdl_draw.h"
 #include "engine/backend/sdl/sdl_text_measurer.h"
 #include "engine/testing/software_render_target.h"
 #include "engine/ui/text_measurer_service.h"
 #include "online/broadcast/broadcast_toast.h"
 #include "tests/online/broadcast/ticker_world.h"
+#include "tests/support/screenshot.h"
 #include "ui/text/text_scroll_control.h"
 
 namespace qylvane {
@@ -40,12 +38,8 @@ struct Shot {
   void Draw(const char* file) {
     SDL_SetRenderDrawColor(target.renderer(), 0, 0, 0, 255);
     SDL_RenderClear(target.renderer());
-    engine::SdlDraw draw(target.renderer(), fonts);
-    engine::SdlCanvasRenderer canvases(draw);
-    canvases.Draw();
-    const std::filesystem::path dir = std::filesystem::path(QV_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
-    const auto saved = engine::SdlDraw::SaveTargetPng(target.renderer(), (dir / file).string());
+    testing::DrawCanvases(target.renderer(), fonts);
+    const auto saved = testing::SaveScreenshot(target.renderer(), file);
     EXPECT_TRUE(saved.ok()) << saved.error();
   }
   SDL_Color Pixel(int x, int y) {

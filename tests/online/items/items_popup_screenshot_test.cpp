@@ -11,14 +11,13 @@
 #include "core/assets/addressable_image_loader.h"
 #include "engine/assets/asset_system.h"
 #include "engine/assets/catalogue_provider.h"
-#include "engine/backend/sdl/sdl_canvas_renderer.h"
-#include "engine/backend/sdl/sdl_draw.h"
 #include "engine/backend/sdl/sdl_image_decoder.h"
 #include "engine/backend/sdl/sdl_text_measurer.h"
 #include "engine/testing/software_render_target.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_measurer_service.h"
 #include "tests/online/items/items_popup_world.h"
+#include "tests/support/screenshot.h"
 
 namespace qylvane {
 namespace {
@@ -63,12 +62,8 @@ TEST(ItemsPopupScreenshot, EightTilesAndTheOverflowCountOverTheDimmedScreen) {
       << "the cover did not load";
   w.ui.world.StepFor(2.0);
 
-  engine::SdlDraw draw(target.renderer(), fonts);
-  engine::SdlCanvasRenderer canvases(draw);
-  canvases.Draw();
-  const std::filesystem::path dir = std::filesystem::path(QV_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(dir);
-  const auto saved = engine::SdlDraw::SaveTargetPng(target.renderer(), (dir / "items_popup_overflow.png").string());
+  testing::DrawCanvases(target.renderer(), fonts);
+  const auto saved = testing::SaveScreenshot(target.renderer(), "items_popup_overflow.png");
   ASSERT_TRUE(saved.ok()) << saved.error();
 
   const auto pixel = [&](float x, float y) {

@@ -3,7 +3,6 @@
 // rows and the confirm button back.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "online/payment/buy_dots_window_template.h"
 #include "online/payment/payment_service.h"
 #include "online/session/session_hooks.h"
+#include "tests/support/screenshot.h"
 #include "tests/ui/popups/popup_fixture.h"
 
 namespace qylvane {
@@ -51,9 +51,7 @@ TEST(BuyDotsPicture, TheExchangeWindowWithBothRows) {
       p.factory->LocalizedPopupWindow("purchase.buyDotsTitle", "purchase.buyDotsText", nullptr, 3));
   p.ui.world.StepFor(0.5);
   renderer.Draw();
-  const std::filesystem::path dir = std::filesystem::path(QV_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(dir);
-  const auto saved = engine::SdlDraw::SaveTargetPng(target.renderer(), (dir / "popup_buy_dots.png").string());
+  const auto saved = testing::SaveScreenshot(target.renderer(), "popup_buy_dots.png");
   ASSERT_TRUE(saved.ok()) << saved.error();
 
   const auto pixel = [&](float x, float y) {

@@ -3,10 +3,8 @@
 // the request's locks are already free, and tapping its confirm button goes back to the first scene.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
-#include "engine/backend/sdl/sdl_canvas_renderer.h"
 #include "engine/backend/sdl/sdl_text_measurer.h"
 #include "engine/testing/software_render_target.h"
 #include "engine/ui/text_measurer_service.h"
@@ -14,6 +12,7 @@
 #include "online/request/request_layer_services.h"
 #include "tests/support/frame_pump.h"
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/screenshot.h"
 #include "tests/ui/popups/popup_fixture.h"
 #include "ui/blocking/touch_blocker.h"
 #include "ui/navigation/bottom_bar.h"
@@ -65,12 +64,8 @@ TEST(RequestPopupScreenshot, AMaintenanceReplyShowsAWindowThePlayerCanConfirm) {
 
   engine::testing::SoftwareRenderTarget target(kWidth, kHeight);
   ASSERT_TRUE(target.ok()) << target.error();
-  engine::SdlDraw draw(target.renderer(), fonts);
-  engine::SdlCanvasRenderer canvases(draw);
-  canvases.Draw();
-  const std::filesystem::path dir = std::filesystem::path(QV_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(dir);
-  const auto saved = engine::SdlDraw::SaveTargetPng(target.renderer(), (dir / "request_maintenance.png").string());
+  testing::DrawCanvases(target.renderer(), fonts);
+  const auto saved = testing::SaveScreenshot(target.renderer(), "request_maintenance.png");
   ASSERT_TRUE(saved.ok()) << saved.error();
 
   std::string confirm;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "engine/backend/sdl/sdl_text_measurer.h"
 #include "engine/testing/software_render_target.h"
 #include "engine/ui/text_measurer_service.h"
+#include "tests/support/screenshot.h"
 #include "tests/ui/popups/popup_fixture.h"
 #include "ui/popups/popup_balances.h"
 
@@ -54,9 +54,7 @@ class PopupPictures : public ::testing::Test {
   void DrawAndCheck(engine::GameObject& window, const std::string& name) {
     p.ui.world.StepFor(0.5);
     renderer_->Draw();
-    const std::filesystem::path dir = std::filesystem::path(QV_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
-    const auto saved = engine::SdlDraw::SaveTargetPng(target_.renderer(), (dir / ("popup_" + name + ".png")).string());
+    const auto saved = testing::SaveScreenshot(target_.renderer(), "popup_" + name + ".png");
     ASSERT_TRUE(saved.ok()) << saved.error();
     // The screen below is dimmed to 40 %.
     EXPECT_TRUE(Near(Pixel(10, 10), 10, 31, 51));

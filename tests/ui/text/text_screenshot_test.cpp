@@ -4,18 +4,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "core/app/game_clock.h"
-#include "engine/backend/sdl/sdl_canvas_renderer.h"
-#include "engine/backend/sdl/sdl_draw.h"
 #include "engine/backend/sdl/sdl_text_measurer.h"
 #include "engine/testing/software_render_target.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_measurer_service.h"
 #include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/screenshot.h"
 #include "ui/text/outline_plus.h"
 #include "ui/text/simple_gradiate.h"
 #include "ui/text/text_scroll_control.h"
@@ -59,12 +57,8 @@ struct Shot {
   void Draw(const char* file) {
     ASSERT_TRUE(target.ok()) << target.error();
     ASSERT_TRUE(fonts) << "no fonts";
-    engine::SdlDraw draw(target.renderer(), fonts);
-    engine::SdlCanvasRenderer canvases(draw);
-    canvases.Draw();
-    const std::filesystem::path dir = std::filesystem::path(QV_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
-    const auto saved = engine::SdlDraw::SaveTargetPng(target.renderer(), (dir / file).string());
+    testing::DrawCanvases(target.renderer(), fonts);
+    const auto saved = testing::SaveScreenshot(target.renderer(), file);
     EXPECT_TRUE(saved.ok()) << saved.error();
   }
   SDL_Color Pixel(int x, int y) const { return target.ReadPixel(x, y).value_or(SDL_Color{}); }

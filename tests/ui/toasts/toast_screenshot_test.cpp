@@ -9,14 +9,13 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/backend/sdl/sdl_canvas_renderer.h"
-#include "engine/backend/sdl/sdl_draw.h"
 #include "engine/backend/sdl/sdl_text_measurer.h"
 #include "engine/backend/sdl/world_renderer.h"
 #include "engine/render/camera.h"
 #include "engine/testing/software_render_target.h"
 #include "engine/ui/text_measurer_service.h"
 #include "tests/gameplay/support/level_rig.h"
+#include "tests/support/screenshot.h"
 #include "ui/toasts/toast_control.h"
 #include "ui/toasts/toast_templates.h"
 
@@ -55,13 +54,9 @@ TEST(ToastScreenshot, AToastOverAPlayingLevelHangsFromTheTopAndLeavesTheLevelInV
   ASSERT_TRUE(target.ok()) << target.error();
   engine::WorldRenderer world(target.renderer());
   world.Draw();
-  engine::SdlDraw draw(target.renderer(), fonts);
-  engine::SdlCanvasRenderer canvases(draw);
-  canvases.Draw();
+  testing::DrawCanvases(target.renderer(), fonts);
 
-  const std::filesystem::path dir = std::filesystem::path(QV_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(dir);
-  const auto saved = engine::SdlDraw::SaveTargetPng(target.renderer(), (dir / "toast_test.png").string());
+  const auto saved = testing::SaveScreenshot(target.renderer(), "toast_test.png");
   EXPECT_TRUE(saved.ok()) << saved.error();
 
   auto pixel = [&](int x, int y) {

@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_measurer_service.h"
 #include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/screenshot.h"
 
 namespace engine {
 namespace {
@@ -131,12 +132,9 @@ TEST_F(CanvasDrawingTest, ImagesFillsGroupAlphaAndTextLandWhereTheirRectanglesAr
 TEST_F(CanvasDrawingTest, TheTestCanvasIsSavedAsAPicture) {
   BuildTestCanvas();
   renderer->Draw();
-  const std::filesystem::path dir = std::filesystem::path(QV_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(dir);
-  const std::string path = (dir / "ui_test_canvas.png").string();
-  const auto saved = SdlDraw::SaveTargetPng(sdl(), path);
+  const auto saved = qylvane::testing::SaveScreenshot(sdl(), "ui_test_canvas.png");
   ASSERT_TRUE(saved.ok()) << saved.error();
-  EXPECT_GT(std::filesystem::file_size(path), 0u);
+  EXPECT_GT(std::filesystem::file_size(*saved), 0u);
 }
 
 TEST_F(CanvasDrawingTest, InstalledItDrawsInTheRenderStageUntilDestroyed) {
