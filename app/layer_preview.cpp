@@ -16,8 +16,8 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/template_parts.h"
 
 namespace qylvane::app {
 
@@ -34,11 +34,7 @@ int Fail(const std::string& message) {
 
 UIPSDViewer& ShowLayerPreview(PsdDocument document, const std::string& file) {
   engine::GameObject& root = engine::World::Current().Create("LayerPreview");
-  engine::RectTransform::Of(root);
-  root.AddComponent<engine::Canvas>();
-  auto& scaler = root.AddComponent<engine::CanvasScaler>();
-  scaler.SetReferenceResolution({1080, 1920});
-  scaler.SetMatchWidthOrHeight(0);
+  engine::parts::ScreenCanvas(root, 0, 0);
   engine::GameObject& tool = engine::GameObject::Create("UIPSDViewer", &root);
   engine::RectTransform::Of(tool).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   auto& viewer = tool.AddComponent<UIPSDViewer>();

@@ -1,9 +1,22 @@
 #include "engine/ui/template_parts.h"
 
+#include "engine/ui/canvas_scaler.h"
+
 namespace engine::parts {
 
 GameObject& Child(GameObject& parent, const std::string& name, bool active) {
   return GameObject::Create(name, &parent, active);
+}
+
+Canvas& ScreenCanvas(GameObject& object, int sortOrder, float matchWidthOrHeight) {
+  RectTransform::Of(object);
+  auto& canvas = object.AddComponent<Canvas>();
+  canvas.SetSortOrder(sortOrder);
+  auto& scaler = object.AddComponent<CanvasScaler>();
+  scaler.SetScaleMode(CanvasScaleMode::ScaleWithScreenSize);
+  scaler.SetReferenceResolution({1080, 1920});
+  scaler.SetMatchWidthOrHeight(matchWidthOrHeight);
+  return canvas;
 }
 
 RectTransform& Place(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 position, Vector2 size) {

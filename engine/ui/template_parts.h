@@ -8,6 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -15,6 +16,9 @@
 namespace engine::parts {
 
 GameObject& Child(GameObject& parent, const std::string& name, bool active = true);
+// Makes the object a screen canvas laid out for the 1080 x 1920 reference screen and scaled to the
+// window; `matchWidthOrHeight` weighs the width (0) against the height (1) when the shapes differ.
+Canvas& ScreenCanvas(GameObject& object, int sortOrder, float matchWidthOrHeight);
 // The object's rectangle by anchors (fractions of the parent), anchored position and size delta; the
 // first form leaves the pivot as it is.
 RectTransform& Place(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 position = {0, 0},

@@ -5,7 +5,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/template_parts.h"
@@ -138,12 +137,7 @@ void Build(engine::GameObject& root) {
   const engine::Color white = engine::Color::White();
 
   engine::GameObject& canvasObject = Child(root, "PlayCanvas", false);
-  auto& canvas = canvasObject.AddComponent<engine::Canvas>();
-  canvas.SetSortOrder(10);
-  auto& scaler = canvasObject.AddComponent<engine::CanvasScaler>();
-  scaler.SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
-  scaler.SetReferenceResolution({1080, 1920});
-  scaler.SetMatchWidthOrHeight(1.0f);
+  engine::parts::ScreenCanvas(canvasObject, 10, 1.0f);
   controller.playCanvas = canvasObject;
 
   BuildCutout(canvasObject, controller);

@@ -3,7 +3,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
@@ -319,12 +318,7 @@ void BuildStates(KlSdkControl& kl, GameObject& window) {
 }  // namespace
 
 KlSdkControl& AccountWindowTemplate::Build(GameObject& root, const std::string& serverUrl) {
-  engine::RectTransform::Of(root);
-  auto& canvas = root.AddComponent<engine::Canvas>();
-  canvas.SetSortOrder(kSortOrder);
-  auto& scaler = root.AddComponent<engine::CanvasScaler>();
-  scaler.SetReferenceResolution({1080, 1920});
-  scaler.SetMatchWidthOrHeight(0.5f);
+  engine::parts::ScreenCanvas(root, kSortOrder, 0.5f);
   root.AddComponent<MultiLanguage>();
   // Woken last, once every field below is set.
   root.SetActive(false);

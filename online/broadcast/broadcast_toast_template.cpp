@@ -5,7 +5,6 @@
 #include "engine/core/templates.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/template_parts.h"
 #include "online/broadcast/broadcast_toast.h"
@@ -37,11 +36,7 @@ engine::Text& MarqueeCopy(GameObject& area, const char* name) {
 
 void BroadcastToast::RegisterTemplate() {
   engine::Templates::Current().Register(kTemplate, [](GameObject& root) {
-    RectTransform::Of(root);
-    root.AddComponent<engine::Canvas>().SetSortOrder(kSortOrder);
-    auto& scaler = root.AddComponent<engine::CanvasScaler>();
-    scaler.SetReferenceResolution({1080, 1920});
-    scaler.SetMatchWidthOrHeight(0);
+    parts::ScreenCanvas(root, kSortOrder, 0);
     // The bar lets every touch through to the screen under it.
     auto& group = root.AddComponent<engine::CanvasGroup>();
     group.SetBlocksRaycasts(false);

@@ -6,7 +6,6 @@
 #include "engine/core/templates.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/template_parts.h"
@@ -107,12 +106,7 @@ void BuildItem(GameObject& root) {
 }
 
 void BuildPanel(GameObject& root) {
-  engine::RectTransform::Of(root);
-  auto& canvas = root.AddComponent<engine::Canvas>();
-  canvas.SetSortOrder(kSortOrder);
-  auto& scaler = root.AddComponent<engine::CanvasScaler>();
-  scaler.SetReferenceResolution({1080, 1920});
-  scaler.SetMatchWidthOrHeight(0.5f);
+  engine::parts::ScreenCanvas(root, kSortOrder, 0.5f);
   auto& group = root.AddComponent<engine::CanvasGroup>();
   group.SetAlpha(0);
   auto& control = root.AddComponent<GetItemDispControl>();

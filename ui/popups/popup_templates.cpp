@@ -9,7 +9,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
@@ -94,12 +93,7 @@ struct Frame {
 }  // namespace
 
 void PopupTemplates::AddCanvas(GameObject& root) {
-  engine::RectTransform::Of(root);
-  auto& canvas = root.AddComponent<engine::Canvas>();
-  canvas.SetSortOrder(kSortOrder);
-  auto& scaler = root.AddComponent<engine::CanvasScaler>();
-  scaler.SetReferenceResolution({1080, 1920});
-  scaler.SetMatchWidthOrHeight(0.5f);
+  engine::parts::ScreenCanvas(root, kSortOrder, 0.5f);
   root.AddComponent<engine::CanvasGroup>().SetAlpha(0);
 }
 

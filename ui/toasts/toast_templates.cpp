@@ -4,7 +4,6 @@
 #include "engine/core/templates.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/template_parts.h"
@@ -42,12 +41,7 @@ engine::Text& Label(GameObject& parent, const char* name, int size, Color color,
 // The canvas root, the panel with its slide tweens, and the accent bar; returns the panel.
 GameObject& Frame(GameObject& root, ToastControlBase& toast, Color accent) {
   root.SetActive(false);
-  RectTransform::Of(root);
-  auto& canvas = root.AddComponent<engine::Canvas>();
-  canvas.SetSortOrder(ToastTemplates::kSortOrder);
-  auto& scaler = root.AddComponent<engine::CanvasScaler>();
-  scaler.SetReferenceResolution({1080, 1920});
-  scaler.SetMatchWidthOrHeight(0);
+  engine::parts::ScreenCanvas(root, ToastTemplates::kSortOrder, 0);
   // Toasts sit over the screen without taking its touches.
   auto& group = root.AddComponent<engine::CanvasGroup>();
   group.SetBlocksRaycasts(false);
