@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
-#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_source.h"
 #include "gameplay/level/progress_control.h"
 #include "gameplay/pause/pause_ui_control.h"
-#include "tests/gameplay/level_fixture.h"
+#include "tests/app/focus_loss_fixture.h"
 
 namespace qylvane::testing {
 namespace {
@@ -37,32 +36,21 @@ struct Leaving {
 };
 void PrintTo(const Leaving& leaving, std::ostream* out) { *out << leaving.name; }
 
-class FocusLossPauseTest : public ::testing::TestWithParam<Leaving> {
+class FocusLossPauseTest : public FocusLossFixture<Leaving> {
  protected:
   void SetUp() override { engine::Runtime::Current().Get<engine::Input>().SetSource(keys); }
-  void Away(bool away) {
-    engine::World& w = engine::World::Current();
-    GetParam().background ? w.SendApplicationPause(away) : w.SendApplicationFocus(!away);
-  }
   // A normal-mode run with auto play of taps every second from 4 s on, played up to `seconds` (the
   // level's time reads 0 until the song starts).
   LevelInformation* PlayTo(double seconds) {
-    InLevel::Line line;
-    line.linePoints = {Point(0, 0, 0), Point(64, 0, 64)};
-    for (int i = 0; i < 40; ++i) line.notes.push_back(MakeNote(InLevel::Note::kTap, 4.0f + i, 4.0f + i));
     rig.ServeSong(30);
-    controller = rig.AddAutoPlayingNormalMode(MakeChart({line}));
+    controller = rig.AddAutoPlayingNormalMode(TapEverySecondChart());
     if (!controller) return nullptr;
     std::string error;
     LevelInformation* info = rig.BuildAndPlayTo(seconds, error);
     EXPECT_NE(info, nullptr) << error;
     return info;
   }
-  void StepFrames(int frames) {
-    for (int i = 0; i < frames; ++i) rig.Step();
-  }
 
-  LevelRig rig{1.0 / 64};
   std::shared_ptr<KeySource> keys = std::make_shared<KeySource>();
   NormalModeInLevelController* controller = nullptr;
 };
@@ -70,40 +58,16 @@ class FocusLossPauseTest : public ::testing::TestWithParam<Leaving> {
 TEST_P(FocusLossPauseTest, ARunPausedWhileTheAppWasAwayWaitsOnItsPauseScreenForThePlayer) {
   LevelInformation* info = PlayTo(5.0);
   ASSERT_NE(info, nullptr);
-  ProgressControl& clock = *info->progressControl;
   PauseUIControl* screen = controller->pauseUIControl.Get();
   ASSERT_NE(screen, nullptr);
   ASSERT_TRUE(screen->gameObject().activeInHierarchy());
-  const size_t judgedBefore = controller->receivedJudgements().size();
-  ASSERT_GT(judgedBefore, 0u);
+  WatchedRun run{info, screen, controller, controller->receivedJudgements().size()};
+  ASSERT_GT(run.judgedBefore, 0u);
 
-  Away(true);
-  if (GetParam().backInTheSameFrame) Away(false);
-  rig.Step();
-  EXPECT_FALSE(clock.isPlaying);
-  EXPECT_EQ(screen->gesture().pauseProgressTarget(), 1) << "the pause screen opens";
-  const float pausedAt = info->nowRealTime;
-  StepFrames(64 * 2);
-  if (!GetParam().backInTheSameFrame) Away(false);
-  StepFrames(64 * 2);
-  EXPECT_FALSE(clock.isPlaying) << "back in the app, the run waits for the player";
-  EXPECT_FALSE(clock.prepareToPlay);
-  EXPECT_EQ(info->nowRealTime, pausedAt);
-  EXPECT_GT(screen->gesture().nowPauseProgress(), 0.99f);
-  EXPECT_EQ(controller->receivedJudgements().size(), judgedBefore) << "a note was judged while paused";
-
+  AwayAndBack(run, GetParam().backInTheSameFrame);
   keys->backPresses = 1;
   rig.Step();
-  EXPECT_TRUE(clock.prepareToPlay) << "the resume counts down";
-  EXPECT_EQ(screen->gesture().pauseProgressTarget(), 0);
-  StepFrames(64 * 3 - 8);
-  EXPECT_EQ(info->nowRealTime, pausedAt) << "frozen through the countdown";
-  EXPECT_EQ(controller->receivedJudgements().size(), judgedBefore);
-  StepFrames(64 * 2);
-  EXPECT_TRUE(clock.isPlaying);
-  EXPECT_GT(info->nowRealTime, pausedAt + 0.5f);
-  for (const auto& judged : controller->receivedJudgements()) EXPECT_EQ(judged.type, JudgeType::Perfect);
-  EXPECT_GT(controller->receivedJudgements().size(), judgedBefore);
+  ExpectCountdownThenPlayOn(run);
 }
 
 INSTANTIATE_TEST_SUITE_P(Leavings, FocusLossPauseTest,
