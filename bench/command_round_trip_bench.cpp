@@ -17,34 +17,10 @@
 #include "online/sdk/sdk_optional_interfaces.h"
 #include "online/server/qylvane_server.h"
 #include "tests/support/dev_server.h"
+#include "tests/support/stub_sdk.h"
 
 namespace qylvane::bench {
 namespace {
-
-// Addresses the local server and sends the user's token, as the platform SDK does.
-class LocalServerSDK : public ISDKImplement, public IRequestHeaderRequiredSDK {
- public:
-  LocalServerSDK(std::string origin, std::string token) : origin_(std::move(origin)), token_(std::move(token)) {}
-  bool Initialized() const override { return true; }
-  bool LoggedIn() const override { return true; }
-  std::optional<std::string> AccountIdentify() const override { return std::nullopt; }
-  std::optional<std::string> ResourceURL() const override { return std::nullopt; }
-  bool InterceptChinaMainland() const override { return false; }
-  void SetOnChangeAccount(Action) override {}
-  void SetOnAccountChanged(Action) override {}
-  void Login(std::function<void(const std::string&)>, Action, Action) override {}
-  void Logout(bool) override {}
-  void GetConfig(std::function<void(const SDKGetConfigResult&)>) override {}
-  void AccountCenter() override {}
-  void PrivacyPolicy() override {}
-  std::string BuildHttpUrl(const std::string& path) override { return origin_ + "/game/" + path; }
-  std::string BuildSocketIOUrl(const std::string& path) override { return origin_ + "/" + path; }
-  RequestHeaders GetRequestHeaders(const std::string&) override { return {{"token", token_}}; }
-
- private:
-  std::string origin_;
-  std::string token_;
-};
 
 void CommandRoundTrip(benchmark::State& state, const std::string& command) {
   engine::testing::TestWorld world;
@@ -56,7 +32,11 @@ void CommandRoundTrip(benchmark::State& state, const std::string& command) {
   settings.responseIv = server.ClientConfig().responseIv;
   settings.serverPublicKey = server.ClientConfig().serverPublicKey;
   MyRequest::Configure(settings);
-  SDKHelper::SetImplement(std::make_shared<LocalServerSDK>(server.Url(), account.token));
+  // Addresses the local server and sends the user's token, as the platform SDK does.
+  auto sdk = std::make_shared<testing::StubSDK>(server.Url());
+  sdk->loggedIn = true;
+  sdk->headers = {{"token", account.token}};
+  SDKHelper::SetImplement(sdk);
 
   bool done = false;
   bool failed = false;

@@ -17,6 +17,7 @@
 #include "tests/support/dev_server.h"
 #include "tests/support/frame_pump.h"
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/stub_sdk.h"
 
 namespace qylvane::testing {
 namespace {
@@ -333,27 +334,12 @@ TEST(RemoteConfig, FetchesThatNeverAnswerTimeOutIntoARequestFailure) {
 }
 
 // The registered SDK's game-server address and headers, as the chain asks the facade for them.
-class AddressingSDK : public ISDKImplement, public IRequestHeaderRequiredSDK {
+class AddressingSDK : public StubSDK {
  public:
-  explicit AddressingSDK(std::string origin) : origin_(std::move(origin)) {}
-  bool Initialized() const override { return true; }
-  bool LoggedIn() const override { return false; }
-  std::optional<std::string> AccountIdentify() const override { return std::nullopt; }
-  std::optional<std::string> ResourceURL() const override { return std::nullopt; }
-  bool InterceptChinaMainland() const override { return false; }
-  void SetOnChangeAccount(Action) override {}
-  void SetOnAccountChanged(Action) override {}
-  void Login(std::function<void(const std::string&)>, Action, Action) override {}
-  void Logout(bool) override {}
-  void GetConfig(std::function<void(const SDKGetConfigResult&)>) override {}
-  void AccountCenter() override {}
-  void PrivacyPolicy() override {}
-  std::string BuildHttpUrl(const std::string& path) override { return origin_ + "/game/" + path; }
-  std::string BuildSocketIOUrl(const std::string&) override { return origin_; }
-  RequestHeaders GetRequestHeaders(const std::string&) override { return {{"game_id", "g-7"}, {"i18n", "ja"}}; }
-
- private:
-  std::string origin_;
+  explicit AddressingSDK(std::string origin) : StubSDK(std::move(origin)) {
+    headers = {{"game_id", "g-7"}, {"i18n", "ja"}};
+  }
+  std::string BuildSocketIOUrl(const std::string&) override { return origin; }
 };
 
 TEST(RemoteConfig, WithoutAddressesOfItsOwnTheChainAsksTheRegisteredSDKAndWithoutOneGoesToTheBackup) {

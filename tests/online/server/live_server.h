@@ -20,47 +20,31 @@
 #include "online/sdk/sdk_optional_interfaces.h"
 #include "online/session/session_hooks.h"
 #include "tests/support/dev_server.h"
+#include "tests/support/stub_sdk.h"
 
 namespace qylvane::testing {
 
 // The platform SDK of these tests: logged in with the server's token, its own device id and the other
 // header pairs an SDK sends, and a record of every finished request it was shown.
-class LiveServerSDK : public ISDKImplement, public IRequestHeaderRequiredSDK, public IHttpRequestOkListenerSDK {
+class LiveServerSDK : public StubSDK, public IHttpRequestOkListenerSDK {
  public:
   static constexpr const char* kDeviceId = "sdk-device-0042";
 
-  LiveServerSDK(std::string origin, std::string token) : origin_(std::move(origin)), token_(std::move(token)) {}
+  LiveServerSDK(std::string origin, const std::string& token) : StubSDK(std::move(origin)) {
+    loggedIn = true;
+    headers = {{"game_id", "qylvane"},    {"device_id", kDeviceId}, {"device-id", kDeviceId},
+               {"channel_id", "desktop"}, {"i18n", "en"},           {"token", token}};
+  }
 
-  bool Initialized() const override { return true; }
-  bool LoggedIn() const override { return true; }
   std::optional<std::string> AccountIdentify() const override { return "tester"; }
-  std::optional<std::string> ResourceURL() const override { return std::nullopt; }
-  bool InterceptChinaMainland() const override { return false; }
-  void SetOnChangeAccount(Action) override {}
-  void SetOnAccountChanged(Action) override {}
   void Login(std::function<void(const std::string&)>, Action onFailed, Action) override {
     if (onFailed) onFailed();
-  }
-  void Logout(bool) override {}
-  void GetConfig(std::function<void(const SDKGetConfigResult&)>) override {}
-  void AccountCenter() override {}
-  void PrivacyPolicy() override {}
-  std::string BuildHttpUrl(const std::string& path) override { return origin_ + "/game/" + path; }
-  std::string BuildSocketIOUrl(const std::string& path) override { return origin_ + "/" + path; }
-
-  RequestHeaders GetRequestHeaders(const std::string&) override {
-    return {{"game_id", "qylvane"},    {"device_id", kDeviceId}, {"device-id", kDeviceId},
-            {"channel_id", "desktop"}, {"i18n", "en"},           {"token", token_}};
   }
   void OnHttpRequestOk(const SDKHttpResponse& response) override {
     seen.push_back(response.url + " " + std::to_string(response.status));
   }
 
   std::vector<std::string> seen;
-
- private:
-  std::string origin_;
-  std::string token_;
 };
 
 class LiveServerTest : public ::testing::Test {

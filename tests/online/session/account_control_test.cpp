@@ -23,6 +23,7 @@
 #include "online/sdk/sdk_helper.h"
 #include "online/session/game_features.h"
 #include "online/session/session_hooks.h"
+#include "tests/support/stub_sdk.h"
 #include "ui/blocking/touch_blocker.h"
 #include "ui/navigation/bottom_bar.h"
 
@@ -32,15 +33,8 @@ namespace {
 using engine::testing::TestWorld;
 
 // An SDK whose login answers with a fixed text (or fails) and which notes its logouts.
-class LoginSDK : public ISDKImplement {
+class LoginSDK : public testing::StubSDK {
  public:
-  bool Initialized() const override { return true; }
-  bool LoggedIn() const override { return loggedIn; }
-  std::optional<std::string> AccountIdentify() const override { return std::nullopt; }
-  std::optional<std::string> ResourceURL() const override { return std::nullopt; }
-  bool InterceptChinaMainland() const override { return false; }
-  void SetOnChangeAccount(Action) override {}
-  void SetOnAccountChanged(Action) override {}
   void Login(std::function<void(const std::string&)> onFinished, Action onFailed, Action onLogout) override {
     sdkLogout = std::move(onLogout);
     if (answer) {
@@ -51,14 +45,8 @@ class LoginSDK : public ISDKImplement {
     }
   }
   void Logout(bool keep) override { calls.push_back(keep ? "Logout keep" : "Logout"); }
-  void GetConfig(std::function<void(const SDKGetConfigResult&)>) override {}
-  void AccountCenter() override {}
-  void PrivacyPolicy() override {}
-  std::string BuildHttpUrl(const std::string& path) override { return "http://127.0.0.1:1/game/" + path; }
-  std::string BuildSocketIOUrl(const std::string& path) override { return path; }
 
   std::optional<std::string> answer;
-  bool loggedIn = false;
   Action sdkLogout;
   std::vector<std::string> calls;
 };

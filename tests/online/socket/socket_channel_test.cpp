@@ -15,6 +15,7 @@
 #include "tests/support/dev_server.h"
 #include "tests/support/frame_pump.h"
 #include "tests/support/socket_io_peer.h"
+#include "tests/support/stub_sdk.h"
 
 namespace qylvane {
 namespace {
@@ -26,26 +27,13 @@ using testing::SocketIOPeer;
 using testing::StepUntil;
 
 // An SDK whose login state, socket address and request headers the test sets.
-class SocketSDK : public ISDKImplement, public IRequestHeaderRequiredSDK {
+class SocketSDK : public testing::StubSDK {
  public:
-  bool loggedIn = true;
+  SocketSDK() { loggedIn = true; }
+
   std::string socketUrl;
-  RequestHeaders headers;
   std::vector<std::string> headerUrls;
 
-  bool Initialized() const override { return true; }
-  bool LoggedIn() const override { return loggedIn; }
-  std::optional<std::string> AccountIdentify() const override { return std::nullopt; }
-  std::optional<std::string> ResourceURL() const override { return std::nullopt; }
-  bool InterceptChinaMainland() const override { return false; }
-  void SetOnChangeAccount(Action) override {}
-  void SetOnAccountChanged(Action) override {}
-  void Login(std::function<void(const std::string&)>, Action, Action) override {}
-  void Logout(bool) override {}
-  void GetConfig(std::function<void(const SDKGetConfigResult&)>) override {}
-  void AccountCenter() override {}
-  void PrivacyPolicy() override {}
-  std::string BuildHttpUrl(const std::string& path) override { return "http://unused/" + path; }
   std::string BuildSocketIOUrl(const std::string& path) override { return socketUrl + path; }
   RequestHeaders GetRequestHeaders(const std::string& url) override {
     headerUrls.push_back(url);
