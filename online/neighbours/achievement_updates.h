@@ -1,5 +1,5 @@
-// What the collections' achievement tab offers the layers below it: the listeners told when new
-// achievements were recorded. The tab itself lives in the collections and registers here.
+// The listeners told when new achievements were recorded (the request layer reads them from a reply's
+// header). The collections' achievement tab registers here.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 namespace qylvane {
 
-class CollectionsAchievementTabControl {
+class AchievementUpdates {
  public:
   using Listener = std::function<void()>;
   using ListenerId = uint64_t;

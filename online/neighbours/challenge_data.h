@@ -1,6 +1,6 @@
-// The challenge screen's static state that the session fills at every login: the table of challenge
-// levels built from the user record and the player's progress. The screen itself lives in a later
-// library; this is the part the online services write. A runtime service.
+// The challenge data that the session fills at every login: the table of challenge levels built from
+// the user record and the player's progress; the challenge upload replaces the progress. The challenge
+// screen (songselect) reads it from here. A runtime service.
 #pragma once
 
 #include <memory>
@@ -12,7 +12,7 @@
 
 namespace qylvane {
 
-class ChallengeControl {
+class ChallengeData {
  public:
   // Null before the first login.
   static const std::shared_ptr<qylvane::ChallengeLevelTable>& ChallengeLevelTable() { return State().table_; }
@@ -23,7 +23,7 @@ class ChallengeControl {
   }
 
  private:
-  static ChallengeControl& State() { return engine::Runtime::Current().Get<ChallengeControl>(); }
+  static ChallengeData& State() { return engine::Runtime::Current().Get<ChallengeData>(); }
   std::shared_ptr<qylvane::ChallengeLevelTable> table_;
   std::vector<ChallengeProgressItem> progress_;
 };

@@ -1,13 +1,13 @@
-#include "core/catalogue/player_bar_control.h"
+#include "core/catalogue/layout_color_table.h"
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 
 namespace qylvane {
 
-PlayerBarControl::State& PlayerBarControl::Current() { return engine::Runtime::Current().Get<State>(); }
+LayoutColorTable::State& LayoutColorTable::Current() { return engine::Runtime::Current().Get<State>(); }
 
-void PlayerBarControl::UpdateLayoutColor(const std::vector<LayoutColorInfo>& layoutColors) {
+void LayoutColorTable::UpdateLayoutColor(const std::vector<LayoutColorInfo>& layoutColors) {
   auto& map = Current().layoutColors;
   map.clear();
   for (const LayoutColorInfo& info : layoutColors) {
@@ -15,12 +15,12 @@ void PlayerBarControl::UpdateLayoutColor(const std::vector<LayoutColorInfo>& lay
   }
 }
 
-const LayoutColorInfo& PlayerBarControl::GetLayoutColor(const std::string& layoutId) {
+const LayoutColorInfo& LayoutColorTable::GetLayoutColor(const std::string& layoutId) {
   const auto& map = Current().layoutColors;
   auto it = map.find(layoutId);
   return it == map.end() ? LayoutColorInfo::Default() : it->second;
 }
 
-const std::map<std::string, LayoutColorInfo>& PlayerBarControl::LayoutColors() { return Current().layoutColors; }
+const std::map<std::string, LayoutColorInfo>& LayoutColorTable::LayoutColors() { return Current().layoutColors; }
 
 }  // namespace qylvane

@@ -1,10 +1,10 @@
-#include "core/save/time_compatibility_control.h"
+#include "core/save/time_compatibility_mode.h"
 
 #include "core/save/save_management.h"
 
 namespace qylvane {
 
-void TimeCompatibilityControl::LoadTimeCompatibilityModeEnabled() {
+void TimeCompatibilityMode::LoadTimeCompatibilityModeEnabled() {
   SetTimeCompatibilityModeEnabled(
       SaveManagement::Current().LoadBool(SaveManagement::kTimeCompatibilityModeEnabled, false));
 }

@@ -1,6 +1,6 @@
 // The mailbox's synchronisation as the online services call it (after a redeemed gift code, when a
-// response says the mail expired). The mailbox screen comes later and installs its sync here; until
-// then a call is counted and logged, so that callers can be followed. A runtime service.
+// response says the mail expired). The mail panel (cards) installs its sync here; until then a call is
+// counted and logged, so that callers can be followed. A runtime service.
 #pragma once
 
 #include <functional>
@@ -10,21 +10,21 @@
 
 namespace qylvane {
 
-class MailControl {
+class MailSync {
  public:
   static void Sync() {
-    MailControl& state = State();
+    MailSync& state = State();
     ++state.syncCalls_;
     if (state.sync_)
       state.sync_();
     else
-      engine::Log::Info("MailControl.Sync: no mailbox yet");
+      engine::Log::Info("MailSync.Sync: no mailbox yet");
   }
   static int SyncCalls() { return State().syncCalls_; }
   static void SetSync(std::function<void()> sync) { State().sync_ = std::move(sync); }
 
  private:
-  static MailControl& State() { return engine::Runtime::Current().Get<MailControl>(); }
+  static MailSync& State() { return engine::Runtime::Current().Get<MailSync>(); }
   std::function<void()> sync_;
   int syncCalls_ = 0;
 };

@@ -1,7 +1,5 @@
-// The player bar's process-wide state that the catalogue load fills: the colours of each player-card
-// layout by layout id. The player bar of the card screens draws from it; it lives here so that the
-// catalogue load can fill it without knowing those screens. Reached through static calls into the
-// current runtime.
+// The colours of each player-card layout by layout id, filled by the catalogue load. The player bar and
+// the card views (cards) draw from it. Reached through static calls into the current runtime.
 #pragma once
 
 #include <map>
@@ -12,7 +10,7 @@
 
 namespace qylvane {
 
-class PlayerBarControl {
+class LayoutColorTable {
  public:
   // Replaces the map from layout id to colours; of layouts sharing an id the first is kept and the
   // others are logged.

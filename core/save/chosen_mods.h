@@ -1,13 +1,13 @@
-// The mods chosen in the song selection's mods panel, kept for the process across scene switches. The
-// panel loads and stores them per user; the normal-mode rules read them when a level asks for its
-// parameters. Reached through static calls into the current runtime.
+// The mods chosen in the song selection's mods panel (songselect), kept for the process across scene
+// switches. The panel loads and stores them per user; the normal-mode rules and the after-play
+// processing read them here. Reached through static calls into the current runtime.
 #pragma once
 
 #include <cstdint>
 
 namespace qylvane {
 
-class ModsControl {
+class ChosenMods {
  public:
   static bool Mirror() { return Current().mirror; }
   static bool NoFail() { return Current().noFail; }
