@@ -1,29 +1,27 @@
-#include "ui/popups/input_trans_code_window_control.h"
-
-#include "ui/popups/transfer_code_rule.h"
+#include "ui/popups/code_window_control.h"
 
 namespace qylvane {
 
-void InputTransCodeWindowControl::Start() {
+void CodeWindowControl::Start() {
   WindowControl::Start();
   engine::InputField* field = inputField.Get();
   if (!field) return;
-  field->SetValidator(&TransferCodeRule::Validate);
+  if (rule_.validate) field->SetValidator(rule_.validate);
   const auto refresh = [this](const std::string& text) {
-    if (engine::Button* button = confirmButton.Get()) button->SetInteractable(TransferCodeRule::IsComplete(text));
+    if (engine::Button* button = confirmButton.Get()) button->SetInteractable(rule_.complete && rule_.complete(text));
   };
   field->onValueChanged().AddListener(refresh);
   refresh(field->text());
 }
 
-void InputTransCodeWindowControl::Submit() {
+void CodeWindowControl::Submit() {
   Close([&] {
     choice = 1;
     if (onComplete) onComplete(inputField ? inputField->text() : std::string());
   });
 }
 
-void InputTransCodeWindowControl::Submit(int32_t result) {
+void CodeWindowControl::Submit(int32_t result) {
   Close([&] {
     choice = result;
     if (onComplete) onComplete(std::string());
