@@ -218,6 +218,8 @@ HttpAnswer RequestRouter::Dev(const HttpExchange& request, const std::string& en
     if (endpoint == "broadcasts") {
       BroadcastRow broadcast;
       broadcast.message = DevField<std::string>(body, "message", "");
+      // A broadcast with nothing to scroll would never end in the client's ticker.
+      if (broadcast.message.empty()) return ErrorAnswer(400, 400, "a broadcast needs a message");
       broadcast.startTime = DevField<std::string>(body, "startTime", DateTimeText(now));
       broadcast.endTime = DevField<std::string>(body, "endTime", DateTimeText(now + 3600));
       broadcast.interval = DevField<int>(body, "interval", 0);
