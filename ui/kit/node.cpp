@@ -47,8 +47,11 @@ Node Node::Field(std::string name, const Rect& place, const FieldStyle& style, s
                            .Get<engine::Text>();
   Node text = child.Label("Text", inner, style.text);
   field.textComponent = &text.Get<engine::Text>();
-  field.caret = &text.Image("Caret", Left({0, 0}, {style.caretWidth, style.text.size * 1.2f}), style.text.color)
-                     .Get<engine::Image>();
+  field.caret =
+      &text.Image("Caret",
+                  Left({0, 0}, {style.caretWidth, style.caretHeight > 0 ? style.caretHeight : style.text.size * 1.2f}),
+                  style.text.color)
+           .Get<engine::Image>();
   return child;
 }
 

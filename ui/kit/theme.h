@@ -47,6 +47,12 @@ struct ButtonStyle {
   engine::Color fill;
   engine::Color disabled;
   TextStyle label;
+
+  constexpr ButtonStyle LabelSize(int size) const {
+    ButtonStyle s = *this;
+    s.label.size = size;
+    return s;
+  }
 };
 
 struct FieldStyle {
@@ -56,6 +62,8 @@ struct FieldStyle {
   // The text's inset from the field's edges, both sides together.
   float inset = 60;
   float caretWidth = 4;
+  // 0: a little taller than the text's size.
+  float caretHeight = 0;
 };
 
 struct Theme {
