@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/graphics_info.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen_capture.h"
 
 namespace engine::sdl {
 
@@ -104,12 +105,16 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options) {
   backend->hooks_.push_back(loop.AddHook(FrameStage::Render, [self] { self->DrawWorld(); }));
   backend->hooks_.push_back(loop.AddHook(FrameStage::Pacing, [self] { self->Present(); }));
   backend->hooks_.push_back(loop.AddHook(FrameStage::Pacing, [self] { self->Pace(); }));
+  backend->screenReader_ = std::make_shared<SdlScreenReader>(backend->renderer_);
+  ScreenCapture::Current().SetReader(backend->screenReader_);
   Log::Info("Window " + std::to_string(width) + "x" + std::to_string(height) + (backend->vsync_ ? ", vsync" : ""));
   return backend;
 }
 
 SdlBackend::~SdlBackend() {
   world_.reset();
+  if (Runtime* rt = Runtime::CurrentOrNull())
+    if (ScreenCapture* capture = rt->Find<ScreenCapture>()) capture->ClearReader(screenReader_.get());
   if (Runtime* rt = Runtime::CurrentOrNull())
     if (FrameLoop* loop = rt->Find<FrameLoop>())
       for (auto id : hooks_) loop->RemoveHook(id);
@@ -167,6 +172,12 @@ void SdlBackend::Clear() {
   if (!DrawsThisFrame()) return;
   SDL_SetRenderDrawColor(renderer_, 16, 18, 28, 255);
   SDL_RenderClear(renderer_);
+}
+
+bool SdlBackend::DrawsThisFrame() const {
+  if (!drawOnlyCaptures_ || !capturePath_.empty()) return true;
+  const ScreenCapture* capture = Runtime::Current().Find<ScreenCapture>();
+  return capture && capture->pending();
 }
 
 void SdlBackend::CaptureNextFrame(std::string path) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/sdl_screen_reader.h"
 #include "engine/backend/sdl/world_renderer.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/result.h"
@@ -62,8 +63,9 @@ class SdlBackend {
   // captureResult() holds how that went (nullopt until then).
   void CaptureNextFrame(std::string path);
   const std::optional<Result<void>>& captureResult() const { return captureResult_; }
-  // Whether this frame is drawn: always, unless drawOnlyCaptures is set and no capture is due.
-  bool DrawsThisFrame() const { return !drawOnlyCaptures_ || !capturePath_.empty(); }
+  // Whether this frame is drawn: always, unless drawOnlyCaptures is set and no capture (a PNG or a
+  // ScreenCapture read) is due.
+  bool DrawsThisFrame() const;
 
  private:
   SdlBackend() = default;
@@ -86,6 +88,7 @@ class SdlBackend {
   std::vector<FrameLoop::HookId> hooks_;
   std::vector<std::function<void(const SDL_Event&)>> listeners_;
   std::unique_ptr<WorldRenderer> world_;
+  std::shared_ptr<SdlScreenReader> screenReader_;
   std::string capturePath_;
   std::optional<Result<void>> captureResult_;
 };
