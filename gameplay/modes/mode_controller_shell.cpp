@@ -87,14 +87,14 @@ void ModeControllerShell::StartRun(LevelInformation* information) {
   SimpleCoroutine::SimpleDelay(*this, kPauseHintDelay, [this] { SetActive(pauseHint, true); });
 
   // Touches wait for the song's start.
-  TouchBlocker::Block(false);
+  TouchBlocker::Block(false, this);
   SimpleCoroutine::SimpleWaitUntil(
       *this,
       [this] {
         LevelInformation* info = Info();
         return info == nullptr || !info->progressControl.Get() || info->nowRealTime > 0.0f;
       },
-      [] { TouchBlocker::Release(false); });
+      [holder = this] { TouchBlocker::Release(false, holder); });
 
   const SettingsControl& settings = SettingsControl::Current();
   LevelParams.speed = settings.MappedSpeed();
@@ -217,12 +217,12 @@ void ModeControllerShell::LevelOver() {
     if (TweenOneShootControl* animator = cutoutAnimator.Get()) animator->Play();
     PlayEndAnimations(s);
   }
-  TouchBlocker::Block(false);
+  TouchBlocker::Block(false, this);
   BottomBar::BackLock().Lock();
   const float releaseAfter = s.skip ? 0.0f : s.levelOverTime + 1.0f;
   engine::Behaviour* host = GameClock::Current().host();
-  SimpleCoroutine::SimpleDelay(host ? *host : static_cast<engine::Behaviour&>(*this), releaseAfter, [] {
-    TouchBlocker::Release(false);
+  SimpleCoroutine::SimpleDelay(host ? *host : static_cast<engine::Behaviour&>(*this), releaseAfter, [holder = this] {
+    TouchBlocker::Release(false, holder);
     BottomBar::BackLock().Unlock();
   });
   SimpleCoroutine::SimpleDelay(*this, s.levelOverTime, [this] { LeaveLevel(); });

@@ -78,7 +78,7 @@ void GetItemDispControl::Show(const std::vector<VisibleItemInfo>& items, engine:
   } else if (ToThreeLineLayout) {
     ToThreeLineLayout->Play();
   }
-  TouchBlocker::Block(false);
+  TouchBlocker::Block(false, this);
   BottomBar::BackLock().Lock();
   ++heldLocks_;
   if (showAnim1) showAnim1->Play();
@@ -98,7 +98,7 @@ void GetItemDispControl::Show(const std::vector<VisibleItemInfo>& items, engine:
 void GetItemDispControl::ReleaseLocks() {
   if (heldLocks_ == 0) return;
   --heldLocks_;
-  TouchBlocker::Release(false);
+  TouchBlocker::Release(false, this);
   BottomBar::BackLock().Unlock();
 }
 

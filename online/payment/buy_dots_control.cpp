@@ -11,8 +11,11 @@ namespace qylvane {
 
 namespace {
 
+// The exchange's hold on the animated lock.
+const char kExchangeHold = 0;
+
 void ReleaseLocks() {
-  TouchBlocker::Release(true);
+  TouchBlocker::Release(true, &kExchangeHold);
   BottomBar::BackLock().Unlock();
 }
 
@@ -57,7 +60,7 @@ void BuyDotsControl::Buy() {
     engine::Log::Error("BuyDotsControl: the exchange ran before the control started");
     return;
   }
-  TouchBlocker::Block(true);
+  TouchBlocker::Block(true, &kExchangeHold);
   BottomBar::BackLock().Lock();
   service->BuyItem();
 }

@@ -218,7 +218,7 @@ void MyRequest::Send() {
   if (!self) throw std::logic_error("a MyRequest is sent only when made by MyRequest::Create");
   Keys();
   if (blockOperationsDuringRequest_) {
-    TouchBlocker::Block(true);
+    TouchBlocker::Block(true, this);
     BottomBar::BackLock().Lock();
     locksHeld_ = true;
   }
@@ -228,7 +228,7 @@ void MyRequest::Send() {
 void MyRequest::ReleaseOperationLock() {
   if (!locksHeld_) return;
   locksHeld_ = false;
-  TouchBlocker::Release(true);
+  TouchBlocker::Release(true, this);
   BottomBar::BackLock().Unlock();
 }
 

@@ -11,6 +11,9 @@ namespace qylvane {
 
 namespace {
 
+// Every timed block holds under this one name: each gives back exactly what it took.
+const char kTimedHold = 0;
+
 engine::Behaviour* LiveHost() {
   engine::Behaviour* host = GameClock::Current().host();
   if (host && host->gameObject().activeInHierarchy()) return host;
@@ -23,10 +26,10 @@ engine::Behaviour* LiveHost() {
 void BlockTouchService::Block(double seconds) {
   engine::Behaviour* host = LiveHost();
   if (!host) return;
-  TouchBlocker::Block(false);
+  TouchBlocker::Block(false, &kTimedHold);
   BottomBar::BackLock().Lock();
   FrameDelay::Start(*host, seconds, [] {
-    TouchBlocker::Release(false);
+    TouchBlocker::Release(false, &kTimedHold);
     BottomBar::BackLock().Unlock();
   });
 }
