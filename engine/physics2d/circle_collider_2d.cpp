@@ -14,11 +14,14 @@ void CircleCollider2D::Placed(const Transform::Matrix& toWorld, Vector2& centre,
 }
 
 bool CircleCollider2D::ContainsWorld(const Transform::Matrix& toWorld, Vector2 world) const {
-  Vector2 centre;
-  float radius = 0.0f;
-  Placed(toWorld, centre, radius);
-  const Vector2 d = world - centre;
-  return d.x * d.x + d.y * d.y <= radius * radius;
+  // Squared lengths throughout: a tap is tested against every tile, so no root is taken.
+  const Vector2 o = offset();
+  const Vector3 c = toWorld.MultiplyPoint({o.x, o.y, 0.0f});
+  const float scale2 =
+      std::max(toWorld.a * toWorld.a + toWorld.b * toWorld.b, toWorld.c * toWorld.c + toWorld.d * toWorld.d);
+  const float dx = world.x - c.x;
+  const float dy = world.y - c.y;
+  return dx * dx + dy * dy <= radius_ * radius_ * scale2;
 }
 
 bool CircleCollider2D::RaycastWorld(const Transform::Matrix& toWorld, Vector2 origin, Vector2 direction,

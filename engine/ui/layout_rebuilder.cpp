@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 #include "engine/core/runtime.h"
@@ -15,24 +16,24 @@ namespace engine {
 
 namespace {
 
-// FNV-1a over the bytes of plain values.
+// Mixes plain values into 64 bits, a word at a time.
 struct Hasher {
   uint64_t value = 1469598103934665603ull;
-  template <class T>
-  void Add(const T& v) {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &v, sizeof(T));
-    for (unsigned char b : bytes) {
-      value ^= b;
-      value *= 1099511628211ull;
-    }
+  void Word(uint64_t v) {
+    value ^= v + 0x9E3779B97F4A7C15ull + (value << 6) + (value >> 2);
+    value *= 1099511628211ull;
   }
+  void Add(float a, float b) {
+    uint32_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    Word((static_cast<uint64_t>(x) << 32) | y);
+  }
+  void Add(Vector2 v) { Add(v.x, v.y); }
+  void Add(const void* p) { Word(reinterpret_cast<uintptr_t>(p)); }
   void Add(std::string_view text) {
-    Add(text.size());
-    for (char c : text) {
-      value ^= static_cast<unsigned char>(c);
-      value *= 1099511628211ull;
-    }
+    Word(text.size());
+    Word(std::hash<std::string_view>{}(text));
   }
 };
 
@@ -57,7 +58,10 @@ void LayoutRebuilder::Remove(ContentSizeFitter& fitter) { Unwatch(&fitter); }
 
 void LayoutRebuilder::Watch(Component* component, bool group) {
   Unwatch(component);
-  watched_.push_back({component, group, 0});
+  Watched w;
+  w.component = component;
+  w.group = group;
+  watched_.push_back(std::move(w));
 }
 
 void LayoutRebuilder::Unwatch(Component* component) {
@@ -88,19 +92,24 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
   self.Rebuild(RootOf(rect));
 }
 
-uint64_t LayoutRebuilder::Signature(const Watched& watched) {
+uint64_t LayoutRebuilder::Signature(Watched& watched) {
   Hasher h;
   const GameObject& o = watched.component->gameObject();
   if (watched.group) {
-    if (const auto* own = dynamic_cast<const RectTransform*>(&o.transform())) {
-      const Rect r = own->rect();
-      h.Add(r.width);
-      h.Add(r.height);
+    if (const auto* own = dynamic_cast<const RectTransform*>(&o.transform())) h.Add(own->rect().size());
+    const std::vector<GameObject*>& children = o.children();
+    const bool same = children.size() == watched.children.size() &&
+                      std::equal(children.begin(), children.end(), watched.children.begin());
+    if (!same) {
+      watched.children.assign(children.begin(), children.end());
+      watched.rects.clear();
+      for (const GameObject* child : children)
+        watched.rects.push_back(dynamic_cast<const RectTransform*>(&child->transform()));
     }
-    for (const GameObject* child : o.children()) {
-      h.Add(child);
-      h.Add(child->activeSelf());
-      if (const auto* r = dynamic_cast<const RectTransform*>(&child->transform())) {
+    for (size_t i = 0; i < children.size(); ++i) {
+      h.Add(children[i]);
+      h.Word(children[i]->activeSelf() ? 1 : 2);
+      if (const RectTransform* r = watched.rects[i]) {
         h.Add(r->sizeDelta());
         h.Add(r->anchorMin());
         h.Add(r->anchorMax());
@@ -110,8 +119,8 @@ uint64_t LayoutRebuilder::Signature(const Watched& watched) {
     // A fitter follows its own content: its text, or its image's sprite.
     if (const Text* text = o.GetComponent<Text>()) {
       h.Add(std::string_view(text->text()));
-      h.Add(text->fontSize());
-      if (const auto* own = dynamic_cast<const RectTransform*>(&o.transform())) h.Add(own->rect().width);
+      h.Word(static_cast<uint64_t>(text->fontSize()));
+      if (const auto* own = dynamic_cast<const RectTransform*>(&o.transform())) h.Add(own->rect().width, 0.0f);
     }
     if (const Image* image = o.GetComponent<Image>()) h.Add(image->sprite().get());
   }
@@ -130,11 +139,13 @@ void LayoutRebuilder::Run() {
   // Rebuilds may mark again (a fitter resizing a group's rectangle): those wait for the next pass.
   running_.swap(dirty_);
   dirty_.clear();
+  const uint64_t before = rebuildCount_;
   for (const Ref<RectTransform>& root : running_)
     if (RectTransform* r = root.Get()) Rebuild(*r);
   running_.clear();
   // What the rebuilds wrote is the new normal; only later changes count.
-  for (Watched& w : watched_) w.signature = Signature(w);
+  if (rebuildCount_ != before)
+    for (Watched& w : watched_) w.signature = Signature(w);
   inRun_ = false;
 }
 

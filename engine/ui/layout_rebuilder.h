@@ -52,6 +52,10 @@ class LayoutRebuilder {
     Component* component = nullptr;
     bool group = false;
     uint64_t signature = 0;
+    // A group's children as last seen, with their rect transforms (null for a plain transform), so
+    // that a frame without changes compares pointers instead of casting every child.
+    std::vector<const GameObject*> children;
+    std::vector<const RectTransform*> rects;
   };
   void Watch(Component* component, bool group);
   void Unwatch(Component* component);
@@ -59,7 +63,7 @@ class LayoutRebuilder {
   void Mark(RectTransform& rect);
   void Rebuild(RectTransform& root);
   // What the watched component's layout depends on that the pass can see cheaply.
-  static uint64_t Signature(const Watched& watched);
+  static uint64_t Signature(Watched& watched);
 
   std::vector<Watched> watched_;
   std::vector<Ref<RectTransform>> dirty_;
