@@ -341,6 +341,11 @@ PaymentService::Price PaymentService::PriceOf(const QylvaneProductInfo& product,
   return price;
 }
 
+PaymentService::Price PaymentService::PriceToShow(const QylvaneProductInfo& product) {
+  const User* user = SessionHooks::Current().User();
+  return PriceOf(product, user ? user->unlockInfo : AutoUnlockinfo{});
+}
+
 void PaymentService::Finish(bool success) {
   const std::vector<Action> events = success ? onSuccess : onFailed;
   for (const Action& event : events) {
@@ -363,8 +368,7 @@ void PaymentService::BuyItem() {
     return Fail(Failure::Refused);
   }
   if (!CheckPreTaskCompleted(*product) || GoodReachLimit(goodId)) return Fail(Failure::Refused);
-  const User* user = SessionHooks::Current().User();
-  const Price price = PriceOf(*product, user ? user->unlockInfo : AutoUnlockinfo{});
+  const Price price = PriceToShow(*product);
   if ((price.dot > 0 && Dots() < price.dot) || (price.coin > 0 && Coin() < price.coin)) return Fail(Failure::Refused);
   ContinueBuyItem();
 }

@@ -86,8 +86,14 @@ class PaymentService : public engine::Behaviour {
     int32_t coin = 0;
     int32_t dot = 0;
     bool operator==(const Price&) const = default;
+    // What a display of one currency shows: the coins when the good costs coins, else the dots.
+    bool inCoins() const { return coin > 0; }
+    int32_t amount() const { return coin > 0 ? coin : dot; }
   };
   static Price PriceOf(const QylvaneProductInfo& product, const AutoUnlockinfo& unlockInfo);
+  // The one price of a good, shown by every screen that offers it and charged by BuyItem: PriceOf with
+  // the logged-in user's auto-unlock progress (none without a user), never a single cost line.
+  static Price PriceToShow(const QylvaneProductInfo& product);
 
   // The component: the good to buy and the two ends of a purchase.
   int32_t goodId = 0;
