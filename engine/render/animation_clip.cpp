@@ -47,40 +47,25 @@ void AnimationClip::Apply(GameObject& target, AnimatedProperty property, float v
     }
   };
   auto* rect = dynamic_cast<RectTransform*>(&t);
+  // One axis of a vector property, written only when it changes.
+  const auto axis = [value](Vector3 v, int index, auto write) {
+    float& c = index == 0 ? v.x : (index == 1 ? v.y : v.z);
+    if (c == value) return;
+    c = value;
+    write(v);
+  };
+  const auto position = [&](Vector3 v) { t.SetLocalPosition(v); };
+  const auto scale = [&](Vector3 v) { t.SetLocalScale(v); };
   switch (property) {
-    case AnimatedProperty::PositionX: {
-      Vector3 p = t.localPosition();
-      if (p.x != value) t.SetLocalPosition({value, p.y, p.z});
-      break;
-    }
-    case AnimatedProperty::PositionY: {
-      Vector3 p = t.localPosition();
-      if (p.y != value) t.SetLocalPosition({p.x, value, p.z});
-      break;
-    }
-    case AnimatedProperty::PositionZ: {
-      Vector3 p = t.localPosition();
-      if (p.z != value) t.SetLocalPosition({p.x, p.y, value});
-      break;
-    }
+    case AnimatedProperty::PositionX: axis(t.localPosition(), 0, position); break;
+    case AnimatedProperty::PositionY: axis(t.localPosition(), 1, position); break;
+    case AnimatedProperty::PositionZ: axis(t.localPosition(), 2, position); break;
     case AnimatedProperty::RotationZ:
       if (t.localRotationZ() != value) t.SetLocalRotationZ(value);
       break;
-    case AnimatedProperty::ScaleX: {
-      Vector3 s = t.localScale();
-      if (s.x != value) t.SetLocalScale({value, s.y, s.z});
-      break;
-    }
-    case AnimatedProperty::ScaleY: {
-      Vector3 s = t.localScale();
-      if (s.y != value) t.SetLocalScale({s.x, value, s.z});
-      break;
-    }
-    case AnimatedProperty::ScaleZ: {
-      Vector3 s = t.localScale();
-      if (s.z != value) t.SetLocalScale({s.x, s.y, value});
-      break;
-    }
+    case AnimatedProperty::ScaleX: axis(t.localScale(), 0, scale); break;
+    case AnimatedProperty::ScaleY: axis(t.localScale(), 1, scale); break;
+    case AnimatedProperty::ScaleZ: axis(t.localScale(), 2, scale); break;
     case AnimatedProperty::AnchoredX:
       if (rect && rect->anchoredPosition().x != value) rect->SetAnchoredPosition({value, rect->anchoredPosition().y});
       break;

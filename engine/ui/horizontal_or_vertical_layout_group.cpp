@@ -28,6 +28,16 @@ void HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child, int
   if (forceExpand) flexible = std::max(flexible, 1.0f);
 }
 
+void HorizontalOrVerticalLayoutGroup::PlaceInCell(RectTransform& child, int axis, float pos, float cell,
+                                                  bool controlSize, float alignment) {
+  if (controlSize) {
+    SetChildAlongAxis(child, axis, pos, cell);
+    return;
+  }
+  const Rect c = child.rect();
+  SetChildAlongAxis(child, axis, pos + (cell - (axis == 0 ? c.width : c.height)) * alignment);
+}
+
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
   const float combinedPadding = static_cast<float>(axis == 0 ? padding().horizontal() : padding().vertical());
   const bool controlSize = axis == 0 ? childControlWidth_ : childControlHeight_;
@@ -73,14 +83,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
       float min = 0, preferred = 0, flexible = 0;
       ChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
       const float required = std::clamp(innerSize, min, std::max(min, flexible > 0.0f ? size : preferred));
-      const float start = GetStartOffset(axis, required);
-      if (controlSize) {
-        SetChildAlongAxis(child, axis, start, required);
-      } else {
-        const Rect c = child.rect();
-        const float offsetInCell = (required - (axis == 0 ? c.width : c.height)) * alignment;
-        SetChildAlongAxis(child, axis, start + offsetInCell);
-      }
+      PlaceInCell(child, axis, GetStartOffset(axis, required), required, controlSize, alignment);
     }
     return;
   }
@@ -102,13 +105,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float min = 0, preferred = 0, flexible = 0;
     ChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
     const float childSize = LerpUnclamped(min, preferred, minMaxLerp) + flexible * flexibleMultiplier;
-    if (controlSize) {
-      SetChildAlongAxis(child, axis, pos, childSize);
-    } else {
-      const Rect c = child.rect();
-      const float offsetInCell = (childSize - (axis == 0 ? c.width : c.height)) * alignment;
-      SetChildAlongAxis(child, axis, pos + offsetInCell);
-    }
+    PlaceInCell(child, axis, pos, childSize, controlSize, alignment);
     pos += childSize + spacing_;
   }
 }

@@ -34,6 +34,9 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   void ChildSizes(const RectTransform& child, int axis, bool controlSize, bool forceExpand, float& min,
                   float& preferred, float& flexible) const;
   RectTransform& ChildAt(size_t index) const;
+  // A controlled child is sized to its cell; another keeps its size and sits in the cell by the
+  // alignment.
+  void PlaceInCell(RectTransform& child, int axis, float pos, float cell, bool controlSize, float alignment);
 
   float spacing_ = 0.0f;
   bool childControlWidth_ = false;
