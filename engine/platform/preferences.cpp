@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/core/result.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/durable_file.h"
 
 namespace engine {
 
@@ -42,37 +43,6 @@ std::string UtcStamp() {
   char buffer[32];
   std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &tm);
   return buffer;
-}
-
-// Writes all of `data` to a new file at `path` and forces it to disk.
-Result<void> WriteDurably(const fs::path& path, const std::string& data) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return Error(std::strerror(errno));
-  auto closeAndFail = [fd] {
-    Error error(std::strerror(errno));
-    ::close(fd);
-    return error;
-  };
-  size_t written = 0;
-  while (written < data.size()) {
-    ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return closeAndFail();
-    }
-    written += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) return closeAndFail();
-  if (::close(fd) != 0) return Error(std::strerror(errno));
-  return Result<void>::Success();
-}
-
-// Makes a completed rename durable; failure here is not worth failing the save over.
-void SyncDirectory(const fs::path& dir) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace
