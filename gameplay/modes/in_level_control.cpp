@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/scene/scene_loader.h"
 #include "gameplay/modes/in_level_controller.h"
+#include "ui/kit/bound.h"
 
 namespace qylvane {
 
@@ -34,15 +35,9 @@ void InLevelControl::Register(InLevelController& controller) {
   LevelStart = [ref](LevelInformation* levelInformation) {
     return ref ? ref->GetInsideLevelParams(levelInformation) : InsideLevelParams{};
   };
-  GetJudge = [ref](JudgeType judgeType, float deltaTime) {
-    if (ref) ref->GetJudge(judgeType, deltaTime);
-  };
-  LevelOver = [ref] {
-    if (ref) ref->LevelOver();
-  };
-  SetUiColor = [ref](engine::Color color) {
-    if (ref) ref->SetUiColor(color);
-  };
+  GetJudge = kit::Bound(controller, &InLevelController::GetJudge);
+  LevelOver = kit::Bound(controller, &InLevelController::LevelOver);
+  SetUiColor = kit::Bound(controller, &InLevelController::SetUiColor);
   ControllerOver = [ref] { return ref ? ref->ControllerOver() : InsideLevelResult{}; };
   owner_ = &controller;
   controllerSet = true;

@@ -10,8 +10,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/ui/text.h"
+#include "ui/kit/theme.h"
 #include "ui/tween/tween_info.h"
-#include "ui/tween/tween_init_info.h"
 
 namespace qylvane {
 
@@ -27,15 +27,13 @@ constexpr float kCutoutDarkenDelay = 1.3f;
 constexpr float kCutoutDarkenTime = 0.4f;
 // The mask fades in the scene entered after the level, then goes.
 constexpr float kMaskFadeTime = 0.5f;
-constexpr engine::Color kCutoutDark{0.03f, 0.035f, 0.06f, 1.0f};
-constexpr engine::Color kFailedColor{1, 0.35f, 0.35f, 1};
+constexpr engine::Color kCutoutDark = kit::Theme{}.play.cutout;
+constexpr engine::Color kFailedColor = kit::Theme{}.play.failed;
 
 // The head-up display's texts take rich-text tags.
 engine::Text& AddText(engine::GameObject& object, int fontSize, engine::TextAnchor alignment, engine::Color color);
 TweenInfo& AddTween(engine::GameObject& object, TweenInfo::TweenType type, engine::Component& target, float duration,
                     float delay = 0.0f);
-TweenInitInfo& AddInit(engine::GameObject& object, TweenInitInfo::TweenInitType type, engine::Component& target,
-                       engine::Vector4 value);
 
 // The hidden play canvas under the controller's object.
 engine::GameObject& BuildPlayCanvas(engine::GameObject& root, ModeControllerShell& controller);

@@ -5,6 +5,8 @@
 // badge and name.
 #pragma once
 
+#include "ui/kit/sorting_layers.h"
+
 namespace engine {
 class GameObject;
 }
@@ -31,7 +33,7 @@ class PauseTemplate {
   // The tip texts' middle stands this far below the screen's centre.
   static constexpr float kTipBelowCentre = 440.0f;
   // Drawn over the level's head-up display.
-  static constexpr int kSortOrder = 30;
+  static constexpr int kSortOrder = kit::SortingLayers::Order(kit::SortingLayer::Pause);
 
   // Locale keys of the tip texts (card low, card high, leaving).
   static constexpr const char* kTipLowKey = "level.pauseTipRelease";

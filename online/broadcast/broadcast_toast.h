@@ -24,6 +24,7 @@
 #include "engine/ui/text.h"
 #include "online/broadcast/broadcast_info.h"
 #include "ui/blocking/multi_lock.h"
+#include "ui/kit/sorting_layers.h"
 
 namespace qylvane {
 
@@ -37,7 +38,7 @@ class BroadcastToast : public engine::Behaviour {
   static constexpr const char* kSyncRoutine = "Sync";
   static constexpr const char* kRemainingTimeKey = "system.notificationRemainingTime";
   // Over the screens, under the popups (900) and the toasts.
-  static constexpr int kSortOrder = 850;
+  static constexpr int kSortOrder = kit::SortingLayers::Order(kit::SortingLayer::Ticker);
   // The bar, in reference units.
   static constexpr float kBarHeight = 84;
 

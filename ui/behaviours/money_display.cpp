@@ -2,6 +2,7 @@
 
 #include "engine/text/number_format.h"
 #include "ui/conditions/ui_game_services.h"
+#include "ui/kit/bound.h"
 
 namespace qylvane::behaviours {
 
@@ -19,9 +20,7 @@ void MoneyDisplay::Start() {
 void MoneyDisplay::OnEnable() {
   UIGameServices& services = UIGameServices::Current();
   if (services.addOnBalanceUpdatedListener)
-    services.addOnBalanceUpdatedListener(this, [self = engine::Ref<MoneyDisplay>(this)] {
-      if (self) self->ShowMoney();
-    });
+    services.addOnBalanceUpdatedListener(this, kit::Bound(*this, &MoneyDisplay::ShowMoney));
   ShowMoney();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
 #include "ui/events/frame_delay.h"
+#include "ui/kit/bound.h"
 
 namespace qylvane {
 
@@ -61,19 +62,10 @@ void TouchBlocker::Start() {
   }
   l.owner = this;
 
-  engine::Ref<TouchBlocker> self(this);
-  l.normal.SetOnLock([self] {
-    if (self) self->SetBlocker(true);
-  });
-  l.normal.SetOnUnlock([self] {
-    if (self) self->SetBlocker(animLock().count() > 0);
-  });
-  l.anim.SetOnLock([self] {
-    if (self) self->OnAnimLock();
-  });
-  l.anim.SetOnUnlock([self] {
-    if (self) self->OnAnimUnlock();
-  });
+  l.normal.SetOnLock(kit::Bound(*this, &TouchBlocker::SetBlocker, true));
+  l.normal.SetOnUnlock(kit::Bound(*this, [](TouchBlocker& blocker) { blocker.SetBlocker(animLock().count() > 0); }));
+  l.anim.SetOnLock(kit::Bound(*this, &TouchBlocker::OnAnimLock));
+  l.anim.SetOnUnlock(kit::Bound(*this, &TouchBlocker::OnAnimUnlock));
 
   animStabilator_ =
       std::make_unique<Stabilator>([this] { return animShown_ && animLock().count() > 0; }, kDebounceFrames);

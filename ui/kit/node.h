@@ -35,6 +35,7 @@
 #include "ui/kit/sorting_layers.h"
 #include "ui/kit/theme.h"
 #include "ui/tween/tween_info.h"
+#include "ui/tween/tween_init_info.h"
 
 namespace qylvane::kit {
 
@@ -108,6 +109,14 @@ class Node {
     tween.duration = duration;
     tween.easeType = ease;
     return tween;
+  }
+  // Puts `target` where a tween starts from as the object wakes.
+  TweenInitInfo& AddInit(engine::Component& target, TweenInitInfo::TweenInitType type, engine::Vector4 value) const {
+    auto& init = object_->AddComponent<TweenInitInfo>();
+    init.type = type;
+    init.targetComponent = &target;
+    init.target = value;
+    return init;
   }
   // From transparent to opaque: a canvas group's alpha, or a graphic's.
   template <class Tween = TweenInfo>

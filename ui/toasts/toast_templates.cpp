@@ -2,12 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/template_parts.h"
-#include "engine/ui/text.h"
+#include "ui/kit/node.h"
 #include "ui/toasts/got_achievement_toast_control.h"
 #include "ui/toasts/normal_toast_control.h"
 #include "ui/tween/tween_info.h"
@@ -15,82 +10,55 @@
 namespace qylvane {
 namespace {
 
-using engine::Color;
 using engine::GameObject;
-using engine::RectTransform;
-using engine::Vector2;
-using engine::parts::Inset;
-
-constexpr Color kPanel{0.10f, 0.11f, 0.16f, 0.92f};
-constexpr Color kEdge{1, 1, 1, 0.10f};
-constexpr Color kNormalAccent{0.36f, 0.72f, 1.0f, 1};
-constexpr Color kGold{1.0f, 0.78f, 0.25f, 1};
-constexpr Color kTitle{1, 1, 1, 1};
-constexpr Color kBody{0.80f, 0.83f, 0.90f, 1};
-
-engine::Image& Fill(GameObject& parent, const char* name, Color color, float left, float right, float bottom,
-                    float top) {
-  return engine::parts::AddImage(Inset(parent, name, left, right, bottom, top).gameObject(), color);
-}
-
-engine::Text& Label(GameObject& parent, const char* name, int size, Color color, engine::TextAnchor anchor, float left,
-                    float right, float bottom, float top) {
-  return engine::parts::AddText(Inset(parent, name, left, right, bottom, top).gameObject(), size, anchor, color);
-}
+using kit::Fill;
+using kit::Node;
 
 // The canvas root, the panel with its slide tweens, and the accent bar; returns the panel.
-GameObject& Frame(GameObject& root, ToastControlBase& toast, Color accent) {
-  root.SetActive(false);
-  engine::parts::ScreenCanvas(root, ToastTemplates::kSortOrder, 0);
+Node Frame(GameObject& object, ToastControlBase& toast, engine::Color accent) {
+  const kit::Theme& theme = kit::Theme::Game();
+  object.SetActive(false);
+  Node root(object);
+  root.ScreenCanvas(kit::SortingLayer::Toasts, 0);
   // Toasts sit over the screen without taking its touches.
-  auto& group = root.AddComponent<engine::CanvasGroup>();
-  group.SetBlocksRaycasts(false);
-  group.SetInteractable(false);
+  root.AddGroup(1, false, false);
 
-  GameObject& panel = GameObject::Create("Panel", &root);
-  RectTransform& rect = RectTransform::Of(panel);
-  rect.SetAnchors({0.5f, 1}, {0.5f, 1});
-  rect.SetPivot({0.5f, 1});
-  rect.SetSizeDelta({ToastTemplates::kPanelWidth, ToastTemplates::kPanelHeight});
   const float shownY = -ToastTemplates::kTopMargin;
   const float hiddenY = ToastTemplates::kPanelHeight + 8;
-  rect.SetAnchoredPosition({0, hiddenY});
-  Fill(panel, "Edge", kEdge, -3, -3, -3, -3);
-  Fill(panel, "Background", kPanel, 0, 0, 0, 0);
-  Fill(panel, "Accent", accent, 0, ToastTemplates::kPanelWidth - 14, 0, 0);
+  Node panel = root.Child("Panel", kit::Top({0, hiddenY}, {ToastTemplates::kPanelWidth, ToastTemplates::kPanelHeight}));
+  panel.Image("Edge", Fill(-3, -3, -3, -3), theme.colours.edge);
+  panel.Image("Background", Fill(), theme.colours.toast);
+  panel.Image("Accent", Fill(0, ToastTemplates::kPanelWidth - 14, 0, 0), accent);
 
-  auto slide = [&](const char* name, float from, float to, TweenInfo::EaseType ease) -> TweenInfo& {
-    auto& tween = GameObject::Create(name, &root).AddComponent<TweenInfo>();
-    tween.targetComponent = &rect;
-    tween.tweenType = TweenInfo::TweenType::AnchoredMoveY;
-    tween.useFixedStartValue = true;
-    tween.fixedStart = {from, 0, 0, 0};
-    tween.target = to;
-    tween.duration = ToastControlBase::kSlideSeconds;
-    tween.easeType = ease;
-    return tween;
-  };
-  toast.slideIn = &slide("SlideIn", hiddenY, shownY, TweenInfo::EaseType::OutCubic);
-  toast.slideOut = &slide("SlideOut", shownY, hiddenY, TweenInfo::EaseType::InCubic);
+  toast.slideIn = &root.Child("SlideIn").SlideY(panel.rect(), hiddenY, shownY, ToastControlBase::kSlideSeconds,
+                                                TweenInfo::EaseType::OutCubic);
+  toast.slideOut =
+      &root.Child("SlideOut")
+           .SlideY(panel.rect(), shownY, hiddenY, ToastControlBase::kSlideSeconds, TweenInfo::EaseType::InCubic);
   return panel;
 }
 
 }  // namespace
 
 void ToastTemplates::Register() {
-  engine::Templates::Current().Register(kNormalToast, [](GameObject& root) {
-    auto& toast = root.AddComponent<NormalToastControl>();
-    GameObject& panel = Frame(root, toast, kNormalAccent);
-    toast.titleText = &Label(panel, "Title", 46, kTitle, engine::TextAnchor::UpperLeft, 54, 36, 110, 30);
-    toast.textText = &Label(panel, "Text", 36, kBody, engine::TextAnchor::UpperLeft, 54, 36, 20, 104);
+  engine::Templates::Current().Register(kNormalToast, [](GameObject& object) {
+    const kit::Theme& theme = kit::Theme::Game();
+    auto& toast = object.AddComponent<NormalToastControl>();
+    Node panel = Frame(object, toast, theme.colours.info);
+    panel.Label("Title", Fill(54, 36, 110, 30), {46, theme.colours.white, engine::TextAnchor::UpperLeft})
+        .Bind(toast.titleText);
+    panel.Label("Text", Fill(54, 36, 20, 104), {36, theme.colours.soft, engine::TextAnchor::UpperLeft})
+        .Bind(toast.textText);
   });
-  engine::Templates::Current().Register(kGotAchievementToast, [](GameObject& root) {
-    auto& toast = root.AddComponent<GotAchievementToastControl>();
-    GameObject& panel = Frame(root, toast, kGold);
+  engine::Templates::Current().Register(kGotAchievementToast, [](GameObject& object) {
+    const kit::Theme& theme = kit::Theme::Game();
+    auto& toast = object.AddComponent<GotAchievementToastControl>();
+    Node panel = Frame(object, toast, theme.colours.gold);
     // The badge: a gold square with a darker core.
-    auto& badge = Fill(panel, "Badge", kGold, 44, kPanelWidth - 44 - 122, 44, 44);
-    Fill(badge.gameObject(), "Core", Color{0.55f, 0.38f, 0.05f, 1}, 34, 34, 34, 34);
-    toast.nameText = &Label(panel, "Name", 44, kTitle, engine::TextAnchor::MiddleLeft, 200, 36, 20, 20);
+    panel.Image("Badge", Fill(44, kPanelWidth - 44 - 122, 44, 44), theme.colours.gold)
+        .Image("Core", Fill(34, 34, 34, 34), theme.colours.goldCore);
+    panel.Label("Name", Fill(200, 36, 20, 20), {44, theme.colours.white, engine::TextAnchor::MiddleLeft})
+        .Bind(toast.nameText);
   });
 }
 

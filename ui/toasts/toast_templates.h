@@ -3,13 +3,15 @@
 // texts. The roots are stored inactive, so a toast does not show before its turn.
 #pragma once
 
+#include "ui/kit/sorting_layers.h"
+
 namespace qylvane {
 
 struct ToastTemplates {
   static constexpr const char* kNormalToast = "NormalToast";
   static constexpr const char* kGotAchievementToast = "GotAchievementToast";
   // Over the screens and the popups.
-  static constexpr int kSortOrder = 2000;
+  static constexpr int kSortOrder = kit::SortingLayers::Order(kit::SortingLayer::Toasts);
   // The panel, in reference units: its size and its gap to the top edge when shown.
   static constexpr float kPanelWidth = 960;
   static constexpr float kPanelHeight = 210;

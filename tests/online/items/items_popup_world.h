@@ -11,6 +11,7 @@
 #include "core/catalogue/level_control.h"
 #include "core/text/multi_language_service.h"
 #include "engine/core/templates.h"
+#include "engine/testing/widget_driver.h"
 #include "online/items/get_item_disp_control.h"
 #include "online/items/get_item_disp_template.h"
 #include "tests/engine/ui/ui_fixture.h"
@@ -45,10 +46,8 @@ struct ItemsPopupWorld {
     return *object->GetComponent<GetItemDispControl>();
   }
 
-  static engine::GameObject* Find(engine::GameObject& from, const std::string& name) {
-    for (engine::GameObject* child : from.children())
-      if (child->name() == name) return child;
-    return nullptr;
+  static engine::GameObject* Find(engine::GameObject& from, const std::string& path) {
+    return engine::testing::WidgetDriver::Find(from, path);
   }
 };
 

@@ -1,7 +1,8 @@
 // The popup layer on a small app: an app root with its scene manager, two scenes to switch between,
-// the factory installed and started, and taps and keys fed through the input system at canvas
-// positions of the 1080 x 1920 reference screen.
+// the factory installed and started, and taps and keys fed through the input system by widget path.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -10,7 +11,7 @@
 #include "core/text/multi_language_service.h"
 #include "engine/core/game_object.h"
 #include "engine/scene/scene_loader.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/testing/widget_driver.h"
 #include "tests/engine/ui/ui_fixture.h"
 #include "ui/popups/window_canvas_control.h"
 
@@ -18,6 +19,8 @@ namespace qylvane::popuptest {
 
 struct PopupWorld {
   engine::uitest::UiWorld ui;
+  // Taps, keys and typing go through it, by widget path.
+  engine::testing::WidgetDriver driver{ui.world};
   SceneManager* scenes = nullptr;
   WindowCanvasControl* factory = nullptr;
 
@@ -39,41 +42,13 @@ struct PopupWorld {
 
   // The object at a path of names below `from` ("Panel/Buttons/Confirm"); null when there is none.
   static engine::GameObject* Find(engine::GameObject& from, const std::string& path) {
-    engine::GameObject* at = &from;
-    std::size_t start = 0;
-    while (at && start <= path.size()) {
-      const std::size_t end = std::min(path.find('/', start), path.size());
-      const std::string name = path.substr(start, end - start);
-      engine::GameObject* next = nullptr;
-      for (engine::GameObject* child : at->children())
-        if (child->name() == name) next = child;
-      at = next;
-      start = end + 1;
-    }
-    return at;
+    return engine::testing::WidgetDriver::Find(from, path);
   }
 
   // Down in one frame and up in the next at the centre of the object's rectangle.
-  void TapOn(engine::GameObject& window, const std::string& path) {
-    ui.world.runtime().Get<engine::CanvasSystem>().UpdateLayout();
-    engine::GameObject* target = Find(window, path);
-    ASSERT_TRUE(target) << path;
-    const auto corners = engine::RectTransform::Of(*target).WorldCorners();
-    const float x = (corners[0].x + corners[2].x) * 0.5f;
-    const float y = (corners[0].y + corners[2].y) * 0.5f;
-    ui.Touch(0, engine::TouchPhase::Began, x, y);
-    ui.Step();
-    ui.Touch(0, engine::TouchPhase::Ended, x, y);
-    ui.Step();
-  }
-  void BackKey() {
-    ui.source->events.push_back(engine::InputEvent::Escape());
-    ui.Step();
-  }
-  void Type(engine::TextEdit edit) {
-    ui.source->events.push_back(engine::InputEvent::Text(std::move(edit)));
-    ui.Step();
-  }
+  void TapOn(engine::GameObject& window, const std::string& path) { ASSERT_TRUE(driver.Tap(window, path)) << path; }
+  void BackKey() { driver.BackKey(); }
+  void Type(engine::TextEdit edit) { driver.Type(std::move(edit)); }
 };
 
 }  // namespace qylvane::popuptest
