@@ -15,6 +15,7 @@
 #include "engine/core/templates.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/testing/test_world.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "gameplay/hints/challenge_hint_control.h"
 #include "gameplay/judge/note_judge_control.h"
@@ -112,6 +113,17 @@ TEST_F(ChallengeModeFixture, TheRunCrashesOnTheFirstMissBeyondThePassRatesAllowa
   Judge(JudgeType::Miss);
   EXPECT_TRUE(info->levelOver);
   EXPECT_TRUE(info->crashed);
+}
+
+TEST_F(ChallengeModeFixture, ACrashEndsTheRunWithTheBarEmpty) {
+  // 57 units at pass rate 0.6: 22.8 misses allowed, so the 23rd crashes; the 22nd leaves 3.5 %.
+  Start(Level(1002, ChallengeLevelInfo::kChallengeType, 0.6f), 57);
+  Judge(JudgeType::Miss, 23);
+  ASSERT_TRUE(info->crashed);
+  controller->LevelOver();  // as the clock does when the crash ends the level
+  EXPECT_EQ(controller->score().life(), 0.0f);
+  ASSERT_TRUE(controller->lifeBarFill);
+  EXPECT_EQ(controller->lifeBarFill->anchorMax().x, 0.0f);
 }
 
 TEST_F(ChallengeModeFixture, TheEndSwitchesAutoPlayOffClearsTheHintsAndReturnsToTheChallengeScreen) {
