@@ -10,6 +10,13 @@ namespace engine {
 namespace {
 // Clock values are sums of frame steps; keep 2.9999999 from reading as 2 999 ms.
 std::int64_t ToMs(double seconds) { return static_cast<std::int64_t>(std::floor(seconds * 1000.0 + 1e-6)); }
+
+// Whole seconds and the rest apart, so that no count a file can hold overflows.
+std::int64_t LengthMs(const WaveformInfo& wave) {
+  if (wave.samplingRate <= 0 || wave.sampleCount <= 0) return 0;
+  const std::int64_t rate = wave.samplingRate;
+  return wave.sampleCount / rate * 1000 + wave.sampleCount % rate * 1000 / rate;
+}
 }  // namespace
 
 SilentAudioDevice::SheetLoad SilentAudioDevice::PlanLoad(const CueSheetData& data) const {
@@ -91,7 +98,7 @@ PlaybackId SilentAudioDevice::Start(PlayerId player) {
     return id;
   }
   const WaveformInfo wave = *sheets_.FirstWaveformInfo(playback->params.cue->sheet);
-  playback->voice.lengthMs = wave.samplingRate > 0 ? wave.sampleCount * 1000 / wave.samplingRate : 0;
+  playback->voice.lengthMs = LengthMs(wave);
   return id;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/platform/preferences.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -166,10 +167,32 @@ bool Preferences::SaveFailed(std::string message) {
   return false;
 }
 
-fs::path Preferences::TempPath() const {
-  fs::path temp = path_;
-  temp += ".tmp";
+fs::path Preferences::TempPath() const { return TempPathOf(path_, ::getpid()); }
+
+fs::path Preferences::TempPathOf(const fs::path& file, long pid) {
+  fs::path temp = file;
+  temp += std::string(kTempInfix) + std::to_string(pid);
   return temp;
+}
+
+void Preferences::DiscardUnfinishedSaves() {
+  // A temporary file is only ever a save that did not reach its rename. Another running instance's
+  // save in progress is left alone; ours cannot be in progress while we load.
+  std::error_code ec;
+  const fs::path dir = path_.parent_path().empty() ? fs::path(".") : path_.parent_path();
+  const std::string prefix = path_.filename().string() + std::string(kTempInfix);
+  const long self = ::getpid();
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const long pid = std::strtol(digits.c_str(), nullptr, 10);
+    const bool running = pid > 0 && pid != self && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    if (running) continue;
+    std::error_code removed;
+    if (fs::remove(it->path(), removed)) Log::Warning("Preferences: discarded the unfinished save " + name);
+  }
 }
 
 void Preferences::EnsureLoaded() {
@@ -180,12 +203,8 @@ void Preferences::EnsureLoaded() {
 
 void Preferences::Load() {
   std::error_code ec;
-  // A temporary file is only ever a save that did not reach its rename; the file itself still holds
-  // the last completed save.
-  fs::path temp = TempPath();
-  if (fs::exists(fs::symlink_status(temp, ec))) {
-    if (fs::remove(temp, ec)) Log::Warning("Preferences: discarded the unfinished save " + temp.string());
-  }
+  // The file itself still holds the last completed save.
+  DiscardUnfinishedSaves();
 
   auto status = fs::status(path_, ec);
   if (ec || status.type() == fs::file_type::not_found) return;

@@ -164,6 +164,31 @@ TEST_F(LevelScreenshotTest, ADemoLevelAFewSecondsInShowsItsLinesAndNotesWhereThe
   EXPECT_GT(checked, 0) << "no tap in view";
 }
 
+TEST_F(LevelScreenshotTest, AChartWithoutThemesShowsItsLightLinesOnADarkField) {
+  InLevel::Chart chart = DemoChart("chart.lumen.HD");
+  chart.themes = InLevel::Chart{}.themes;  // what a chart without its "themes" reads as
+  LevelInformation& info = BuildLevel(chart, 3.0f);
+  info.progressControl->SetEnabled(false);
+  info.canvasControl->SetEnabled(false);
+  info.cameraControl->SetEnabled(false);
+  const float beats = InLevel::ChartTime::RealTimeToChartTime(info.chart, 4.0);
+  for (int frame = 0; frame < 3; ++frame) {
+    info.nowTime = beats;
+    info.nowRealTime = 4.0f;
+    PlaceCanvases(info, beats);
+    Step();
+  }
+  Draw("level_without_themes");
+
+  const engine::Color field = PixelAt(4, 4);
+  EXPECT_LT(field.r + field.g + field.b, 0.9f) << "a light field hides the demo chart's light lines";
+  int light = 0;
+  for (int y = 0; y < kHeight; y += 2)
+    for (int x = 0; x < kWidth; x += 2)
+      if (Distance(PixelAt(x, y), field) > 1.5f) ++light;
+  EXPECT_GT(light, 500) << "the lines do not stand out from the field";
+}
+
 TEST_F(LevelScreenshotTest, DuringChallengeTimeTheMasksCircleShowsTheStretchsTheme) {
   LevelInformation& info = BuildLevel(DemoChart("chart.lumen.HD"), 3.0f);
   ASSERT_EQ(info.chart.challengeTimes.size(), 1u);
