@@ -62,8 +62,8 @@ bool ValidOrderId(const std::string& id) {
 
 // The purchase's optional "orderId"; a refusal when it is present and not a valid id.
 std::optional<std::string> OrderIdOf(const std::string& text) {
-  const Json body = Json::parse(text, nullptr, false);
-  if (!body.is_object()) return std::nullopt;  // the command itself refuses such a body
+  Json body;
+  if (ReadJson(text, body) != JsonRead::Ok || !body.is_object()) return std::nullopt;  // the command refuses it
   const auto it = body.find("orderId");
   if (it == body.end() || it->is_null()) return std::nullopt;
   if (!it->is_string() || !ValidOrderId(it->get<std::string>())) {
@@ -486,8 +486,12 @@ Json Broadcasts(Session& s) {
 }  // namespace
 
 nlohmann::ordered_json CommandHandler::Run(const std::string& command, UserRow& user, const std::string& text) {
-  Json body = Json::parse(text, nullptr, false);
-  if (body.is_discarded()) throw Refusal{400, kBadRequest, "the request body is not JSON"};
+  Json body;
+  switch (ReadJson(text, body)) {
+    case JsonRead::Ok: break;
+    case JsonRead::TooDeep: throw Refusal{400, kBadRequest, "the request body nests too deep"};
+    case JsonRead::NotJson: throw Refusal{400, kBadRequest, "the request body is not JSON"};
+  }
   if (!body.is_object()) throw Refusal{400, kBadRequest, "the request body is not a JSON object"};
   Session s(store_, catalogue_, user);
   if (command == "kl_login") return s.UserJson();
@@ -504,7 +508,7 @@ nlohmann::ordered_json CommandHandler::Run(const std::string& command, UserRow& 
   }
   if (command == "buy_user_shop_item") return BuyUserShopItem(s, body);
   if (command == "set_qylcard") {
-    user.qylcard = body.dump();
+    user.qylcard = JsonText(body);
     return Envelope(0, "");
   }
   if (command == "inherit_data") return Envelope(1, "no such transfer code");
@@ -532,7 +536,7 @@ CommandReply CommandHandler::Handle(const std::string& command, const CommandCon
   CommandReply reply;
   if (!Knows(command)) {
     reply.status = 404;
-    reply.text = ErrorBody(1001, "unknown command " + command).dump();
+    reply.text = JsonText(ErrorBody(1001, "unknown command " + command));
     return reply;
   }
   auto user = context.token.empty() ? std::nullopt : store_.FindUserByToken(context.token);
@@ -556,12 +560,12 @@ CommandReply CommandHandler::Handle(const std::string& command, const CommandCon
     SqlTransaction transaction(store_.Db());
     const auto answer = Run(command, *user, body);
     store_.SaveUser(*user);
-    reply.text = answer.dump();
+    reply.text = JsonText(answer);
     if (orderId) store_.KeepReply(user->id, kOrderScope, *orderId, {reply.status, reply.text});
     transaction.Commit();
   } catch (const Refusal& refusal) {
     reply.status = refusal.status;
-    reply.text = ErrorBody(refusal.code, refusal.message).dump();
+    reply.text = JsonText(ErrorBody(refusal.code, refusal.message));
     // A refused order stays refused, so that a retry cannot turn into a second, later purchase.
     if (orderId && refusal.code != kBadRequest)
       store_.KeepReply(user->id, kOrderScope, *orderId, {reply.status, reply.text});

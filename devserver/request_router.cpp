@@ -18,7 +18,7 @@ using Json = nlohmann::ordered_json;
 HttpAnswer JsonAnswer(int status, const Json& body) {
   HttpAnswer answer;
   answer.status = status;
-  answer.body = body.dump();
+  answer.body = JsonText(body);
   return answer;
 }
 
@@ -40,6 +40,14 @@ T DevField(const Json& body, const char* key, T fallback) {
   }
 }
 
+// A status a dev helper may make the server answer with: a final status, and no body where HTTP has none.
+void CheckAnswerStatus(int status, const std::string& body) {
+  if (status < 200 || status > 599) throw DevRefusal{400, "the status must be from 200 to 599"};
+  if ((status == 204 || status == 304) && !body.empty()) {
+    throw DevRefusal{400, "a " + std::to_string(status) + " answer has no body"};
+  }
+}
+
 std::vector<Grant> Attachments(const Json& body) {
   std::vector<Grant> grants;
   const auto it = body.find("attachments");
@@ -53,11 +61,32 @@ std::vector<Grant> Attachments(const Json& body) {
   return grants;
 }
 
+// Bodies of these paths are JSON; a request that does not say so is not one the game sends (a web page's
+// form post, say) and is refused before it is read.
+bool TakesJson(const std::string& method, const std::string& path) {
+  if (method != "POST") return false;
+  for (const char* prefix : {"/game/", "/game_test/", "/account/", "/dev/"}) {
+    if (path.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
+bool IsJsonContentType(const std::optional<std::string>& value) {
+  if (!value) return false;
+  std::string type = value->substr(0, value->find(';'));
+  while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.pop_back();
+  while (!type.empty() && (type.front() == ' ' || type.front() == '\t')) type.erase(type.begin());
+  return SameHeaderName(type, "application/json");
+}
+
 }  // namespace
 
 HttpAnswer RequestRouter::Route(const HttpExchange& request) {
   std::string path = request.target.substr(0, request.target.find('?'));
   try {
+    if (TakesJson(request.method, path) && !IsJsonContentType(request.Header("Content-Type"))) {
+      return ErrorAnswer(415, 415, "the body must be sent as application/json");
+    }
     if (path.rfind("/dev/", 0) == 0) return Dev(request, path.substr(5));
     lastRequest_ = request;
     if (auto failure = failNext_.find(path); failure != failNext_.end()) {
@@ -138,8 +167,10 @@ HttpAnswer RequestRouter::Dev(const HttpExchange& request, const std::string& en
                                 {"body", lastRequest_->body}});
   }
   if (request.method != "POST") return ErrorAnswer(405, 405, "dev helpers other than last_request take POST");
-  Json body = Json::parse(request.body.empty() ? std::string("{}") : request.body, nullptr, false);
-  if (body.is_discarded() || !body.is_object()) return ErrorAnswer(400, 400, "the body must be a JSON object");
+  Json body;
+  if (ReadJson(request.body.empty() ? std::string("{}") : request.body, body) != JsonRead::Ok || !body.is_object()) {
+    return ErrorAnswer(400, 400, "the body must be a JSON object, nested at most 64 deep");
+  }
   try {
     const std::time_t now = std::time(nullptr);
     if (endpoint == "accounts" && accounts_) {
@@ -197,6 +228,7 @@ HttpAnswer RequestRouter::Dev(const HttpExchange& request, const std::string& en
       HttpAnswer failure;
       failure.status = DevField<int>(body, "status", 500);
       failure.body = DevField<std::string>(body, "body", "");
+      CheckAnswerStatus(failure.status, failure.body);
       failNext_[path] = std::move(failure);
       return JsonAnswer(200, Json{{"path", path}});
     }
@@ -205,6 +237,7 @@ HttpAnswer RequestRouter::Dev(const HttpExchange& request, const std::string& en
       std::optional<ConfigFile> file;
       if (!DevField<bool>(body, "reset", false)) {
         file = ConfigFile{DevField<int>(body, "status", 200), DevField<std::string>(body, "body", "")};
+        CheckAnswerStatus(file->status, file->body);
       }
       if (!configFiles_.Set(path, std::move(file))) {
         return ErrorAnswer(400, 400, "configuration files live under /configs/, /game/ or /game_test/");
