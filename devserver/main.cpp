@@ -4,11 +4,13 @@
 #include <unistd.h>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
@@ -100,11 +102,26 @@ int Serve(const devserver::ServerOptions& options) {
   configFiles.SetOrigin("http://127.0.0.1:" + std::to_string(port), content.has_value());
   if (options.clientConfig) WriteClientConfig(*options.clientConfig, port, options, keys, token);
 
-  boost::asio::signal_set signals(io, SIGINT, SIGTERM);
-  signals.async_wait([&](const boost::system::error_code&, int) {
+  auto stop = [&] {
     server.Close();
     io.stop();
-  });
+  };
+  boost::asio::signal_set signals(io, SIGINT, SIGTERM);
+  signals.async_wait([&](const boost::system::error_code&, int) { stop(); });
+  // A parent that ended without stopping the server (a crashed test) leaves it to another parent.
+  boost::asio::steady_timer parentCheck(io);
+  std::function<void()> watchParent = [&] {
+    parentCheck.expires_after(std::chrono::milliseconds(250));
+    parentCheck.async_wait([&](const boost::system::error_code& error) {
+      if (error) return;
+      if (static_cast<long>(::getppid()) != *options.parentPid) {
+        std::cout << "qylvane-devserver: the parent process has ended" << std::endl;
+        return stop();
+      }
+      watchParent();
+    });
+  };
+  if (options.parentPid) watchParent();
   std::cout << "qylvane-devserver listening on 127.0.0.1:" << port << std::endl;
   io.run();
   std::cout << "qylvane-devserver stopped" << std::endl;

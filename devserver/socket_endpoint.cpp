@@ -7,6 +7,8 @@
 
 #include <deque>
 
+#include "devserver/json_field.h"
+
 namespace devserver {
 
 namespace {
@@ -17,6 +19,9 @@ namespace websocket = boost::beast::websocket;
 using tcp = boost::asio::ip::tcp;
 
 constexpr std::size_t kMessageLimit = 1 << 20;
+// What may wait to be sent to one client; a client that lets more pile up is not reading and is dropped.
+constexpr std::size_t kQueueBytesLimit = 8 << 20;
+constexpr std::size_t kQueueFramesLimit = 10000;
 
 std::string RandomId() {
   unsigned char bytes[12];
@@ -52,7 +57,7 @@ class Session : public SocketEndpoint::Client, public std::enable_shared_from_th
                              {"pingInterval", self->pingInterval_.count()},
                              {"pingTimeout", self->pingTimeout_.count()},
                              {"maxPayload", kMessageLimit}};
-      self->Send("0" + open.dump());
+      self->Send("0" + JsonText(open));
       self->SchedulePing();
       self->Read();
     });
@@ -64,7 +69,7 @@ class Session : public SocketEndpoint::Client, public std::enable_shared_from_th
     if (!connected_) return;
     nlohmann::json packet = nlohmann::json::array({event});
     for (const auto& a : args) packet.push_back(a);
-    Send("42" + packet.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    Send("42" + JsonText(packet));
   }
 
  private:
@@ -88,13 +93,17 @@ class Session : public SocketEndpoint::Client, public std::enable_shared_from_th
     if (frame.rfind("40", 0) == 0) {
       if (connected_) return true;
       connected_ = true;
-      Send("40" + nlohmann::json({{"sid", socketId_}}).dump());
+      Send("40" + JsonText(nlohmann::json({{"sid", socketId_}})));
       return true;
     }
     if (frame == "41") return false;
     if (frame.rfind("42", 0) == 0 && connected_) {
-      nlohmann::json packet = nlohmann::json::parse(frame.begin() + 2, frame.end(), nullptr, false);
-      if (packet.is_discarded() || !packet.is_array() || packet.empty() || !packet[0].is_string()) return false;
+      // A frame that is not an event, or nests too deep to walk, ends the connection.
+      nlohmann::json packet;
+      if (ReadJson(std::string_view(frame).substr(2), packet) != JsonRead::Ok || !packet.is_array() || packet.empty() ||
+          !packet[0].is_string()) {
+        return false;
+      }
       std::string event = packet[0].get<std::string>();
       packet.erase(packet.begin());
       auto found = handlers_->find(event);
@@ -125,8 +134,16 @@ class Session : public SocketEndpoint::Client, public std::enable_shared_from_th
 
   void Send(std::string frame) {
     if (ended_) return;
+    queuedBytes_ += frame.size();
     queue_.push_back(std::move(frame));
+    if (queuedBytes_ > kQueueBytesLimit || queue_.size() > kQueueFramesLimit) return Drop();
     if (queue_.size() == 1) WriteNext();
+  }
+
+  // Ends the connection at once; the unsent frames go with the session (a write may still hold one).
+  void Drop() {
+    End();
+    beast::get_lowest_layer(ws_).close();
   }
 
   void WriteNext() {
@@ -134,6 +151,7 @@ class Session : public SocketEndpoint::Client, public std::enable_shared_from_th
     ws_.async_write(boost::asio::buffer(queue_.front()),
                     [self = shared_from_this()](beast::error_code error, std::size_t) {
                       if (error) return self->End();
+                      self->queuedBytes_ -= self->queue_.front().size();
                       self->queue_.pop_front();
                       if (!self->queue_.empty()) self->WriteNext();
                     });
@@ -160,6 +178,7 @@ class Session : public SocketEndpoint::Client, public std::enable_shared_from_th
   std::string socketId_;
   beast::flat_buffer buffer_;
   std::deque<std::string> queue_;
+  std::size_t queuedBytes_ = 0;
   bool connected_ = false;
   bool awaitingPong_ = false;
   bool ended_ = false;

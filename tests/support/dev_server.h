@@ -132,7 +132,9 @@ class DevServer {
   // The last request received outside /dev/; throws when there has been none.
   ReceivedRequest LastRequest();
 
-  // POST of body to the path ("/game/purchase") with the given headers, answered whatever the status.
+  // POST of body to the path ("/game/purchase") with the given headers, answered whatever the status. The
+  // body goes as "Content-Type: application/json" unless the headers name a Content-Type (an empty value:
+  // none at all).
   HttpReply Post(const std::string& path, const std::string& body, const std::vector<HttpHeader>& headers = {});
   HttpReply Get(const std::string& path, const std::vector<HttpHeader>& headers = {});
   // A HEAD request: the reply's headers, and no body.
