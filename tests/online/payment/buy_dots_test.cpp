@@ -80,6 +80,16 @@ struct ExchangeWorld {
     return *window;
   }
 
+  // Sends the game's requests to the scripted server, as a logged-in desktop.
+  void UseServer(const LoopbackHttpServer& server) {
+    p.ui.world.runtime().Get<engine::HttpClient>();
+    MyRequest::Configure(GameServerSettings{});
+    DesktopSDK::Settings sdk;
+    sdk.serverUrl = server.Url("");
+    sdk.token = "t";
+    DesktopSDK::Install(sdk);
+  }
+
   WindowControl* Top() { return WindowStack::Current().Top(); }
   static bool Locked() { return TouchBlocker::animLock().Locked() || BottomBar::BackLock().Locked(); }
 
@@ -218,12 +228,7 @@ TEST(BuyDotsExchange, AServerFailureIsToldOnceAndFreesTheLocks) {
       reply.body = c.body;
       return reply;
     });
-    w.p.ui.world.runtime().Get<engine::HttpClient>();
-    MyRequest::Configure(GameServerSettings{});
-    DesktopSDK::Settings sdk;
-    sdk.serverUrl = server.Url("");
-    sdk.token = "t";
-    DesktopSDK::Install(sdk);
+    w.UseServer(server);
 
     BuyDotsWindowControl& window = w.Open();
     window.Submit(1);
@@ -254,12 +259,7 @@ TEST(BuyDotsExchange, AControlDestroyedMidPurchaseLeavesNoLock) {
     reply.body = "late";
     return reply;
   });
-  w.p.ui.world.runtime().Get<engine::HttpClient>();
-  MyRequest::Configure(GameServerSettings{});
-  DesktopSDK::Settings sdk;
-  sdk.serverUrl = server.Url("");
-  sdk.token = "t";
-  DesktopSDK::Install(sdk);
+  w.UseServer(server);
 
   BuyDotsWindowControl& window = w.Open();
   window.Submit(1);
