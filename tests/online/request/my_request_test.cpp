@@ -13,7 +13,7 @@
 #include "core/text/multi_language_service.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/device_identifier.h"
-#include "online/neighbours/collections_achievement_tab_control.h"
+#include "online/neighbours/achievement_updates.h"
 #include "online/request/request_layer_services.h"
 #include "tests/online/request/request_world.h"
 #include "ui/blocking/touch_blocker.h"
@@ -323,7 +323,7 @@ TEST(MyRequest, SignedRepliesHeadersActBeforeTheSuccessCallback) {
   // Marked already (and seen): the mark stays as it is.
   save.SaveBool(SaveManagement::GetNewItemKey("ach.b", "uid-1"), false);
   int updates = 0;
-  CollectionsAchievementTabControl::AddOnAchievementUpdated([&] {
+  AchievementUpdates::AddOnAchievementUpdated([&] {
     ++updates;
     w.events.push_back("achievementsUpdated");
   });
