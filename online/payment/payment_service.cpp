@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/logged_call.h"
 #include "engine/core/runtime.h"
+#include "engine/crypto/secure_random.h"
 #include "engine/text/number_format.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/session_hooks.h"
@@ -355,6 +356,7 @@ void PaymentService::Fail(Failure why, server_reply::ErrorResult error) {
 void PaymentService::BuyItem() {
   failure = Failure::None;
   failureError = {};
+  orderId.clear();
   const QylvaneProductInfo* product = GetProductInfoById(goodId);
   if (!product) {
     engine::Log::Error("Product `" + std::to_string(goodId) + "` not found");
@@ -367,20 +369,35 @@ void PaymentService::BuyItem() {
 }
 
 void PaymentService::ContinueBuyItem() {
+  if (orderId.empty()) orderId = NewOrderId();
   engine::Ref<PaymentService> self(this);
   const int32_t good = goodId;
   QylvaneServer::Purchase(
-      good,
+      good, orderId,
       [self, good](const PurchaseResultInfo& result) {
         const bool applied = ApplyPurchaseResult(good, result);
         if (!self) return;
+        self->orderId.clear();
         if (applied) return self->Finish(true);
         self->Fail(Failure::ServerError, {kUnreadableAnswer, "the purchase answer has no balances"});
       },
       [self](const QylvaneServer::ErrorResult& error) {
-        if (self) self->Fail(Failure::ServerError, error);
+        if (!self) return;
+        // An answer settles the order; without one the server may or may not have applied it.
+        if (error.code != kNoAnswer) self->orderId.clear();
+        self->Fail(Failure::ServerError, error);
       });
 }
+
+bool PaymentService::RetryBuyItem() {
+  if (orderId.empty()) return false;
+  failure = Failure::None;
+  failureError = {};
+  ContinueBuyItem();
+  return true;
+}
+
+std::string PaymentService::NewOrderId() { return engine::SecureRandom::GuidV4(); }
 
 bool PaymentService::ApplyPurchaseResult(int32_t goodId, const PurchaseResultInfo& result) {
   if (!result.hasNewDots || !result.hasNewCoins) {

@@ -106,11 +106,22 @@ class PaymentService : public engine::Behaviour {
   enum class Failure { None, Refused, ServerError };
   static constexpr int32_t kNotEnoughMoney = 4;
   static constexpr int32_t kUnreadableAnswer = -2;
+  static constexpr int32_t kNoAnswer = -1;
   Failure failure = Failure::None;
   server_reply::ErrorResult failureError;
+  // The order the last purchase sent; kept only while its answer is unknown (no answer came), so a
+  // retry can send the same order again and the server applies it once.
+  std::string orderId;
 
+  // A new purchase: the checks, then a new order.
   void BuyItem();
   void ContinueBuyItem();
+  // Sends the kept order again, without the checks its first sending passed (the balances may
+  // already show it applied). False, sending nothing, without an order whose answer is unknown.
+  bool RetryBuyItem();
+  // Gives up the kept order (the player declined to try again).
+  void ForgetOrder() { orderId.clear(); }
+  static std::string NewOrderId();
   // Applies a purchase answer (step 7); false, changing nothing, for an answer without its balances.
   static bool ApplyPurchaseResult(int32_t goodId, const PurchaseResultInfo& result);
 

@@ -102,7 +102,8 @@ TEST_F(GameServerCommands, EachCommandSendsItsGoldenBodyAndHeaders) {
        R"("completeRateScale":0,"maxPerfect":0,"perfect":8,"miss":1,"bad":0,"early":1,"late":1,"comboScore":0,)"
        R"("leftHp":0,"levelId":1001})",
        false},
-      {"purchase", [](auto& t) { QylvaneServer::Purchase(1, nullptr, t.Failed()); }, R"({"goodId":1})", true},
+      {"purchase", [](auto& t) { QylvaneServer::Purchase(1, "o-1", nullptr, t.Failed()); },
+       R"({"goodId":1,"orderId":"o-1"})", true},
       {"fetch_user_info", [](auto& t) { QylvaneServer::FetchUserInfo(nullptr, t.Failed()); }, "{}", false},
       {"change_username", [](auto& t) { QylvaneServer::ChangeUsername("Bob42", nullptr, t.Failed()); },
        R"({"username":"Bob42"})", true},
@@ -222,13 +223,13 @@ TEST_F(GameServerCommands, EveryReplyIsReadAsItsCommandSays) {
 
   // purchase: good 1 costs a coin and grants 500 dots.
   std::optional<PurchaseResultInfo> bought;
-  Run([&] { QylvaneServer::Purchase(1, Keep(bought), Failed()); }, "purchase");
+  Run([&] { QylvaneServer::Purchase(1, "o-live-1", Keep(bought), Failed()); }, "purchase");
   ASSERT_TRUE(bought.has_value()) << outcome.value_or("");
   EXPECT_EQ(bought->newCoins, 2);
   EXPECT_EQ(bought->newDots, 680);
   EXPECT_TRUE(bought->hasNewDots && bought->hasNewCoins);
   // A refused purchase: the failure body's own code.
-  Run([&] { QylvaneServer::Purchase(9999, nullptr, Failed()); }, "refused purchase");
+  Run([&] { QylvaneServer::Purchase(9999, "o-live-2", nullptr, Failed()); }, "refused purchase");
   EXPECT_EQ(outcome, "error 1");
 
   Run([&] { QylvaneServer::ChangeUsername("Bob42", Finished(), Failed()); }, "change_username");
@@ -356,7 +357,7 @@ TEST_F(GameServerCommands, WhatACommandChangesIsKeptAcrossARestartOfTheServer) {
 
 TEST_F(GameServerCommands, WithoutAnAnswerTheCallerHearsMinusOneAndTheLocksAreBack) {
   server.Stop();
-  Run([&] { QylvaneServer::Purchase(1, nullptr, Failed()); }, "purchase to a stopped server");
+  Run([&] { QylvaneServer::Purchase(1, "o-live-3", nullptr, Failed()); }, "purchase to a stopped server");
   EXPECT_EQ(outcome, "error -1");
   EXPECT_FALSE(TouchBlocker::Blocked());
   EXPECT_FALSE(BottomBar::BackLock().Locked());
