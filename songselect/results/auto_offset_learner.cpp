@@ -1,6 +1,7 @@
 #include "songselect/results/auto_offset_learner.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "core/save/save_management.h"
 #include "core/save/settings_control.h"
@@ -13,13 +14,8 @@ namespace {
 
 std::vector<std::string> Split(std::string_view text, char separator) {
   std::vector<std::string> parts;
-  size_t start = 0;
-  while (true) {
-    const size_t end = text.find(separator, start);
-    parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) return parts;
-    start = end + 1;
-  }
+  for (const auto part : std::views::split(text, separator)) parts.emplace_back(part.begin(), part.end());
+  return parts;
 }
 
 std::string Join(const std::vector<std::string>& parts, char separator) {
