@@ -4,7 +4,7 @@
 
 #include "core/app/game_manager.h"
 #include "core/catalogue/level_control.h"
-#include "core/save/mods_control.h"
+#include "core/save/chosen_mods.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -38,7 +38,7 @@ std::string LocalNowText() {
 
 std::optional<AfterPlayProcessing::Recorded> AfterPlayProcessing::Process(const InsideLevelResult& result,
                                                                           Presentation presentation) {
-  if (result.skip || ModsControl::AutoPlay()) {
+  if (result.skip || ChosenMods::AutoPlay()) {
     ToastControl::SetAllowShowToast(true);
     if (presentation.nothingRecorded) presentation.nothingRecorded();
     return std::nullopt;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/save/mods_control.h"
+#include "core/save/chosen_mods.h"
 #include "core/save/save_management.h"
 #include "core/text/multi_language_service.h"
 #include "engine/text/json_document.h"
@@ -184,7 +184,7 @@ TEST_F(AfterPlayLiveTest, ARunLeftFromThePauseScreenOrAutoPlayedRecordsAndSendsN
     SCOPED_TRACE(autoPlay ? "auto play" : "left from the pause screen");
     InsideLevelResult run = GoodRun();
     run.skip = !autoPlay;
-    ModsControl::SetAutoPlay(autoPlay);
+    ChosenMods::SetAutoPlay(autoPlay);
     ToastControl::SetAllowShowToast(false);
     events.clear();
     EXPECT_FALSE(AfterPlayProcessing::Process(run, Watch()));
@@ -196,7 +196,7 @@ TEST_F(AfterPlayLiveTest, ARunLeftFromThePauseScreenOrAutoPlayedRecordsAndSendsN
     EXPECT_FALSE(SaveManagement::Current().HasKey(SaveManagement::AutoOffsetAdjustRecordsKey(uid)));
     EXPECT_EQ(level->chartInfos[0]->bestScore, before);
   }
-  ModsControl::SetAutoPlay(false);
+  ChosenMods::SetAutoPlay(false);
 }
 
 }  // namespace
