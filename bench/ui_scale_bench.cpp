@@ -38,7 +38,12 @@ void BM_ScriptJsonWrite(benchmark::State& state) {
     if (!written.ok()) state.SkipWithError(written.error().c_str());
   }
 }
-BENCHMARK(BM_ScriptJsonWrite)->Name("ScriptJsonWrite")->Arg(15000)->Arg(30000)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptJsonWrite)
+    ->Name("ScriptJsonWrite")
+    ->Arg(15000)
+    ->Arg(30000)
+    ->Arg(60000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ScriptJsonRead(benchmark::State& state) {
   engine::testing::TestWorld world;
@@ -81,7 +86,12 @@ void BM_LayerPreviewDepth(benchmark::State& state) {
     world.Step();
   }
 }
-BENCHMARK(BM_LayerPreviewDepth)->Name("LayerPreviewDepth")->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerPreviewDepth)
+    ->Name("LayerPreviewDepth")
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qylvane::bench
