@@ -13,13 +13,6 @@ namespace {
 
 using nlohmann::json;
 
-int ProductCount(const json& record, int goodId) {
-  for (const auto& owned : record["getOwnProducts"]) {
-    if (owned["goodId"] == goodId) return owned["purchaseCount"];
-  }
-  return 0;
-}
-
 TEST_F(DevServerTest, APurchaseSpendsCoinsOwnsTheGoodAndSurvivesARestart) {
   const json result = Call("purchase", {{"goodId", 1}});
   EXPECT_EQ(result["newCoins"], 2);

@@ -10,6 +10,14 @@
 
 namespace qylvane::testing {
 
+// How many of a good the user record owns.
+inline int ProductCount(const nlohmann::json& record, int goodId) {
+  for (const auto& owned : record["getOwnProducts"]) {
+    if (owned["goodId"] == goodId) return owned["purchaseCount"];
+  }
+  return 0;
+}
+
 class DevServerTest : public ::testing::Test {
  protected:
   // The reply text of a command that must succeed, checked as the client checks it.

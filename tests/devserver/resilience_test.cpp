@@ -23,13 +23,6 @@ namespace {
 
 using nlohmann::json;
 
-int ProductCount(const json& record, int goodId) {
-  for (const auto& owned : record["getOwnProducts"]) {
-    if (owned["goodId"] == goodId) return owned["purchaseCount"];
-  }
-  return 0;
-}
-
 json RecordOf(DevServer& server, const DevUser& user) {
   const HttpReply reply = SendCommand(server, "fetch_user_info", user.token);
   return json::parse(OpenSealed(reply, server.ClientConfig(), "3f2a9c1e-7b4d").text)["data"];
