@@ -21,8 +21,13 @@ Json ParsedBody(const std::string& text) {
 // The key a request names itself with; none when the field is absent. A key outside the rule is refused.
 std::optional<std::string> ReplayKey(const Command::Replay& replay, const Json& body) {
   const auto it = body.find(replay.field);
-  if (it == body.end() || it->is_null()) return std::nullopt;
-  if (!it->is_string() || (replay.valid && !replay.valid(it->get<std::string>()))) {
+  const bool absent =
+      it == body.end() || it->is_null() || (replay.emptyIsAbsent && it->is_string() && it->get<std::string>().empty());
+  if (absent) {
+    if (replay.optional) return std::nullopt;
+    throw Refusal{400, kUnknownId, std::string("the request needs its \"") + replay.field + "\""};
+  }
+  if (!it->is_string() || !ValidRequestId(it->get<std::string>())) {
     throw Refusal{400, kBadRequest, std::string("field \"") + replay.field + "\" is not a valid id"};
   }
   return it->get<std::string>();
@@ -44,25 +49,33 @@ void CommandHandler::Run(const Command& command, UserRow& user, const Json& body
   std::optional<std::string> key;
   try {
     if (command.replay) key = ReplayKey(*command.replay, body);
-    // A repeated request is answered as it was the first time, and nothing is applied again.
-    if (auto kept = key ? store_.KeptReply(user.id, command.replay->scope, *key) : std::nullopt) {
-      reply.status = kept->status;
-      reply.text = std::move(kept->text);
-      return;
+    if (key) {
+      const auto kept = store_.KeptReply(user.id, command.replay->scope, *key);
+      // A repeated request is answered as it was the first time, and nothing is applied again.
+      if (kept && kept->status != 0) {
+        reply.status = kept->status;
+        reply.text = kept->text;
+        reply.headers = kept->headers;
+        return;
+      }
+      if (!kept && command.replay->issued) {
+        throw Refusal{400, kUnknownId, std::string("the ") + command.replay->field + " was not handed out here"};
+      }
     }
     SqlTransaction transaction(store_.Db());
     UserSession session(store_, catalogue_, user);
     const Json answer = command.run(session, body);
     store_.SaveUser(user);
     reply.text = JsonText(answer);
-    if (key) store_.KeepReply(user.id, command.replay->scope, *key, {reply.status, reply.text});
+    reply.headers = session.AchievementHeaders();
+    if (key) store_.KeepReply(user.id, command.replay->scope, *key, {reply.status, reply.text, reply.headers});
     transaction.Commit();
   } catch (const Refusal& refusal) {
     reply.status = refusal.status;
     reply.text = JsonText(ErrorBody(refusal.code, refusal.message));
     // The transaction has rolled back; the refusal is kept on its own.
     if (key && command.replay->keepRefusals && refusal.code != kBadRequest) {
-      store_.KeepReply(user.id, command.replay->scope, *key, {reply.status, reply.text});
+      store_.KeepReply(user.id, command.replay->scope, *key, {reply.status, reply.text, {}});
     }
   }
 }

@@ -3,6 +3,7 @@
 // and the typed read of one body field that refuses a wrong type with code 1000.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,17 @@ struct Refusal {
 
 // The code of a body that is not JSON, not an object, or has a field of the wrong type or range.
 inline constexpr int kBadRequest = 1000;
+// The code of a request naming an id that the server never handed out (a gameplay id).
+inline constexpr int kUnknownId = 1003;
+
+// An id a client names a request with (an order id, a gameplay id): 1 to 64 of A-Z, a-z, 0-9 and "-".
+inline bool ValidRequestId(const std::string& id) {
+  if (id.empty() || id.size() > 64) return false;
+  for (const char c : id) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
+  }
+  return true;
+}
 
 inline Json Envelope(int code, const std::string& message) { return Json{{"code", code}, {"message", message}}; }
 inline Json Envelope(const Json& data) {
@@ -44,6 +56,22 @@ T Field(const Json& body, const char* key, T fallback) {
   }
 }
 
+// A number field that must be finite and within [low, high]; the fallback when absent.
+inline double NumberIn(const Json& body, const char* key, double fallback, double low, double high) {
+  const double value = Field<double>(body, key, fallback);
+  if (!std::isfinite(value) || value < low || value > high) {
+    throw Refusal{400, kBadRequest, std::string("field \"") + key + "\" is out of its range"};
+  }
+  return value;
+}
+
+// An integer field that must not be negative (a count, a score).
+inline int Count(const Json& body, const char* key) {
+  const int value = Field<int>(body, key, 0);
+  if (value < 0) throw Refusal{400, kBadRequest, std::string("field \"") + key + "\" is negative"};
+  return value;
+}
+
 class UserSession;
 
 // One game command: its name after "/game/", and what it does for the session's user with the body (an
@@ -51,13 +79,20 @@ class UserSession;
 struct Command {
   using Run = std::function<Json(UserSession& session, const Json& body)>;
 
-  // A request that names itself with a body field (an order id): its first answer is kept, and a repeat
-  // is answered the same way without running again.
+  // A request that names itself with a body field (an order id, a gameplay id): its first answer is
+  // kept, and a repeat is answered the same way, headers included, without running again.
   struct Replay {
     const char* scope;  // of the kept answers (GameStore::KeptReply)
     const char* field;
-    bool keepRefusals = false;                        // a refused request stays refused on its repeat
-    bool (*valid)(const std::string& key) = nullptr;  // a present key outside the rule: code 1000
+    bool keepRefusals = false;  // a refused request stays refused on its repeat
+    // The key must have been handed out before (kept with status 0); otherwise the request is refused
+    // with kUnknownId.
+    bool issued = false;
+    // Without the field the command runs unkept; when not optional such a request is refused like an
+    // unknown key.
+    bool optional = true;
+    // An empty text counts as no field (the challenge upload sends one); otherwise it is an invalid id.
+    bool emptyIsAbsent = false;
   };
 
   std::string name;

@@ -1,4 +1,5 @@
-// The account commands: the login record, the user record, renaming, the booking phone and data transfer.
+// The account commands: the login record, the user record, renaming, the booking phone and the data
+// transfer by transfer code.
 #include "devserver/commands.h"
 
 #include <regex>
@@ -20,6 +21,19 @@ Json ChangeUsername(UserSession& s, const Json& body) {
   return Envelope(0, "");
 }
 
+// The signed-in player takes over the whole data of the player a transfer code belongs to (codes come
+// from the dev helper "transfer_codes"); that player starts again as a new one, and the code is used up.
+Json InheritData(UserSession& s, const Json& body) {
+  const auto code = Field<std::string>(body, "transCode", "");
+  const auto owner = s.Store().TransferCodeOwner(code);
+  if (!owner) return Envelope(1, "no such transfer code");
+  if (*owner == s.User().id) return Envelope(2, "the transfer code is this player's own");
+  s.Store().SaveUser(s.User());
+  s.Store().MoveUserData(*owner, s.User().id);
+  s.User() = *s.Store().FindUser(s.User().id);
+  return Envelope(0, "");
+}
+
 }  // namespace
 
 std::vector<Command> AccountCommands() {
@@ -36,7 +50,7 @@ std::vector<Command> AccountCommands() {
          return Envelope(0, "");
        },
        std::nullopt},
-      {"inherit_data", [](UserSession&, const Json&) { return Envelope(1, "no such transfer code"); }, std::nullopt},
+      {"inherit_data", InheritData, std::nullopt},
   };
 }
 

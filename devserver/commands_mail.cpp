@@ -38,7 +38,7 @@ Json RedeemGiftCode(UserSession& s, const Json& body) {
   if (!gift) return Envelope(310004, "no such gift code");
   if (s.Store().Redeemed(code, s.User().id)) return Envelope(310005, "the gift code has been used");
   s.Store().MarkRedeemed(code, s.User().id);
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = s.Now();
   s.Store().AddMail(s.User().id, MailRow{"", gift->title, gift->content, DateTimeText(now),
                                          DateTimeText(now + 30 * 24 * 3600), false, false, gift->attachments});
   s.User().mailSyncId = RandomHex(4);

@@ -1,9 +1,11 @@
 // The play commands: a gameplay id for a level, the upload of a normal play (best scores, dots by stars,
-// the step-by-step unlock) and of a challenge play (progress and first-pass drops).
+// the step-by-step unlock, the achievements of a first clear and a first full combo) and of a challenge
+// play (progress and first-pass drops). An upload names the gameplay id it was handed: the first upload
+// of an id is applied, a repeat answers as the first did, and an id never handed out is refused.
 #include "devserver/commands.h"
 
 #include <algorithm>
-#include <array>
+#include <limits>
 
 #include "devserver/user_session.h"
 
@@ -11,10 +13,10 @@ namespace devserver {
 
 namespace {
 
-int StarsOf(double completeRatePercent) {
-  static constexpr std::array<double, 7> kThresholds = {59.999, 69.999, 79.999, 89.999, 99.999, 109.999, 119.999};
-  return static_cast<int>(std::count_if(kThresholds.begin(), kThresholds.end(),
-                                        [&](double threshold) { return completeRatePercent >= threshold; }));
+Json GameStart(UserSession& s, const Json&) {
+  const std::string id = RandomHex(8);
+  s.Store().KeepReply(s.User().id, kPlayScope, id, {0, "", {}});
+  return Envelope(Json(id));
 }
 
 Json AfterPlay(UserSession& s, const Json& body) {
@@ -24,8 +26,11 @@ Json AfterPlay(UserSession& s, const Json& body) {
   if (track.empty() || difficulty.empty()) {
     throw Refusal{400, kBadRequest, "trackAssetId and difficultyClassName are needed"};
   }
-  const int score = Field<int>(body, "score", 0);
-  const double rate = Field<double>(body, "completeRate", 0);
+  const int score = Count(body, "score");
+  const double rate = NumberIn(body, "completeRate", 0, 0, 120);
+  NumberIn(body, "completeRateScale", 1, 0, 1);
+  NumberIn(body, "leftHp", 0, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+  for (const char* count : {"maxPerfect", "perfect", "miss", "bad", "early", "late", "comboScore"}) Count(body, count);
   const bool fullCombo = Field<int>(body, "miss", 0) == 0 && Field<int>(body, "bad", 0) == 0;
   const int stars = StarsOf(rate);
 
@@ -35,9 +40,11 @@ Json AfterPlay(UserSession& s, const Json& body) {
   best.isFullCombo = best.isFullCombo || fullCombo;
   best.isClear = best.isClear || stars > 0;
   s.Store().PutBestScore(user.id, best);
+  if (stars > 0) s.Achieve("firstClear");
+  if (fullCombo) s.Achieve("firstFullCombo");
 
   const int deltaDot = stars * 10;
-  user.dot += deltaDot;
+  s.Grant({"dot", deltaDot});
   Json droppedLevels = Json::array();
   Json droppedItems = Json::array();
   Json unlocked = Json::array();
@@ -66,9 +73,12 @@ Json AfterPlay(UserSession& s, const Json& body) {
 Json AfterPlayInChallenge(UserSession& s, const Json& body) {
   auto& user = s.User();
   const int levelId = Field<int>(body, "levelId", 0);
+  // A fraction; its bonus term is not bounded by the client's formula, so only its sign and finiteness are.
+  const double rate = NumberIn(body, "completeRate", 0, 0, 1e9);
+  for (const char* count : {"perfect", "miss", "bad", "early", "late"}) Count(body, count);
   const auto level = s.Catalogue().FindChallengeLevel(levelId);
   if (!level) return Envelope(2, "no such challenge level");
-  const bool passed = Field<double>(body, "completeRate", 0) >= level->passRate;
+  const bool passed = rate >= level->passRate;
   bool passedBefore = false;
   for (const auto& [id, done] : s.Store().ChallengeProgress(user.id)) {
     if (id == levelId) passedBefore = done;
@@ -87,10 +97,14 @@ Json AfterPlayInChallenge(UserSession& s, const Json& body) {
 }  // namespace
 
 std::vector<Command> PlayCommands() {
+  // One gameplay id answers one upload, of a normal play or of a challenge. The challenge screen loads
+  // its level without "game_start", so its upload may come without an id and is then taken as it is.
+  const Command::Replay normal{kPlayScope, "gameplayId", false, true, false, true};
+  const Command::Replay challenge{kPlayScope, "gameplayId", false, true, true, true};
   return {
-      {"game_start", [](UserSession&, const Json&) { return Envelope(Json(RandomHex(8))); }, std::nullopt},
-      {"after_play", AfterPlay, std::nullopt},
-      {"after_play_in_challenge", AfterPlayInChallenge, std::nullopt},
+      {"game_start", GameStart, std::nullopt},
+      {"after_play", AfterPlay, normal},
+      {"after_play_in_challenge", AfterPlayInChallenge, challenge},
   };
 }
 

@@ -1,23 +1,21 @@
 // The shop commands: purchases of the product table (priced as the client prices them, applied once per
-// order id), and the user shop.
+// order id), and the user shop: a list drawn per player from the world's pools, drawn anew at each
+// refresh time and once a period on request, beside the world's newcomer list; bought entries stay
+// listed (the client shows them sold), and a bio pair "bio.a;bio.b" grants "bio.a.1" and "bio.b.2".
 #include "devserver/commands.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
+#include <optional>
+#include <utility>
 
 #include "devserver/user_session.h"
 
 namespace devserver {
 
 namespace {
-
-// An order id names one purchase intent of a user: the client repeats it on a retry.
-bool ValidOrderId(const std::string& id) {
-  return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
-  });
-}
 
 Json Purchase(UserSession& s, const Json& body) {
   auto& user = s.User();
@@ -52,43 +50,125 @@ Json Purchase(UserSession& s, const Json& body) {
               {"unlockedProducts", Json::array()}};
 }
 
-Json UserShopJson(UserSession& s, bool refreshed) {
-  Json shop = Json::array();
-  Json newcomer = Json::array();
-  for (const auto& entry : s.Store().UserShop(s.User().id)) {
-    (entry.newcomer ? newcomer : shop)
-        .push_back(Json{{"id", entry.id}, {"price", entry.price}, {"isCoinPrice", entry.isCoinPrice}});
+// The two titles of a bio pair "bio.a;bio.b": "bio.a.1" and "bio.b.2"; none for any other id.
+std::optional<std::pair<std::string, std::string>> BioPair(const std::string& id) {
+  const auto semicolon = id.find(';');
+  if (id.rfind("bio.", 0) != 0 || semicolon == std::string::npos) return std::nullopt;
+  return std::make_pair(id.substr(0, semicolon) + ".1", id.substr(semicolon + 1) + ".2");
+}
+
+// Owned as the client counts it: the item held, or for a bio pair either of its titles.
+bool OwnsShopItem(UserSession& s, const std::string& id) {
+  const auto items = s.Store().Items(s.User().id);
+  auto held = [&](const std::string& itemId) {
+    return std::any_of(items.begin(), items.end(),
+                       [&](const auto& item) { return item.first == itemId && item.second > 0; });
+  };
+  if (const auto pair = BioPair(id)) return held(pair->first) || held(pair->second);
+  return held(id);
+}
+
+std::uint64_t Fnv1a(const std::string& text) {
+  std::uint64_t hash = 1469598103934665603ULL;
+  for (const unsigned char c : text) hash = (hash ^ c) * 1099511628211ULL;
+  return hash;
+}
+
+// `count` entries of the pool, the ones the user does not own first, in an order the seed decides. The
+// newcomer list's items are left out: a purchase names only an item, so it must have one price.
+std::vector<UserShopEntry> Draw(UserSession& s, std::vector<UserShopEntry> pool, int count, const std::string& seed) {
+  const auto& newcomer = s.Catalogue().UserShop().newcomer;
+  std::vector<std::pair<std::pair<bool, std::uint64_t>, UserShopEntry>> ranked;
+  for (auto& entry : pool) {
+    if (std::any_of(newcomer.begin(), newcomer.end(), [&](const auto& n) { return n.id == entry.id; })) continue;
+    ranked.push_back({{OwnsShopItem(s, entry.id), Fnv1a(seed + "/" + entry.id)}, std::move(entry)});
   }
-  return Json{{"shop", shop},
-              {"newcomerShop", newcomer},
+  std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<UserShopEntry> drawn;
+  for (auto& [rank, entry] : ranked) {
+    if (static_cast<int>(drawn.size()) == count) break;
+    drawn.push_back(std::move(entry));
+  }
+  return drawn;
+}
+
+// A new list: front entries (illustrations and bio pairs), then the back ones (layouts and
+// illustrations), which the client lays out as the last two.
+void DrawShop(UserSession& s, const std::string& seed) {
+  const UserShopRules& rules = s.Catalogue().UserShop();
+  std::vector<UserShopEntry> list = Draw(s, rules.frontPool, rules.front, seed + "/front");
+  for (auto& entry : Draw(s, rules.backPool, rules.back, seed + "/back")) list.push_back(std::move(entry));
+  s.Store().ReplaceUserShop(s.User().id, list);
+}
+
+// Past its refresh time the list is drawn anew, the next refresh time is the first end of a period after
+// now, and the manual refresh is available again.
+void RotateWhenDue(UserSession& s) {
+  auto& user = s.User();
+  const std::time_t now = s.Now();
+  const std::time_t due = ParseDateTime(user.shopRefreshTime).value_or(now);
+  if (now < due) return;
+  const std::time_t period = std::time_t{std::max(1, s.Catalogue().UserShop().refreshHours)} * 3600;
+  const std::time_t next = due + ((now - due) / period + 1) * period;
+  user.shopRefreshTime = DateTimeText(next);
+  user.shopRefreshed = false;
+  DrawShop(s, user.id + "/" + user.shopRefreshTime);
+}
+
+Json UserShopJson(UserSession& s) {
+  auto entries = [](const std::vector<UserShopEntry>& list) {
+    Json array = Json::array();
+    for (const auto& entry : list) {
+      array.push_back(Json{{"id", entry.id}, {"price", entry.price}, {"isCoinPrice", entry.isCoinPrice}});
+    }
+    return array;
+  };
+  return Json{{"shop", entries(s.Store().UserShop(s.User().id))},
+              {"newcomerShop", entries(s.Catalogue().UserShop().newcomer)},
               {"enableNewcomerFeature", s.User().userBatch == 2},
               {"refreshTime", s.User().shopRefreshTime},
-              {"refreshed", refreshed}};
+              {"refreshed", s.User().shopRefreshed}};
+}
+
+Json GetUserShop(UserSession& s, const Json& body) {
+  const bool refresh = Field<bool>(body, "refresh", false);
+  RotateWhenDue(s);
+  if (refresh) {
+    // One manual refresh a period; the client reads the list before it looks at the code.
+    if (s.User().shopRefreshed) {
+      Json reply = Envelope(1, "the refresh of this period is used");
+      reply["data"] = UserShopJson(s);
+      return reply;
+    }
+    s.User().shopRefreshed = true;
+    DrawShop(s, s.User().id + "/" + s.User().shopRefreshTime + "/refreshed");
+  }
+  return Envelope(UserShopJson(s));
 }
 
 Json BuyUserShopItem(UserSession& s, const Json& body) {
   auto& user = s.User();
   const auto itemId = Field<std::string>(body, "itemId", "");
-  for (const auto& entry : s.Store().UserShop(user.id)) {
-    if (entry.id != itemId) continue;
-    int& balance = entry.isCoinPrice ? user.coin : user.dot;
-    if (balance < entry.price) {
-      Json reply = Envelope(4, "not enough coins or dots");
-      reply["data"] = s.UserJson();
-      return reply;
-    }
-    balance -= entry.price;
-    s.Grant({itemId, 1});
-    s.Store().RemoveUserShopItem(user.id, itemId);
-    return Envelope(s.UserJson());
+  RotateWhenDue(s);
+  std::vector<UserShopEntry> offered = s.Store().UserShop(user.id);
+  for (const auto& entry : s.Catalogue().UserShop().newcomer) offered.push_back(entry);
+  const auto entry = std::find_if(offered.begin(), offered.end(), [&](const auto& e) { return e.id == itemId; });
+  if (entry == offered.end()) return Envelope(2, "the item is not in the shop");
+  if (OwnsShopItem(s, itemId)) return Envelope(3, "the item is owned already");
+  int& balance = entry->isCoinPrice ? user.coin : user.dot;
+  if (balance < entry->price) {
+    Json reply = Envelope(4, "not enough coins or dots");
+    reply["data"] = s.UserJson();
+    return reply;
   }
-  return Envelope(2, "the item is not in the shop");
-}
-
-Json GetUserShop(UserSession& s, const Json& body) {
-  const bool refresh = Field<bool>(body, "refresh", false);
-  if (refresh) s.User().shopRefreshTime = DateTimeText(std::time(nullptr) + 24 * 3600);
-  return Envelope(UserShopJson(s, refresh));
+  balance -= entry->price;
+  if (const auto pair = BioPair(itemId)) {
+    s.Grant({pair->first, 1});
+    s.Grant({pair->second, 1});
+  } else {
+    s.Grant({itemId, 1});
+  }
+  return Envelope(s.UserJson());
 }
 
 }  // namespace
@@ -96,7 +176,7 @@ Json GetUserShop(UserSession& s, const Json& body) {
 std::vector<Command> ShopCommands() {
   return {
       // A refused order stays refused, so that a retry cannot turn into a second, later purchase.
-      {"purchase", Purchase, Command::Replay{kOrderScope, "orderId", true, ValidOrderId}},
+      {"purchase", Purchase, Command::Replay{kOrderScope, "orderId", true, false, true, false}},
       {"get_user_shop", GetUserShop, std::nullopt},
       {"buy_user_shop_item", BuyUserShopItem, std::nullopt},
   };

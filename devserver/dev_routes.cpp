@@ -49,10 +49,11 @@ HttpAnswer ErrorAnswer(int status, int code, const std::string& message) {
   return JsonAnswer(status, Json{{"message", message}, {"code", code}});
 }
 
-DevRoutes::DevRoutes(GameStore& store, ConfigFiles& configFiles, RequestRecord& record)
+DevRoutes::DevRoutes(GameStore& store, ConfigFiles& configFiles, RequestRecord& record, ServerClock& clock)
     : store_(store),
       configFiles_(configFiles),
       record_(record),
+      clock_(clock),
       table_{{"accounts", &DevRoutes::Accounts},
              {"users", &DevRoutes::Users},
              {"balances", &DevRoutes::Balances},
@@ -60,13 +61,18 @@ DevRoutes::DevRoutes(GameStore& store, ConfigFiles& configFiles, RequestRecord& 
              {"gift_codes", &DevRoutes::GiftCodes},
              {"broadcasts", &DevRoutes::Broadcasts},
              {"config_files", &DevRoutes::ConfigFileHelper},
-             {"fail_next", &DevRoutes::FailNext}} {}
+             {"fail_next", &DevRoutes::FailNext},
+             {"clock", &DevRoutes::Clock},
+             {"resource_expired", &DevRoutes::ResourceExpired},
+             {"transfer_codes", &DevRoutes::TransferCodes},
+             {"exchanges", &DevRoutes::Exchanges},
+             {"exchange_end", &DevRoutes::ExchangeEnd}} {}
 
 HttpAnswer DevRoutes::Handle(const HttpExchange& request, const std::string& name) {
   try {
     if (name == "last_request") return JsonAnswer(200, LastRequest());
     const auto helper = table_.find(name);
-    if (helper == table_.end() || (name == "accounts" && !accounts_)) {
+    if (helper == table_.end() || (name == "accounts" && !accounts_) || (name == "exchange_end" && !exchange_)) {
       return ErrorAnswer(404, 404, "no such dev helper " + name);
     }
     if (request.method != "POST") return ErrorAnswer(405, 405, "dev helpers other than last_request take POST");
@@ -101,7 +107,11 @@ UserRow DevRoutes::UserOf(const Json& body) {
 Json DevRoutes::Accounts(const Json& body) {
   const std::string email = DevField<std::string>(body, "email", "");
   if (email.empty()) throw DevRefusal{400, "an account needs an email"};
-  accounts_->CreateAccount(email, DevField<std::string>(body, "password", ""));
+  try {
+    accounts_->CreateAccount(email, DevField<std::string>(body, "password", ""));
+  } catch (const std::runtime_error& e) {
+    throw DevRefusal{409, e.what()};
+  }
   return Json{{"email", email}};
 }
 
@@ -126,7 +136,7 @@ Json DevRoutes::Balances(const Json& body) {
 
 Json DevRoutes::Mails(const Json& body) {
   UserRow user = UserOf(body);
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = clock_.Now();
   MailRow mail;
   mail.title = DevField<std::string>(body, "title", "");
   mail.content = DevField<std::string>(body, "content", "");
@@ -153,7 +163,7 @@ Json DevRoutes::GiftCodes(const Json& body) {
 }
 
 Json DevRoutes::Broadcasts(const Json& body) {
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = clock_.Now();
   BroadcastRow broadcast;
   broadcast.message = DevField<std::string>(body, "message", "");
   // A broadcast with nothing to scroll would never end in the client's ticker.
@@ -189,5 +199,52 @@ Json DevRoutes::FailNext(const Json& body) {
   record_.failNext[path] = std::move(failure);
   return Json{{"path", path}};
 }
+
+Json DevRoutes::Clock(const Json& body) {
+  if (DevField<bool>(body, "reset", false)) clock_.Reset();
+  if (const auto now = DevField<std::string>(body, "now", ""); !now.empty()) {
+    const auto time = ParseDateTime(now);
+    if (!time) throw DevRefusal{400, "now must be a local time \"yyyy-MM-dd HH:mm:ss\""};
+    clock_.Set(*time);
+  }
+  if (const int seconds = DevField<int>(body, "advanceSeconds", 0); seconds != 0) clock_.Set(clock_.Now() + seconds);
+  return Json{{"now", DateTimeText(clock_.Now())}};
+}
+
+Json DevRoutes::ResourceExpired(const Json& body) {
+  record_.resourceExpired = DevField<bool>(body, "expired", true);
+  return Json{{"expired", record_.resourceExpired}};
+}
+
+Json DevRoutes::TransferCodes(const Json& body) {
+  static constexpr char kAlphabet[] = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
+  const UserRow user = UserOf(body);
+  std::string code = DevField<std::string>(body, "code", "");
+  const auto plain = [](const std::string& text) {
+    return text.size() == 6 && text.find_first_not_of(kAlphabet) == std::string::npos;
+  };
+  if (!code.empty() && !plain(code)) throw DevRefusal{400, "a transfer code is 6 of 2-9, A-H, J-N, P-Z"};
+  if (code.empty()) {
+    // Random from the code alphabet, as many tries as it takes to miss the codes that exist.
+    do {
+      code.clear();
+      const std::string bytes = RandomHex(6);
+      for (std::size_t i = 0; i < 6; ++i) code += kAlphabet[std::stoi(bytes.substr(2 * i, 2), nullptr, 16) % 32];
+    } while (store_.TransferCodeOwner(code));
+  }
+  if (!store_.AddTransferCode(code, user.id)) throw DevRefusal{409, "the transfer code exists"};
+  return Json{{"transCode", code}};
+}
+
+Json DevRoutes::Exchanges(const Json& body) {
+  const UserRow user = UserOf(body);
+  const auto other = store_.FindUser(DevField<std::string>(body, "with", ""));
+  if (!other) throw DevRefusal{404, "no such user to exchange with"};
+  if (other->id == user.id) throw DevRefusal{400, "a player does not exchange with themselves"};
+  RecordExchange(store_, user, *other);
+  return Json{{"cards", store_.OwnedCards(user.id).size()}};
+}
+
+Json DevRoutes::ExchangeEnd(const Json&) { return Json{{"ended", exchange_->EndAll()}}; }
 
 }  // namespace devserver

@@ -1,6 +1,7 @@
 // The unsealed "/dev/..." helpers that tests and demos use to set the server up and look into it: users,
 // accounts, balances, mail, gift codes, broadcasts, configuration files, a one-time answer for a path,
-// and the last request received. One table of helpers by name; each reads its JSON body and answers
+// the last request received, the server's clock, transfer codes, card exchanges, and the switch that
+// tells clients their game resources expired. One table of helpers by name; each reads its JSON body and answers
 // JSON, or refuses with a status and a message.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "devserver/account_service.h"
+#include "devserver/card_exchange.h"
 #include "devserver/command_kit.h"
 #include "devserver/config_files.h"
 #include "devserver/game_store.h"
@@ -21,6 +23,7 @@ namespace devserver {
 struct RequestRecord {
   std::optional<HttpExchange> lastRequest;
   std::map<std::string, HttpAnswer> failNext;
+  bool resourceExpired = false;  // game replies carry "game-resource-expired: true"
 };
 
 // A helper's refusal: its HTTP status (also the body's code) and message.
@@ -31,10 +34,12 @@ struct DevRefusal {
 
 class DevRoutes {
  public:
-  DevRoutes(GameStore& store, ConfigFiles& configFiles, RequestRecord& record);
+  DevRoutes(GameStore& store, ConfigFiles& configFiles, RequestRecord& record, ServerClock& clock);
 
   // The helper "accounts" once set.
   void SetAccounts(AccountService& accounts) { accounts_ = &accounts; }
+  // The helper "exchange_end" once set.
+  void SetExchange(CardExchange& exchange) { exchange_ = &exchange; }
   // `name` is the path after "/dev/".
   HttpAnswer Handle(const HttpExchange& request, const std::string& name);
 
@@ -49,13 +54,20 @@ class DevRoutes {
   Json Broadcasts(const Json& body);
   Json ConfigFileHelper(const Json& body);
   Json FailNext(const Json& body);
+  Json Clock(const Json& body);
+  Json ResourceExpired(const Json& body);
+  Json TransferCodes(const Json& body);
+  Json Exchanges(const Json& body);
+  Json ExchangeEnd(const Json& body);
   Json LastRequest() const;
   UserRow UserOf(const Json& body);
 
   GameStore& store_;
   ConfigFiles& configFiles_;
   RequestRecord& record_;
+  ServerClock& clock_;
   AccountService* accounts_ = nullptr;
+  CardExchange* exchange_ = nullptr;
   std::map<std::string, Helper> table_;
 };
 

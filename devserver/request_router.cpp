@@ -77,6 +77,7 @@ HttpAnswer RequestRouter::Game(const HttpExchange& request, const std::string& c
   HttpAnswer answer;
   answer.status = reply.status;
   answer.headers = reply.headers;
+  if (record_.resourceExpired) answer.headers.emplace_back("game-resource-expired", "true");
   if (!reply.Success()) {
     answer.contentType = reply.contentType;
     answer.body = reply.text;

@@ -20,8 +20,9 @@ namespace devserver {
 
 class RequestRouter {
  public:
-  RequestRouter(GameStore& store, CommandHandler& commands, const ReplySealer& sealer, ConfigFiles& configFiles)
-      : commands_(commands), sealer_(sealer), configFiles_(configFiles), dev_(store, configFiles, record_) {}
+  RequestRouter(GameStore& store, CommandHandler& commands, const ReplySealer& sealer, ConfigFiles& configFiles,
+                ServerClock& clock)
+      : commands_(commands), sealer_(sealer), configFiles_(configFiles), dev_(store, configFiles, record_, clock) {}
 
   // Never throws: a fault inside a command becomes a 500 answer with a JSON error body.
   HttpAnswer Route(const HttpExchange& request);
@@ -30,6 +31,8 @@ class RequestRouter {
     accounts_ = &accounts;
     dev_.SetAccounts(accounts);
   }
+  // Ends card exchanges for the dev helper "exchange_end" once set.
+  void SetExchange(CardExchange& exchange) { dev_.SetExchange(exchange); }
   // Serves "/resources/..." from the content folder once set.
   void SetContent(const ContentFiles& content) { content_ = &content; }
 

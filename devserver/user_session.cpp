@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <ctime>
+#include <limits>
 #include <sstream>
 
 namespace devserver {
@@ -28,12 +29,31 @@ bool IsOwnedItemKind(const std::string& kind) {
   return std::find(kKinds.begin(), kKinds.end(), kind) != kKinds.end();
 }
 
+int StarsOf(double completeRatePercent) {
+  static constexpr std::array<double, 7> kThresholds = {59.999, 69.999, 79.999, 89.999, 99.999, 109.999, 119.999};
+  return static_cast<int>(std::count_if(kThresholds.begin(), kThresholds.end(),
+                                        [&](double threshold) { return completeRatePercent >= threshold; }));
+}
+
+std::int64_t UserSession::StarTotal() {
+  std::int64_t total = 0;
+  for (const auto& best : store_.BestScores(user_.id)) total += StarsOf(best.completeRate);
+  return total;
+}
+
+int ClampedSum(int value, std::int64_t delta) {
+  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{value} + delta, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
+std::time_t UserSession::Now() const { return store_.Now(); }
+
 bool UserSession::Grant(const devserver::Grant& grant) {
   const std::string kind = ItemKind(grant.itemId);
   if (kind == "coin") {
-    user_.coin += grant.num;
+    user_.coin = ClampedSum(user_.coin, grant.num);
   } else if (kind == "dot") {
-    user_.dot += grant.num;
+    user_.dot = ClampedSum(user_.dot, grant.num);
   } else if (kind == "track") {
     if (store_.HasString(user_.id, kUnlockedLevels, grant.itemId)) return false;
     store_.AddString(user_.id, kUnlockedLevels, grant.itemId);
@@ -46,11 +66,11 @@ bool UserSession::Grant(const devserver::Grant& grant) {
       store_.AddString(user_.id, kStaticQylcards, grant.itemId);
     }
   } else if (kind == "achievement") {
-    store_.AddAchievement(user_.id, grant.itemId, DateTimeText(std::time(nullptr)));
+    store_.AddAchievement(user_.id, grant.itemId, DateTimeText(Now()));
   } else if (kind == "product") {
     try {
       const int goodId = std::stoi(grant.itemId.substr(grant.itemId.find('.') + 1));
-      store_.SetProductCount(user_.id, goodId, store_.ProductCount(user_.id, goodId) + grant.num);
+      store_.SetProductCount(user_.id, goodId, ClampedSum(store_.ProductCount(user_.id, goodId), grant.num));
     } catch (const std::exception&) {
       // Not a good id: nothing to grant, as the client does.
     }
@@ -60,13 +80,44 @@ bool UserSession::Grant(const devserver::Grant& grant) {
   return false;
 }
 
+void UserSession::Achieve(const std::string& rule) {
+  for (const auto& achievement : catalogue_.Achievements()) {
+    if (achievement.rule != rule) continue;
+    if (!store_.AddAchievement(user_.id, achievement.id, DateTimeText(Now()))) continue;
+    newAchievements_.push_back(achievement.id);
+    for (const auto& award : achievement.awards) {
+      Grant({award, 1});
+      awards_.push_back(award);
+    }
+  }
+}
+
+std::vector<std::pair<std::string, std::string>> UserSession::AchievementHeaders() const {
+  std::vector<std::pair<std::string, std::string>> headers;
+  if (!newAchievements_.empty()) {
+    Json list = Json::array();
+    for (const auto& id : newAchievements_) list.push_back(Json{{"achievementId", id}, {"show", true}});
+    headers.emplace_back("new-achievements", JsonText(Json{{"achievements", list}}));
+  }
+  if (!awards_.empty()) headers.emplace_back("achievement-extra-awards", JsonText(Json{{"awards", awards_}}));
+  return headers;
+}
+
 void UserSession::OwnGood(const Good& good, Json& newLevels, Json& newItems) {
-  store_.SetProductCount(user_.id, good.id, store_.ProductCount(user_.id, good.id) + 1);
-  std::stringstream levels(good.content);
-  std::string level;
-  while (std::getline(levels, level, ';')) {
-    if (level.empty()) continue;
-    if (Grant({"track." + level, 1})) newLevels.push_back(Json{{"trackAssetId", "track." + level}, {"level", ""}});
+  store_.SetProductCount(user_.id, good.id, ClampedSum(store_.ProductCount(user_.id, good.id), 1));
+  if (good.eventId == catalogue_.IllustrationGoodsEvent()) {
+    // An illustration good's content is the illustration it unlocks.
+    if (!good.content.empty()) {
+      Grant({good.content, 1});
+      newItems.push_back(Json{{"itemAssetId", good.content}, {"amount", 1}});
+    }
+  } else {
+    std::stringstream levels(good.content);
+    std::string level;
+    while (std::getline(levels, level, ';')) {
+      if (level.empty()) continue;
+      if (Grant({"track." + level, 1})) newLevels.push_back(Json{{"trackAssetId", "track." + level}, {"level", ""}});
+    }
   }
   for (const auto& grant : good.grants) {
     Grant(grant);
@@ -118,6 +169,26 @@ Json UserSession::MailsJson() {
   return mails;
 }
 
+Json OwnedCardJson(const OwnedCardRow& card) {
+  Json face = Json::parse(card.qylcard, nullptr, false);
+  if (!face.is_object()) face = Json::object();
+  return Json{{"cardSerial", card.serial},
+              {"userId", card.userId},
+              {"userName", card.userName},
+              {"exchangeTime", card.exchangeTime},
+              {"qylcard", face}};
+}
+
+Json UserSession::OwnQylcardsJson() {
+  Json cards = Json::array();
+  for (const auto& card : store_.OwnedCards(user_.id)) cards.push_back(OwnedCardJson(card));
+  Json statics = Json::array();
+  for (const auto& [cardId, time] : store_.OwnedStaticCards(user_.id)) {
+    statics.push_back(Json{{"cardId", cardId}, {"exchangeTime", time}});
+  }
+  return Json{{"qylcards", cards}, {"staticQylcards", statics}, {"readed", user_.ownCardsReaded}};
+}
+
 Json UserSession::UserJson() {
   const std::string& id = user_.id;
   Json ownProducts = Json::array();
@@ -156,8 +227,7 @@ Json UserSession::UserJson() {
               {"myBest", best},
               {"unlockedLevels", store_.Strings(id, kUnlockedLevels)},
               {"appearLevels", store_.Strings(id, kAppearLevels)},
-              {"ownQylcards",
-               Json{{"qylcards", Json::array()}, {"staticQylcards", Json::array()}, {"readed", user_.ownCardsReaded}}},
+              {"ownQylcards", OwnQylcardsJson()},
               {"staticQylcards", store_.Strings(id, kStaticQylcards)},
               {"mails", MailsJson()},
               {"mailSyncId", user_.mailSyncId},

@@ -13,6 +13,10 @@ namespace beast = boost::beast;
 namespace websocket = boost::beast::websocket;
 using tcp = boost::asio::ip::tcp;
 
+std::chrono::milliseconds TimeLeft(std::chrono::steady_clock::time_point deadline) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+}
+
 // The end of one operation; shared with its handler, which may run after a caller gave up waiting.
 struct Outcome {
   bool done = false;
@@ -24,7 +28,7 @@ bool RunUntil(boost::asio::io_context& io, const Outcome& outcome, std::chrono::
   const auto deadline = std::chrono::steady_clock::now() + limit;
   io.restart();
   while (!outcome.done && std::chrono::steady_clock::now() < deadline) {
-    io.run_one_for(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
+    io.run_one_for(TimeLeft(deadline));
   }
   return outcome.done;
 }
@@ -106,7 +110,7 @@ std::optional<std::string> SocketTestClient::NextFrame(std::chrono::milliseconds
   const auto deadline = std::chrono::steady_clock::now() + limit;
   io_.restart();
   while (frames_.empty() && !closed_ && std::chrono::steady_clock::now() < deadline) {
-    io_.run_one_for(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
+    io_.run_one_for(TimeLeft(deadline));
   }
   if (frames_.empty()) return std::nullopt;
   std::string frame = std::move(frames_.front());
@@ -117,8 +121,7 @@ std::optional<std::string> SocketTestClient::NextFrame(std::chrono::milliseconds
 std::optional<nlohmann::json> SocketTestClient::NextEvent(std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = TimeLeft(deadline);
     if (left.count() <= 0) return std::nullopt;
     const auto frame = NextFrame(left);
     if (!frame) return std::nullopt;
@@ -135,8 +138,7 @@ std::optional<nlohmann::json> SocketTestClient::NextEvent(std::chrono::milliseco
 std::optional<std::string> SocketTestClient::NextMessage(const std::string& name, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = TimeLeft(deadline);
     if (left.count() <= 0) return std::nullopt;
     const auto event = NextEvent(left);
     if (!event) return std::nullopt;
@@ -151,7 +153,7 @@ bool SocketTestClient::WaitClosed(std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   io_.restart();
   while (!closed_ && std::chrono::steady_clock::now() < deadline) {
-    io_.run_one_for(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
+    io_.run_one_for(TimeLeft(deadline));
     frames_.clear();
   }
   return closed_;

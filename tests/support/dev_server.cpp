@@ -332,6 +332,30 @@ std::string DevServer::AddBroadcast(const DevBroadcast& broadcast) {
   return Json::parse(Dev("broadcasts", body.dump())).at("broadcastId");
 }
 
+std::string DevServer::SetClock(const std::string& localTime) {
+  return Json::parse(Dev("clock", Json{{"now", localTime}}.dump())).at("now");
+}
+
+std::string DevServer::AdvanceClock(int seconds) {
+  return Json::parse(Dev("clock", Json{{"advanceSeconds", seconds}}.dump())).at("now");
+}
+
+std::string DevServer::ResetClock() { return Json::parse(Dev("clock", Json{{"reset", true}}.dump())).at("now"); }
+
+void DevServer::SetResourceExpired(bool expired) { Dev("resource_expired", Json{{"expired", expired}}.dump()); }
+
+std::string DevServer::AddTransferCode(const std::string& userId, const std::string& code) {
+  Json body = {{"_id", userId}};
+  if (!code.empty()) body["code"] = code;
+  return Json::parse(Dev("transfer_codes", body.dump())).at("transCode");
+}
+
+void DevServer::Exchange(const std::string& userId, const std::string& otherUserId) {
+  Dev("exchanges", Json{{"_id", userId}, {"with", otherUserId}}.dump());
+}
+
+int DevServer::EndExchanges() { return Json::parse(Dev("exchange_end", "{}")).at("ended"); }
+
 ReceivedRequest DevServer::LastRequest() {
   const HttpReply reply = Get("/dev/last_request");
   if (reply.status != 200) throw std::runtime_error("the server has received no request yet");
