@@ -1,8 +1,9 @@
 // A 50 MB content download from the local game server on loopback: ten 5 MB files of one group,
-// streamed into a fresh content cache, hashed on the way and checked against the catalogue before they
-// take their names (ContentDownload), frames stepped back to back as a loading screen would; beside it
-// `curl` fetching the same files over one connection onto the same disk (CurlDownload), in the same
-// run. The goal is the ratio of the two wall times.
+// streamed into a fresh content cache, hashed on the way, flushed to disk and checked against the
+// catalogue before they take their names (ContentDownload), frames stepped back to back as a loading
+// screen would; beside it `curl` fetching the same files over one connection onto the same disk, in the
+// same run: as it is (CurlDownload/0, the goal's reference) and followed by a flush of its files to
+// disk (CurlDownload/1, the durable reference, since the cache flushes every file before it names it).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -120,11 +121,13 @@ void ContentDownload(benchmark::State& state) {
 void CurlDownload(benchmark::State& state) {
   Served& served = Served::Get();
   const fs::path out = served.root() / "curl";
-  std::string command = "curl --silent --show-error --fail";
+  std::string command = "curl --silent --show-error --fail", files;
   for (size_t i = 0; i < served.files().size(); ++i) {
-    command += " -o '" + (out / ("song" + std::to_string(i))).string() + "' '" + served.ResourceUrl() +
-               served.files()[i] + "'";
+    const std::string file = "'" + (out / ("song" + std::to_string(i))).string() + "'";
+    command += " -o " + file + " '" + served.ResourceUrl() + served.files()[i] + "'";
+    files += " " + file;
   }
+  if (state.range(0) != 0) command += " && sync" + files;
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(out);
@@ -139,7 +142,7 @@ void CurlDownload(benchmark::State& state) {
 }
 
 BENCHMARK(ContentDownload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(CurlDownload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(CurlDownload)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 }  // namespace qylvane::bench

@@ -14,6 +14,10 @@ namespace engine {
 
 namespace {
 
+// Written bytes are handed to the disk every this much, without waiting: the final flush before the
+// file takes its name then has little left to wait for.
+constexpr std::int64_t kFlushBytes = 2 * 1024 * 1024;
+
 // "bytes FIRST-LAST/TOTAL" of a 206 reply names exactly the rest of the file from `first`.
 bool RangeIsTheRest(const std::optional<std::string>& contentRange, std::int64_t first, std::int64_t size) {
   if (!contentRange) return false;
@@ -148,6 +152,10 @@ bool CacheDownload::OnData(const char* data, std::size_t size) {
   }
   digest_.Update(std::string_view(data, size));
   SetHeld(held_ + static_cast<std::int64_t>(size));
+  if (held_ - flushedTo_ >= kFlushBytes) {
+    ::sync_file_range(fd_, flushedTo_, held_ - flushedTo_, SYNC_FILE_RANGE_WRITE);
+    flushedTo_ = held_;
+  }
   return true;
 }
 
@@ -229,6 +237,7 @@ void CacheDownload::Drop() {
 void CacheDownload::SetHeld(std::int64_t held) {
   const std::int64_t change = held - held_;
   held_ = held;
+  flushedTo_ = std::min(flushedTo_, held_);
   if (change != 0 && progress_) progress_(change);
 }
 

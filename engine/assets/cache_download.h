@@ -65,6 +65,7 @@ class CacheDownload {
   Sha256 digest_;
   int fd_ = -1;
   std::int64_t held_ = 0;
+  std::int64_t flushedTo_ = 0;
   std::int64_t resumedFrom_ = 0;  // the first byte asked for
   bool keptBytes_ = false;        // bytes of an earlier run are part of the file
   bool restarted_ = false;

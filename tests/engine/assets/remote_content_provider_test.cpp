@@ -304,6 +304,57 @@ TEST_F(RemoteContentTest, AWrongOrCorruptFileIsRefusedAndFetchedAgain) {
   EXPECT_TRUE(Cached(*provider, "music.mid") == mid.bytes);
 }
 
+// What a resume meets when the server does not send the rest as asked: the whole file again (200)
+// replaces the kept bytes; a refused range (416) starts over from the first byte.
+TEST_F(RemoteContentTest, AResumeThatGetsTheWholeFileOrARefusedRangeStillEndsWithTheRightBytes) {
+  auto provider = Open();
+  ASSERT_TRUE(provider);
+  ASSERT_NO_FATAL_FAILURE(Update(*provider));
+  const ServedFile& mid = folder.File("music.mid");
+  const std::string sha = RemoteContentFolder::Sha(mid);
+  struct Case {
+    const char* name;
+    int status;
+    std::string body;
+  };
+  const Case cases[] = {{"whole file", 200, mid.bytes}, {"range refused", 416, ""}};
+  for (const Case& c : cases) {
+    ContentCache::Open(folder.cacheDir())->Remove(sha);
+    {
+      std::ofstream kept(provider->cache().PartialPath(sha), std::ios::binary);
+      kept << mid.bytes.substr(0, 4000);
+    }
+    folder.server().FailNext("/resources/music/mid.ogg", c.status, c.body);
+    auto download = provider->DownloadDependencies("music.mid");
+    ASSERT_TRUE(Wait(download)) << c.name;
+    ASSERT_EQ(download.Status(), AsyncStatus::Succeeded) << c.name << ": " << download.Error();
+    EXPECT_TRUE(Cached(*provider, "music.mid") == mid.bytes) << c.name;
+    EXPECT_EQ(download.GetDownloadStatus().downloadedBytes, static_cast<std::int64_t>(mid.bytes.size())) << c.name;
+  }
+}
+
+// A provider that goes while a file downloads: its waiters fail instead of waiting forever, and the
+// cut-off file stays for the next start.
+TEST_F(RemoteContentTest, AProviderDestroyedMidDownloadFailsItsWaitersAndKeepsWhatArrived) {
+  auto provider = Open();
+  ASSERT_TRUE(provider);
+  ASSERT_NO_FATAL_FAILURE(Update(*provider));
+  const std::string sha = RemoteContentFolder::Sha(folder.File("music.big"));
+  auto download = provider->DownloadDependencies("big");
+  auto load = provider->LoadAsset<TextAsset>("music.big");
+  ASSERT_TRUE(qylvane::testing::StepUntil(world, [&] { return provider->cache().PartialSize(sha) > 0; }));
+  provider.reset();
+  world.Step();
+  EXPECT_EQ(download.Status(), AsyncStatus::Failed);
+  EXPECT_EQ(load.Status(), AsyncStatus::Failed);
+  EXPECT_NE(download.Error().find("shut down"), std::string::npos) << download.Error();
+  EXPECT_NE(load.Error().find("shut down"), std::string::npos) << load.Error();
+  auto reopened = Open();
+  ASSERT_TRUE(reopened);
+  EXPECT_GT(reopened->cache().PartialSize(sha), 0);
+  EXPECT_FALSE(reopened->cache().Has(sha, static_cast<std::int64_t>(kBigSize)));
+}
+
 // Every group of the pack the build writes downloads from the local server with the bytes and hashes
 // of the pack's own files.
 TEST(RemoteDemoPack, EveryGroupOfThePackDownloadsWithTheRightBytesAndHashes) {
