@@ -13,6 +13,7 @@
 #include "core/app/scene_manager.h"
 #include "engine/net/http_client.h"
 #include "engine/testing/test_world.h"
+#include "frontend/boot/game_boot.h"
 #include "online/request/game_server_settings.h"
 #include "online/request/my_request.h"
 #include "online/sdk/desktop_sdk.h"
@@ -41,9 +42,7 @@ class LiveSessionTest : public ::testing::Test {
     sdk.token = settings.token;
     DesktopSDK::Install(sdk);
     QylvaneServer::InstallAsSDKTransport();
-    auto& root = world.Create("App");
-    scenes = &root.AddComponent<SceneManager>();
-    root.AddComponent<GameManager>().sceneManager = scenes;
+    scenes = GameBoot::CreateAppRoot().GetComponent<SceneManager>();
     account = &world.Create("Session").AddComponent<AccountControl>();
     WindowCanvasControl::Install();
     world.Step();

@@ -1,4 +1,4 @@
-// The popup layer on a small app: an app root with its scene manager, two scenes to switch between,
+// The popup layer on a small app: the game's app root (GameBoot), two scenes to switch between,
 // the factory installed and started, and taps and keys fed through the input system by widget path.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/testing/widget_driver.h"
+#include "frontend/boot/game_boot.h"
 #include "tests/engine/ui/ui_fixture.h"
 #include "ui/popups/window_canvas_control.h"
 
@@ -28,10 +29,7 @@ struct PopupWorld {
     auto& loader = engine::SceneLoader::Current();
     for (const char* name : {"Title", "Menu"})
       loader.Register(name, [name] { engine::GameObject::Create(std::string(name) + " root"); });
-    engine::GameObject& root = ui.world.Create("app root");
-    scenes = &root.AddComponent<SceneManager>();
-    scenes->DontDestroyOnLoadScene(root);
-    root.AddComponent<GameManager>().sceneManager = scenes;
+    scenes = GameBoot::CreateAppRoot().GetComponent<SceneManager>();
     loader.LoadScene("Title");
     MultiLanguageService::LoadText(
         "system.error=Error\nsystem.networkErrorRetry=Could not reach the server. Try again?\n"
