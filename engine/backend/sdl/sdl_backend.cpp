@@ -1,8 +1,10 @@
 #include "engine/backend/sdl/sdl_backend.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -85,6 +87,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options) {
   }
   SDL_RenderSetLogicalSize(backend->renderer_, kReferenceWidth, kReferenceHeight);
 
+  backend->pacer_ = FramePacer(backend->vsync_);
   backend->headless_ = options.headless;
   backend->drawOnlyCaptures_ = options.drawOnlyCaptures;
   backend->pace_ = options.pace;
@@ -203,20 +206,16 @@ void SdlBackend::Present() {
 void SdlBackend::Pace() {
   if (!pace_) return;
   Time& time = Time::Current();
-  int target = time.targetFrameRate();
-  if (vsync_ && target <= 0) return;  // presenting waits for the display
-  double fps = target > 0 ? target : time.displayRefreshRate().Hz();
-  if (!(fps > 0)) fps = 60;
-  uint64_t frequency = SDL_GetPerformanceFrequency();
-  uint64_t interval = static_cast<uint64_t>(frequency / fps);
-  uint64_t now = SDL_GetPerformanceCounter();
-  // After a stall, start counting afresh instead of rushing to catch up.
-  if (nextFrameAt_ == 0 || now > nextFrameAt_ + interval) nextFrameAt_ = now;
-  nextFrameAt_ += interval;
-  while ((now = SDL_GetPerformanceCounter()) < nextFrameAt_) {
-    uint64_t remainingMs = (nextFrameAt_ - now) * 1000 / frequency;
-    SDL_Delay(remainingMs > 1 ? static_cast<uint32_t>(remainingMs - 1) : 0);
-  }
+  const int target = time.targetFrameRate();
+  double hz = time.displayRefreshRate().Hz();
+  if (!(hz > 0)) hz = 60;
+  using Clock = std::chrono::steady_clock;
+  const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+  const std::optional<double> until = pacer_.AfterPresent(now, 1.0 / hz, target > 0 ? 1.0 / target : 0.0);
+  // Slept, not spun: the wait is the idle part of the frame.
+  if (until)
+    std::this_thread::sleep_until(
+        Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*until))));
 }
 
 }  // namespace engine::sdl
