@@ -138,6 +138,7 @@ void LevelSelectControl::ShowDisc() {
 
 void LevelSelectControl::BuildList(const DiscInfo& disc) {
   listed_ = disc.Levels();
+  specialLevelInclude = DiscChoice::SpecialLevelInclude(static_cast<size_t>(selectedDiscId), disc);
   const std::string storedId = DiscChoice::StoredSongId(static_cast<size_t>(selectedDiscId), disc);
   SelectedLevel = listed_.empty() ? nullptr : listed_.front();
   for (const auto& level : listed_) {

@@ -82,6 +82,9 @@ class LevelSelectControl : public kit::Screen {
   bool onPlay = false;
   bool onBack = false;
   int32_t selectedDiscId = 0;
+  // Whether the shown disc's grid holds the special level (the first disc, above 37 levels); the plain
+  // list has no place for it yet.
+  bool specialLevelInclude = false;
   int32_t selectedDifficulty = 0;
   // Filled by the after-play processing for the presentation.
   std::optional<std::vector<OwnedItemInfo>> dropItems;

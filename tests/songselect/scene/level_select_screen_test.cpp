@@ -128,6 +128,23 @@ TEST(LevelSelectScreen, PlayWaitsForThePreviewAndADoublePressStartsOnePlay) {
   EXPECT_FALSE(LevelSelectWorld::Shown("SongPanel"));
 }
 
+TEST(LevelSelectScreen, ALevelThatCannotLoadIsToldWithItsCodeAndTheCutInGoes) {
+  // No game server is set up here: "game_start" cannot be sent.
+  LevelSelectWorld w;
+  LevelSelectControl* screen = w.Enter();
+  ASSERT_TRUE(w.Tap("Grid/lumen"));
+  ASSERT_TRUE(w.world.StepUntil([&] { return screen->previewControl->ClipLength() >= 0.1f; }, 600));
+  ASSERT_TRUE(w.Tap("SongPanel/Panel/Play"));
+  ASSERT_TRUE(w.world.StepUntil([] { return WindowStack::Current().Top() != nullptr; }, 64 * 10));
+  WindowControl* popup = WindowStack::Current().Top();
+  EXPECT_EQ(popup->titleText->text(), "Error");
+  EXPECT_EQ(popup->tipTextText->text(), "Network error (0)");
+  ASSERT_TRUE(screen->cutIn);
+  popup->Submit(1);
+  w.world.StepFor(0.5);
+  EXPECT_FALSE(screen->cutIn);
+}
+
 // A finished run handed back by a mode controller that is still registered.
 class FinishedRun : public InLevelController {
  public:

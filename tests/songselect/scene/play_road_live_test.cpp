@@ -21,6 +21,7 @@
 #include "gameplay/chart/chart_time.h"
 #include "gameplay/judge/low_level_touch_control.h"
 #include "gameplay/level/level_information.h"
+#include "gameplay/modes/in_level_control.h"
 #include "online/request/my_request.h"
 #include "online/sdk/desktop_sdk.h"
 #include "online/server/qylvane_server.h"
@@ -154,6 +155,12 @@ TEST_F(PlayRoadLiveTest, ASongPlayedFromTheSongSelectionIsStoredAndUploadedOnceD
   Await([&] { return screen->previewControl->ClipLength() >= 0.1f; }, "the preview clip");
   ASSERT_TRUE(w.Tap("SongPanel/Panel/Play"));
   ASSERT_TRUE(screen->onPlay);
+  // The cut-in shows for 2.5 s before the mode controller is made and the level loads.
+  w.world.StepFor(2.3);
+  EXPECT_FALSE(InLevelControl::Instance()->controllerSet);
+  EXPECT_TRUE(screen->cutIn->activeInHierarchy());
+  w.world.StepFor(0.3);
+  EXPECT_TRUE(InLevelControl::Instance()->controllerSet);
 
   // The cut-in, "game_start", then the level after its transition.
   Await([] { return Level() != nullptr; }, "the level scene");
