@@ -27,6 +27,13 @@ class DevServerTest : public ::testing::Test {
     return reply.value("data", nlohmann::json());
   }
   nlohmann::json UserRecord() { return Data("fetch_user_info"); }
+  // A gameplay id from "game_start", as the client gets one before a level.
+  std::string GameplayId() { return Data("game_start").get<std::string>(); }
+  // An "after_play" of a play started with "game_start".
+  nlohmann::json Play(nlohmann::json result) {
+    result["gameplayId"] = GameplayId();
+    return Call("after_play", result);
+  }
 
   DevServer server;
   DevUser user = server.CreateUser("Ann", 0, 3);
