@@ -1,5 +1,5 @@
 // The whole road against the running local game server: a logged-in player taps a song of the song
-// selection, plays it (the cut-in, "game_start", the level scene, every note touched on its time),
+// selection, plays it (the cut-in, "game_start", the level scene, all notes but one touched on time),
 // comes back, and the run is scored, stored and uploaded; the first upload fails, the retry popup is
 // confirmed, and the server counts the play once.
 #include <gtest/gtest.h>
@@ -40,15 +40,16 @@ using testing::LevelSelectWorld;
 
 constexpr const char* kChart = "chart.lumen.EZ";
 
-// Every tap and hold touched on its time (a hold kept down to its end), and one finger resting from
-// before the first note to after the last for the drags.
-std::vector<engine::ScriptedTouchEvent> TouchEveryNote(const InLevel::Chart& chart) {
+// Every tap and hold touched on its time (a hold kept down to its end) but the first tap, which is left
+// alone, and one finger resting from before the first note to after the last for the drags.
+std::vector<engine::ScriptedTouchEvent> TouchAllButOneNote(const InLevel::Chart& chart) {
   using InLevel::ChartTime;
   using InLevel::Note;
   std::vector<engine::ScriptedTouchEvent> events;
   double first = 1e9;
   double last = 0;
   int finger = 2;
+  bool leftOne = false;
   for (const auto& line : chart.lines) {
     for (const Note& note : line.notes) {
       const double at = ChartTime::ChartTimeToRealTime(chart, note.time);
@@ -57,6 +58,10 @@ std::vector<engine::ScriptedTouchEvent> TouchEveryNote(const InLevel::Chart& cha
       first = std::min(first, at);
       last = std::max(last, end);
       if (note.type == Note::kDrag) continue;
+      if (note.type == Note::kTap && !leftOne) {
+        leftOne = true;
+        continue;
+      }
       events.push_back({at, finger, engine::TouchPhase::Began, 540, 600});
       events.push_back({end + 0.03, finger, engine::TouchPhase::Ended, 540, 600});
       ++finger;
@@ -164,7 +169,7 @@ TEST_F(PlayRoadLiveTest, ASongPlayedFromTheSongSelectionIsStoredAndUploadedOnceD
 
   // The cut-in, "game_start", then the level after its transition.
   Await([] { return Level() != nullptr; }, "the level scene");
-  auto script = std::make_shared<engine::ScriptedInputSource>(TouchEveryNote(PackChart()));
+  auto script = std::make_shared<engine::ScriptedInputSource>(TouchAllButOneNote(PackChart()));
   w.world.runtime().Get<engine::Input>().SetSource(script);
   LowLevelTouchControl::DriveScript(*script, *Level());
   EXPECT_TRUE(BottomBar::BackLock().Locked()) << "the back key stays locked through the level";
@@ -188,6 +193,7 @@ TEST_F(PlayRoadLiveTest, ASongPlayedFromTheSongSelectionIsStoredAndUploadedOnceD
   const std::optional<LastResult> last = LastResultStore::Load(kChart, uid);
   ASSERT_TRUE(last);
   EXPECT_GT(last->score, 900000);
+  EXPECT_EQ(last->miss, 1);
   EXPECT_FALSE(last->isModPlay);
   const BestScore& best = w.levels->GetLevelById("lumen")->chartInfos[0]->bestScore;
   EXPECT_EQ(best.score, last->score);
