@@ -148,6 +148,24 @@ TEST_F(AfterPlayLiveTest, AFailedUploadIsSentAgainWithTheSameRecordAndItsDotsCou
   EXPECT_EQ(PaymentService::Dots(), 40 + granted->deltaDot);
 }
 
+TEST_F(AfterPlayLiveTest, AnUploadSentAgainAfterItsAnswerWasLostIsCountedOnce) {
+  const InsideLevelResult run = GoodRun();
+  const auto recorded = AfterPlayProcessing::Process(run, Watch());
+  ASSERT_TRUE(recorded);
+  Await([&] { return granted.has_value(); }, "after_play");
+  const AfterPlayResult first = *granted;
+  ASSERT_GT(first.deltaDot, 0);
+  EXPECT_EQ(ServerDots(), 40 + first.deltaDot);
+
+  // The same record again, as a retry sends it when the first answer never arrived.
+  granted.reset();
+  AfterPlayUpload::Start(QylvaneServer::BuildResultParams(run, recorded->lastResult), -1, Watch().upload);
+  Await([&] { return granted.has_value(); }, "the repeated after_play");
+  EXPECT_EQ(granted->newDot, first.newDot);
+  EXPECT_EQ(ServerDots(), 40 + first.deltaDot);
+  EXPECT_EQ(PaymentService::Dots(), 40 + first.deltaDot);
+}
+
 TEST_F(AfterPlayLiveTest, GivingTheUploadUpLetsThePresentationGoOnWithoutDrops) {
   server.FailNext("/game/after_play", 500);
   AfterPlayProcessing::Process(GoodRun(), Watch());
