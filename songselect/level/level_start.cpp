@@ -86,11 +86,8 @@ engine::Routine LevelStart::LoadLevel(std::shared_ptr<Level> level, int32_t diff
   const std::string chartId = difficulty->chartInfo->id;
 
   ChartTextHold text;
-  try {
-    text.Hold(AssetStore::Current().Get<engine::TextAsset>(chartId));
-  } catch (const InvalidCastError& e) {
-    engine::Log::Error(std::string("LoadLevel: ") + e.what());
-  }
+  // A key held under another type comes back as a failed handle, logged by the store.
+  text.Hold(AssetStore::Current().Get<engine::TextAsset>(chartId));
   if (!text.Held()) {
     fail(false);
     co_return;
