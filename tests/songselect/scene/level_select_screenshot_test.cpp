@@ -13,8 +13,8 @@
 #include "engine/testing/software_render_target.h"
 #include "engine/ui/text_measurer_service.h"
 #include "tests/songselect/scene/level_select_world.h"
-#include "ui/kit/theme.h"
 #include "tests/support/screenshot.h"
+#include "ui/kit/theme.h"
 
 namespace qylvane {
 namespace {
