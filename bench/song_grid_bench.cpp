@@ -12,10 +12,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
-#include "engine/input/input_event.h"
-#include "engine/input/input_source.h"
 #include "engine/testing/test_world.h"
 #include "songselect/grid/level_panel_control.h"
+#include "tests/songselect/grid/scripted_fingers.h"
 #include "ui/kit/node.h"
 
 namespace qylvane::bench {
@@ -23,34 +22,24 @@ namespace {
 
 using engine::Vector2;
 
-class Fingers : public engine::InputSource {
- public:
-  void Collect(std::vector<engine::InputEvent>& out) override {
-    out.insert(out.end(), events.begin(), events.end());
-    events.clear();
-  }
-  engine::ScreenSize Size() const override { return {1080, 1920}; }
-  std::vector<engine::InputEvent> events;
-};
-
-void Fling(engine::testing::TestWorld& world, Fingers& fingers, bool outward) {
+void Fling(engine::testing::TestWorld& world, testing::ScriptedFingers& fingers, bool outward) {
   const Vector2 from{540, 960};
   const Vector2 to = outward ? Vector2{840, 760} : Vector2{240, 1160};
-  fingers.events.push_back(engine::InputEvent::Finger(1, engine::TouchPhase::Began, from.x, from.y, 0.0));
+  fingers.Put(1, engine::TouchPhase::Began, from);
   world.Step();
   for (int i = 1; i <= 4; ++i) {
     const Vector2 at = from + (to - from) * (i / 4.0f);
-    fingers.events.push_back(engine::InputEvent::Finger(1, engine::TouchPhase::Moved, at.x, at.y, 0.0));
+    fingers.Put(1, engine::TouchPhase::Moved, at);
     world.Step();
   }
-  fingers.events.push_back(engine::InputEvent::Finger(1, engine::TouchPhase::Ended, to.x, to.y, 0.0));
+  fingers.Put(1, engine::TouchPhase::Ended, to);
   world.Step();
   world.Step();
 }
 
 void SongGridGlideFrame(benchmark::State& state) {
   engine::testing::TestWorld world(1.0 / 60);
-  auto fingers = std::make_shared<Fingers>();
+  auto fingers = std::make_shared<testing::ScriptedFingers>();
   world.runtime().Get<engine::Input>().SetSource(fingers);
   engine::GameObject& object = world.Create("GridScreen");
   kit::Node root(object);

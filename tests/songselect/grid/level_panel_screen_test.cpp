@@ -13,6 +13,7 @@
 #include "engine/input/input_source.h"
 #include "engine/physics2d/physics_2d.h"
 #include "engine/testing/software_render_target.h"
+#include "tests/songselect/grid/scripted_fingers.h"
 #include "tests/songselect/scene/level_select_world.h"
 #include "tests/support/screenshot.h"
 #include "ui/kit/theme.h"
@@ -21,19 +22,6 @@ namespace qylvane {
 namespace {
 
 using engine::Vector2;
-
-class Fingers : public engine::InputSource {
- public:
-  void Collect(std::vector<engine::InputEvent>& out) override {
-    out.insert(out.end(), events.begin(), events.end());
-    events.clear();
-  }
-  engine::ScreenSize Size() const override { return {1080, 1920}; }
-  void Put(engine::TouchPhase phase, Vector2 at) {
-    events.push_back(engine::InputEvent::Finger(3, phase, at.x, at.y, 0.0));
-  }
-  std::vector<engine::InputEvent> events;
-};
 
 class SongGrid : public ::testing::Test {
  protected:
@@ -67,13 +55,13 @@ class SongGrid : public ::testing::Test {
   }
 
   void Drag(Vector2 from, Vector2 to, int frames) {
-    fingers->Put(engine::TouchPhase::Began, from);
+    fingers->Put(3, engine::TouchPhase::Began, from);
     w.world.Step();
     for (int i = 1; i <= frames; ++i) {
-      fingers->Put(engine::TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / frames));
+      fingers->Put(3, engine::TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / frames));
       w.world.Step();
     }
-    fingers->Put(engine::TouchPhase::Ended, to);
+    fingers->Put(3, engine::TouchPhase::Ended, to);
     w.world.Step();
     w.world.Step();
   }
@@ -83,7 +71,7 @@ class SongGrid : public ::testing::Test {
   }
 
   testing::LevelSelectWorld w;
-  std::shared_ptr<Fingers> fingers = std::make_shared<Fingers>();
+  std::shared_ptr<testing::ScriptedFingers> fingers = std::make_shared<testing::ScriptedFingers>();
   std::vector<std::shared_ptr<Level>> songs;
   LevelPanelControl* grid = nullptr;
   std::vector<std::string> opened;
@@ -96,9 +84,9 @@ TEST_F(SongGrid, TilesSpiralOutFromTheCentreAndATapOpensTheTappedSong) {
   // Cell 6 is straight above the centre, one cell up.
   EXPECT_NEAR(CentreOf(6).y - 960, grid->gridWidth, 0.5f);
   const Vector2 at = CentreOf(2);
-  fingers->Put(engine::TouchPhase::Began, at);
+  fingers->Put(3, engine::TouchPhase::Began, at);
   w.world.Step();
-  fingers->Put(engine::TouchPhase::Ended, at);
+  fingers->Put(3, engine::TouchPhase::Ended, at);
   w.world.StepFrames(2);
   ASSERT_EQ(opened, std::vector<std::string>{"grid-song-2"});
   // The open panel freezes the grid until it closes.
@@ -126,9 +114,9 @@ TEST_F(SongGrid, AFlingGlidesOnAndStaysOverTheGridWhileTapsStillLand) {
   for (int i = 1; i < 60; ++i)
     if (Vector2::Distance(CentreOf(i), {540, 960}) < Vector2::Distance(CentreOf(nearest), {540, 960})) nearest = i;
   const Vector2 at = CentreOf(nearest);
-  fingers->Put(engine::TouchPhase::Began, at);
+  fingers->Put(3, engine::TouchPhase::Began, at);
   w.world.Step();
-  fingers->Put(engine::TouchPhase::Ended, at);
+  fingers->Put(3, engine::TouchPhase::Ended, at);
   w.world.StepFrames(2);
   EXPECT_EQ(opened, std::vector<std::string>{"grid-song-" + std::to_string(nearest)});
 }
