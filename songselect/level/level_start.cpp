@@ -86,7 +86,7 @@ engine::Routine LevelStart::LoadLevel(std::shared_ptr<Level> level, int32_t diff
   const std::string chartId = difficulty->chartInfo->id;
 
   ChartTextHold text;
-  // A chart id held under another type comes back as a failed handle.
+  // A key held under another type comes back as a failed handle, logged by the store.
   text.Hold(AssetStore::Current().Get<engine::TextAsset>(chartId));
   if (!text.Held()) {
     fail(false);
