@@ -55,6 +55,9 @@ class SilentAudioDevice : public AudioDevice {
   void SetVolume(PlayerId player, float volume) override { players_.SetVolume(player, volume); }
   void SetLoop(PlayerId player, bool loop) override { players_.SetLoop(player, loop); }
   void SetCategory(PlayerId player, std::string_view category) override { players_.SetCategory(player, category); }
+  void SetStartAlignment(PlayerId player, PlaybackId reference, double position) override {
+    players_.SetStartAlignment(player, reference, position);
+  }
   PlaybackId Start(PlayerId player) override;
   void UpdateAll(PlayerId player) override;
   void Stop(PlayerId player) override;
@@ -103,6 +106,9 @@ class SilentAudioDevice : public AudioDevice {
 
   // The playback's times as they read at `at` on the clock.
   void TakeTimes(Playback& playback, double at) const;
+  // The clock time a start aligned to another playback counts from (its `startedAt`); none when the
+  // start is not aligned or its reference does not play.
+  std::optional<double> AlignedStart(const AudioPlayerParams& params) const;
 
   const Clock& clock_;
   CueSheetRegistry sheets_;

@@ -74,6 +74,9 @@ class SdlAudioOutput : public AudioDevice {
   void SetVolume(PlayerId player, float volume) override { players_.SetVolume(player, volume); }
   void SetLoop(PlayerId player, bool loop) override { players_.SetLoop(player, loop); }
   void SetCategory(PlayerId player, std::string_view category) override { players_.SetCategory(player, category); }
+  void SetStartAlignment(PlayerId player, PlaybackId reference, double position) override {
+    players_.SetStartAlignment(player, reference, position);
+  }
   PlaybackId Start(PlayerId player) override;
   void UpdateAll(PlayerId player) override;
   void Stop(PlayerId player) override;
