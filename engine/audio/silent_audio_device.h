@@ -72,6 +72,9 @@ class SilentAudioDevice : public BookedAudioDevice<SilentAudioDeviceVoice> {
 
   // The playback's times as they read at `at` on the clock.
   void TakeTimes(Playback& playback, double at) const;
+  // The clock time a start aligned to another playback counts from (its `startedAt`); none when the
+  // start is not aligned or its reference does not play.
+  std::optional<double> AlignedStart(const AudioPlayerParams& params) const;
 
   const Clock& clock_;
   std::map<std::string, PendingSheet, std::less<>> pending_;

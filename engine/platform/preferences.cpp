@@ -239,8 +239,16 @@ void Preferences::MoveAside(const std::string& reason) {
   std::error_code ec;
   fs::path aside;
   for (int n = 0; n < 1000; ++n) {
+    // Appended piece by piece: prepending to a temporary string ("-" + text) trips a false overlap
+    // warning of GCC 12's optimiser.
+    std::string suffix = ".corrupt-";
+    suffix += UtcStamp();
+    if (n) {
+      suffix += '-';
+      suffix += std::to_string(n);
+    }
     aside = path_;
-    aside += ".corrupt-" + UtcStamp() + (n ? "-" + std::to_string(n) : "");
+    aside += suffix;
     if (!fs::exists(fs::symlink_status(aside, ec))) break;
   }
   fs::rename(path_, aside, ec);

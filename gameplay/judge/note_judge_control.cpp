@@ -179,8 +179,11 @@ void NoteJudgeControl::BadHitEffect(const LowLevelTouch& touch) {
   Spawn(kBadHitPool, world, kBadHitScale);
 }
 
-void NoteJudgeControl::Sound(int seIndex) {
-  SEPlayer::PlayHitFxWithVolume(seIndex, SettingsControl::Current().HitFXVolume() * kHitSoundGain);
+void NoteJudgeControl::Sound(int seIndex, double at) {
+  const float volume = SettingsControl::Current().HitFXVolume() * kHitSoundGain;
+  // The level's time is the song's less the offset.
+  const double songSeconds = at + (levelInformation ? levelInformation->offset : 0.0);
+  SEPlayer::PlayHitFxAt(seIndex, volume, songSeconds);
 }
 
 void NoteJudgeControl::NoteDestroyed(int note) {

@@ -88,7 +88,7 @@ class NoteJudgeControl : public engine::Behaviour, private NoteJudge::Sink {
   void HitEffect(int note, NoteJudge::Effect effect) override;
   void BadHitEffect(const LowLevelTouch& touch) override;
   void MissEffect(float x) override { Miss(x); }
-  void Sound(int seIndex) override;
+  void Sound(int seIndex, double at) override;
   void NoteDestroyed(int note) override;
   void RendererEvent(int note, int eventIndex) override;
   void NoteChanged(int note) override;
