@@ -13,13 +13,12 @@
 #include "core/app/app_hooks.h"
 #include "core/app/game_manager.h"
 #include "core/app/scene_manager.h"
-#include "core/app/start_up_frame_settings.h"
 #include "core/audio/addressable_audio_source.h"
 #include "core/catalogue/asset_manager.h"
 #include "core/catalogue/challenge_level_info.h"
 #include "core/catalogue/challenge_level_table.h"
 #include "core/catalogue/level_control.h"
-#include "core/save/mods_control.h"
+#include "core/save/chosen_mods.h"
 #include "core/text/multi_language_service.h"
 #include "engine/assets/asset_system.h"
 #include "engine/assets/catalogue_provider.h"
@@ -47,11 +46,11 @@
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/input/touch_script.h"
-#include "engine/net/http_client.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/text/json_reader.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/text_measurer_service.h"
+#include "frontend/boot/game_boot.h"
 #include "gameplay/chart/chart_time.h"
 #include "gameplay/judge/in_level_settings.h"
 #include "gameplay/judge/low_level_touch_control.h"
@@ -64,18 +63,6 @@
 #include "gameplay/modes/in_level_control.h"
 #include "gameplay/modes/normal_mode_in_level_controller.h"
 #include "gameplay/modes/normal_mode_template.h"
-#include "online/broadcast/broadcast_toast.h"
-#include "online/payment/buy_dots_window_template.h"
-#include "online/request/game_server_settings.h"
-#include "online/request/my_request.h"
-#include "online/sdk/sdk_helper_injector.h"
-#include "online/sdk/tovrak_sdk.h"
-#include "online/server/qylvane_server.h"
-#include "online/session/ui_game_services_installer.h"
-#include "ui/atoms/atom_methods.h"
-#include "ui/behaviours/behaviour_methods.h"
-#include "ui/popups/window_canvas_control.h"
-#include "ui/toasts/toast_control.h"
 
 namespace qylvane::app {
 
@@ -378,8 +365,6 @@ int Session::StartChallenge(SceneManager& scenes) {
   auto selected = SelectChallenge();
   if (!selected) return Fail(selected.error());
   ChallengeSelection selection = std::move(selected).value();
-  LevelScene::Register();
-  ChallengeModeTemplate::Register();
   engine::SceneLoader::Current().Register(ChallengeInLevelController::kReturnScene, [this] {
     auto& standIn = engine::World::Current().Create("Challenge").AddComponent<LevelSelectStandIn>();
     standIn.onEntered = [this] { Collect(); };
@@ -504,36 +489,16 @@ int Session::Run() {
                  request.errorCode.empty() ? "" : " ", request.errorCode.c_str());
     if (onResult) onResult(0);
   };
-  // In a window the player answers them: the popup layer shows them from its first frame on.
-  if (!options_.headless) BuyDotsWindowTemplate::Register(WindowCanvasControl::Install());
-  // What the first scene does at launch, the stored play settings among it, until the front end exists.
-  // The play session has no frame clock to replace the start rate with the display's, so it keeps the
-  // rate it paces at.
+  // In a window the player answers them: the popup layer shows them from its first frame on. The play
+  // session has no frame clock to replace the start rate with the display's, so it keeps the rate it
+  // paces at.
   const int targetFrameRate = engine::Time::Current().targetFrameRate();
-  RunStartUpSteps();
+  GameBoot::Options boot;
+  boot.popupLayer = !options_.headless;
+  engine::GameObject& appRoot = GameBoot::Boot(boot);
   engine::Time::Current().SetTargetFrameRate(targetFrameRate);
-
-  // The app root: the scene switcher, the level hand-over and the routine host of the UI.
-  engine::GameObject& appRoot = engine::World::Current().Create("AppRoot");
   appRoot_ = &appRoot;
-  engine::SceneLoader::Current().DontDestroyOnLoad(appRoot);
-  auto& scenes = appRoot.AddComponent<SceneManager>();
-  auto& inLevel = appRoot.AddComponent<InLevelControl>();
-  auto& root = appRoot.AddComponent<GameManager>();
-  root.sceneManager = &scenes;
-  root.inLevelControl = &inLevel;
-  // The game server's address and reply keys, shared by the SDK's addresses and the request layer.
-  const GameServerSettings serverSettings = GameServerSettings::LoadAtStart();
-  MyRequest::Configure(serverSettings);
-  runtime_.Get<engine::HttpClient>();
-  TovrakSDK::CreateSDKObject(serverSettings);
-  SDKHelperInjector::CreateInstance();
-  QylvaneServer::InstallAsSDKTransport();
-  ToastControl::Install();
-  BroadcastToast::Install();
-  UIGameServicesInstaller::Install();
-  behaviours::BehaviourMethods::EnsureRegistered();
-  AtomMethods::EnsureRegistered();
+  SceneManager& scenes = *appRoot.GetComponent<SceneManager>();
 
   if (options_.challenge >= 0) {
     if (const int failed = StartChallenge(scenes); failed != 0) return failed;
@@ -543,15 +508,13 @@ int Session::Run() {
   if (!selected) return Fail(selected.error());
   Selection selection = std::move(selected).value();
 
-  ModsControl::SetMirror(options_.mirror);
-  ModsControl::SetNoFail(options_.noFail);
-  ModsControl::SetNoBad(options_.noBad);
-  ModsControl::SetHideHealthBar(options_.hide);
-  ModsControl::SetAutoPlay(options_.autoPlay);
-  ModsControl::SetBorderHealthBar(options_.border);
+  ChosenMods::SetMirror(options_.mirror);
+  ChosenMods::SetNoFail(options_.noFail);
+  ChosenMods::SetNoBad(options_.noBad);
+  ChosenMods::SetHideHealthBar(options_.hide);
+  ChosenMods::SetAutoPlay(options_.autoPlay);
+  ChosenMods::SetBorderHealthBar(options_.border);
 
-  LevelScene::Register();
-  NormalModeTemplate::Register();
   engine::SceneLoader::Current().Register(NormalModeInLevelController::kReturnScene, [this] {
     auto& standIn = engine::World::Current().Create("LevelSelect").AddComponent<LevelSelectStandIn>();
     standIn.onEntered = [this] { Collect(); };

@@ -30,7 +30,7 @@
 #include "core/catalogue/chart_info.h"
 #include "core/catalogue/level.h"
 #include "core/catalogue/level_difference.h"
-#include "core/save/mods_control.h"
+#include "core/save/chosen_mods.h"
 #include "engine/assets/asset_system.h"
 #include "engine/assets/memory_asset_provider.h"
 #include "engine/audio/audio_service.h"
@@ -205,7 +205,7 @@ Run PlayClickTrack(double framesPerSecond) {
     appRoot.AddComponent<InLevelControl>();
     engine::SceneLoader::Current().DontDestroyOnLoad(appRoot);
     LevelScene::Register();
-    ModsControl::SetAutoPlay(true);
+    ChosenMods::SetAutoPlay(true);
     NormalModeTemplate::Register();
     engine::GameObject* controllerObject = engine::Instantiate(NormalModeTemplate::kKey);
     auto* controller = controllerObject ? controllerObject->GetComponent<NormalModeInLevelController>() : nullptr;

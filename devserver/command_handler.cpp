@@ -53,6 +53,25 @@ bool IsOwnedItemKind(const std::string& kind) {
   return std::find(kKinds.begin(), kKinds.end(), kind) != kKinds.end();
 }
 
+// An order id names one purchase intent of a user: the client repeats it on a retry.
+bool ValidOrderId(const std::string& id) {
+  return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+  });
+}
+
+// The purchase's optional "orderId"; a refusal when it is present and not a valid id.
+std::optional<std::string> OrderIdOf(const std::string& text) {
+  const Json body = Json::parse(text, nullptr, false);
+  if (!body.is_object()) return std::nullopt;  // the command itself refuses such a body
+  const auto it = body.find("orderId");
+  if (it == body.end() || it->is_null()) return std::nullopt;
+  if (!it->is_string() || !ValidOrderId(it->get<std::string>())) {
+    throw Refusal{400, kBadRequest, "orderId takes 1 to 64 of A-Z, a-z, 0-9 and -"};
+  }
+  return it->get<std::string>();
+}
+
 int StarsOf(double completeRatePercent) {
   static constexpr std::array<double, 7> kThresholds = {59.999, 69.999, 79.999, 89.999, 99.999, 109.999, 119.999};
   return static_cast<int>(std::count_if(kThresholds.begin(), kThresholds.end(),
@@ -525,15 +544,27 @@ CommandReply CommandHandler::Handle(const std::string& command, const CommandCon
     return reply;
   }
   reply.userId = user->id;
+  std::optional<std::string> orderId;
   try {
+    if (command == "purchase") orderId = OrderIdOf(body);
+    // A repeated order is answered as it was the first time, and nothing is applied again.
+    if (auto stored = orderId ? store_.KeptReply(user->id, kOrderScope, *orderId) : std::nullopt) {
+      reply.status = stored->status;
+      reply.text = std::move(stored->text);
+      return reply;
+    }
     SqlTransaction transaction(store_.Db());
     const auto answer = Run(command, *user, body);
     store_.SaveUser(*user);
-    transaction.Commit();
     reply.text = answer.dump();
+    if (orderId) store_.KeepReply(user->id, kOrderScope, *orderId, {reply.status, reply.text});
+    transaction.Commit();
   } catch (const Refusal& refusal) {
     reply.status = refusal.status;
     reply.text = ErrorBody(refusal.code, refusal.message).dump();
+    // A refused order stays refused, so that a retry cannot turn into a second, later purchase.
+    if (orderId && refusal.code != kBadRequest)
+      store_.KeepReply(user->id, kOrderScope, *orderId, {reply.status, reply.text});
     return reply;
   }
   // A client whose sync id is out of date is told to fetch again (not on the fetch itself, nor at login,

@@ -39,11 +39,11 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::string ConfigFiles::DefaultServerConfig(const std::string& origin) {
+std::string ConfigFiles::DefaultServerConfig(const std::string& origin, bool servesContent) {
+  const std::string resourceUrl = origin + "/resources/" + (servesContent ? "" : kDefaultVersion);
   const nlohmann::ordered_json config{
-      {"configs", nlohmann::ordered_json::array({{{"version", kDefaultVersion},
-                                                  {"expired", false},
-                                                  {"resourceUrl", origin + "/resources/" + kDefaultVersion}}})},
+      {"configs", nlohmann::ordered_json::array(
+                      {{{"version", kDefaultVersion}, {"expired", false}, {"resourceUrl", resourceUrl}}})},
       {"minimalVersion", kDefaultVersion}};
   return config.dump();
 }
@@ -55,12 +55,12 @@ std::optional<ConfigFile> ConfigFiles::Lookup(const std::string& path) const {
     const std::string name = path.substr(std::string(kConfigsPrefix).size());
     if (!SafeFileName(name)) return ConfigFile{404, R"({"message":"no such file","code":404})"};
     if (auto text = ReadFile(folder / name)) return ConfigFile{200, std::move(*text)};
-    if (name == kBackupName) return ConfigFile{200, DefaultServerConfig(origin_)};
+    if (name == kBackupName) return ConfigFile{200, DefaultServerConfig(origin_, servesContent_)};
     return ConfigFile{404, R"({"message":"no such file","code":404})"};
   }
   if (path == std::string("/game/") + kServerConfigPath || path == std::string("/game_test/") + kServerConfigPath) {
     if (auto text = ReadFile(folder / "server_config.json")) return ConfigFile{200, std::move(*text)};
-    return ConfigFile{200, DefaultServerConfig(origin_)};
+    return ConfigFile{200, DefaultServerConfig(origin_, servesContent_)};
   }
   return std::nullopt;
 }

@@ -23,8 +23,12 @@ class ConfigFiles {
 
   explicit ConfigFiles(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 
-  // The origin that the default configuration's resource address names.
-  void SetOrigin(std::string origin) { origin_ = std::move(origin); }
+  // The origin that the default configuration's resource address names, and whether this server serves
+  // the content itself (its address is then origin + "/resources/").
+  void SetOrigin(std::string origin, bool servesContent = false) {
+    origin_ = std::move(origin);
+    servesContent_ = servesContent;
+  }
 
   // What a GET of `path` answers; none when the path is not one of the configuration's.
   std::optional<ConfigFile> Lookup(const std::string& path) const;
@@ -33,11 +37,12 @@ class ConfigFiles {
   // paths under "/configs/", "/game/" and "/game_test/" can be set; false for any other.
   bool Set(const std::string& path, std::optional<ConfigFile> file);
 
-  static std::string DefaultServerConfig(const std::string& origin);
+  static std::string DefaultServerConfig(const std::string& origin, bool servesContent = false);
 
  private:
   std::string dataDir_;
   std::string origin_ = "http://127.0.0.1";
+  bool servesContent_ = false;
   std::map<std::string, ConfigFile> overrides_;
 };
 

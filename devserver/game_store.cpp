@@ -46,6 +46,9 @@ CREATE TABLE IF NOT EXISTS user_shop(
 CREATE TABLE IF NOT EXISTS gift_codes(
   code TEXT PRIMARY KEY, title TEXT NOT NULL, content TEXT NOT NULL, attachments TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS gift_redemptions(code TEXT NOT NULL, user_id TEXT NOT NULL, PRIMARY KEY(code, user_id));
+CREATE TABLE IF NOT EXISTS kept_replies(
+  user_id TEXT NOT NULL, scope TEXT NOT NULL, key TEXT NOT NULL, status INTEGER NOT NULL, reply TEXT NOT NULL,
+  PRIMARY KEY(user_id, scope, key));
 CREATE TABLE IF NOT EXISTS broadcasts(
   seq INTEGER PRIMARY KEY AUTOINCREMENT, broadcast_id TEXT NOT NULL UNIQUE, message TEXT NOT NULL,
   start_time TEXT NOT NULL, end_time TEXT NOT NULL, interval INTEGER NOT NULL, is_countdown INTEGER NOT NULL);
@@ -381,6 +384,20 @@ bool GameStore::Redeemed(const std::string& code, const std::string& id) {
 
 void GameStore::MarkRedeemed(const std::string& code, const std::string& id) {
   db_.Run("INSERT OR IGNORE INTO gift_redemptions(code, user_id) VALUES(?, ?)", {code, id});
+}
+
+std::optional<StoredReply> GameStore::KeptReply(const std::string& id, const char* scope, const std::string& key) {
+  auto row = db_.Prepare("SELECT status, reply FROM kept_replies WHERE user_id = ? AND scope = ? AND key = ?",
+                         {id, std::string(scope), key});
+  if (!row.Step()) return std::nullopt;
+  return StoredReply{static_cast<int>(row.Int(0)), row.Text(1)};
+}
+
+void GameStore::KeepReply(const std::string& id, const char* scope, const std::string& key, const StoredReply& reply) {
+  db_.Run(
+      "INSERT INTO kept_replies(user_id, scope, key, status, reply) VALUES(?, ?, ?, ?, ?) "
+      "ON CONFLICT(user_id, scope, key) DO UPDATE SET status = excluded.status, reply = excluded.reply",
+      {id, std::string(scope), key, I(reply.status), reply.text});
 }
 
 std::string GameStore::AddBroadcast(const BroadcastRow& broadcast) {

@@ -80,6 +80,16 @@ struct BroadcastRow {
   bool isCountdown = false;
 };
 
+// A command's answer as first sent: status and reply text (sealed again for each request). Status 0
+// marks a key handed out (a gameplay id) that no command has answered yet.
+struct StoredReply {
+  int status = 200;
+  std::string text;
+};
+
+// Scopes of kept replies: purchase order ids.
+inline constexpr const char* kOrderScope = "order";
+
 // String lists of a user, by the user record's field names.
 inline constexpr const char* kUnlockedLevels = "unlockedLevels";
 inline constexpr const char* kAppearLevels = "appearLevels";
@@ -139,6 +149,10 @@ class GameStore {
   std::optional<GiftCodeRow> GiftCode(const std::string& code);
   bool Redeemed(const std::string& code, const std::string& id);
   void MarkRedeemed(const std::string& code, const std::string& id);
+
+  // The answer kept for the user's key in a scope (a purchase's order id), when there is one.
+  std::optional<StoredReply> KeptReply(const std::string& id, const char* scope, const std::string& key);
+  void KeepReply(const std::string& id, const char* scope, const std::string& key, const StoredReply& reply);
 
   std::string AddBroadcast(const BroadcastRow& broadcast);
   std::vector<BroadcastRow> Broadcasts();

@@ -4,6 +4,10 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
 #include <chrono>
 #include <memory>
 
@@ -16,7 +20,68 @@ namespace http = boost::beast::http;
 using tcp = boost::asio::ip::tcp;
 
 constexpr auto kIdleLimit = std::chrono::seconds(60);
+// How long one answer may take to reach the client (a download included).
+constexpr auto kWriteLimit = std::chrono::seconds(300);
 constexpr std::size_t kBodyLimit = 1 << 20;
+
+// A response body that is part of an open file, read in chunks while it is written: a download is
+// never held whole in memory.
+struct FileSliceBody {
+  using value_type = std::shared_ptr<const FileSlice>;
+
+  static std::uint64_t size(const value_type& slice) { return slice ? slice->Length() : 0; }
+
+  class writer {
+   public:
+    using const_buffers_type = boost::asio::const_buffer;
+
+    template <bool isRequest, class Fields>
+    writer(const http::header<isRequest, Fields>&, const value_type& slice) : slice_(slice) {}
+
+    void init(beast::error_code& error) {
+      error = {};
+      if (slice_) {
+        position_ = slice_->Offset();
+        remaining_ = slice_->Length();
+      }
+    }
+
+    boost::optional<std::pair<const_buffers_type, bool>> get(beast::error_code& error) {
+      error = {};
+      if (remaining_ == 0) return boost::none;
+      const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(remaining_, chunk_.size()));
+      ssize_t got = 0;
+      do {
+        got = ::pread(slice_->Fd(), chunk_.data(), wanted, static_cast<off_t>(position_));
+      } while (got < 0 && errno == EINTR);
+      if (got <= 0) {
+        // The file shrank or failed under the download: the connection ends short of its length.
+        error =
+            got == 0 ? beast::error_code(boost::asio::error::eof) : beast::error_code(errno, beast::system_category());
+        return boost::none;
+      }
+      position_ += static_cast<std::uint64_t>(got);
+      remaining_ -= static_cast<std::uint64_t>(got);
+      return {{const_buffers_type(chunk_.data(), static_cast<std::size_t>(got)), remaining_ > 0}};
+    }
+
+   private:
+    value_type slice_;
+    std::uint64_t position_ = 0;
+    std::uint64_t remaining_ = 0;
+    std::array<char, 64 * 1024> chunk_{};
+  };
+};
+
+template <class Body>
+void FillHead(http::response<Body>& response, const HttpAnswer& answer, bool keepAlive) {
+  response.result(static_cast<unsigned>(answer.status));
+  response.version(11);
+  response.set(http::field::server, "qylvane-devserver");
+  response.set(http::field::content_type, answer.contentType);
+  for (const auto& [name, value] : answer.headers) response.insert(name, value);
+  response.keep_alive(keepAlive);
+}
 
 // One connection: read a request, answer it, and again while the client keeps the connection.
 class Connection : public std::enable_shared_from_this<Connection> {
@@ -63,7 +128,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       // A request too large or garbled gets an answer; a dropped or idle connection just ends.
       if (error == http::error::body_limit ||
           error.category() == beast::error_code(http::error::bad_target).category()) {
-        HttpAnswer answer{400, "application/json", {}, R"({"message":"malformed request","code":400})"};
+        HttpAnswer answer{400, "application/json", {}, R"({"message":"malformed request","code":400})", nullptr};
         Write(answer, false);
       }
       return;
@@ -80,19 +145,35 @@ class Connection : public std::enable_shared_from_this<Connection> {
       exchange.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
     }
     exchange.body = request.body();
-    Write(handler_(exchange), request.keep_alive());
+    Write(handler_(exchange), request.keep_alive(), request.method() == http::verb::head);
   }
 
-  void Write(const HttpAnswer& answer, bool keepAlive) {
+  void Write(const HttpAnswer& answer, bool keepAlive, bool headOnly = false) {
+    const std::uint64_t length = answer.file ? answer.file->Length() : answer.body.size();
+    // A HEAD answer, and any answer without a body, tells the length it would have and sends no bytes.
+    if (headOnly || answer.status == 204 || answer.status == 304) {
+      auto response = std::make_shared<http::response<http::empty_body>>();
+      FillHead(*response, answer, keepAlive);
+      if (answer.status != 204 && answer.status != 304) response->content_length(length);
+      return Send(response, keepAlive);
+    }
+    if (answer.file) {
+      auto response = std::make_shared<http::response<FileSliceBody>>();
+      FillHead(*response, answer, keepAlive);
+      response->body() = answer.file;
+      response->content_length(length);
+      return Send(response, keepAlive);
+    }
     auto response = std::make_shared<http::response<http::string_body>>();
-    response->result(static_cast<unsigned>(answer.status));
-    response->version(11);
-    response->set(http::field::server, "qylvane-devserver");
-    response->set(http::field::content_type, answer.contentType);
-    for (const auto& [name, value] : answer.headers) response->insert(name, value);
+    FillHead(*response, answer, keepAlive);
     response->body() = answer.body;
-    response->keep_alive(keepAlive);
     response->prepare_payload();
+    Send(response, keepAlive);
+  }
+
+  template <class Response>
+  void Send(const std::shared_ptr<Response>& response, bool keepAlive) {
+    stream_.expires_after(kWriteLimit);
     http::async_write(stream_, *response,
                       [self = shared_from_this(), response, keepAlive](beast::error_code error, std::size_t) {
                         if (error) return;

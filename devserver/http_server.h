@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "devserver/request_router.h"
+#include "devserver/http_exchange.h"
 #include "devserver/socket_endpoint.h"
 
 namespace devserver {

@@ -16,6 +16,7 @@
 #include "devserver/account_service.h"
 #include "devserver/command_handler.h"
 #include "devserver/config_files.h"
+#include "devserver/content_files.h"
 #include "devserver/game_catalogue.h"
 #include "devserver/game_store.h"
 #include "devserver/http_server.h"
@@ -84,6 +85,11 @@ int Serve(const devserver::ServerOptions& options) {
   devserver::RequestRouter router(store, commands, sealer, configFiles);
   devserver::AccountService accounts(store, (data / "account_codes.txt").string());
   router.SetAccounts(accounts);
+  std::optional<devserver::ContentFiles> content;
+  if (options.contentDir) {
+    content.emplace(*options.contentDir);
+    router.SetContent(*content);
+  }
 
   boost::asio::io_context io;
   devserver::HttpServer server(io, [&router](const devserver::HttpExchange& request) { return router.Route(request); });
@@ -91,7 +97,7 @@ int Serve(const devserver::ServerOptions& options) {
   devserver::SocketEndpoint sockets;
   server.AcceptUpgrades(sockets);
   const unsigned short port = server.Listen(options.port);
-  configFiles.SetOrigin("http://127.0.0.1:" + std::to_string(port));
+  configFiles.SetOrigin("http://127.0.0.1:" + std::to_string(port), content.has_value());
   if (options.clientConfig) WriteClientConfig(*options.clientConfig, port, options, keys, token);
 
   boost::asio::signal_set signals(io, SIGINT, SIGTERM);

@@ -15,12 +15,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 HttpAnswer JsonAnswer(int status, const Json& body) {
   HttpAnswer answer;
   answer.status = status;
@@ -61,13 +55,6 @@ std::vector<Grant> Attachments(const Json& body) {
 
 }  // namespace
 
-std::optional<std::string> HttpExchange::Header(const std::string& name) const {
-  for (const auto& [key, value] : headers) {
-    if (SameName(key, name)) return value;
-  }
-  return std::nullopt;
-}
-
 HttpAnswer RequestRouter::Route(const HttpExchange& request) {
   std::string path = request.target.substr(0, request.target.find('?'));
   try {
@@ -78,6 +65,15 @@ HttpAnswer RequestRouter::Route(const HttpExchange& request) {
       failNext_.erase(failure);
       return answer;
     }
+    // The connectivity probe of the client's start-up gate.
+    if (path == "/generate_204") {
+      if (request.method != "GET" && request.method != "HEAD") return ErrorAnswer(405, 405, "the probe takes GET");
+      HttpAnswer answer;
+      answer.status = 204;
+      answer.contentType = "text/plain";
+      return answer;
+    }
+    if (content_ && path.rfind("/resources/", 0) == 0) return content_->Serve(request, path.substr(11));
     if (request.method == "GET") {
       if (auto file = configFiles_.Lookup(path)) {
         HttpAnswer answer;
@@ -218,6 +214,8 @@ HttpAnswer RequestRouter::Dev(const HttpExchange& request, const std::string& en
     if (endpoint == "broadcasts") {
       BroadcastRow broadcast;
       broadcast.message = DevField<std::string>(body, "message", "");
+      // A broadcast with nothing to scroll would never end in the client's ticker.
+      if (broadcast.message.empty()) return ErrorAnswer(400, 400, "a broadcast needs a message");
       broadcast.startTime = DevField<std::string>(body, "startTime", DateTimeText(now));
       broadcast.endTime = DevField<std::string>(body, "endTime", DateTimeText(now + 3600));
       broadcast.interval = DevField<int>(body, "interval", 0);

@@ -15,27 +15,12 @@
 #include "devserver/account_service.h"
 #include "devserver/command_handler.h"
 #include "devserver/config_files.h"
+#include "devserver/content_files.h"
 #include "devserver/game_store.h"
+#include "devserver/http_exchange.h"
 #include "devserver/reply_sealer.h"
 
 namespace devserver {
-
-struct HttpExchange {
-  std::string method;
-  std::string target;
-  std::vector<std::pair<std::string, std::string>> headers;  // as received, in order
-  std::string body;
-
-  // The first value of a header, by case-insensitive name.
-  std::optional<std::string> Header(const std::string& name) const;
-};
-
-struct HttpAnswer {
-  int status = 200;
-  std::string contentType = "application/json";
-  std::vector<std::pair<std::string, std::string>> headers;
-  std::string body;
-};
 
 class RequestRouter {
  public:
@@ -46,6 +31,8 @@ class RequestRouter {
   HttpAnswer Route(const HttpExchange& request);
   // Answers "/account/..." as well (and the dev helper "accounts") once set.
   void SetAccounts(AccountService& accounts) { accounts_ = &accounts; }
+  // Serves "/resources/..." from the content folder once set.
+  void SetContent(const ContentFiles& content) { content_ = &content; }
 
  private:
   HttpAnswer Game(const HttpExchange& request, const std::string& command);
@@ -55,6 +42,7 @@ class RequestRouter {
   CommandHandler& commands_;
   const ReplySealer& sealer_;
   AccountService* accounts_ = nullptr;
+  const ContentFiles* content_ = nullptr;
   ConfigFiles& configFiles_;
   std::optional<HttpExchange> lastRequest_;
   // The next request of each path is answered with this instead (the dev helper "fail_next").

@@ -15,13 +15,14 @@ bool ReadInt(const std::string& text, long low, long high, long& out) {
 
 const char* ServerOptions::Usage() {
   return "usage: qylvane-devserver [--port N] [--data DIR] [--client-config FILE] [--key-bits N]\n"
-         "                         [--response-key TEXT32] [--response-iv TEXT16]\n"
+         "                         [--response-key TEXT32] [--response-iv TEXT16] [--content DIR]\n"
          "  --port N             port on 127.0.0.1 (0 picks a free one; default 8080)\n"
          "  --data DIR           folder of the database and the key pair (made when missing)\n"
          "  --client-config FILE writes the client's server settings as JSON\n"
          "  --key-bits N         size of a new RSA key pair (default 4096)\n"
          "  --response-key TEXT  the 32-character AES key of the replies\n"
-         "  --response-iv TEXT   the 16-character AES IV of the replies\n";
+         "  --response-iv TEXT   the 16-character AES IV of the replies\n"
+         "  --content DIR        serves the files of DIR under /resources/ (the built content pack)\n";
 }
 
 std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -46,6 +47,8 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
       options.port = static_cast<unsigned short>(number);
     } else if (name == "--data") {
       options.dataDir = value;
+    } else if (name == "--content") {
+      options.contentDir = value;
     } else if (name == "--client-config") {
       options.clientConfig = value;
     } else if (name == "--key-bits") {

@@ -12,6 +12,7 @@ struct ServerOptions {
   unsigned short port = 8080;
   std::string dataDir = ".";
   std::optional<std::string> clientConfig;
+  std::optional<std::string> contentDir;
   int keyBits = 4096;
   std::string responseKey = "Gq7#Lm2!Tz9$Wp4&Rk8*Yb3^Hd6%Nc1(";
   std::string responseIv = "m4#Tq9!Zk2@Wv7&P";

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/save/time_compatibility_control.h"
+#include "core/save/time_compatibility_mode.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -32,7 +32,7 @@ FrameControl* FrameControl::Instance() {
 float FrameControl::DeltaTime() {
   FrameControl* self = Instance();
   if (!self || self->_targetDeltaTime < kMinTargetDelta) return static_cast<float>(engine::Time::Current().deltaTime());
-  if (!self->_useSyncedTimer && !TimeCompatibilityControl::TimeCompatibilityModeEnabled())
+  if (!self->_useSyncedTimer && !TimeCompatibilityMode::TimeCompatibilityModeEnabled())
     return static_cast<float>(self->_targetDeltaTime);
   if (self->_deltaTime < 0) self->_deltaTime = self->SmoothedDeltaTime();
   return self->_deltaTime;

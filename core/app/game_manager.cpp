@@ -14,17 +14,6 @@ GameManager* GameManager::Instance() {
   return state ? state->instance.Get() : nullptr;
 }
 
-AccountControl* GameManager::AccountInstance() {
-  engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
-  if (!runtime) return nullptr;
-  State* state = runtime->Find<State>();
-  return state ? state->accountInstance.Get() : nullptr;
-}
-
-void GameManager::SetAccountInstance(engine::Ref<AccountControl> account) {
-  engine::Runtime::Current().Get<State>().accountInstance = std::move(account);
-}
-
 SceneManager* GameManager::CurrentSceneManager() {
   GameManager* root = Instance();
   return root ? root->sceneManager.Get() : nullptr;

@@ -1,7 +1,10 @@
 // The app root: kept alive through every scene switch until a logout clears the kept objects, it is
-// the one place to reach the app-wide components (scene manager, catalogue, level hand-over, main
-// camera, kept main menu), and it re-fetches the user record when the app returns to the foreground.
-// The frame delta and the host of lasting routines are the game clock's (GameClock).
+// the one place to reach the app-wide components of the core (scene manager, catalogue, main camera,
+// the background particles' object), and it re-fetches the user record when the app returns to the
+// foreground. The frame delta and the host of lasting routines are the game clock's (GameClock). What
+// upper libraries keep on the app root they reach themselves: the level hand-over through
+// InLevelControl::Instance, the session through AccountControl::Instance, the kept main menu through
+// MainMenuAccess.
 #pragma once
 
 #include "core/app/scene_manager.h"
@@ -11,14 +14,9 @@
 
 namespace qylvane {
 
-// Components of the app root and the kept menu, defined with their own subsystems.
 class AssetManager;
 class LevelControl;
-class InLevelControl;
-class BackgroundParticleControl;
 class DynamicResolution;
-class MainMenuControl;
-class AccountControl;
 
 class GameManager : public engine::Behaviour {
  public:
@@ -26,11 +24,10 @@ class GameManager : public engine::Behaviour {
   engine::Ref<SceneManager> sceneManager;
   engine::Ref<AssetManager> assetManager;
   engine::Ref<LevelControl> levelControl;
-  engine::Ref<InLevelControl> inLevelControl;
   engine::Ref<engine::Camera> mainCamera;
-  engine::Ref<BackgroundParticleControl> mainParticle;
+  // The main menu's background particles: a level switches the object off while it plays.
+  engine::Ref<engine::GameObject> mainParticle;
   engine::Ref<DynamicResolution> dynamicResolution;
-  engine::Ref<MainMenuControl> mainMenuControl;
 
   // Set by the song selection around a visit to the settings scene, read and cleared on return.
   bool BackFromSettings = false;
@@ -38,10 +35,6 @@ class GameManager : public engine::Behaviour {
 
   // The newest app root of the current runtime; null while none exists.
   static GameManager* Instance();
-  // The session; its first instance sets itself here and keeps the place.
-  static AccountControl* AccountInstance();
-  static void SetAccountInstance(engine::Ref<AccountControl> account);
-
   // The app root's scene manager; null without an app root or before its scene manager is set.
   static SceneManager* CurrentSceneManager();
 
@@ -55,7 +48,6 @@ class GameManager : public engine::Behaviour {
  private:
   struct State {
     engine::Ref<GameManager> instance;
-    engine::Ref<AccountControl> accountInstance;
   };
 };
 

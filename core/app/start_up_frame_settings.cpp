@@ -1,7 +1,7 @@
 #include "core/app/start_up_frame_settings.h"
 
 #include "core/save/settings_control.h"
-#include "core/save/time_compatibility_control.h"
+#include "core/save/time_compatibility_mode.h"
 #include "engine/core/time.h"
 
 namespace qylvane {
@@ -11,7 +11,7 @@ void ApplyStartUpFrameSettings() { engine::Time::Current().SetTargetFrameRate(kS
 void RunStartUpSteps() {
   ApplyStartUpFrameSettings();
   SettingsControl::Current().LoadSettings();
-  TimeCompatibilityControl::LoadTimeCompatibilityModeEnabled();
+  TimeCompatibilityMode::LoadTimeCompatibilityModeEnabled();
 }
 
 }  // namespace qylvane

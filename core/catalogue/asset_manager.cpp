@@ -10,9 +10,9 @@
 #include "core/app/app_hooks.h"
 #include "core/assets/asset_store.h"
 #include "core/catalogue/challenge_level_hints.h"
+#include "core/catalogue/layout_color_table.h"
 #include "core/catalogue/level_control.h"
 #include "core/catalogue/level_user_hooks.h"
-#include "core/catalogue/player_bar_control.h"
 #include "engine/assets/asset_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -151,7 +151,7 @@ void AssetManager::Apply(std::shared_ptr<AssetList> list) {
   } else {
     engine::Log::Error("No LevelControl to hand the level model to");
   }
-  PlayerBarControl::UpdateLayoutColor(list->layoutColors);
+  LayoutColorTable::UpdateLayoutColor(list->layoutColors);
 }
 
 LevelControl* AssetManager::TargetLevelControl() {

@@ -10,23 +10,22 @@
 #include <optional>
 #include <string>
 
-#include "engine/audio/audio_categories.h"
-#include "engine/audio/audio_device.h"
-#include "engine/audio/audio_player_book.h"
-#include "engine/audio/cue_sheet_registry.h"
+#include "engine/audio/booked_audio_device.h"
 #include "engine/audio/pcm_voice_mix.h"
 #include "engine/core/clock.h"
 #include "engine/core/result.h"
 
 namespace engine {
 
-class SilentAudioDevice : public AudioDevice {
+// What the silent device keeps beside a playback to know how far it has got.
+struct SilentAudioDeviceVoice {
+  double startedAt = 0;       // the clock at Start, in seconds
+  std::int64_t lengthMs = 0;  // of the cue; 0 for a refused playback
+};
+
+class SilentAudioDevice : public BookedAudioDevice<SilentAudioDeviceVoice> {
  public:
-  // What the device keeps beside a playback to know how far it has got.
-  struct Voice {
-    double startedAt = 0;       // the clock at Start, in seconds
-    std::int64_t lengthMs = 0;  // of the cue; 0 for a refused playback
-  };
+  using Voice = SilentAudioDeviceVoice;
   using Playback = AudioPlayerBook<Voice>::Playback;
 
   // `clock` paces every playback and outlives the device.
@@ -36,39 +35,11 @@ class SilentAudioDevice : public AudioDevice {
 
   void RegisterCueSheet(const CueSheetData& data) override;
   void ReleaseCueSheet(std::string_view name) override;
-  CueSheetStatus GetCueSheetStatus(std::string_view name) const override { return sheets_.Status(name); }
-  std::optional<CueId> FirstCue(std::string_view sheet) const override { return sheets_.FirstCue(sheet); }
-  std::optional<WaveformInfo> FirstWaveformInfo(std::string_view sheet) const override {
-    return sheets_.FirstWaveformInfo(sheet);
-  }
-
-  PlayerId CreatePlayer(bool useSyncedTimer) override { return players_.CreatePlayer(useSyncedTimer); }
   void DisposePlayer(PlayerId player) override;
-  void SetCue(PlayerId player, const CueId& cue) override { players_.SetCue(player, cue); }
-  void SetStartTime(PlayerId player, std::int64_t milliseconds) override {
-    players_.SetStartTime(player, milliseconds);
-  }
-  void SetPreDelayTime(PlayerId player, std::int64_t milliseconds) override {
-    players_.SetPreDelayTime(player, milliseconds);
-  }
-  void SetVolume(PlayerId player, float volume) override { players_.SetVolume(player, volume); }
-  void SetLoop(PlayerId player, bool loop) override { players_.SetLoop(player, loop); }
-  void SetCategory(PlayerId player, std::string_view category) override { players_.SetCategory(player, category); }
   PlaybackId Start(PlayerId player) override;
   void UpdateAll(PlayerId player) override;
   void Stop(PlayerId player) override;
-
-  PlaybackStatus GetStatus(PlaybackId playback) const override { return players_.Status(playback); }
-  std::int64_t GetTime(PlaybackId playback) const override { return players_.Time(playback); }
-  std::int64_t GetTimeSyncedWithAudio(PlaybackId playback) const override { return players_.SyncedTime(playback); }
   void StopPlayback(PlaybackId playback) override;
-
-  void SetCategoryVolume(std::string_view category, float volume) override { categories_.SetVolume(category, volume); }
-  float CategoryVolume(std::string_view category) const override { return categories_.Get(category).volume; }
-  void SetCategoryLowpass(std::string_view category, float amount) override {
-    categories_.SetLowpass(category, amount);
-  }
-  float CategoryLowpass(std::string_view category) const override { return categories_.Get(category).lowpass; }
 
   // Nothing is buffered: the listener hears what is played.
   int OutputLatencyMs() const override { return 0; }
@@ -90,8 +61,6 @@ class SilentAudioDevice : public AudioDevice {
   double Now() const { return clock_.Now(); }
   // Takes the frames the clock has moved on by from every PCM voice; a test device may listen.
   virtual void TakePcm(PcmVoiceMix& voices, std::int64_t frames) { voices.Take(frames); }
-  const AudioPlayerBook<Voice>& players() const { return players_; }
-  const CueSheetRegistry& sheets() const { return sheets_; }
   const PcmVoiceMix& pcmVoices() const { return pcmVoices_; }
 
  private:
@@ -104,10 +73,7 @@ class SilentAudioDevice : public AudioDevice {
   void TakeTimes(Playback& playback, double at) const;
 
   const Clock& clock_;
-  CueSheetRegistry sheets_;
   std::map<std::string, PendingSheet, std::less<>> pending_;
-  AudioPlayerBook<Voice> players_;
-  AudioCategories categories_;
   PcmVoiceMix pcmVoices_{kPcmRate};
   double pcmStart_ = clock_.Now();
   std::int64_t pcmFramesTaken_ = 0;

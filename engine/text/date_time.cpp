@@ -1,7 +1,10 @@
 #include "engine/text/date_time.h"
 
 #include <cctype>
+#include <ctime>
 #include <string>
+
+#include "engine/core/time.h"
 
 namespace engine {
 namespace {
@@ -104,5 +107,16 @@ Result<LocalDateTime> ParseDateTime(std::string_view text, std::chrono::seconds 
   if (hasZone) result = result - zoneOffset + localUtcOffset;
   return result;
 }
+
+std::string DateTimeText(LocalDateTime at) {
+  std::time_t seconds = std::chrono::system_clock::to_time_t(at);
+  std::tm fields{};
+  gmtime_r(&seconds, &fields);
+  char text[32];
+  std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &fields);
+  return text;
+}
+
+std::string LocalNowText() { return DateTimeText(Time::Current().wallClock().LocalNow()); }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 #include <string_view>
 
 #include "engine/core/result.h"
@@ -17,5 +18,10 @@ using LocalDateTime = std::chrono::system_clock::time_point;
 // minutes, seconds, a fraction of a second, and "Z" or "+hh:mm" / "-hhmm". Surrounding blanks are
 // allowed. Anything else, or a date or time that does not exist (February 30, 24:00), fails.
 Result<LocalDateTime> ParseDateTime(std::string_view text, std::chrono::seconds localUtcOffset);
+
+// The default date-time text of a local date-time: "MM/dd/yyyy HH:mm:ss".
+std::string DateTimeText(LocalDateTime at);
+// The current local time of the runtime's wall clock as that text.
+std::string LocalNowText();
 
 }  // namespace engine

@@ -2,15 +2,15 @@
 // A key missing from the text, or holding null, keeps the record's default; a list present replaces the
 // default whole (even when empty); keys the record does not name are ignored; integers are accepted where
 // floats are expected. Any other mismatch fails the whole read with a message naming the place.
-// Keep one JsonReader for texts read often: it reuses its parse buffers.
+// Keep one JsonReader for texts read often: it reuses its parse buffers. simdjson itself stays in the
+// source file: the records' reading walks a parsed value through the small handle below.
 #pragma once
-
-#include <simdjson.h>
 
 #include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +24,46 @@
 namespace engine {
 
 namespace json_detail {
+
+// One value of a parsed text, valid while its parser holds that text.
+class Element {
+ public:
+  enum class Kind { Array, Object, Int64, Uint64, Double, String, Bool, Null };
+
+  Kind kind() const;
+  bool IsNull() const { return kind() == Kind::Null; }
+  // "a list", "an object", "an integer"... for messages.
+  const char* TypeName() const;
+
+  // False when the value is of another kind (or, for a double, no number at all).
+  bool GetBool(bool& out) const;
+  bool GetInt64(int64_t& out) const;
+  bool GetUint64(uint64_t& out) const;
+  bool GetDouble(double& out) const;
+  bool GetString(std::string_view& out) const;
+
+  // Visits the members (key, value) or the items of an object or a list until `visit` answers false;
+  // false when the value is of another kind. `size` is the list's length.
+  template <class F>
+  bool ForEachMember(F&& visit) const {
+    return ForEachMemberIn(
+        [](void* f, std::string_view key, const Element& value) { return (*static_cast<F*>(f))(key, value); }, &visit);
+  }
+  template <class F>
+  bool ForEachItem(F&& visit, size_t& size) const {
+    return ForEachItemIn([](void* f, const Element& item) { return (*static_cast<F*>(f))(item); }, &visit, size);
+  }
+
+ private:
+  friend struct ElementAccess;
+  using MemberVisit = bool (*)(void*, std::string_view, const Element&);
+  using ItemVisit = bool (*)(void*, const Element&);
+  bool ForEachMemberIn(MemberVisit visit, void* context) const;
+  bool ForEachItemIn(ItemVisit visit, void* context, size_t& size) const;
+
+  // simdjson's element: a document pointer and a tape index.
+  alignas(8) unsigned char bytes_[16] = {};
+};
 
 // Collects the first failure and the path to it, built outwards as the failure unwinds.
 struct ReadContext {
@@ -43,42 +83,33 @@ struct ReadContext {
   std::string Describe() const { return path.empty() ? message : path + ": " + message; }
 };
 
-const char* TypeName(simdjson::dom::element_type type);
-
 // The least double that rounds to float infinity: halfway between the largest float and 2^128.
 inline constexpr double kFloatOverflow = 0x1.ffffffp+127;
 
 template <class T>
-bool ReadValue(simdjson::dom::element element, T& out, ReadContext& ctx);
+bool ReadValue(const Element& element, T& out, ReadContext& ctx);
 
 template <JsonRecord T>
-bool ReadRecord(simdjson::dom::element element, T& out, ReadContext& ctx) {
-  simdjson::dom::object object;
-  if (element.get_object().get(object) != simdjson::SUCCESS) {
-    return ctx.Fail(std::string("expected an object, found ") + TypeName(element.type()));
-  }
+bool ReadRecord(const Element& element, T& out, ReadContext& ctx) {
   constexpr auto fields = FieldsOf<T>();
-  for (auto member : object) {
-    if (member.value.is_null()) continue;
-    bool ok = true;
+  bool ok = true;
+  const bool isObject = element.ForEachMember([&](std::string_view key, const Element& value) {
+    if (value.IsNull()) return true;
     std::apply(
         [&](const auto&... field) {
-          (void)((member.key == field.name ? (ok = ReadValue(member.value, out.*(field.member), ctx), true) : false) ||
-                 ...);
+          (void)((key == field.name ? (ok = ReadValue(value, out.*(field.member), ctx), true) : false) || ...);
         },
         fields);
-    if (!ok) {
-      ctx.PrependKey(member.key);
-      return false;
-    }
-  }
-  return true;
+    if (!ok) ctx.PrependKey(key);
+    return ok;
+  });
+  if (!isObject) return ctx.Fail(std::string("expected an object, found ") + element.TypeName());
+  return ok;
 }
 
 template <class T>
-bool ReadInteger(simdjson::dom::element element, T& out, ReadContext& ctx) {
-  if (element.is_int64()) {
-    int64_t v = element.get_int64().value_unsafe();
+bool ReadInteger(const Element& element, T& out, ReadContext& ctx) {
+  if (int64_t v; element.GetInt64(v)) {
     if constexpr (std::is_signed_v<T>) {
       if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) {
         return ctx.Fail("integer " + std::to_string(v) + " is out of range");
@@ -91,50 +122,41 @@ bool ReadInteger(simdjson::dom::element element, T& out, ReadContext& ctx) {
     out = static_cast<T>(v);
     return true;
   }
-  if (element.is_uint64()) {
-    uint64_t v = element.get_uint64().value_unsafe();
+  if (uint64_t v; element.GetUint64(v)) {
     if (v > static_cast<uint64_t>(std::numeric_limits<T>::max())) {
       return ctx.Fail("integer " + std::to_string(v) + " is out of range");
     }
     out = static_cast<T>(v);
     return true;
   }
-  return ctx.Fail(std::string("expected an integer, found ") + TypeName(element.type()));
+  return ctx.Fail(std::string("expected an integer, found ") + element.TypeName());
 }
 
 template <class T>
-bool ReadValue(simdjson::dom::element element, T& out, ReadContext& ctx) {
+bool ReadValue(const Element& element, T& out, ReadContext& ctx) {
   if constexpr (std::is_same_v<T, bool>) {
-    if (element.get_bool().get(out) != simdjson::SUCCESS) {
-      return ctx.Fail(std::string("expected true or false, found ") + TypeName(element.type()));
-    }
+    if (!element.GetBool(out)) return ctx.Fail(std::string("expected true or false, found ") + element.TypeName());
     return true;
   } else if constexpr (std::is_integral_v<T>) {
     return ReadInteger(element, out, ctx);
   } else if constexpr (std::is_same_v<T, float>) {
     double v;
-    if (element.get_double().get(v) != simdjson::SUCCESS) {
-      return ctx.Fail(std::string("expected a number, found ") + TypeName(element.type()));
-    }
+    if (!element.GetDouble(v)) return ctx.Fail(std::string("expected a number, found ") + element.TypeName());
     // Out of range only when it would round to infinity: the shortest text of the largest float
     // ("3.4028235e38") reads as a double a little above it.
     if (std::fabs(v) >= kFloatOverflow) return ctx.Fail("number is out of range");
     out = static_cast<float>(v);
     return true;
   } else if constexpr (std::is_same_v<T, double>) {
-    if (element.get_double().get(out) != simdjson::SUCCESS) {
-      return ctx.Fail(std::string("expected a number, found ") + TypeName(element.type()));
-    }
+    if (!element.GetDouble(out)) return ctx.Fail(std::string("expected a number, found ") + element.TypeName());
     return true;
   } else if constexpr (std::is_same_v<T, std::string>) {
     std::string_view v;
-    if (element.get_string().get(v) != simdjson::SUCCESS) {
-      return ctx.Fail(std::string("expected a string, found ") + TypeName(element.type()));
-    }
+    if (!element.GetString(v)) return ctx.Fail(std::string("expected a string, found ") + element.TypeName());
     out.assign(v.data(), v.size());
     return true;
   } else if constexpr (IsOptional<T>::value) {
-    if (element.is_null()) {
+    if (element.IsNull()) {
       out.reset();
       return true;
     }
@@ -143,22 +165,26 @@ bool ReadValue(simdjson::dom::element element, T& out, ReadContext& ctx) {
     out = std::move(inner);
     return true;
   } else if constexpr (IsVector<T>::value) {
-    simdjson::dom::array array;
-    if (element.get_array().get(array) != simdjson::SUCCESS) {
-      return ctx.Fail(std::string("expected a list, found ") + TypeName(element.type()));
-    }
     T list;
-    list.reserve(array.size());
     size_t index = 0;
-    for (simdjson::dom::element item : array) {
-      // A null item reads as the item type's default, as a null key does for a field.
-      auto& slot = list.emplace_back();
-      if (!item.is_null() && !ReadValue(item, slot, ctx)) {
-        ctx.PrependIndex(index);
-        return false;
-      }
-      ++index;
-    }
+    bool ok = true;
+    size_t size = 0;
+    const bool isList = element.ForEachItem(
+        [&](const Element& item) {
+          if (index == 0) list.reserve(size);
+          // A null item reads as the item type's default, as a null key does for a field.
+          auto& slot = list.emplace_back();
+          if (!item.IsNull() && !ReadValue(item, slot, ctx)) {
+            ctx.PrependIndex(index);
+            ok = false;
+            return false;
+          }
+          ++index;
+          return true;
+        },
+        size);
+    if (!isList) return ctx.Fail(std::string("expected a list, found ") + element.TypeName());
+    if (!ok) return false;
     out = std::move(list);
     return true;
   } else if constexpr (JsonRecord<T>) {
@@ -172,6 +198,21 @@ bool ReadValue(simdjson::dom::element element, T& out, ReadContext& ctx) {
   }
 }
 
+// A parser whose buffers a reader keeps between texts.
+class Parsed {
+ public:
+  Parsed();
+  ~Parsed();
+  Parsed(const Parsed&) = delete;
+  Parsed& operator=(const Parsed&) = delete;
+  // The text's root value, or why it is no JSON ("not JSON: ..."); valid until the next Parse.
+  Result<Element> Parse(std::string_view text);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
 }  // namespace json_detail
 
 class JsonReader {
@@ -180,13 +221,12 @@ class JsonReader {
   // null, or does not fit T fails.
   template <class T>
   Result<T> Read(std::string_view text) {
-    simdjson::dom::element root;
-    auto error = parser_.parse(text.data(), text.size()).get(root);
-    if (error != simdjson::SUCCESS) return Error(std::string("not JSON: ") + simdjson::error_message(error));
-    if (root.is_null()) return Error("the text holds null");
+    Result<json_detail::Element> root = parser_.Parse(text);
+    if (!root) return Error(root.error());
+    if (root->IsNull()) return Error("the text holds null");
     T value{};
     json_detail::ReadContext ctx;
-    if (!json_detail::ReadValue(root, value, ctx)) {
+    if (!json_detail::ReadValue(*root, value, ctx)) {
       std::string why = ctx.Describe();
       return Error(why.empty() ? "unreadable text" : std::move(why));
     }
@@ -194,7 +234,7 @@ class JsonReader {
   }
 
  private:
-  simdjson::dom::parser parser_;
+  json_detail::Parsed parser_;
 };
 
 // One-off read with a parser of its own.

@@ -132,7 +132,8 @@ void LevelControl::BuildLines() {
     // made now.
     if (group->judgeRingTransform) {
       engine::GameObject& ring = group->judgeRingTransform->gameObject();
-      const auto holds = std::count_if(line.notes.begin(), line.notes.end(), [](const Note& n) { return n.type == 2; });
+      const auto holds =
+          std::count_if(line.notes.begin(), line.notes.end(), [](const Note& n) { return n.type == Note::kHold; });
       ring.ReserveChildren(ring.children().size() + 1 + static_cast<size_t>(holds));
     }
     group->lineColor = line.lineColor;

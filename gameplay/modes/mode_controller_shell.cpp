@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/app/app_hooks.h"
-#include "core/app/background_particle_control.h"
 #include "core/app/game_clock.h"
 #include "core/app/game_manager.h"
 #include "core/app/scene_manager.h"
@@ -240,7 +239,7 @@ void ModeControllerShell::LeaveLevel() {
   // The menu's camera and background particles, which the selection switched off for the level.
   if (GameManager* appRoot = GameManager::Instance()) {
     if (engine::Camera* camera = appRoot->mainCamera.Get()) camera->gameObject().SetActive(true);
-    if (BackgroundParticleControl* particles = appRoot->mainParticle.Get()) particles->gameObject().SetActive(true);
+    if (engine::GameObject* particles = appRoot->mainParticle.Get()) particles->SetActive(true);
   }
   const char* returnScene = ReturnScene();
   if (SceneManager* scenes = GameManager::CurrentSceneManager()) {

@@ -4,7 +4,7 @@
 
 #include "core/assets/addressable_image_loader.h"
 #include "core/catalogue/level.h"
-#include "core/save/mods_control.h"
+#include "core/save/chosen_mods.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "gameplay/judge/note_judge_control.h"
@@ -20,30 +20,30 @@ InsideLevelParams NormalModeInLevelController::GetInsideLevelParams(LevelInforma
   const float damage = NormalModeScore::DamageFor(difficulty ? difficulty->chartInfo->level : std::string());
 
   NormalModeScore::Mods mods;
-  if (ModsControl::Mirror()) {
+  if (ChosenMods::Mirror()) {
     SetActive(mirrorModIcon, true);
     LevelParams.chart.Mirror();
   }
-  if (ModsControl::NoFail()) {
+  if (ChosenMods::NoFail()) {
     mods.noFail = true;
     SetActive(noFailModIcon, true);
   }
-  if (ModsControl::NoBad()) {
+  if (ChosenMods::NoBad()) {
     mods.noBad = true;
     SetActive(noBadModIcon, true);
     SetJudgeBadHits(false);
   }
-  int32_t border = ModsControl::BorderHealthBar();
+  int32_t border = ChosenMods::BorderHealthBar();
   if (border >= 1 && border <= 3) {
     mods.borderHealthBar = border;
     for (int i = 0; i < 3; ++i) SetActive(borderHealthBarModIcons[i], i == border - 1);
   }
   score_ = NormalModeScore(mods, damage);
-  if (ModsControl::HideHealthBar()) {
+  if (ChosenMods::HideHealthBar()) {
     SetActive(hideHealthBarModIcon, true);
     SetActive(lifeBar, false);
   }
-  if (ModsControl::AutoPlay()) {
+  if (ChosenMods::AutoPlay()) {
     state_.autoPlay = true;
     SetActive(autoPlayModIcon, true);
     SetJudgeAutoPlay(true);

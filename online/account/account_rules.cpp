@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <regex>
 
+#include "engine/text/number_format.h"
 #include "engine/ui/utf8.h"
 
 namespace qylvane::account {
@@ -64,10 +64,9 @@ int64_t AccountRules::Ticks(std::chrono::system_clock::time_point time) {
 }
 
 double AccountRules::RemainSeconds(const std::string& stored, std::chrono::system_clock::time_point now) {
-  int64_t then = 0;
-  const auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), then);
-  if (stored.empty() || error != std::errc() || end != stored.data() + stored.size()) return 0;
-  const double elapsed = static_cast<double>(Ticks(now) - then) / 10'000'000.0;
+  const std::optional<int64_t> then = engine::NumberFormat::ParseInt64(stored);
+  if (!then) return 0;
+  const double elapsed = static_cast<double>(Ticks(now) - *then) / 10'000'000.0;
   return std::clamp(kResendSeconds - elapsed, 0.0, kResendSeconds);
 }
 

@@ -113,7 +113,7 @@ void BroadcastToast::StartSync() {
 
 engine::Routine BroadcastToast::WaitForUserThenFetch() {
   engine::WaitUntil loggedIn([] {
-    AccountControl* account = GameManager::AccountInstance();
+    AccountControl* account = AccountControl::Instance();
     return account && account->user;
   });
   co_await loggedIn;

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
 #include "engine/text/json_reader.h"
-#include "online/neighbours/mail_control.h"
+#include "online/neighbours/mail_sync.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/game_features.h"
 #include "ui/popups/input_gift_code_window_control.h"
@@ -64,7 +64,7 @@ void RedeemGiftCodeControl::OnGiftCode(const std::string& code) {
           engine::Log::Error("The gift-code answer is unreadable: " + resp.error());
           return Popup(kErrorTitle, kFailedText);
         }
-        if (resp->code == 0) return Popup(kHintTitle, kSuccessText, [] { MailControl::Sync(); });
+        if (resp->code == 0) return Popup(kHintTitle, kSuccessText, [] { MailSync::Sync(); });
         Popup(kHintTitle, TextForCode(resp->code));
       },
       [self](const QylvaneServer::ErrorResult&) {

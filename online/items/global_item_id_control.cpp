@@ -1,9 +1,6 @@
 #include "online/items/global_item_id_control.h"
 
 #include <algorithm>
-#include <charconv>
-#include <chrono>
-#include <ctime>
 
 #include "core/app/game_manager.h"
 #include "core/catalogue/level.h"
@@ -12,6 +9,8 @@
 #include "core/text/multi_language_service.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/text/date_time.h"
+#include "engine/text/number_format.h"
 #include "online/payment/payment_service.h"
 #include "online/session/session_hooks.h"
 
@@ -34,16 +33,6 @@ std::string MusicName(const std::string& levelId) {
 std::string WithoutLastSegment(const std::string& rest) {
   const size_t dot = rest.rfind('.');
   return dot == std::string::npos ? rest : rest.substr(0, dot);
-}
-
-std::string LocalNowText() {
-  auto local = engine::Runtime::Current().Get<engine::Time>().wallClock().LocalNow();
-  std::time_t seconds = std::chrono::system_clock::to_time_t(local);
-  std::tm fields{};
-  gmtime_r(&seconds, &fields);
-  char text[32];
-  std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &fields);
-  return text;
 }
 
 void AddOwnedItem(User& user, const std::string& itemId, int32_t count) {
@@ -94,7 +83,7 @@ std::optional<VisibleItemInfo> GlobalItemIdControl::AddItem(const std::string& i
     if (std::none_of(owned.begin(), owned.end(), [&](const AchievementInfo& a) { return a.achievementId == itemId; })) {
       AchievementInfo achievement;
       achievement.achievementId = itemId;
-      achievement.getTime = LocalNowText();
+      achievement.getTime = engine::LocalNowText();
       owned.push_back(achievement);
     }
     return std::nullopt;
@@ -108,10 +97,9 @@ std::optional<VisibleItemInfo> GlobalItemIdControl::AddItem(const std::string& i
     return VisibleItemInfo(Type::Dot, MultiLanguageService::GetLocaleText("system.dot"), count);
   }
   if (kind == "product") {
-    int32_t goodId = 0;
-    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), goodId);
-    if (rest.empty() || error != std::errc() || end != rest.data() + rest.size()) return std::nullopt;
-    PaymentService::SetOwnedProductCount(goodId, PaymentService::GetOwnedProductCount(goodId) + count);
+    const std::optional<int32_t> goodId = engine::NumberFormat::ParseInt(rest);
+    if (!goodId) return std::nullopt;
+    PaymentService::SetOwnedProductCount(*goodId, PaymentService::GetOwnedProductCount(*goodId) + count);
     return std::nullopt;
   }
   if (kind == "illustration" || kind == "altIllustration") {

@@ -1,7 +1,6 @@
 #include "online/payment/payment_service.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -12,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/logged_call.h"
 #include "engine/core/runtime.h"
+#include "engine/text/number_format.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/session_hooks.h"
 
@@ -28,13 +28,6 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     if (at == std::string_view::npos) return parts;
     start = at + 1;
   }
-}
-
-std::optional<int32_t> ParseInt32(std::string_view text) {
-  int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
 }
 
 }  // namespace
@@ -311,7 +304,7 @@ bool PaymentService::CheckPreTaskCompleted(const QylvaneProductInfo& product) {
   for (std::string_view alternative : Split(product.preTask, '|')) {
     bool met = true;
     for (std::string_view part : Split(alternative, '&')) {
-      const auto id = ParseInt32(part);
+      const auto id = engine::NumberFormat::ParseInt(part);
       if (!id || !OwnedProduct(*id)) {
         met = false;
         break;

@@ -1,7 +1,5 @@
 #include "online/request/my_request.h"
 
-#include <chrono>
-#include <ctime>
 #include <stdexcept>
 
 #include "core/app/app_hooks.h"
@@ -12,14 +10,13 @@
 #include "engine/core/time.h"
 #include "engine/crypto/rsa_public_key.h"
 #include "engine/platform/device_identifier.h"
+#include "engine/text/date_time.h"
 #include "engine/text/json_reader.h"
-#include "online/neighbours/collections_achievement_tab_control.h"
+#include "online/neighbours/achievement_updates.h"
 #include "online/request/request_layer_services.h"
 #include "online/request/response_opener.h"
 #include "online/sdk/desktop_sdk.h"
 #include "online/sdk/sdk_helper.h"
-#include "ui/blocking/touch_blocker.h"
-#include "ui/navigation/bottom_bar.h"
 #include "ui/popups/window_control.h"
 #include "ui/toasts/toast_control.h"
 
@@ -76,16 +73,6 @@ std::string ForLog(const std::string& text) {
   size_t cut = kLoggedBodyLimit;
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
   return text.substr(0, cut) + "...";
-}
-
-std::string LocalNowText() {
-  auto local = engine::Runtime::Current().Get<engine::Time>().wallClock().LocalNow();
-  std::time_t seconds = std::chrono::system_clock::to_time_t(local);
-  std::tm fields{};
-  gmtime_r(&seconds, &fields);
-  char text[32];
-  std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &fields);
-  return text;
 }
 
 std::optional<std::string> SessionUser() {
@@ -217,20 +204,11 @@ void MyRequest::Send() {
   std::shared_ptr<MyRequest> self = weak_from_this().lock();
   if (!self) throw std::logic_error("a MyRequest is sent only when made by MyRequest::Create");
   Keys();
-  if (blockOperationsDuringRequest_) {
-    TouchBlocker::Block(true);
-    BottomBar::BackLock().Lock();
-    locksHeld_ = true;
-  }
+  if (blockOperationsDuringRequest_) operationLock_ = kit::InputLock::Take(kit::InputLock::Touch::Animated, true);
   engine::HttpClient::Current().Send(request_, [self](const engine::HttpResult& result) { self->OnReceipt(result); });
 }
 
-void MyRequest::ReleaseOperationLock() {
-  if (!locksHeld_) return;
-  locksHeld_ = false;
-  TouchBlocker::Release(true);
-  BottomBar::BackLock().Unlock();
-}
+void MyRequest::ReleaseOperationLock() { operationLock_.Release(); }
 
 void MyRequest::OnReceipt(const engine::HttpResult& result) {
   // Before anything the reply may show: a popup must be answerable while the request had blocked input.
@@ -284,12 +262,12 @@ void MyRequest::ApplyHeaderEffects(const engine::HttpResult& result, bool verifi
         SaveManagement& save = SaveManagement::Current();
         bool canAppend = services.Check(bool(services.appendOwnAchievement), "achievement list");
         for (const AchieveAchievementInfo& entry : list->achievements) {
-          if (canAppend) services.appendOwnAchievement(AchievementInfo{entry.achievementId, LocalNowText()});
+          if (canAppend) services.appendOwnAchievement(AchievementInfo{entry.achievementId, engine::LocalNowText()});
           std::string key = SaveManagement::GetNewItemKey(entry.achievementId, *userId);
           if (!save.HasKey(key)) save.SaveBool(key, true);
           if (entry.show) ToastControl::GotAchievement(entry.achievementId);
         }
-        CollectionsAchievementTabControl::OnAchievementUpdated();
+        AchievementUpdates::OnAchievementUpdated();
       } else {
         engine::Log::Error("Ignored a malformed new-achievements header: " + list.error());
       }

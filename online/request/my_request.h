@@ -16,6 +16,7 @@
 #include "online/request/error_result.h"
 #include "online/request/game_server_settings.h"
 #include "online/request/my_response.h"
+#include "ui/kit/input_lock.h"
 
 namespace qylvane {
 
@@ -72,7 +73,8 @@ class MyRequest : public std::enable_shared_from_this<MyRequest> {
   std::vector<ErrorAction> errorList_;
   std::map<int32_t, std::vector<ResponseAction>> onStatusList_;
   bool blockOperationsDuringRequest_ = false;
-  bool locksHeld_ = false;
+  // Held from the send of a blocking request until its reply (or its end without one).
+  kit::InputLock operationLock_;
   std::string verifyStr_;
 };
 

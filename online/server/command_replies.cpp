@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/text/date_time.h"
-#include "online/neighbours/collections_shop_tab_control.h"
+#include "online/neighbours/user_shop_cache.h"
 #include "online/payment/payment_service.h"
 #include "online/session/session_hooks.h"
 
@@ -96,7 +96,7 @@ void CommandReplies::GetUserShop(std::string_view reply, const Done& onComplete,
     auto refresh = engine::ParseDateTime(resp->data->refreshTime, LocalUtcOffset());
     if (!refresh.ok()) return Unreadable("get_user_shop", refresh.error(), onError);
     resp->data->refreshDateTime = *refresh;
-    CollectionsShopTabControl::SetUserShopInfo(std::move(resp->data));
+    UserShopCache::SetUserShopInfo(std::move(resp->data));
   }
   if (resp->code != 0) return Fail(resp->ToErrorResult(), onError);
   if (onComplete) onComplete();

@@ -12,9 +12,9 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/text/json_reader.h"
 #include "online/items/global_item_id_control.h"
-#include "online/neighbours/challenge_control.h"
-#include "online/neighbours/collections_shop_tab_control.h"
-#include "online/neighbours/mail_control.h"
+#include "online/neighbours/challenge_data.h"
+#include "online/neighbours/mail_sync.h"
+#include "online/neighbours/user_shop_cache.h"
 #include "online/payment/payment_service.h"
 #include "online/request/request_layer_services.h"
 #include "online/sdk/sdk_game_services.h"
@@ -30,8 +30,12 @@ namespace qylvane {
 
 namespace {
 
+struct SessionInstance {
+  engine::Ref<AccountControl> instance;
+};
+
 User* CurrentUser() {
-  AccountControl* account = GameManager::AccountInstance();
+  AccountControl* account = AccountControl::Instance();
   return account ? account->user.get() : nullptr;
 }
 
@@ -44,13 +48,20 @@ void RegisterFirstSceneStandIn() {
 
 }  // namespace
 
+AccountControl* AccountControl::Instance() {
+  engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
+  if (!runtime) return nullptr;
+  SessionInstance* state = runtime->Find<SessionInstance>();
+  return state ? state->instance.Get() : nullptr;
+}
+
 void AccountControl::Awake() {
-  if (AccountControl* first = GameManager::AccountInstance(); first && first != this) {
+  if (AccountControl* first = AccountControl::Instance(); first && first != this) {
     engine::Destroy(this);
     return;
   }
   isInstance_ = true;
-  GameManager::SetAccountInstance(this);
+  engine::Runtime::Current().Get<SessionInstance>().instance = this;
   engine::DontDestroyOnLoad(gameObject());
   InstallHooks();
 }
@@ -72,23 +83,23 @@ void AccountControl::InstallHooks() {
   };
   request.addItem = [](const std::string& itemId, int count) { GlobalItemIdControl::AddItem(itemId, count); };
   request.backToFirstScene = [] {
-    if (AccountControl* account = GameManager::AccountInstance()) account->BackToFirstScene();
+    if (AccountControl* account = AccountControl::Instance()) account->BackToFirstScene();
   };
   request.logout = [] {
-    if (AccountControl* account = GameManager::AccountInstance()) account->Logout();
+    if (AccountControl* account = AccountControl::Instance()) account->Logout();
   };
   request.mailSyncId = [] {
     User* current = CurrentUser();
     return current ? current->mailSyncId : std::string();
   };
-  request.mailSync = [] { MailControl::Sync(); };
+  request.mailSync = [] { MailSync::Sync(); };
   SDKGameServices& sdk = SDKGameServices::Current();
   sdk.username = []() -> std::optional<std::string> {
     if (User* current = CurrentUser()) return current->username;
     return std::nullopt;
   };
   sdk.backToFirstScene = [] {
-    if (AccountControl* account = GameManager::AccountInstance()) account->BackToFirstScene();
+    if (AccountControl* account = AccountControl::Instance()) account->BackToFirstScene();
   };
   AppServices::Current().fetchUserInfo = [] { FetchUserInfo(); };
   UIGameServicesInstaller::Install();
@@ -102,7 +113,7 @@ void AccountControl::Login(Action onFinished, Action onFailed) {
       },
       std::move(onFailed),
       [] {
-        if (AccountControl* account = GameManager::AccountInstance()) account->OnSDKLoggedOut();
+        if (AccountControl* account = AccountControl::Instance()) account->OnSDKLoggedOut();
       });
 }
 
@@ -122,7 +133,7 @@ void AccountControl::OnLoginAnswer(const std::string& text, const Action& onFini
   user = std::make_shared<User>(std::move(record).value());
   PaymentService::Init(user);
   GameFeatures::UpdateFeatures(*user);
-  ChallengeControl::Set(std::make_shared<ChallengeLevelTable>(user->challenge), user->challengeProgress);
+  ChallengeData::Set(std::make_shared<ChallengeLevelTable>(user->challenge), user->challengeProgress);
   if (onFinished) engine::LoggedCall("AccountControl.Login onFinished", onFinished);
 }
 
@@ -136,7 +147,7 @@ void AccountControl::DoLogout(bool sdkStarted, bool keepLoginInfo) {
   if (!sdkStarted) SDKHelper::Logout(keepLoginInfo);
   user = nullptr;
   PaymentService::Logout();
-  CollectionsShopTabControl::SetUserShopInfo(std::nullopt);
+  UserShopCache::SetUserShopInfo(std::nullopt);
   SaveManagement::Current().SaveString(SaveManagement::kPassword, "");
   if (SceneManager* scenes = GameManager::CurrentSceneManager()) scenes->ClearDontDestroyOnLoadObject();
   TouchBlocker::ReleaseAll(false);
@@ -147,7 +158,7 @@ void AccountControl::DoLogout(bool sdkStarted, bool keepLoginInfo) {
 }
 
 void AccountControl::FetchUserInfo() {
-  AccountControl* account = GameManager::AccountInstance();
+  AccountControl* account = AccountControl::Instance();
   if (!account || !account->user || !SDKHelper::LoggedIn()) return;
   QylvaneServer::FetchUserInfo(
       [](const User& fetched) {

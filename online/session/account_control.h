@@ -19,6 +19,10 @@ class AccountControl : public engine::Behaviour {
   using Action = std::function<void()>;
   static constexpr const char* kFirstScene = "BeforeGame";
 
+  // The session: its first instance sets itself here and keeps the place; it also hosts the routines
+  // that must outlive a scene. Null without one.
+  static AccountControl* Instance();
+
   // The current user record; null without a login.
   std::shared_ptr<User> user;
 

@@ -23,7 +23,7 @@ constexpr const char* kBalanceListenerMethod = "UIGameServices.OnBalanceUpdated"
 void UIGameServicesInstaller::Install() {
   UIGameServices& services = UIGameServices::Current();
   services.userId = []() -> std::optional<std::string> {
-    AccountControl* account = GameManager::AccountInstance();
+    AccountControl* account = AccountControl::Instance();
     if (account && account->user) return account->user->_id;
     return std::nullopt;
   };

@@ -61,6 +61,54 @@ TEST_F(DevServerTest, RefusedPurchasesAnswerAnErrorBodyAndChangeNothing) {
   EXPECT_EQ(ProductCount(record, 2), 1);
 }
 
+TEST_F(DevServerTest, ARepeatedOrderIdAnswersTheFirstReplyAndBuysOnce) {
+  server.SetBalances(user.id, 0, 5);
+  const json first = Call("purchase", {{"goodId", 1}, {"orderId", "order-1"}});
+  EXPECT_EQ(first["newCoins"], 4);
+  // Kept across a restart: a retry may come after the server was restarted.
+  server.Restart();
+  EXPECT_EQ(Call("purchase", {{"goodId", 1}, {"orderId", "order-1"}}), first);
+  // Another order, and the same order id of another user, are purchases of their own.
+  EXPECT_EQ(Call("purchase", {{"goodId", 1}, {"orderId", "order-2"}})["newCoins"], 3);
+  const DevUser other = server.CreateUser("Ben", 0, 1);
+  const HttpReply theirs =
+      SendCommand(server, "purchase", other.token, json{{"goodId", 1}, {"orderId", "order-1"}}.dump());
+  EXPECT_EQ(theirs.status, 200) << theirs.body;
+  // Without an order id every request is a purchase.
+  EXPECT_EQ(Call("purchase", {{"goodId", 1}})["newCoins"], 2);
+  EXPECT_EQ(Call("purchase", {{"goodId", 1}})["newCoins"], 1);
+  const json record = UserRecord();
+  EXPECT_EQ(record["coin"], 1);
+  EXPECT_EQ(record["dot"], 2000);
+  EXPECT_EQ(ProductCount(record, 1), 4);
+}
+
+TEST_F(DevServerTest, ARefusedOrderStaysRefusedOnItsRetry) {
+  server.SetBalances(user.id, 0, 0);
+  const std::string order = json{{"goodId", 1}, {"orderId", "short-1"}}.dump();
+  const HttpReply refused = SendCommand(server, "purchase", user.token, order);
+  EXPECT_EQ(refused.status, 400);
+  EXPECT_EQ(json::parse(refused.body)["code"], 4);
+  server.SetBalances(user.id, 0, 3);
+  const HttpReply retry = SendCommand(server, "purchase", user.token, order);
+  EXPECT_EQ(retry.status, 400);
+  EXPECT_EQ(retry.body, refused.body);
+  EXPECT_EQ(UserRecord()["coin"], 3);
+}
+
+TEST_F(DevServerTest, AnOrderIdOutsideItsRuleIsRefusedAndBuysNothing) {
+  for (const json& orderId : {json(""), json(std::string(65, 'a')), json("a b"), json("ord\u00e9"), json("a/b"),
+                              json(7), json::array({"x"})}) {
+    const HttpReply reply =
+        SendCommand(server, "purchase", user.token, json{{"goodId", 1}, {"orderId", orderId}}.dump());
+    EXPECT_EQ(reply.status, 400) << orderId;
+    EXPECT_EQ(json::parse(reply.body, nullptr, false).value("code", 0), 1000) << orderId;
+  }
+  // The longest id is accepted, and a malformed one was not remembered as refused.
+  EXPECT_EQ(Call("purchase", {{"goodId", 1}, {"orderId", std::string(64, 'Z')}})["newCoins"], 2);
+  EXPECT_EQ(UserRecord()["coin"], 2);
+}
+
 TEST_F(DevServerTest, BadRequestsGetAClearStatusAndTheServerStaysUp) {
   struct Case {
     const char* what;
@@ -240,6 +288,13 @@ TEST_F(DevServerTest, BroadcastsComeWithTheirSyncId) {
   const HttpReply fresh = server.Post("/game/game_start", "{}",
                                       {{"token", user.token}, {"verify", "v"}, {"broadcast-syncid", result["syncId"]}});
   EXPECT_EQ(fresh.Header("broadcast-expires"), std::nullopt);
+}
+
+TEST_F(DevServerTest, ABroadcastWithoutAMessageIsRefused) {
+  for (const char* body : {R"({"message":""})", "{}"}) {
+    EXPECT_EQ(server.Post("/dev/broadcasts", body, {{"Content-Type", "application/json"}}).status, 400) << body;
+  }
+  EXPECT_EQ(Data("get_broadcasts")["broadcasts"], json::array());
 }
 
 TEST_F(DevServerTest, TheLastRequestIsReportedAsReceived) {

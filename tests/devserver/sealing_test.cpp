@@ -36,9 +36,9 @@ TEST_F(DevServerTest, ASealedReplyOpensWithTheClientSettings) {
 }
 
 TEST(DevServerSealing, KeyAndIvFromTheOptionsReachTheClientSettings) {
-  DevServer server(
-      {.keyBits = 2048,
-       .extraArgs = {"--response-key", "0123456789abcdef0123456789ABCDEF", "--response-iv", "fedcba9876543210"}});
+  DevServer::Options options;
+  options.extraArgs = {"--response-key", "0123456789abcdef0123456789ABCDEF", "--response-iv", "fedcba9876543210"};
+  DevServer server(options);
   EXPECT_EQ(server.ClientConfig().responseKey, "0123456789abcdef0123456789ABCDEF");
   EXPECT_EQ(server.ClientConfig().responseIv, "fedcba9876543210");
   const DevUser user = server.CreateUser();

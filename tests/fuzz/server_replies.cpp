@@ -11,7 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "online/neighbours/collections_shop_tab_control.h"
+#include "online/neighbours/user_shop_cache.h"
 #include "online/payment/payment_service.h"
 #include "online/server/command_replies.h"
 #include "online/session/session_hooks.h"
@@ -83,6 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (command != 4) FUZZ_CHECK(user.username == "Keeper");
   // A shop is stored only with its refresh time read.
-  if (const auto& shop = CollectionsShopTabControl::UserShopInfo()) FUZZ_CHECK(shop->refreshDateTime.has_value());
+  if (const auto& shop = UserShopCache::UserShopInfo()) FUZZ_CHECK(shop->refreshDateTime.has_value());
   return 0;
 }

@@ -81,7 +81,8 @@ struct SlistFree {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
-HttpReply Transfer(const std::string& url, const std::string* body, const std::vector<HttpHeader>& headers) {
+HttpReply Transfer(const std::string& url, const std::string* body, const std::vector<HttpHeader>& headers,
+                   bool headOnly = false) {
   std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
   if (!curl) throw std::runtime_error("libcurl could not start");
   HttpReply reply;
@@ -92,12 +93,15 @@ HttpReply Transfer(const std::string& url, const std::string* body, const std::v
   if (body != nullptr && !FindHeader(headers, "Content-Type")) raw = curl_slist_append(raw, "Content-Type:");
   std::unique_ptr<curl_slist, SlistFree> list(raw);
   curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+  // The path goes out exactly as given, dot segments included.
+  curl_easy_setopt(curl.get(), CURLOPT_PATH_AS_IS, 1L);
   curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, list.get());
   if (body != nullptr) {
     curl_easy_setopt(curl.get(), CURLOPT_POST, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body->data());
     curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(body->size()));
   }
+  if (headOnly) curl_easy_setopt(curl.get(), CURLOPT_NOBODY, 1L);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, CollectBody);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &reply.body);
   curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, CollectHeader);
@@ -167,6 +171,10 @@ void DevServer::Start() {
   std::vector<std::string> args = {QV_DEVSERVER_PATH, "--port",     std::to_string(port_),
                                    "--data",          dataDir_,     "--client-config",
                                    clientConfigPath_, "--key-bits", std::to_string(options_.keyBits)};
+  if (options_.contentDir) {
+    args.push_back("--content");
+    args.push_back(*options_.contentDir);
+  }
   args.insert(args.end(), options_.extraArgs.begin(), options_.extraArgs.end());
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
@@ -243,7 +251,13 @@ HttpReply DevServer::Post(const std::string& path, const std::string& body, cons
   return Transfer(Url() + path, &body, headers);
 }
 
-HttpReply DevServer::Get(const std::string& path) { return Transfer(Url() + path, nullptr, {}); }
+HttpReply DevServer::Get(const std::string& path, const std::vector<HttpHeader>& headers) {
+  return Transfer(Url() + path, nullptr, headers);
+}
+
+HttpReply DevServer::Head(const std::string& path, const std::vector<HttpHeader>& headers) {
+  return Transfer(Url() + path, nullptr, headers, true);
+}
 
 std::string DevServer::Dev(const std::string& helper, const std::string& body) {
   const HttpReply reply = Post("/dev/" + helper, body, {{"Content-Type", "application/json"}});

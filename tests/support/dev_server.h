@@ -88,6 +88,8 @@ class DevServer {
   struct Options {
     int keyBits = 2048;
     std::vector<std::string> extraArgs;  // more command-line options, e.g. {"--response-key", "..."}
+    // Served under "/resources/" (--content), and the configuration's resource address then names it.
+    std::optional<std::string> contentDir;
   };
 
   DevServer();
@@ -110,6 +112,8 @@ class DevServer {
   // when it had to be killed or was not running); the destructor calls it too.
   int Stop();
   bool Running() const { return pid_ > 0; }
+  // The server's process id while it runs (for tests that watch or signal the process).
+  pid_t Pid() const { return pid_; }
 
   DevUser CreateUser(const DevUserSpec& spec = {});
   DevUser CreateUser(const std::string& username, int dot = 0, int coin = 0);
@@ -130,7 +134,9 @@ class DevServer {
 
   // POST of body to the path ("/game/purchase") with the given headers, answered whatever the status.
   HttpReply Post(const std::string& path, const std::string& body, const std::vector<HttpHeader>& headers = {});
-  HttpReply Get(const std::string& path);
+  HttpReply Get(const std::string& path, const std::vector<HttpHeader>& headers = {});
+  // A HEAD request: the reply's headers, and no body.
+  HttpReply Head(const std::string& path, const std::vector<HttpHeader>& headers = {});
 
  private:
   void Start();

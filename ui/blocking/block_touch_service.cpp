@@ -1,11 +1,12 @@
 #include "ui/blocking/block_touch_service.h"
 
+#include <memory>
+
 #include "core/app/game_clock.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "ui/blocking/touch_blocker.h"
 #include "ui/events/frame_delay.h"
-#include "ui/navigation/bottom_bar.h"
+#include "ui/kit/input_lock.h"
 
 namespace qylvane {
 
@@ -23,19 +24,15 @@ engine::Behaviour* LiveHost() {
 void BlockTouchService::Block(double seconds) {
   engine::Behaviour* host = LiveHost();
   if (!host) return;
-  TouchBlocker::Block(false);
-  BottomBar::BackLock().Lock();
-  FrameDelay::Start(*host, seconds, [] {
-    TouchBlocker::Release(false);
-    BottomBar::BackLock().Unlock();
-  });
+  auto lock = std::make_shared<kit::InputLock>(kit::InputLock::Take());
+  FrameDelay::Start(*host, seconds, [lock] { lock->Release(); });
 }
 
 void BlockTouchService::BlockBack(double seconds) {
   engine::Behaviour* host = LiveHost();
   if (!host) return;
-  BottomBar::BackLock().Lock();
-  FrameDelay::Start(*host, seconds, [] { BottomBar::BackLock().Unlock(); });
+  auto lock = std::make_shared<kit::InputLock>(kit::InputLock::BackOnly());
+  FrameDelay::Start(*host, seconds, [lock] { lock->Release(); });
 }
 
 }  // namespace qylvane

@@ -26,6 +26,7 @@ void MultiLock::Unlock() {
 }
 
 void MultiLock::UnlockAll() {
+  ++clearings_;
   if (count_ <= 0) return;
   count_ = 0;
   Run(onUnlock_);

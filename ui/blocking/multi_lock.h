@@ -22,6 +22,9 @@ class MultiLock {
   void Unlock();
   // Frees the lock completely, running OnUnlock once if it was held.
   void UnlockAll();
+  // How often UnlockAll ran: a holder that took a count before the latest clearing has nothing left
+  // to give back (a logout cleared it), and giving back anyway would free someone else's count.
+  uint64_t clearings() const { return clearings_; }
 
   bool Locked() const { return count_ > 0; }
   int32_t count() const { return count_; }
@@ -34,6 +37,7 @@ class MultiLock {
 
  private:
   int32_t count_ = 0;
+  uint64_t clearings_ = 0;
   Callback onLock_;
   Callback onUnlock_;
   std::string name_;

@@ -184,14 +184,7 @@ void SdlAudioOutput::StopPlayback(PlaybackId playback) {
   players_.Remove(playback, [this](PlaybackId id, Playback&) { RemoveVoice(id); });
 }
 
-void SdlAudioOutput::SetCategoryVolume(std::string_view category, float volume) {
-  categories_.SetVolume(category, volume);
-  std::lock_guard lock(mixerMutex_);
-  mixer_.SetCategory(std::string(category), categories_.Get(category));
-}
-
-void SdlAudioOutput::SetCategoryLowpass(std::string_view category, float amount) {
-  categories_.SetLowpass(category, amount);
+void SdlAudioOutput::CategoryChanged(std::string_view category) {
   std::lock_guard lock(mixerMutex_);
   mixer_.SetCategory(std::string(category), categories_.Get(category));
 }

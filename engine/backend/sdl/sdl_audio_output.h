@@ -7,7 +7,7 @@
 // buffers (one buffer behind the frames handed, held until the next), so levels keep their timing,
 // now without the buffer's jitter. A playback started in the frame has its first sample placed at
 // the frame's device time, not at the next buffer's start.
-// Players, playbacks and sheets are kept as every device keeps them (AudioPlayerBook, CueSheetRegistry).
+// Players, playbacks, sheets and categories are kept as every device keeps them (BookedAudioDevice).
 #pragma once
 
 #include <chrono>
@@ -19,16 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_categories.h"
-#include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
-#include "engine/audio/audio_player_book.h"
-#include "engine/audio/cue_sheet_registry.h"
+#include "engine/audio/booked_audio_device.h"
 #include "engine/audio/pcm_voice_mix.h"
 
 namespace engine {
 
-class SdlAudioOutput : public AudioDevice {
+class SdlAudioOutput : public BookedAudioDevice<> {
  public:
   struct Options {
     int rate = 48000;
@@ -56,37 +53,11 @@ class SdlAudioOutput : public AudioDevice {
 
   void RegisterCueSheet(const CueSheetData& data) override;
   void ReleaseCueSheet(std::string_view name) override;
-  CueSheetStatus GetCueSheetStatus(std::string_view name) const override { return sheets_.Status(name); }
-  std::optional<CueId> FirstCue(std::string_view sheet) const override { return sheets_.FirstCue(sheet); }
-  std::optional<WaveformInfo> FirstWaveformInfo(std::string_view sheet) const override {
-    return sheets_.FirstWaveformInfo(sheet);
-  }
-
-  PlayerId CreatePlayer(bool useSyncedTimer) override { return players_.CreatePlayer(useSyncedTimer); }
   void DisposePlayer(PlayerId player) override;
-  void SetCue(PlayerId player, const CueId& cue) override { players_.SetCue(player, cue); }
-  void SetStartTime(PlayerId player, std::int64_t milliseconds) override {
-    players_.SetStartTime(player, milliseconds);
-  }
-  void SetPreDelayTime(PlayerId player, std::int64_t milliseconds) override {
-    players_.SetPreDelayTime(player, milliseconds);
-  }
-  void SetVolume(PlayerId player, float volume) override { players_.SetVolume(player, volume); }
-  void SetLoop(PlayerId player, bool loop) override { players_.SetLoop(player, loop); }
-  void SetCategory(PlayerId player, std::string_view category) override { players_.SetCategory(player, category); }
   PlaybackId Start(PlayerId player) override;
   void UpdateAll(PlayerId player) override;
   void Stop(PlayerId player) override;
-
-  PlaybackStatus GetStatus(PlaybackId playback) const override { return players_.Status(playback); }
-  std::int64_t GetTime(PlaybackId playback) const override { return players_.Time(playback); }
-  std::int64_t GetTimeSyncedWithAudio(PlaybackId playback) const override { return players_.SyncedTime(playback); }
   void StopPlayback(PlaybackId playback) override;
-
-  void SetCategoryVolume(std::string_view category, float volume) override;
-  float CategoryVolume(std::string_view category) const override { return categories_.Get(category).volume; }
-  void SetCategoryLowpass(std::string_view category, float amount) override;
-  float CategoryLowpass(std::string_view category) const override { return categories_.Get(category).lowpass; }
 
   int OutputLatencyMs() const override;
 
@@ -102,6 +73,8 @@ class SdlAudioOutput : public AudioDevice {
   void ReadVoices();
   std::int64_t FramesToMs(std::int64_t frames) const;
   std::int64_t LatencyFrames() const { return latencyFrames_ + latencyFrames_ / 2; }
+  // The mixer mixes each category as the categories now hold it.
+  void CategoryChanged(std::string_view category) override;
 
   int rate_;
   int bufferFrames_;
@@ -121,14 +94,11 @@ class SdlAudioOutput : public AudioDevice {
 
   std::int64_t framesHanded_ = 0;
   double frameDeviceTime_ = 0;
-  CueSheetRegistry sheets_;
   std::map<std::string, std::future<Result<std::shared_ptr<const DecodedWaveform>>>, std::less<>> decoding_;
   // Decodes of sheets released before they finished; kept so that no release waits on a decode.
   std::list<std::future<Result<std::shared_ptr<const DecodedWaveform>>>> abandoned_;
   // The samples of loaded sheets; playbacks keep them alive past a release until they end.
   std::map<std::string, std::shared_ptr<const DecodedWaveform>, std::less<>> waveforms_;
-  AudioPlayerBook<> players_;
-  AudioCategories categories_;
 };
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/app/start_up_frame_settings.h"
-#include "core/save/time_compatibility_control.h"
+#include "core/save/time_compatibility_mode.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/testing/test_world.h"
@@ -39,7 +39,7 @@ struct Clocked {
     clock = &world.Create("frame clock").AddComponent<FrameControl>();
     world.Create("probe").AddComponent<DeltaProbe>().seen = &deltas;
     world.Step();
-    qylvane::TimeCompatibilityControl::SetTimeCompatibilityModeEnabled(smoothed);
+    qylvane::TimeCompatibilityMode::SetTimeCompatibilityModeEnabled(smoothed);
     world.StepFrames(5);
     deltas.clear();
   }
@@ -205,7 +205,7 @@ TEST(FrameControl, ANewRuntimeStartsWithoutAnInstance) {
   }
   TestWorld world;
   EXPECT_EQ(FrameControl::Instance(), nullptr);
-  EXPECT_FALSE(qylvane::TimeCompatibilityControl::TimeCompatibilityModeEnabled());
+  EXPECT_FALSE(qylvane::TimeCompatibilityMode::TimeCompatibilityModeEnabled());
 }
 
 TEST(FrameControl, LerpIsLinear) {

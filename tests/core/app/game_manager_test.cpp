@@ -68,7 +68,6 @@ TEST(GameManager, ANewRuntimeStartsWithoutAnAppRoot) {
   }
   TestWorld world;
   EXPECT_EQ(GameManager::Instance(), nullptr);
-  EXPECT_EQ(GameManager::AccountInstance(), nullptr);
 }
 
 TEST(GameManager, TheDeltaIsTheFrameClocks) {

@@ -6,7 +6,7 @@
 
 #include "core/save/save_management.h"
 #include "core/save/settings_control.h"
-#include "core/save/time_compatibility_control.h"
+#include "core/save/time_compatibility_mode.h"
 #include "engine/core/time.h"
 #include "engine/testing/test_world.h"
 
@@ -43,7 +43,7 @@ TEST(StartUpSteps, SetTheStartFrameRateAndBringTheStoredSettingsIn) {
     EXPECT_EQ(settings.Speed(), c.loaded.speed);
     EXPECT_EQ(settings.HitFXVolume(), c.loaded.hitFXVolume);
     EXPECT_EQ(settings.OffsetInMillisecond(), c.loaded.offset);
-    EXPECT_EQ(TimeCompatibilityControl::TimeCompatibilityModeEnabled(), c.loaded.timeCompatibility);
+    EXPECT_EQ(TimeCompatibilityMode::TimeCompatibilityModeEnabled(), c.loaded.timeCompatibility);
   }
 }
 

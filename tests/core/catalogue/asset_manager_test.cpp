@@ -4,7 +4,7 @@
 
 #include "core/assets/asset_store.h"
 #include "core/catalogue/challenge_level_hints.h"
-#include "core/catalogue/player_bar_control.h"
+#include "core/catalogue/layout_color_table.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "tests/core/catalogue/catalogue_fixture.h"
@@ -140,7 +140,7 @@ TEST_F(AssetManagerTest, DuplicateIdsKeepTheFirstRecordAndAreLogged) {
   EXPECT_EQ(a->musicInfo->musicName, "first");
   EXPECT_EQ(a->chartInfos[0]->chartInfo->level, "EZ");
   EXPECT_EQ(a->chartInfos[0]->color, (engine::Color{1, 0, 0, 1}));
-  EXPECT_EQ(PlayerBarControl::GetLayoutColor("l").fgColor, (engine::Color{1, 0, 0, 1}));
+  EXPECT_EQ(LayoutColorTable::GetLayoutColor("l").fgColor, (engine::Color{1, 0, 0, 1}));
   ASSERT_NE(ChallengeLevelHints::Current().Find(1), nullptr);
   EXPECT_EQ(ChallengeLevelHints::Current().Find(1)->hints.size(), 1u);
   for (const char* line : {"Duplicate level id a ignored", "Duplicate music id m ignored",
@@ -167,8 +167,8 @@ TEST_F(AssetManagerTest, TheSharedTablesReachTheStoreTheHintsAndThePlayerBar) {
   EXPECT_FLOAT_EQ(hint->hints[0].bornTime, 1.5f);
   EXPECT_EQ(hint->hints[0].anchor, (engine::Vector2{0.5f, 0.25f}));
 
-  EXPECT_EQ(PlayerBarControl::GetLayoutColor("dusk").bgColor1, (engine::Color{0.25f, 0, 0.5f, 1}));
-  const LayoutColorInfo& fallback = PlayerBarControl::GetLayoutColor("unknown");
+  EXPECT_EQ(LayoutColorTable::GetLayoutColor("dusk").bgColor1, (engine::Color{0.25f, 0, 0.5f, 1}));
+  const LayoutColorInfo& fallback = LayoutColorTable::GetLayoutColor("unknown");
   EXPECT_EQ(fallback.id, "default");
   EXPECT_EQ(fallback.fgColor, engine::Color::White());
   EXPECT_EQ(fallback.bgColor2, (engine::Color{0.7f, 0.7f, 0.7f, 1}));

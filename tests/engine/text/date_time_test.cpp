@@ -1,5 +1,7 @@
 #include "engine/text/date_time.h"
 
+#include "engine/testing/test_world.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -52,6 +54,18 @@ TEST(DateTime, TextsThatAreNoDateTimeFail) {
       EXPECT_NE(parsed.error().find("not a date-time"), std::string::npos);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DateTime, TheDefaultTextIsMonthDayYearAndTheLocalTimeOfTheWallClock) {
+  engine::testing::TestWorld world;
+  EXPECT_EQ(engine::DateTimeText(At(2026, 3, 1, 8, 5, 9)), "03/01/2026 08:05:09");
+  world.wallClock().Set(At(2026, 12, 31, 23, 30, 0));
+  world.wallClock().SetUtcOffset(std::chrono::hours(2));
+  EXPECT_EQ(engine::LocalNowText(), "01/01/2027 01:30:00");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "core/catalogue/chart_info.h"
 #include "core/catalogue/level.h"
-#include "core/save/mods_control.h"
+#include "core/save/chosen_mods.h"
 #include "engine/core/game_object.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/testing/test_world.h"
@@ -64,8 +64,8 @@ class NormalModeFixture : public ::testing::Test {
 };
 
 TEST_F(NormalModeFixture, TheAutoPlayAndNoBadModsReachTheLevelsJudge) {
-  ModsControl::SetAutoPlay(true);
-  ModsControl::SetNoBad(true);
+  ChosenMods::SetAutoPlay(true);
+  ChosenMods::SetNoBad(true);
   withJudge = true;
   Start(10, 0);
   EXPECT_TRUE(info->noteJudgeControl->AutoPlay());
@@ -100,7 +100,7 @@ TEST_F(NormalModeFixture, TheResultCarriesTheCountsOfTheJudgementsReceived) {
 }
 
 TEST_F(NormalModeFixture, TheNoBadModReachesTheScore) {
-  ModsControl::SetNoBad(true);
+  ChosenMods::SetNoBad(true);
   Start(100, 20);
   Judge(JudgeType::Bad);
   Judge(JudgeType::Perfect, 80);
@@ -123,7 +123,7 @@ TEST_F(NormalModeFixture, OnHardTheThirtiethMissCrashesTheRun) {
 }
 
 TEST_F(NormalModeFixture, UnderNoFailACrashLeavesTheRunGoing) {
-  ModsControl::SetNoFail(true);
+  ChosenMods::SetNoFail(true);
   Start(100, 0, "EZ");
   Judge(JudgeType::Perfect, 3);
   Judge(JudgeType::Miss, 15);
@@ -139,7 +139,7 @@ TEST_F(NormalModeFixture, UnderNoFailACrashLeavesTheRunGoing) {
 }
 
 TEST_F(NormalModeFixture, TheHighestBorderEndsTheRunAtTheFirstMiss) {
-  ModsControl::SetBorderHealthBar(3);
+  ChosenMods::SetBorderHealthBar(3);
   Start(30, 10);
   Judge(JudgeType::Perfect, 5);
   EXPECT_FLOAT_EQ(score().life(), 1.0f);

@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/app/background_particle_control.h"
 #include "core/app/game_manager.h"
 #include "core/assets/addressable_image_loader.h"
 #include "core/catalogue/chart_info.h"
 #include "core/catalogue/level.h"
-#include "core/save/mods_control.h"
+#include "core/save/chosen_mods.h"
 #include "engine/assets/asset_system.h"
 #include "engine/core/templates.h"
 #include "engine/core/world.h"
@@ -49,7 +48,7 @@ class NormalModeSequenceTest : public ::testing::Test {
     engine::GameObject& cameraObject = world.Create("MenuCamera");
     gameManager->mainCamera = &cameraObject.AddComponent<engine::Camera>();
     engine::GameObject& particleObject = world.Create("MenuParticles");
-    gameManager->mainParticle = &particleObject.AddComponent<BackgroundParticleControl>();
+    gameManager->mainParticle = &particleObject;
     engine::SceneLoader::Current().DontDestroyOnLoad(cameraObject);
     engine::SceneLoader::Current().DontDestroyOnLoad(particleObject);
     cameraObject.SetActive(false);
@@ -133,7 +132,7 @@ TEST_F(NormalModeSequenceTest, AtTheEndTheCutoutSlidesOverTheFieldThenTheMaskCov
   EXPECT_FALSE(Active(controller->safeAreaPanel));
   EXPECT_FALSE(Active(engine::Ref<engine::GameObject>(&controller->illustrationLoader->gameObject())));
   EXPECT_TRUE(gameManager->mainCamera->gameObject().activeSelf()) << "the menu's camera is on again";
-  EXPECT_TRUE(gameManager->mainParticle->gameObject().activeSelf()) << "and its particles";
+  EXPECT_TRUE(gameManager->mainParticle->activeSelf()) << "and its particles";
 }
 
 TEST_F(NormalModeSequenceTest, AnAllPerfectOrACrashShowsItsCardWithTheIllustration) {

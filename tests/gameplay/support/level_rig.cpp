@@ -6,7 +6,7 @@
 #include "core/catalogue/chart_info.h"
 #include "core/catalogue/level.h"
 #include "core/catalogue/level_difference.h"
-#include "core/save/mods_control.h"
+#include "core/save/chosen_mods.h"
 #include "engine/assets/asset_system.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/cue_sheet_data.h"
@@ -59,7 +59,7 @@ void LevelRig::FailSong() {
 }
 
 NormalModeInLevelController* LevelRig::AddAutoPlayingNormalMode(InLevel::Chart chart) {
-  ModsControl::SetAutoPlay(true);
+  ChosenMods::SetAutoPlay(true);
   NormalModeTemplate::Register();
   engine::GameObject* object = engine::Instantiate(NormalModeTemplate::kKey);
   NormalModeInLevelController* controller = object ? object->GetComponent<NormalModeInLevelController>() : nullptr;

@@ -8,7 +8,7 @@
 #include "core/save/save_management.h"
 #include "core/text/multi_language_service.h"
 #include "engine/net/http_client.h"
-#include "online/neighbours/collections_achievement_tab_control.h"
+#include "online/neighbours/achievement_updates.h"
 #include "tests/online/request/request_world.h"
 #include "ui/blocking/touch_blocker.h"
 #include "ui/navigation/bottom_bar.h"
@@ -262,7 +262,7 @@ TEST(MyRequest, SignedRepliesHeadersActBeforeTheSuccessCallback) {
   // Marked already (and seen): the mark stays as it is.
   save.SaveBool(SaveManagement::GetNewItemKey("ach.b", "uid-1"), false);
   int updates = 0;
-  CollectionsAchievementTabControl::AddOnAchievementUpdated([&] {
+  AchievementUpdates::AddOnAchievementUpdated([&] {
     ++updates;
     w.events.push_back("achievementsUpdated");
   });

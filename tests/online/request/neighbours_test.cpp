@@ -6,15 +6,15 @@
 
 #include "engine/platform/device_identifier.h"
 #include "engine/testing/test_world.h"
-#include "online/neighbours/collections_achievement_tab_control.h"
+#include "online/neighbours/achievement_updates.h"
 
 namespace qylvane {
 namespace {
 
-TEST(CollectionsAchievementTabControl, ListenersRunInOrderAndMayRemoveThemselvesWhileRunning) {
+TEST(AchievementUpdates, ListenersRunInOrderAndMayRemoveThemselvesWhileRunning) {
   engine::testing::TestWorld world;
   std::vector<std::string> calls;
-  using Tab = CollectionsAchievementTabControl;
+  using Tab = AchievementUpdates;
   Tab::ListenerId first = 0;
   first = Tab::AddOnAchievementUpdated([&] {
     calls.push_back("first");

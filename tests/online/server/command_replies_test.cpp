@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/testing/test_world.h"
-#include "online/neighbours/collections_shop_tab_control.h"
+#include "online/neighbours/user_shop_cache.h"
 #include "online/payment/payment_service.h"
 #include "online/session/session_hooks.h"
 
@@ -195,11 +195,11 @@ TEST(CommandReplies, TheUserShopIsStoredWhateverTheCodeButOnlyWhenTheReplyHasOne
     ReplyWorld w;
     UserShopInfo earlier;
     earlier.refreshTime = "earlier";
-    CollectionsShopTabControl::SetUserShopInfo(earlier);
+    UserShopCache::SetUserShopInfo(earlier);
     CommandReplies::GetUserShop(c.reply, w.OnDone(), w.OnError());
     EXPECT_EQ(w.journal, c.expected) << c.name;
-    ASSERT_TRUE(CollectionsShopTabControl::UserShopInfo().has_value()) << c.name;
-    const UserShopInfo& stored = *CollectionsShopTabControl::UserShopInfo();
+    ASSERT_TRUE(UserShopCache::UserShopInfo().has_value()) << c.name;
+    const UserShopInfo& stored = *UserShopCache::UserShopInfo();
     if (!c.stored) {
       EXPECT_EQ(stored.refreshTime, "earlier") << c.name;
       continue;

@@ -14,7 +14,7 @@
 #include "engine/core/time.h"
 #include "engine/text/date_time.h"
 #include "gameplay/modes/inside_level_result.h"
-#include "online/neighbours/collections_shop_tab_control.h"
+#include "online/neighbours/user_shop_cache.h"
 #include "online/payment/payment_service.h"
 #include "online/sdk/desktop_sdk.h"
 #include "online/sdk/sdk_game_services.h"
@@ -239,8 +239,8 @@ TEST_F(GameServerCommands, EveryReplyIsReadAsItsCommandSays) {
   // get_user_shop stores the shop with its refresh time read.
   Run([&] { QylvaneServer::GetUserShop(false, false, Finished(), Failed()); }, "get_user_shop");
   EXPECT_EQ(outcome, "done");
-  ASSERT_TRUE(CollectionsShopTabControl::UserShopInfo().has_value());
-  const UserShopInfo& shop = *CollectionsShopTabControl::UserShopInfo();
+  ASSERT_TRUE(UserShopCache::UserShopInfo().has_value());
+  const UserShopInfo& shop = *UserShopCache::UserShopInfo();
   EXPECT_FALSE(shop.shop.empty());
   EXPECT_TRUE(shop.refreshDateTime.has_value());
 

@@ -14,8 +14,8 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/testing/test_world.h"
 #include "engine/text/json_writer.h"
-#include "online/neighbours/challenge_control.h"
-#include "online/neighbours/collections_shop_tab_control.h"
+#include "online/neighbours/challenge_data.h"
+#include "online/neighbours/user_shop_cache.h"
 #include "online/payment/payment_service.h"
 #include "online/request/request_layer_services.h"
 #include "online/sdk/i_sdk_implement.h"
@@ -77,7 +77,7 @@ struct SessionWorld {
     sdk->answer = engine::WriteJson(Player());
     SDKHelper::SetImplement(sdk);
   }
-  AccountControl& Account() { return *GameManager::AccountInstance(); }
+  AccountControl& Account() { return *AccountControl::Instance(); }
 
   TestWorld world;
   engine::GameObject& root = engine::World::Current().Create("App");
@@ -94,11 +94,11 @@ TEST(AccountControlLogin, FillsTheServicesInOrderThenFinishes) {
     // The balances and the shop are in place before the flags; the challenge table comes after.
     journal.push_back("features dots=" + std::to_string(PaymentService::Dots()) +
                       " shop=" + std::to_string(PaymentService::GetProductInfoById(102) != nullptr) +
-                      " table=" + std::to_string(ChallengeControl::ChallengeLevelTable() != nullptr));
+                      " table=" + std::to_string(ChallengeData::ChallengeLevelTable() != nullptr));
   });
   w.account.Login(
       [&] {
-        const auto& table = ChallengeControl::ChallengeLevelTable();
+        const auto& table = ChallengeData::ChallengeLevelTable();
         journal.push_back("finished table=" + std::to_string(table && table->GetLevelById(1001)));
       },
       [&] { journal.push_back("failed"); });
@@ -142,7 +142,7 @@ TEST(AccountControlInstance, TheFirstToWakeStaysAndALaterOneRemovesItself) {
   auto& second = engine::World::Current().Create("Second").AddComponent<AccountControl>();
   engine::Ref<AccountControl> secondRef(second);
   w.world.Step();
-  EXPECT_EQ(GameManager::AccountInstance(), &w.account);
+  EXPECT_EQ(AccountControl::Instance(), &w.account);
   EXPECT_FALSE(secondRef);
 }
 
@@ -163,7 +163,7 @@ TEST(AccountControlLogout, EveryKindClearsTheSessionAndStartsAgainAtTheFirstScen
     w.account.Login({}, {});
     ASSERT_NE(w.account.user, nullptr);
     UserShopInfo shop;
-    CollectionsShopTabControl::SetUserShopInfo(shop);
+    UserShopCache::SetUserShopInfo(shop);
     SaveManagement::Current().SaveString(SaveManagement::kPassword, "secret");
     auto& kept = engine::World::Current().Create("Kept");
     engine::Ref<engine::GameObject> keptRef(kept);
@@ -180,7 +180,7 @@ TEST(AccountControlLogout, EveryKindClearsTheSessionAndStartsAgainAtTheFirstScen
     EXPECT_EQ(w.account.user, nullptr);
     EXPECT_EQ(PaymentService::Dots(), 0);
     EXPECT_EQ(PaymentService::GetProductInfoById(102), nullptr);
-    EXPECT_FALSE(CollectionsShopTabControl::UserShopInfo());
+    EXPECT_FALSE(UserShopCache::UserShopInfo());
     EXPECT_EQ(SaveManagement::Current().LoadString(SaveManagement::kPassword, std::nullopt), "");
     EXPECT_FALSE(keptRef);
     EXPECT_FALSE(TouchBlocker::normalLock().Locked());
@@ -188,7 +188,7 @@ TEST(AccountControlLogout, EveryKindClearsTheSessionAndStartsAgainAtTheFirstScen
     EXPECT_FALSE(BottomBar::BackLock().Locked());
     EXPECT_EQ(engine::SceneLoader::Current().activeScene().name, AccountControl::kFirstScene);
     // The session itself outlives the load.
-    EXPECT_EQ(GameManager::AccountInstance(), &w.account);
+    EXPECT_EQ(AccountControl::Instance(), &w.account);
   }
 }
 

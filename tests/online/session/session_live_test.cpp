@@ -14,7 +14,7 @@
 #include "engine/net/http_client.h"
 #include "engine/testing/test_world.h"
 #include "online/giftcode/redeem_gift_code_control.h"
-#include "online/neighbours/mail_control.h"
+#include "online/neighbours/mail_sync.h"
 #include "online/payment/payment_service.h"
 #include "online/request/game_server_settings.h"
 #include "online/request/my_request.h"
@@ -117,17 +117,17 @@ TEST_F(SessionLiveTest, RedeemsAGiftCodeOnceAndSyncsTheMailAfterThePopup) {
   Await([&] { return !redeem.RequestRunning() && WindowStack::Current().Top(); }, "the redemption");
   EXPECT_EQ(TopPopupText(), RedeemGiftCodeControl::kSuccessText);
   // The reply itself may already say the mail is out of date; the popup adds one sync when it closes.
-  const int syncs = MailControl::SyncCalls();
+  const int syncs = MailSync::SyncCalls();
   WindowStack::Current().Top()->Submit(1);
-  EXPECT_EQ(MailControl::SyncCalls(), syncs + 1);
+  EXPECT_EQ(MailSync::SyncCalls(), syncs + 1);
   for (int i = 0; i < 30; ++i) world.Step();
 
   redeem.OnGiftCode("SPRING");
   Await([&] { return !redeem.RequestRunning() && WindowStack::Current().Top(); }, "the second redemption");
   EXPECT_EQ(TopPopupText(), RedeemGiftCodeControl::kUsedText);
-  const int afterUsed = MailControl::SyncCalls();
+  const int afterUsed = MailSync::SyncCalls();
   WindowStack::Current().Top()->Submit(1);
-  EXPECT_EQ(MailControl::SyncCalls(), afterUsed);
+  EXPECT_EQ(MailSync::SyncCalls(), afterUsed);
   for (int i = 0; i < 30; ++i) world.Step();
 
   // The server gone: the failure popup, not "used" nor a success.
