@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 #include "core/save/save_management.h"
 #include "core/text/multi_language_service.h"
@@ -208,6 +209,8 @@ bool ConditionGroup::IsMatched() const {
 
 std::string ConditionGroup::ProcessString(std::string_view text) {
   std::string current(text);
+  // The store does not change while a text expands: each name is read from it once.
+  std::unordered_map<std::string, std::string> stored;
   for (int pass = 0; pass < kMaxExpansionPasses; ++pass) {
     std::string next;
     size_t last = 0;
@@ -218,7 +221,9 @@ std::string ConditionGroup::ProcessString(std::string_view text) {
       if (name == "uid") {
         next += Ask(UIGameServices::Current().userId, std::optional<std::string>()).value_or(std::string());
       } else {
-        next += StoredString(name);
+        auto found = stored.find(std::string(name));
+        if (found == stored.end()) found = stored.emplace(name, StoredString(name)).first;
+        next += found->second;
       }
       last = found->end;
       replaced = true;
