@@ -49,7 +49,7 @@ Json SetQylcard(UserSession& s, const Json& body) {
   }
   // The client sends the create time empty; it is the server's.
   Field<std::string>(body, "createTime", "");
-  if (card != before || !card.contains("createTime")) card["createTime"] = DateTimeText(s.Now());
+  if (card != before || card.value("createTime", std::string()).empty()) card["createTime"] = DateTimeText(s.Now());
   s.User().qylcard = JsonText(card);
   return Envelope(0, "");
 }

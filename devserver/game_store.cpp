@@ -149,6 +149,11 @@ GameStore::GameStore(const std::string& path, const GameCatalogue& catalogue, co
     if (!present) db_.Run(std::string("ALTER TABLE ") + added.table + " ADD COLUMN " + added.definition);
   }
   if (Meta("broadcastSyncId").empty()) SetMeta("broadcastSyncId", RandomHex(4));
+  // Cards written by older servers had no create time, which the client cannot read: they get one.
+  db_.Run(
+      "UPDATE users SET qylcard = json_set(qylcard, '$.createTime', ?) "
+      "WHERE json_valid(qylcard) AND IFNULL(json_extract(qylcard, '$.createTime'), '') = ''",
+      {DateTimeText(clock_.Now())});
 }
 
 std::string GameStore::Meta(const std::string& key) {

@@ -2,8 +2,9 @@
 // data folder and a free port, waits for its ready line, and stops it when it goes out of scope (and the
 // server stops by itself when the test process dies). It offers the server's dev helpers (users,
 // balances, mail, gift codes, broadcasts, the last request, the clock, transfer codes, card exchanges,
-// the resource switch) as calls and plain HTTP GET, HEAD and POST for anything else. Every failure throws std::runtime_error carrying the
-// server's error output, so a test that cannot reach its server fails rather than skips.
+// the resource switch) as calls and plain HTTP GET, HEAD and POST for anything else. Every failure throws
+// std::runtime_error carrying the server's error output, so a test that cannot reach its server fails rather than
+// skips.
 #pragma once
 
 #include <sys/types.h>
