@@ -1,7 +1,6 @@
 // Helpers shared by the pack tests: where the built pack lives and reading its files.
 #pragma once
 
-#include <openssl/evp.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -9,6 +8,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+
+#include "engine/crypto/sha256.h"
 
 namespace qylvane::content::testing {
 
@@ -24,19 +25,8 @@ inline std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-// SHA-256 as 64 lowercase hex digits, computed here rather than by the generator under test.
-inline std::string Sha256Of(const std::string& bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 0xF];
-  }
-  return hex;
-}
+// SHA-256 as 64 lowercase hex digits, by the engine's digest rather than the generator's own.
+inline std::string Sha256Of(const std::string& bytes) { return engine::Sha256::HexOf(engine::AsBytes(bytes)); }
 
 inline nlohmann::json ReadJson(const std::filesystem::path& path) {
   const std::optional<std::string> text = ReadFile(path);
