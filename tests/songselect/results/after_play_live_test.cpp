@@ -17,6 +17,7 @@
 #include "songselect/results/after_play_processing.h"
 #include "songselect/results/last_result_store.h"
 #include "tests/online/session/live_session_test.h"
+#include "tests/songselect/live_helpers.h"
 #include "ui/popups/window_stack.h"
 #include "ui/toasts/toast_control.h"
 

@@ -28,6 +28,7 @@
 #include "online/session/account_control.h"
 #include "songselect/results/last_result_store.h"
 #include "songselect/scene/play_back_lock.h"
+#include "tests/songselect/live_helpers.h"
 #include "tests/songselect/scene/level_select_world.h"
 #include "tests/support/dev_server.h"
 #include "ui/navigation/bottom_bar.h"
@@ -76,13 +77,7 @@ std::vector<engine::ScriptedTouchEvent> TouchAllButOneNote(const InLevel::Chart&
 class PlayRoadLiveTest : public ::testing::Test {
  protected:
   PlayRoadLiveTest() {
-    const auto& config = server.ClientConfig();
-    GameServerSettings settings;
-    settings.serverUrl = config.serverUrl;
-    settings.responseKey = config.responseKey;
-    settings.responseIv = config.responseIv;
-    settings.serverPublicKey = config.serverPublicKey;
-    settings.token = config.token;
+    const GameServerSettings settings = testing::SettingsOf(server.ClientConfig());
     MyRequest::Configure(settings);
     w.world.runtime().Get<engine::HttpClient>();
     DesktopSDK::Settings sdk;
@@ -135,11 +130,7 @@ class PlayRoadLiveTest : public ::testing::Test {
   }
 
   int ServerDots() {
-    std::optional<int> dots;
-    QylvaneServer::FetchUserInfo([&](const User& u) { dots = u.dot; },
-                                 [&](const QylvaneServer::ErrorResult&) { dots = -1; });
-    Await([&] { return dots.has_value(); }, "fetch_user_info");
-    return *dots;
+    return testing::ServerDots([this](const std::function<bool()>& done, const char* what) { Await(done, what); });
   }
 
   testing::DevServer server;
