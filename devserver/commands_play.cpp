@@ -27,7 +27,8 @@ Json AfterPlay(UserSession& s, const Json& body) {
     throw Refusal{400, kBadRequest, "trackAssetId and difficultyClassName are needed"};
   }
   const int score = Count(body, "score");
-  const double rate = NumberIn(body, "completeRate", 0, 0, 120);
+  // A full-marks rate worked in single precision comes out a hair above 120: taken as 120.
+  const double rate = std::min(NumberIn(body, "completeRate", 0, 0, 120.001), 120.0);
   NumberIn(body, "completeRateScale", 1, 0, 1);
   NumberIn(body, "leftHp", 0, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
   for (const char* count : {"maxPerfect", "perfect", "miss", "bad", "early", "late", "comboScore"}) Count(body, count);
