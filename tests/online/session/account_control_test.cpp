@@ -152,6 +152,12 @@ TEST(AccountControlInstance, TheFirstToWakeStaysAndALaterOneRemovesItself) {
   EXPECT_FALSE(secondRef);
 }
 
+TEST(AccountControlInstance, ANewRuntimeStartsWithoutASession) {
+  { SessionWorld w; }
+  TestWorld world;
+  EXPECT_EQ(AccountControl::Instance(), nullptr);
+}
+
 TEST(AccountControlLogout, EveryKindClearsTheSessionAndStartsAgainAtTheFirstScene) {
   struct Case {
     const char* name;
