@@ -59,7 +59,6 @@
 #include "gameplay/level/progress_control.h"
 #include "gameplay/modes/challenge_in_level_controller.h"
 #include "gameplay/modes/challenge_mode_template.h"
-#include "gameplay/modes/completion_rate.h"
 #include "gameplay/modes/in_level_control.h"
 #include "gameplay/modes/normal_mode_in_level_controller.h"
 #include "gameplay/modes/normal_mode_template.h"
@@ -159,6 +158,9 @@ class Session {
   template <class T>
   engine::Result<std::shared_ptr<T>> Load(engine::AssetProvider& provider, const std::string& key);
   void AddBuiltInHitSounds(engine::MemoryAssetProvider& provider);
+  // The pack's locale table of the system's language, or the English one beneath the others: the
+  // level's texts (the pause screen's tips, challenge titles and hints) come from it.
+  void LoadLocaleTexts(engine::AssetProvider& provider);
   LevelInformation* FindLevelInformation();
   void Collect();
 
@@ -294,8 +296,18 @@ engine::Result<std::string> Session::LoadText(engine::AssetProvider& provider, c
   return (*text)->bytes;
 }
 
+void Session::LoadLocaleTexts(engine::AssetProvider& provider) {
+  auto table = LoadText(provider, "local." + MultiLanguageService::LanguageId());
+  if (!table) table = LoadText(provider, "local.en");
+  if (table) {
+    MultiLanguageService::LoadText(*table);
+  } else {
+    engine::Log::Warning("The level's texts are not shown: " + table.error());
+  }
+}
+
 // A chart played outside any catalogue sounds its hits (and a crash) as a catalogue level does, with the demo
-// pack's hit sounds; without them the hits are silent and the run goes on.
+// pack's hit sounds, and shows the demo pack's texts; without them the hits are silent and the run goes on.
 void Session::AddBuiltInHitSounds(engine::MemoryAssetProvider& provider) {
   auto opened = engine::CatalogueProvider::Open(QV_DEMO_PACK);
   if (!opened) {
@@ -303,6 +315,7 @@ void Session::AddBuiltInHitSounds(engine::MemoryAssetProvider& provider) {
     return;
   }
   engine::CatalogueProvider& pack = **opened;
+  LoadLocaleTexts(pack);
   for (const char* key : {LevelScene::kTapSound, LevelScene::kDragSound, LevelScene::kCrashSound}) {
     auto sound = Load<engine::CueSheetData>(pack, key);
     if (!sound) {
@@ -319,6 +332,7 @@ engine::Result<std::shared_ptr<engine::AssetProvider>> Session::OpenCatalogue() 
   if (!opened) return engine::Error("--content '" + dir + "': " + opened.error());
   std::shared_ptr<engine::AssetProvider> provider = std::move(opened).value();
   runtime_.Get<engine::AssetSystem>().SetProvider(provider);
+  LoadLocaleTexts(*provider);
 
   auto& levels = appRoot_->AddComponent<LevelControl>();
   auto& manager = appRoot_->AddComponent<AssetManager>();
@@ -334,15 +348,6 @@ engine::Result<ChallengeSelection> Session::SelectChallenge() {
   auto opened = OpenCatalogue();
   if (!opened) return engine::Error(opened.error());
   std::shared_ptr<engine::AssetProvider> provider = std::move(opened).value();
-  // The level titles and hints are locale texts: the pack's table of the system's language, or the
-  // English one beneath the others.
-  auto table = LoadText(*provider, "local." + MultiLanguageService::LanguageId());
-  if (!table) table = LoadText(*provider, "local.en");
-  if (table) {
-    MultiLanguageService::LoadText(*table);
-  } else {
-    engine::Log::Warning("Challenge texts are not shown: " + table.error());
-  }
   auto listText = LoadText(*provider, kChallengeLevelsKey);
   if (!listText) return engine::Error("the pack has no challenge levels: " + listText.error());
   auto list = engine::ReadJson<std::vector<ChallengeLevelInfo>>(*listText);
@@ -469,7 +474,8 @@ void Session::Collect() {
   }
   if (ChallengeInLevelController* controller = challengeController_.Get()) {
     completeRate_ = controller->score().nowPercent();
-    stars_ = CompletionRate::Reached(completeRate_, CompletionRate::kStarThresholds);
+    // The challenge mode's stars are its dots, on its own thresholds.
+    stars_ = controller->score().dotNum();
     judgements_ = controller->receivedJudgements();
   }
   result_ = control->ControllerOver();
@@ -557,6 +563,8 @@ int Session::PlayToTheEnd() {
     if (loop.quitRequested() && options_.report.empty() && options_.judgements.empty()) return 0;
     return Fail("the run did not return from the level");
   }
+  // Nothing was played: no result, as if there had been a run.
+  if (result_->songFailed) return Fail("the song could not be played; the run has no result");
   if (options_.headless) std::printf("%s\n", ResultLine(*result_, completeRate_, stars_, challengeOutcome_).c_str());
   if (!options_.report.empty()) {
     if (auto written = WriteTextFile(options_.report, ReportJson(*result_, completeRate_, stars_, challengeOutcome_));

@@ -5,6 +5,7 @@
 
 #include "engine/text/json_document.h"
 #include "engine/text/number_format.h"
+#include "songselect/results/after_play_score.h"
 
 namespace qylvane::app {
 
@@ -42,6 +43,7 @@ std::string ReportJson(const InsideLevelResult& result, float completeRate, int 
   doc["completeRateScale"] = Float(result.completeRateScale);
   doc["completeRate"] = Float(completeRate);
   doc["stars"] = stars;
+  doc["score"] = AfterPlayScore::Score(result);
   if (challenge) {
     doc["passed"] = challenge->passed;
     doc["dots"] = challenge->dots;

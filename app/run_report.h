@@ -22,7 +22,9 @@ struct ChallengeOutcome {
 };
 
 // The result's fields by name in declaration order (`level` and `chartInfo` as their ids, null when
-// absent), then "completeRate" (1 = 100 %) and "stars"; a challenge run then adds "passed" and "dots".
+// absent; `songFailed` aside, since a run whose song could not play has no report), then "completeRate"
+// (1 = 100 %), "stars" (a challenge run's are its dots) and "score" (as the song selection scores the run
+// after the play); a challenge run then adds "passed" and "dots".
 std::string ReportJson(const InsideLevelResult& result, float completeRate, int stars,
                        const std::optional<ChallengeOutcome>& challenge = std::nullopt);
 // [{"type": judge type, "deltaTime": timing error, "time": song time of the frame}, ...]

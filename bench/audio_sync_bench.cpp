@@ -6,8 +6,9 @@
 // sound's delay is its click's distance from the click of its note's beat (median, range and spread;
 // goal: the spread within 1 ms, so the delay is constant and can be calibrated away).
 //
-// Frames are paced to a target rate on the real clock, as a window paces them (the argument; 0 runs
-// them as fast as they go). One run is the figure: it takes the song's length in real time.
+// Frames are paced to a target rate on the real clock, as a window paces them (the argument: 60 and
+// 120 frames a second; 0 runs them as fast as they go). One run is the figure: it takes the song's
+// length in real time.
 
 #include <benchmark/benchmark.h>
 
@@ -297,7 +298,7 @@ void AudioSync(benchmark::State& state) {
     state.counters["delay_spread_ms"] = *high - *low;
   }
 }
-BENCHMARK(AudioSync)->Arg(60)->Arg(0)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(AudioSync)->Arg(60)->Arg(120)->Arg(0)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qylvane::bench

@@ -28,6 +28,9 @@ constexpr float kPointEvery = 4.0f;   // beats between line points
 constexpr float kHopEvery = 32.0f;    // beats between canvas changes of the hopping line
 constexpr float kHoldBeats = 1.5f;
 constexpr float kTempo[] = {1.0f, 1.25f, 0.8f, 1.1f};
+// Beats 26 to 40: 10.4 s to 16 s of song, inside the level frame figure's measured frames and after
+// the drawing figure's.
+constexpr float kEarlyStretch[] = {26.0f, 40.0f};
 constexpr float kSpeed[] = {1.0f, 1.2f, 0.9f, 1.4f, 0.7f};
 
 // Seconds of song time at a beat, through the chart's shifts (in time order, the first at beat 0).
@@ -160,9 +163,13 @@ Chart SyntheticChart::Make(int noteCount) {
     chart.lines[l].notes.push_back(std::move(note));
   }
 
-  // One stretch of challenge time over the middle of the notes, with its own theme.
+  // Stretches of challenge time in their own theme: an early one that the level frame figure sees begin
+  // and end, and one over the middle of the notes.
   float mid = (kLeadIn + lastNoteBeat) / 2.0f;
-  chart.challengeTimes = {InLevel::ChallengeTime{0.0f, std::floor(mid - 16.0f), std::floor(mid + 16.0f), 0.5f}};
+  chart.challengeTimes = {InLevel::ChallengeTime{0.0f, kEarlyStretch[0], kEarlyStretch[1], 0.5f}};
+  if (std::floor(mid - 16.0f) > kEarlyStretch[1])
+    chart.challengeTimes.push_back(
+        InLevel::ChallengeTime{0.0f, std::floor(mid - 16.0f), std::floor(mid + 16.0f), 0.5f});
   chart.themes = {InLevel::Theme{{{20, 24, 40, 255}, {0, 192, 255, 255}, {0, 192, 255, 255}}},
                   InLevel::Theme{{{60, 20, 60, 255}, {255, 120, 200, 255}, {255, 200, 120, 255}}}};
   return chart;

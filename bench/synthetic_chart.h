@@ -1,7 +1,8 @@
 // Dense, deterministic charts of a chosen note count for the benchmarks: several lines on three
 // canvases (one line hopping between them), taps, drags and holds, tempo shifts, eased canvas and camera
-// motion, colour keys and a stretch of challenge time. The note density is fixed, so a longer chart has
-// more notes in total but not more on screen. Floor positions are computed as an authoring tool would.
+// motion, colour keys and stretches of challenge time (one early, from 10.4 s to 16 s of song). The note
+// density is fixed, so a longer chart has more notes in total but not more on screen. Floor positions
+// are computed as an authoring tool would.
 #pragma once
 
 #include <string>

@@ -28,7 +28,7 @@ const char* kTransactions[] = {"login", "register", "change_email", "change_pass
 AccountAnswer Envelope(int status, int code, const std::string& msg) {
   AccountAnswer answer;
   answer.status = status;
-  answer.body = Json{{"code", code}, {"msg", msg}}.dump();
+  answer.body = JsonText(Json{{"code", code}, {"msg", msg}});
   return answer;
 }
 
@@ -110,14 +110,16 @@ std::string AccountService::NewCode(const std::string& email, const std::string&
 
 AccountAnswer AccountService::LoggedIn(const Account& account) {
   const Json record{{"token", ""}, {"email", account.email}, {"avatar", Json{{"name", ""}, {"portrait", ""}}}};
-  AccountAnswer answer = Envelope(200, 0, record.dump());
+  AccountAnswer answer = Envelope(200, 0, JsonText(record));
   answer.headers.emplace_back("set_token", account.token);
   return answer;
 }
 
 AccountAnswer AccountService::Handle(const std::string& path, const std::string& token, const std::string& text) {
-  const Json body = Json::parse(text.empty() ? std::string("{}") : text, nullptr, false);
-  if (body.is_discarded() || !body.is_object()) return Envelope(400, 400, "请求格式错误");
+  Json body;
+  if (ReadJson(text.empty() ? std::string("{}") : text, body) != JsonRead::Ok || !body.is_object()) {
+    return Envelope(400, 400, "请求格式错误");
+  }
   const std::string email = Text(body, "email");
 
   if (path == "Insensitive_login") {

@@ -1,16 +1,17 @@
 // Answers the game's commands ("after_play", "purchase", "kl_login", ...) for the user that the request's
-// token names, applying the few rules the client relies on: purchases spend and own, uploads keep the
-// best score and grant what they report, mail gives its attachments once. Each command's writes are one
-// transaction. The reply text is sealed by the caller; failures carry the client's error statuses.
+// token names, from one table of commands (commands.h, one file per concern). It reads the body, runs the
+// command with its writes and the user row's in one transaction, keeps and replays the answers of
+// commands that name their requests (an order id), and tells a client whose mail or broadcast list is out
+// of date. The reply text is sealed by the caller; failures carry the client's error statuses.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "devserver/command_kit.h"
 #include "devserver/game_catalogue.h"
 #include "devserver/game_store.h"
 
@@ -35,16 +36,18 @@ struct CommandReply {
 
 class CommandHandler {
  public:
-  CommandHandler(GameStore& store, const GameCatalogue& catalogue) : store_(store), catalogue_(catalogue) {}
+  CommandHandler(GameStore& store, const GameCatalogue& catalogue);
 
-  static bool Knows(const std::string& command);
+  bool Knows(const std::string& command) const { return table_.count(command) > 0; }
   CommandReply Handle(const std::string& command, const CommandContext& context, const std::string& body);
 
  private:
-  nlohmann::ordered_json Run(const std::string& command, UserRow& user, const std::string& body);
+  // Runs the command in one transaction; the answer, or the kept one of a repeated request.
+  void Run(const Command& command, UserRow& user, const Json& body, CommandReply& reply);
 
   GameStore& store_;
   const GameCatalogue& catalogue_;
+  std::map<std::string, Command> table_;
 };
 
 }  // namespace devserver

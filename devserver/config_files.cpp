@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/json_field.h"
+
 namespace devserver {
 
 namespace {
@@ -45,7 +47,7 @@ std::string ConfigFiles::DefaultServerConfig(const std::string& origin, bool ser
       {"configs", nlohmann::ordered_json::array(
                       {{{"version", kDefaultVersion}, {"expired", false}, {"resourceUrl", resourceUrl}}})},
       {"minimalVersion", kDefaultVersion}};
-  return config.dump();
+  return JsonText(config);
 }
 
 std::optional<ConfigFile> ConfigFiles::Lookup(const std::string& path) const {

@@ -1,45 +1,26 @@
 #include "devserver/game_catalogue.h"
 
 #include <sstream>
+#include <stdexcept>
 
 namespace devserver {
 
+extern const char* const kWorldJson;  // world.json, built in (world_data.cpp)
+
 namespace {
 
-// Good 1 is the coin-to-dot exchange; 2 to 7 the mods; 101 and 102 tracks; group 4 the illustration shop.
-// "grants" is this server's own field and is stripped before the groups reach a client.
-constexpr const char* kProducts = R"([
-  {"eventId": 1, "goods": [
-    {"id": 1, "costs": [{"type": "coin", "amount": 1}], "onSalePercent": 1, "content": "", "getLimit": -1,
-     "preTask": "", "grants": [{"itemId": "dot", "num": 500}]}]},
-  {"eventId": 2, "goods": [
-    {"id": 2, "costs": [{"type": "dot", "amount": 300}], "onSalePercent": 1, "content": "", "getLimit": 1, "preTask": ""},
-    {"id": 3, "costs": [{"type": "dot", "amount": 300}], "onSalePercent": 1, "content": "", "getLimit": 1, "preTask": ""},
-    {"id": 4, "costs": [{"type": "dot", "amount": 300}], "onSalePercent": 1, "content": "", "getLimit": 1, "preTask": ""},
-    {"id": 5, "costs": [{"type": "dot", "amount": 300}], "onSalePercent": 1, "content": "", "getLimit": 1, "preTask": ""},
-    {"id": 6, "costs": [{"type": "dot", "amount": 300}], "onSalePercent": 1, "content": "", "getLimit": 1, "preTask": ""},
-    {"id": 7, "costs": [{"type": "dot", "amount": 300}], "onSalePercent": 1, "content": "", "getLimit": 1, "preTask": ""}]},
-  {"eventId": 3, "goods": [
-    {"id": 101, "costs": [{"type": "dot", "amount": 600}], "onSalePercent": 1, "content": "emberline",
-     "getLimit": 1, "preTask": ""},
-    {"id": 102, "costs": [{"type": "coin", "amount": 2}], "onSalePercent": 0.8, "content": "tidewalk",
-     "getLimit": 1, "preTask": "101"}]},
-  {"eventId": 4, "goods": [
-    {"id": 401, "costs": [{"type": "dot", "amount": 200}], "onSalePercent": 1, "content": "", "getLimit": 1,
-     "preTask": "", "grants": [{"itemId": "illustration.lumen", "num": 1}]}]}
-])";
+using Json = nlohmann::ordered_json;
 
-constexpr const char* kChallenge = R"([
-  {"id": 1001, "chartId": "1001", "name": "challenge.level.1001.name", "describe": "challenge.level.1001.describe",
-   "conditionDesc": "challenge.condition.rate", "type": 1, "series": 1, "passRate": 0.6, "passCondition": "rate",
-   "drop": "dot,100"},
-  {"id": 1002, "chartId": "1002", "name": "challenge.level.1002.name", "describe": "challenge.level.1002.describe",
-   "conditionDesc": "challenge.condition.rate", "type": 3, "series": 1, "passRate": 0.5, "passCondition": "rate",
-   "drop": "dot,50"},
-  {"id": 1008, "chartId": "1008", "name": "challenge.level.1008.name", "describe": "challenge.level.1008.describe",
-   "conditionDesc": "challenge.condition.rate", "type": 1, "series": 2, "passRate": 0.8, "passCondition": "rate",
-   "drop": "dot,200;coin,1"}
-])";
+std::vector<UserShopEntry> ShopEntries(const Json& list, bool newcomer) {
+  std::vector<UserShopEntry> entries;
+  for (const auto& entry : list) {
+    entries.push_back({entry.at("id").get<std::string>(), entry.at("price").get<int>(),
+                       entry.at("isCoinPrice").get<bool>(), newcomer});
+  }
+  return entries;
+}
+
+}  // namespace
 
 std::vector<Grant> ParseDrops(const std::string& text) {
   std::vector<Grant> drops;
@@ -48,37 +29,76 @@ std::vector<Grant> ParseDrops(const std::string& text) {
   while (std::getline(entries, entry, ';')) {
     const auto comma = entry.find(',');
     if (comma == std::string::npos) continue;
-    drops.push_back({entry.substr(0, comma), std::stoi(entry.substr(comma + 1))});
+    try {
+      drops.push_back({entry.substr(0, comma), std::stoi(entry.substr(comma + 1))});
+    } catch (const std::exception&) {
+      // Not a count: no drop, as the client reads it.
+    }
   }
   return drops;
 }
 
-}  // namespace
-
-GameCatalogue::GameCatalogue()
-    : products_(nlohmann::ordered_json::parse(kProducts)), challenge_(nlohmann::ordered_json::parse(kChallenge)) {
-  for (auto& group : products_) {
-    for (auto& item : group["goods"]) {
-      Good good;
-      good.id = item["id"].get<int>();
-      for (const auto& cost : item["costs"]) {
-        const auto type = cost["type"].get<std::string>();
-        if (type == "coin") good.coinCost += cost["amount"].get<int>();
-        if (type == "dot") good.dotCost += cost["amount"].get<int>();
-      }
-      good.onSalePercent = item["onSalePercent"].get<float>();
-      good.content = item["content"].get<std::string>();
-      good.getLimit = item["getLimit"].get<int>();
-      good.preTask = item["preTask"].get<std::string>();
-      if (item.contains("grants")) {
-        for (const auto& grant : item["grants"]) good.grants.push_back({grant["itemId"], grant["num"]});
-        item.erase("grants");
-      }
-      goods_.push_back(std::move(good));
+GameCatalogue::GameCatalogue() {
+  try {
+    const Json world = Json::parse(kWorldJson);
+    for (const auto& track : world.at("tracks")) {
+      const std::string id = "track." + track.at("id").get<std::string>();
+      tracks_.push_back(id);
+      if (!track.value("hidden", false)) visibleTracks_.push_back(id);
     }
-  }
-  for (const auto& level : challenge_) {
-    levels_.push_back({level["id"].get<int>(), level["passRate"].get<float>(), ParseDrops(level["drop"])});
+    const Json& player = world.at("newPlayer");
+    for (const auto& track : player.at("tracks")) startingTracks_.push_back("track." + track.get<std::string>());
+    startingGoods_ = player.at("goods").get<std::vector<int>>();
+    for (const auto& item : player.at("items")) startingItems_.push_back({item.at("itemId"), item.at("num")});
+    autoUnlockGood_ = player.at("autoUnlockGood").get<int>();
+    startingCard_ = player.at("card");
+    illustrationGoodsEvent_ = world.at("illustrationGoodsEvent").get<int>();
+
+    products_ = world.at("products");
+    for (auto& group : products_) {
+      const int eventId = group.at("eventId").get<int>();
+      for (auto& item : group.at("goods")) {
+        Good good;
+        good.id = item.at("id").get<int>();
+        good.eventId = eventId;
+        for (const auto& cost : item.at("costs")) {
+          const auto type = cost.at("type").get<std::string>();
+          if (type == "coin") good.coinCost += cost.at("amount").get<int>();
+          if (type == "dot") good.dotCost += cost.at("amount").get<int>();
+        }
+        good.onSalePercent = item.at("onSalePercent").get<float>();
+        good.content = item.at("content").get<std::string>();
+        good.getLimit = item.at("getLimit").get<int>();
+        good.preTask = item.at("preTask").get<std::string>();
+        if (item.contains("grants")) {
+          for (const auto& grant : item["grants"]) good.grants.push_back({grant.at("itemId"), grant.at("num")});
+          item.erase("grants");
+        }
+        goods_.push_back(std::move(good));
+      }
+    }
+    challenge_ = world.at("challenge");
+    for (const auto& level : challenge_) {
+      levels_.push_back({level.at("id").get<int>(), level.at("passRate").get<float>(),
+                         ParseDrops(level.at("drop").get<std::string>())});
+    }
+    for (const auto& event : world.at("events")) {
+      events_.push_back({event.at("id").get<std::string>(), event.at("requiredStars").get<int>(),
+                         "track." + event.at("track").get<std::string>()});
+    }
+    for (const auto& achievement : world.at("achievements")) {
+      achievements_.push_back({achievement.at("id").get<std::string>(), achievement.at("rule").get<std::string>(),
+                               achievement.at("awards").get<std::vector<std::string>>()});
+    }
+    const Json& shop = world.at("userShop");
+    userShop_.refreshHours = shop.at("refreshHours").get<int>();
+    userShop_.front = shop.at("front").get<int>();
+    userShop_.back = shop.at("back").get<int>();
+    userShop_.frontPool = ShopEntries(shop.at("frontPool"), false);
+    userShop_.backPool = ShopEntries(shop.at("backPool"), false);
+    userShop_.newcomer = ShopEntries(shop.at("newcomer"), true);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error(std::string("the built-in world does not read: ") + e.what());
   }
 }
 
@@ -96,13 +116,11 @@ std::optional<ChallengeLevel> GameCatalogue::FindChallengeLevel(int id) const {
   return std::nullopt;
 }
 
-std::vector<std::string> GameCatalogue::Tracks() const { return {"track.lumen", "track.emberline", "track.tidewalk"}; }
-
-std::vector<UserShopEntry> GameCatalogue::FirstUserShop() const {
-  return {{"illustration.emberline", 300, false, false},
-          {"layout.dawn", 1, true, false},
-          {"bio.composer", 100, false, false},
-          {"illustration.tidewalk", 50, false, true}};
+std::optional<SpecialEventInfo> GameCatalogue::FindEvent(const std::string& id) const {
+  for (const auto& event : events_) {
+    if (event.id == id) return event;
+  }
+  return std::nullopt;
 }
 
 }  // namespace devserver

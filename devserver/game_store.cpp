@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/json_field.h"
+
 namespace devserver {
 
 namespace {
@@ -49,6 +51,13 @@ CREATE TABLE IF NOT EXISTS gift_redemptions(code TEXT NOT NULL, user_id TEXT NOT
 CREATE TABLE IF NOT EXISTS kept_replies(
   user_id TEXT NOT NULL, scope TEXT NOT NULL, key TEXT NOT NULL, status INTEGER NOT NULL, reply TEXT NOT NULL,
   PRIMARY KEY(user_id, scope, key));
+CREATE TABLE IF NOT EXISTS owned_cards(
+  serial INTEGER PRIMARY KEY AUTOINCREMENT, owner_id TEXT NOT NULL, from_user_id TEXT NOT NULL,
+  from_name TEXT NOT NULL, exchange_time TEXT NOT NULL, qylcard TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS owned_static_cards(
+  seq INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL, card_id TEXT NOT NULL, exchange_time TEXT NOT NULL,
+  UNIQUE(user_id, card_id));
+CREATE TABLE IF NOT EXISTS transfer_codes(code TEXT PRIMARY KEY, user_id TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS broadcasts(
   seq INTEGER PRIMARY KEY AUTOINCREMENT, broadcast_id TEXT NOT NULL UNIQUE, message TEXT NOT NULL,
   start_time TEXT NOT NULL, end_time TEXT NOT NULL, interval INTEGER NOT NULL, is_countdown INTEGER NOT NULL);
@@ -56,11 +65,30 @@ CREATE TABLE IF NOT EXISTS broadcasts(
 
 constexpr const char* kUserColumns =
     "id, token, user_id, username, dot, coin, qylcard, mail_sync_id, user_batch, unlock_current, unlock_progress, "
-    "own_cards_readed, booking_phone, shop_refresh_time";
+    "own_cards_readed, booking_phone, shop_refresh_time, shop_refreshed";
 
-constexpr const char* kEmptyCard =
-    R"({"avatarId":"","avatarPos":{"x":0.0,"y":0.0,"z":0.0},"bioId1":"","bioId2":"","backgroundId":"",)"
-    R"("layoutId":"","createTime":""})";
+// Columns added after the first data folders were made: added to an older database when missing.
+struct AddedColumn {
+  const char* table;
+  const char* column;
+  const char* definition;
+};
+constexpr AddedColumn kAddedColumns[] = {
+    {"users", "shop_refreshed", "shop_refreshed INTEGER NOT NULL DEFAULT 0"},
+    {"kept_replies", "headers", "headers TEXT NOT NULL DEFAULT '[]'"},
+};
+
+std::string HeadersText(const std::vector<std::pair<std::string, std::string>>& headers) {
+  auto array = nlohmann::json::array();
+  for (const auto& [name, value] : headers) array.push_back({name, value});
+  return JsonText(array);
+}
+
+std::vector<std::pair<std::string, std::string>> HeadersFromText(const std::string& text) {
+  std::vector<std::pair<std::string, std::string>> headers;
+  for (const auto& pair : nlohmann::json::parse(text)) headers.emplace_back(pair.at(0), pair.at(1));
+  return headers;
+}
 
 std::string GrantsText(const std::vector<Grant>& grants) {
   auto array = nlohmann::json::array();
@@ -90,6 +118,7 @@ UserRow ReadUser(const SqlStatement& row) {
   user.ownCardsReaded = static_cast<int>(row.Int(11));
   user.bookingPhone = row.Text(12);
   user.shopRefreshTime = row.Text(13);
+  user.shopRefreshed = row.Int(14) != 0;
   return user;
 }
 
@@ -110,17 +139,21 @@ std::string RandomHex(int bytes) {
   return out;
 }
 
-std::string DateTimeText(std::time_t time) {
-  std::tm local{};
-  localtime_r(&time, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
-
-GameStore::GameStore(const std::string& path, const GameCatalogue& catalogue) : catalogue_(catalogue), db_(path) {
+GameStore::GameStore(const std::string& path, const GameCatalogue& catalogue, const ServerClock& clock)
+    : catalogue_(catalogue), clock_(clock), db_(path) {
   db_.ExecuteScript(kSchema);
+  for (const AddedColumn& added : kAddedColumns) {
+    bool present = false;
+    auto columns = db_.Prepare(std::string("PRAGMA table_info(") + added.table + ")");
+    while (columns.Step()) present = present || columns.Text(1) == added.column;
+    if (!present) db_.Run(std::string("ALTER TABLE ") + added.table + " ADD COLUMN " + added.definition);
+  }
   if (Meta("broadcastSyncId").empty()) SetMeta("broadcastSyncId", RandomHex(4));
+  // Cards written by older servers had no create time, which the client cannot read: they get one.
+  db_.Run(
+      "UPDATE users SET qylcard = json_set(qylcard, '$.createTime', ?) "
+      "WHERE json_valid(qylcard) AND IFNULL(json_extract(qylcard, '$.createTime'), '') = ''",
+      {DateTimeText(clock_.Now())});
 }
 
 std::string GameStore::Meta(const std::string& key) {
@@ -137,30 +170,21 @@ UserRow GameStore::CreateUser(const NewUserSpec& spec) {
   SqlTransaction transaction(db_);
   const int serial = std::stoi(Meta("userSerial").empty() ? "0" : Meta("userSerial")) + 1;
   SetMeta("userSerial", std::to_string(serial));
-  UserRow user;
-  user.id = RandomHex(12);
-  user.token = RandomHex(16);
-  user.userId = std::to_string(100000 + serial);
-  user.username = (spec.username.empty() ? std::string("Player") : spec.username) + "#" + std::to_string(1000 + serial);
+  UserRow identity;
+  identity.id = RandomHex(12);
+  identity.token = RandomHex(16);
+  identity.userId = std::to_string(100000 + serial);
+  identity.username =
+      (spec.username.empty() ? std::string("Player") : spec.username) + "#" + std::to_string(1000 + serial);
+  UserRow user = NewPlayer(identity);
   user.dot = spec.dot;
   user.coin = spec.coin;
-  user.qylcard = kEmptyCard;
-  user.mailSyncId = RandomHex(4);
   user.userBatch = spec.userBatch;
-  user.unlockCurrent = catalogue_.FirstAutoUnlockGood();
-  user.unlockProgress = 0;
-  user.shopRefreshTime = DateTimeText(std::time(nullptr) + 24 * 3600);
-  db_.Run(std::string("INSERT INTO users(") + kUserColumns + ") VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+  db_.Run(std::string("INSERT INTO users(") + kUserColumns + ") VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
           {user.id, user.token, user.userId, user.username, I(user.dot), I(user.coin), user.qylcard, user.mailSyncId,
            I(user.userBatch), I(user.unlockCurrent), user.unlockProgress, I(user.ownCardsReaded), user.bookingPhone,
-           user.shopRefreshTime});
-  for (const auto& track : catalogue_.StartingTracks()) AddString(user.id, kUnlockedLevels, track);
-  for (const auto& track : catalogue_.Tracks()) AddString(user.id, kAppearLevels, track);
-  for (const auto& feature : spec.features) AddString(user.id, kFeatures, feature);
-  for (const auto& entry : catalogue_.FirstUserShop()) {
-    db_.Run("INSERT INTO user_shop(user_id, item_id, price, is_coin, newcomer) VALUES(?, ?, ?, ?, ?)",
-            {user.id, entry.id, I(entry.price), B(entry.isCoinPrice), B(entry.newcomer)});
-  }
+           user.shopRefreshTime, B(user.shopRefreshed)});
+  FillNewPlayer(user, spec.features);
   transaction.Commit();
   return user;
 }
@@ -180,11 +204,11 @@ std::optional<UserRow> GameStore::FindUser(const std::string& id) { return FindU
 void GameStore::SaveUser(const UserRow& user) {
   db_.Run(
       "UPDATE users SET username = ?, dot = ?, coin = ?, qylcard = ?, mail_sync_id = ?, user_batch = ?, "
-      "unlock_current = ?, unlock_progress = ?, own_cards_readed = ?, booking_phone = ?, shop_refresh_time = ? "
-      "WHERE id = ?",
+      "unlock_current = ?, unlock_progress = ?, own_cards_readed = ?, booking_phone = ?, shop_refresh_time = ?, "
+      "shop_refreshed = ? WHERE id = ?",
       {user.username, I(user.dot), I(user.coin), user.qylcard, user.mailSyncId, I(user.userBatch),
        I(user.unlockCurrent), user.unlockProgress, I(user.ownCardsReaded), user.bookingPhone, user.shopRefreshTime,
-       user.id});
+       B(user.shopRefreshed), user.id});
 }
 
 bool GameStore::UsernameTakenByOther(const std::string& id, const std::string& name) {
@@ -199,6 +223,10 @@ std::vector<std::string> GameStore::Strings(const std::string& id, const char* l
                          {id, std::string(list)});
   while (row.Step()) values.push_back(row.Text(0));
   return values;
+}
+
+void GameStore::ClearStrings(const std::string& id, const char* list) {
+  db_.Run("DELETE FROM user_strings WHERE user_id = ? AND list = ?", {id, std::string(list)});
 }
 
 void GameStore::AddString(const std::string& id, const char* list, const std::string& value) {
@@ -355,14 +383,19 @@ void GameStore::SetMailFlags(const std::string& id, const std::string& mailId, b
 
 std::vector<UserShopEntry> GameStore::UserShop(const std::string& id) {
   std::vector<UserShopEntry> shop;
-  auto row =
-      db_.Prepare("SELECT item_id, price, is_coin, newcomer FROM user_shop WHERE user_id = ? ORDER BY seq", {id});
-  while (row.Step()) shop.push_back({row.Text(0), static_cast<int>(row.Int(1)), row.Int(2) != 0, row.Int(3) != 0});
+  // Rows of the newcomer list (written by older servers) are left out: it comes from the world.
+  auto row = db_.Prepare(
+      "SELECT item_id, price, is_coin FROM user_shop WHERE user_id = ? AND newcomer = 0 ORDER BY seq", {id});
+  while (row.Step()) shop.push_back({row.Text(0), static_cast<int>(row.Int(1)), row.Int(2) != 0, false});
   return shop;
 }
 
-void GameStore::RemoveUserShopItem(const std::string& id, const std::string& itemId) {
-  db_.Run("DELETE FROM user_shop WHERE user_id = ? AND item_id = ?", {id, itemId});
+void GameStore::ReplaceUserShop(const std::string& id, const std::vector<UserShopEntry>& entries) {
+  db_.Run("DELETE FROM user_shop WHERE user_id = ?", {id});
+  for (const auto& entry : entries) {
+    db_.Run("INSERT OR IGNORE INTO user_shop(user_id, item_id, price, is_coin, newcomer) VALUES(?, ?, ?, ?, 0)",
+            {id, entry.id, I(entry.price), B(entry.isCoinPrice)});
+  }
 }
 
 bool GameStore::AddGiftCode(const GiftCodeRow& gift) {
@@ -387,17 +420,122 @@ void GameStore::MarkRedeemed(const std::string& code, const std::string& id) {
 }
 
 std::optional<StoredReply> GameStore::KeptReply(const std::string& id, const char* scope, const std::string& key) {
-  auto row = db_.Prepare("SELECT status, reply FROM kept_replies WHERE user_id = ? AND scope = ? AND key = ?",
+  auto row = db_.Prepare("SELECT status, reply, headers FROM kept_replies WHERE user_id = ? AND scope = ? AND key = ?",
                          {id, std::string(scope), key});
   if (!row.Step()) return std::nullopt;
-  return StoredReply{static_cast<int>(row.Int(0)), row.Text(1)};
+  return StoredReply{static_cast<int>(row.Int(0)), row.Text(1), HeadersFromText(row.Text(2))};
 }
 
 void GameStore::KeepReply(const std::string& id, const char* scope, const std::string& key, const StoredReply& reply) {
   db_.Run(
-      "INSERT INTO kept_replies(user_id, scope, key, status, reply) VALUES(?, ?, ?, ?, ?) "
-      "ON CONFLICT(user_id, scope, key) DO UPDATE SET status = excluded.status, reply = excluded.reply",
-      {id, std::string(scope), key, I(reply.status), reply.text});
+      "INSERT INTO kept_replies(user_id, scope, key, status, reply, headers) VALUES(?, ?, ?, ?, ?, ?) "
+      "ON CONFLICT(user_id, scope, key) DO UPDATE SET status = excluded.status, reply = excluded.reply, "
+      "headers = excluded.headers",
+      {id, std::string(scope), key, I(reply.status), reply.text, HeadersText(reply.headers)});
+}
+
+std::int64_t GameStore::AddOwnedCard(const std::string& ownerId, const OwnedCardRow& card) {
+  // One card per player met: a newer exchange replaces the older card (under a new serial).
+  db_.Run("DELETE FROM owned_cards WHERE owner_id = ? AND from_user_id = ?", {ownerId, card.userId});
+  db_.Run("INSERT INTO owned_cards(owner_id, from_user_id, from_name, exchange_time, qylcard) VALUES(?, ?, ?, ?, ?)",
+          {ownerId, card.userId, card.userName, card.exchangeTime, card.qylcard});
+  return db_.LastInsertId();
+}
+
+std::vector<OwnedCardRow> GameStore::OwnedCards(const std::string& ownerId, std::int64_t serialAfter) {
+  std::vector<OwnedCardRow> cards;
+  auto row = db_.Prepare(
+      "SELECT serial, from_user_id, from_name, exchange_time, qylcard FROM owned_cards WHERE owner_id = ? AND serial > "
+      "? "
+      "ORDER BY serial DESC",
+      {ownerId, serialAfter});
+  while (row.Step()) cards.push_back({row.Int(0), row.Text(1), row.Text(2), row.Text(3), row.Text(4)});
+  return cards;
+}
+
+int GameStore::OwnedCardsUpTo(const std::string& ownerId, std::int64_t serial) {
+  auto row = db_.Prepare("SELECT COUNT(*) FROM owned_cards WHERE owner_id = ? AND serial <= ?", {ownerId, serial});
+  return row.Step() ? static_cast<int>(row.Int(0)) : 0;
+}
+
+void GameStore::AddOwnedStaticCard(const std::string& id, const std::string& cardId, const std::string& time) {
+  db_.Run("INSERT OR IGNORE INTO owned_static_cards(user_id, card_id, exchange_time) VALUES(?, ?, ?)",
+          {id, cardId, time});
+}
+
+std::vector<std::pair<std::string, std::string>> GameStore::OwnedStaticCards(const std::string& id) {
+  std::vector<std::pair<std::string, std::string>> cards;
+  auto row = db_.Prepare("SELECT card_id, exchange_time FROM owned_static_cards WHERE user_id = ? ORDER BY seq", {id});
+  while (row.Step()) cards.emplace_back(row.Text(0), row.Text(1));
+  return cards;
+}
+
+bool GameStore::AddTransferCode(const std::string& code, const std::string& id) {
+  db_.Run("INSERT OR IGNORE INTO transfer_codes(code, user_id) VALUES(?, ?)", {code, id});
+  return db_.Changes() > 0;
+}
+
+std::optional<std::string> GameStore::TransferCodeOwner(const std::string& code) {
+  auto row = db_.Prepare("SELECT user_id FROM transfer_codes WHERE code = ?", {code});
+  if (!row.Step()) return std::nullopt;
+  return row.Text(0);
+}
+
+void GameStore::MoveUserData(const std::string& from, const std::string& to) {
+  // Tables keyed by the user whose rows are the player's data; the login, its account and the replies
+  // kept for its requests stay where they are.
+  static constexpr const char* kTables[][2] = {
+      {"user_strings", "user_id"},     {"owned_products", "user_id"}, {"owned_items", "user_id"},
+      {"achievements", "user_id"},     {"best_scores", "user_id"},    {"challenge_progress", "user_id"},
+      {"event_stars", "user_id"},      {"mails", "user_id"},          {"user_shop", "user_id"},
+      {"gift_redemptions", "user_id"}, {"owned_cards", "owner_id"},   {"owned_static_cards", "user_id"}};
+  db_.Run("DELETE FROM transfer_codes WHERE user_id = ?", {from});
+  for (const auto& [table, column] : kTables) {
+    const std::string name(table);
+    const std::string key(column);
+    db_.Run("DELETE FROM " + name + " WHERE " + key + " = ?", {to});
+    db_.Run("UPDATE " + name + " SET " + key + " = ? WHERE " + key + " = ?", {to, from});
+  }
+  auto source = FindUser(from);
+  auto target = FindUser(to);
+  if (!source || !target) throw std::runtime_error("a transfer between users that do not exist");
+  UserRow moved = *source;
+  moved.id = target->id;
+  moved.token = target->token;
+  moved.userId = target->userId;
+  SaveUser(moved);
+  // The account the data came from starts again as a new player.
+  UserRow fresh = NewPlayer(*source);
+  SaveUser(fresh);
+  FillNewPlayer(fresh, {});
+}
+
+UserRow GameStore::NewPlayer(const UserRow& identity) const {
+  UserRow user;
+  user.id = identity.id;
+  user.token = identity.token;
+  user.userId = identity.userId;
+  user.username = identity.username;
+  const std::string now = DateTimeText(clock_.Now());
+  auto card = catalogue_.StartingCard();
+  card["createTime"] = now;
+  user.qylcard = JsonText(card);
+  user.mailSyncId = RandomHex(4);
+  user.unlockCurrent = catalogue_.FirstAutoUnlockGood();
+  // Due at once: the first shop request draws the player's first list.
+  user.shopRefreshTime = now;
+  return user;
+}
+
+void GameStore::FillNewPlayer(const UserRow& user, const std::vector<std::string>& features) {
+  for (const auto& track : catalogue_.StartingTracks()) AddString(user.id, kUnlockedLevels, track);
+  for (const auto& track : catalogue_.VisibleTracks()) AddString(user.id, kAppearLevels, track);
+  for (const auto& track : catalogue_.StartingTracks()) {
+    if (!HasString(user.id, kAppearLevels, track)) AddString(user.id, kAppearLevels, track);
+  }
+  for (const auto& feature : features) AddString(user.id, kFeatures, feature);
+  for (const int goodId : catalogue_.StartingGoods()) SetProductCount(user.id, goodId, 1);
+  for (const auto& item : catalogue_.StartingItems()) AddItem(user.id, item.itemId, item.num);
 }
 
 std::string GameStore::AddBroadcast(const BroadcastRow& broadcast) {

@@ -1,5 +1,6 @@
 // The server's lasting state in one SQLite file: users with their login tokens, balances, owned tracks,
-// goods and items, best scores, challenge progress, the user shop, mail, gift codes and broadcasts.
+// goods and items, best scores, challenge progress, the user shop, mail, gift codes, broadcasts, the
+// answers kept for repeated requests, owned cards and transfer codes.
 // Each call is one or a few bound statements; the caller groups a command's writes in a transaction.
 #pragma once
 
@@ -10,14 +11,13 @@
 #include <vector>
 
 #include "devserver/game_catalogue.h"
+#include "devserver/server_clock.h"
 #include "devserver/sqlite_database.h"
 
 namespace devserver {
 
 // Lower-case hexadecimal text of n random bytes.
 std::string RandomHex(int bytes);
-// Local date and time as "yyyy-MM-dd HH:mm:ss".
-std::string DateTimeText(std::time_t time);
 
 struct UserRow {
   std::string id;  // `_id`, also the "user-id" header of sealed replies
@@ -34,6 +34,7 @@ struct UserRow {
   int ownCardsReaded = 0;
   std::string bookingPhone;
   std::string shopRefreshTime;
+  bool shopRefreshed = false;  // the manual refresh of this period is used
 };
 
 struct NewUserSpec {
@@ -80,15 +81,26 @@ struct BroadcastRow {
   bool isCountdown = false;
 };
 
-// A command's answer as first sent: status and reply text (sealed again for each request). Status 0
-// marks a key handed out (a gameplay id) that no command has answered yet.
+// A command's answer as first sent: status, reply text (sealed again for each request) and the headers
+// it carried. Status 0 marks a key handed out (a gameplay id) that no command has answered yet.
 struct StoredReply {
   int status = 200;
   std::string text;
+  std::vector<std::pair<std::string, std::string>> headers;
 };
 
-// Scopes of kept replies: purchase order ids.
+// Scopes of kept replies: purchase order ids, and the gameplay ids that "game_start" hands out.
 inline constexpr const char* kOrderScope = "order";
+inline constexpr const char* kPlayScope = "play";
+
+// A card received in an exchange, as the owner holds it.
+struct OwnedCardRow {
+  std::int64_t serial = 0;  // higher is later
+  std::string userId;       // the other player's public user id
+  std::string userName;
+  std::string exchangeTime;
+  std::string qylcard;  // JSON text of the card as it was then
+};
 
 // String lists of a user, by the user record's field names.
 inline constexpr const char* kUnlockedLevels = "unlockedLevels";
@@ -99,9 +111,10 @@ inline constexpr const char* kFeatures = "features";
 class GameStore {
  public:
   // Opens the database file, making its tables when they are missing.
-  GameStore(const std::string& path, const GameCatalogue& catalogue);
+  GameStore(const std::string& path, const GameCatalogue& catalogue, const ServerClock& clock);
 
   SqliteDatabase& Db() { return db_; }
+  std::time_t Now() const { return clock_.Now(); }
 
   UserRow CreateUser(const NewUserSpec& spec);
   std::optional<UserRow> FindUserByToken(const std::string& token);
@@ -111,6 +124,7 @@ class GameStore {
   bool UsernameTakenByOther(const std::string& id, const std::string& name);
 
   std::vector<std::string> Strings(const std::string& id, const char* list);
+  void ClearStrings(const std::string& id, const char* list);
   void AddString(const std::string& id, const char* list, const std::string& value);
   bool HasString(const std::string& id, const char* list, const std::string& value);
 
@@ -141,8 +155,9 @@ class GameStore {
   std::optional<MailRow> Mail(const std::string& id, const std::string& mailId);
   void SetMailFlags(const std::string& id, const std::string& mailId, bool read, bool deleted);
 
+  // The user's regular shop list (the newcomer list is the world's).
   std::vector<UserShopEntry> UserShop(const std::string& id);
-  void RemoveUserShopItem(const std::string& id, const std::string& itemId);
+  void ReplaceUserShop(const std::string& id, const std::vector<UserShopEntry>& entries);
 
   // False when the code already exists.
   bool AddGiftCode(const GiftCodeRow& gift);
@@ -154,16 +169,36 @@ class GameStore {
   std::optional<StoredReply> KeptReply(const std::string& id, const char* scope, const std::string& key);
   void KeepReply(const std::string& id, const char* scope, const std::string& key, const StoredReply& reply);
 
+  // Stores a card the owner received; returns its serial. An older card of the same player goes.
+  std::int64_t AddOwnedCard(const std::string& ownerId, const OwnedCardRow& card);
+  // The owner's cards with a serial above `serialAfter`, newest first.
+  std::vector<OwnedCardRow> OwnedCards(const std::string& ownerId, std::int64_t serialAfter = -1);
+  int OwnedCardsUpTo(const std::string& ownerId, std::int64_t serial);
+  void AddOwnedStaticCard(const std::string& id, const std::string& cardId, const std::string& time);
+  // (card id, time obtained) of the static cards the user holds, in the order obtained.
+  std::vector<std::pair<std::string, std::string>> OwnedStaticCards(const std::string& id);
+
+  // False when the code exists.
+  bool AddTransferCode(const std::string& code, const std::string& id);
+  std::optional<std::string> TransferCodeOwner(const std::string& code);
+  // Gives `to` the whole of `from`'s data (its login stays its own); `from` starts again as a new player
+  // and its transfer codes are gone.
+  void MoveUserData(const std::string& from, const std::string& to);
+
   std::string AddBroadcast(const BroadcastRow& broadcast);
   std::vector<BroadcastRow> Broadcasts();
   std::string BroadcastSyncId();
 
  private:
   std::optional<UserRow> FindUserWhere(const char* sql, const std::string& value);
+  // A new player's row under an existing identity (ids, token, name), and the rows it starts with.
+  UserRow NewPlayer(const UserRow& identity) const;
+  void FillNewPlayer(const UserRow& user, const std::vector<std::string>& features);
   std::string Meta(const std::string& key);
   void SetMeta(const std::string& key, const std::string& value);
 
   const GameCatalogue& catalogue_;
+  const ServerClock& clock_;
   SqliteDatabase db_;
 };
 

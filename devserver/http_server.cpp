@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <iostream>
 #include <memory>
 
 namespace devserver {
@@ -23,6 +24,11 @@ constexpr auto kIdleLimit = std::chrono::seconds(60);
 // How long one answer may take to reach the client (a download included).
 constexpr auto kWriteLimit = std::chrono::seconds(300);
 constexpr std::size_t kBodyLimit = 1 << 20;
+constexpr auto kLingerLimit = std::chrono::seconds(2);
+constexpr std::size_t kLingerBytes = 64 << 20;
+constexpr std::size_t kScratchSize = 64 << 10;
+constexpr auto kFirstBackoff = std::chrono::milliseconds(10);
+constexpr auto kLastBackoff = std::chrono::milliseconds(1000);
 
 // A response body that is part of an open file, read in chunks while it is written: a download is
 // never held whole in memory.
@@ -86,8 +92,9 @@ void FillHead(http::response<Body>& response, const HttpAnswer& answer, bool kee
 // One connection: read a request, answer it, and again while the client keeps the connection.
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(tcp::socket socket, const HttpServer::Handler& handler, SocketEndpoint* endpoint)
-      : stream_(std::move(socket)), handler_(handler), endpoint_(endpoint) {}
+  Connection(tcp::socket socket, const HttpServer::Handler& handler, SocketEndpoint* endpoint,
+             const std::string& origin)
+      : stream_(std::move(socket)), handler_(handler), endpoint_(endpoint), origin_(origin) {}
 
   void Start() { Read(); }
 
@@ -128,16 +135,19 @@ class Connection : public std::enable_shared_from_this<Connection> {
       // A request too large or garbled gets an answer; a dropped or idle connection just ends.
       if (error == http::error::body_limit ||
           error.category() == beast::error_code(http::error::bad_target).category()) {
-        HttpAnswer answer{400, "application/json", {}, R"({"message":"malformed request","code":400})", nullptr};
-        Write(answer, false);
+        Write(Refusal(400, "malformed request"), false);
       }
       return;
     }
-    if (endpoint_ && SocketEndpoint::Wants(parser_->get())) {
+    const auto& request = parser_->get();
+    // A web page in a browser may reach this loopback port; what it sends carries its own Origin.
+    if (const auto origin = request.find(http::field::origin); origin != request.end() && origin->value() != origin_) {
+      return Write(Refusal(403, "requests from another origin are refused"), false);
+    }
+    if (endpoint_ && SocketEndpoint::Wants(request)) {
       endpoint_->Accept(stream_.release_socket(), parser_->release());
       return;
     }
-    const auto& request = parser_->get();
     HttpExchange exchange;
     exchange.method = std::string(request.method_string());
     exchange.target = std::string(request.target());
@@ -145,7 +155,34 @@ class Connection : public std::enable_shared_from_this<Connection> {
       exchange.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
     }
     exchange.body = request.body();
-    Write(handler_(exchange), request.keep_alive(), request.method() == http::verb::head);
+    try {
+      Write(handler_(exchange), request.keep_alive(), request.method() == http::verb::head);
+    } catch (const std::exception& e) {
+      // The router answers its own faults; this catches what is left (an answer HTTP cannot carry).
+      std::cerr << "qylvane-devserver: an answer failed: " << e.what() << std::endl;
+      Write(Refusal(500, "internal error"), false);
+    }
+  }
+
+  // After the last answer, what the client still sends (the rest of a refused body) is read and dropped
+  // for a while, so that closing does not reset the connection before the client has read the answer.
+  void Linger() {
+    if (!scratch_) {
+      scratch_ = std::make_unique<char[]>(kScratchSize);
+      stream_.expires_after(kLingerLimit);
+    }
+    stream_.async_read_some(boost::asio::buffer(scratch_.get(), kScratchSize),
+                            [self = shared_from_this()](beast::error_code error, std::size_t n) {
+                              self->lingered_ += n;
+                              if (!error && self->lingered_ < kLingerBytes) self->Linger();
+                            });
+  }
+
+  static HttpAnswer Refusal(int status, const std::string& message) {
+    HttpAnswer answer;
+    answer.status = status;
+    answer.body = R"({"message":")" + message + R"(","code":)" + std::to_string(status) + "}";
+    return answer;
   }
 
   void Write(const HttpAnswer& answer, bool keepAlive, bool headOnly = false) {
@@ -179,6 +216,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
                         if (error) return;
                         if (!keepAlive) {
                           self->stream_.socket().shutdown(tcp::socket::shutdown_send, error);
+                          self->Linger();
                           return;
                         }
                         self->Read();
@@ -190,11 +228,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::optional<http::request_parser<http::string_body>> parser_;
   const HttpServer::Handler& handler_;
   SocketEndpoint* endpoint_;
+  const std::string& origin_;
+  std::unique_ptr<char[]> scratch_;
+  std::size_t lingered_ = 0;
 };
 
 }  // namespace
 
-HttpServer::HttpServer(boost::asio::io_context& io, Handler handler) : acceptor_(io), handler_(std::move(handler)) {}
+HttpServer::HttpServer(boost::asio::io_context& io, Handler handler)
+    : acceptor_(io), retryTimer_(io), handler_(std::move(handler)) {}
 
 unsigned short HttpServer::Listen(unsigned short port) {
   const tcp::endpoint endpoint(boost::asio::ip::address_v4::loopback(), port);
@@ -202,23 +244,33 @@ unsigned short HttpServer::Listen(unsigned short port) {
   acceptor_.set_option(boost::asio::socket_base::reuse_address(true));
   acceptor_.bind(endpoint);
   acceptor_.listen(boost::asio::socket_base::max_listen_connections);
+  const unsigned short bound = acceptor_.local_endpoint().port();
+  origin_ = "http://127.0.0.1:" + std::to_string(bound);
   Accept();
-  return acceptor_.local_endpoint().port();
+  return bound;
 }
 
 void HttpServer::Close() {
   boost::system::error_code ignored;
   acceptor_.close(ignored);
+  retryTimer_.cancel();
 }
 
 void HttpServer::Accept() {
   acceptor_.async_accept([this](beast::error_code error, tcp::socket socket) {
-    if (error) {
-      if (error == boost::asio::error::operation_aborted) return;
-    } else {
-      std::make_shared<Connection>(std::move(socket), handler_, endpoint_)->Start();
+    if (error == boost::asio::error::operation_aborted || !acceptor_.is_open()) return;
+    if (!error) {
+      acceptBackoff_ = std::chrono::milliseconds(0);
+      std::make_shared<Connection>(std::move(socket), handler_, endpoint_, origin_)->Start();
+      return Accept();
     }
-    Accept();
+    // Out of descriptors (or another passing fault): the connection stays queued, and accepting again
+    // at once would only fail again at full speed. Wait, longer each time, up to a second.
+    acceptBackoff_ = std::min<std::chrono::milliseconds>(std::max(acceptBackoff_ * 2, kFirstBackoff), kLastBackoff);
+    retryTimer_.expires_after(acceptBackoff_);
+    retryTimer_.async_wait([this](beast::error_code waited) {
+      if (!waited) Accept();
+    });
   });
 }
 

@@ -5,7 +5,11 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 
+#include <boost/asio/steady_timer.hpp>
+
+#include <chrono>
 #include <functional>
+#include <string>
 
 #include "devserver/http_exchange.h"
 #include "devserver/socket_endpoint.h"
@@ -28,6 +32,9 @@ class HttpServer {
   void Accept();
 
   boost::asio::ip::tcp::acceptor acceptor_;
+  boost::asio::steady_timer retryTimer_;
+  std::chrono::milliseconds acceptBackoff_{0};
+  std::string origin_;  // this server's own, once it listens
   Handler handler_;
   SocketEndpoint* endpoint_ = nullptr;
 };

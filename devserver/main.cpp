@@ -4,16 +4,19 @@
 #include <unistd.h>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
 
 #include "devserver/account_service.h"
+#include "devserver/card_exchange.h"
 #include "devserver/command_handler.h"
 #include "devserver/config_files.h"
 #include "devserver/content_files.h"
@@ -78,11 +81,12 @@ int Serve(const devserver::ServerOptions& options) {
   const auto keys = devserver::ServerKeyPair::LoadOrCreate((data / "server_key.pem").string(), options.keyBits);
   const devserver::ReplySealer sealer(options.responseKey, options.responseIv, keys);
   const devserver::GameCatalogue catalogue;
-  devserver::GameStore store((data / "game.sqlite").string(), catalogue);
+  devserver::ServerClock clock;
+  devserver::GameStore store((data / "game.sqlite").string(), catalogue, clock);
   const std::string token = ClientPlayerToken(store, data);
   devserver::CommandHandler commands(store, catalogue);
   devserver::ConfigFiles configFiles(options.dataDir);
-  devserver::RequestRouter router(store, commands, sealer, configFiles);
+  devserver::RequestRouter router(store, commands, sealer, configFiles, clock);
   devserver::AccountService accounts(store, (data / "account_codes.txt").string());
   router.SetAccounts(accounts);
   std::optional<devserver::ContentFiles> content;
@@ -93,18 +97,40 @@ int Serve(const devserver::ServerOptions& options) {
 
   boost::asio::io_context io;
   devserver::HttpServer server(io, [&router](const devserver::HttpExchange& request) { return router.Route(request); });
-  // The live channel on the same port; its events are echoed until a feature registers a handler.
+  // The live channel on the same port: the card exchange, and an echo of any other transaction.
   devserver::SocketEndpoint sockets;
+  sockets.SetIdentify([&store](const std::string& token) {
+    const auto user = store.FindUserByToken(token);
+    return user ? user->id : std::string();
+  });
+  devserver::CardExchange exchange(io, store, std::chrono::seconds(options.exchangeSeconds));
+  exchange.Attach(sockets);
+  router.SetExchange(exchange);
   server.AcceptUpgrades(sockets);
   const unsigned short port = server.Listen(options.port);
   configFiles.SetOrigin("http://127.0.0.1:" + std::to_string(port), content.has_value());
   if (options.clientConfig) WriteClientConfig(*options.clientConfig, port, options, keys, token);
 
-  boost::asio::signal_set signals(io, SIGINT, SIGTERM);
-  signals.async_wait([&](const boost::system::error_code&, int) {
+  auto stop = [&] {
     server.Close();
     io.stop();
-  });
+  };
+  boost::asio::signal_set signals(io, SIGINT, SIGTERM);
+  signals.async_wait([&](const boost::system::error_code&, int) { stop(); });
+  // A parent that ended without stopping the server (a crashed test) leaves it to another parent.
+  boost::asio::steady_timer parentCheck(io);
+  std::function<void()> watchParent = [&] {
+    parentCheck.expires_after(std::chrono::milliseconds(250));
+    parentCheck.async_wait([&](const boost::system::error_code& error) {
+      if (error) return;
+      if (static_cast<long>(::getppid()) != *options.parentPid) {
+        std::cout << "qylvane-devserver: the parent process has ended" << std::endl;
+        return stop();
+      }
+      watchParent();
+    });
+  };
+  if (options.parentPid) watchParent();
   std::cout << "qylvane-devserver listening on 127.0.0.1:" << port << std::endl;
   io.run();
   std::cout << "qylvane-devserver stopped" << std::endl;

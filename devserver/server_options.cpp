@@ -16,13 +16,16 @@ bool ReadInt(const std::string& text, long low, long high, long& out) {
 const char* ServerOptions::Usage() {
   return "usage: qylvane-devserver [--port N] [--data DIR] [--client-config FILE] [--key-bits N]\n"
          "                         [--response-key TEXT32] [--response-iv TEXT16] [--content DIR]\n"
+         "                         [--parent-pid N] [--exchange-seconds N]\n"
          "  --port N             port on 127.0.0.1 (0 picks a free one; default 8080)\n"
          "  --data DIR           folder of the database and the key pair (made when missing)\n"
          "  --client-config FILE writes the client's server settings as JSON\n"
          "  --key-bits N         size of a new RSA key pair (default 4096)\n"
          "  --response-key TEXT  the 32-character AES key of the replies\n"
          "  --response-iv TEXT   the 16-character AES IV of the replies\n"
-         "  --content DIR        serves the files of DIR under /resources/ (the built content pack)\n";
+         "  --content DIR        serves the files of DIR under /resources/ (the built content pack)\n"
+         "  --parent-pid N       stops when the parent process is no longer N\n"
+         "  --exchange-seconds N how long a card exchange runs (default 30)\n";
 }
 
 std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -47,6 +50,18 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
       options.port = static_cast<unsigned short>(number);
     } else if (name == "--data") {
       options.dataDir = value;
+    } else if (name == "--exchange-seconds") {
+      if (!ReadInt(value, 1, 3600, number)) {
+        error = "--exchange-seconds takes a number from 1 to 3600";
+        return std::nullopt;
+      }
+      options.exchangeSeconds = static_cast<int>(number);
+    } else if (name == "--parent-pid") {
+      if (!ReadInt(value, 1, 0x7FFFFFFF, number)) {
+        error = "--parent-pid takes a process id";
+        return std::nullopt;
+      }
+      options.parentPid = number;
     } else if (name == "--content") {
       options.contentDir = value;
     } else if (name == "--client-config") {

@@ -13,6 +13,10 @@ struct ServerOptions {
   std::string dataDir = ".";
   std::optional<std::string> clientConfig;
   std::optional<std::string> contentDir;
+  // The server stops once its parent is no longer this process (a test that started it has ended).
+  std::optional<long> parentPid;
+  // How long a card exchange runs before the server closes its socket.
+  int exchangeSeconds = 30;
   int keyBits = 4096;
   std::string responseKey = "Gq7#Lm2!Tz9$Wp4&Rk8*Yb3^Hd6%Nc1(";
   std::string responseIv = "m4#Tq9!Zk2@Wv7&P";

@@ -60,6 +60,7 @@ class SqliteDatabase {
   void Run(std::string_view sql, const std::vector<SqlValue>& values = {});
   SqlStatement Prepare(std::string_view sql, const std::vector<SqlValue>& values = {});
   int Changes() const { return sqlite3_changes(db_); }
+  std::int64_t LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 
  private:
   sqlite3* db_ = nullptr;

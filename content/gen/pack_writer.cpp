@@ -6,15 +6,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <functional>
 
 #include "content/gen/audio_encoder.h"
 #include "content/gen/chart_builder.h"
 #include "content/gen/intro_clip.h"
 #include "content/gen/level_source.h"
+#include "content/gen/pack_context.h"
 #include "content/gen/picture_painter.h"
 #include "content/gen/song_synth.h"
 #include "content/gen/video_encoder.h"
+#include "content/gen/world_writer.h"
 
 namespace qylvane::content {
 namespace {
@@ -22,14 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using nlohmann::ordered_json;
-
-std::optional<std::string> ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 bool WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -43,156 +37,70 @@ uint32_t Fnv1a(const std::string& text) {
   return h;
 }
 
-ordered_json FloatColor(const Rgba& c) {
-  return {
-      {"r", Stored(c.r / 255.0)}, {"g", Stored(c.g / 255.0)}, {"b", Stored(c.b / 255.0)}, {"a", Stored(c.a / 255.0)}};
-}
-
-Rgba ByteColor(const json& j) {
-  return {j.at(0).get<int>(), j.at(1).get<int>(), j.at(2).get<int>(), j.size() > 3 ? j.at(3).get<int>() : 255};
-}
-
-// Collects the written files and their catalogue entries.
-class Pack {
- public:
-  Pack(fs::path root, std::string group) : root_(std::move(root)), group_(std::move(group)) {}
-
-  bool Add(const std::string& key, const std::string& type, const std::string& file, const std::string& bytes) {
-    const fs::path path = root_ / file;
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    if (ec || !WriteBytes(path, bytes)) return false;
-    return Listed(key, type, file, bytes.size());
-  }
-
-  // For files written by a library (the PNGs): listed with the size found on disk.
-  bool AddWritten(const std::string& key, const std::string& type, const std::string& file) {
-    std::error_code ec;
-    const auto size = fs::file_size(root_ / file, ec);
-    return !ec && Listed(key, type, file, size);
-  }
-
-  fs::path PathOf(const std::string& file) const {
-    const fs::path path = root_ / file;
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    return path;
-  }
-
-  std::string Catalog() const { return ordered_json{{"entries", entries_}}.dump(1) + "\n"; }
-  const std::vector<std::string>& Files() const { return files_; }
-
- private:
-  bool Listed(const std::string& key, const std::string& type, const std::string& file, uintmax_t size) {
-    entries_.push_back({{"key", key}, {"type", type}, {"file", file}, {"group", group_}, {"size", size}});
-    files_.push_back(file);
-    return true;
-  }
-
-  fs::path root_;
-  std::string group_;
-  ordered_json entries_ = ordered_json::array();
-  std::vector<std::string> files_;
-};
-
-std::string AsText(const std::vector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
 PackResult Fail(std::string error) { return {false, std::move(error), {}}; }
 
-}  // namespace
-
-std::string PackKeys::DiscTitle(const std::string& discName) {
-  std::string key = "discTitle.";
-  for (char c : discName) key.push_back(c == ' ' ? '_' : c);
-  return key;
-}
-
-PackResult WritePack(const std::string& sourceDir, const std::string& outDir, const std::string& fontPath) {
-  const fs::path src(sourceDir);
-  const std::optional<std::string> packText = ReadText(src / "pack.json");
-  if (!packText) return Fail("cannot read " + (src / "pack.json").string());
-  const json pack = json::parse(*packText, nullptr, false);
-  if (pack.is_discarded() || !pack.is_object()) return Fail("pack.json is not a JSON object");
-
-  PicturePainter painter(fontPath);
-  if (!painter.Ready()) return Fail("cannot open the font " + fontPath);
-
-  std::vector<LevelSource> levels;
-  try {
-    for (const json& file : pack.at("levels")) {
-      const std::string name = file.get<std::string>();
-      const std::optional<std::string> text = ReadText(src / name);
-      if (!text) return Fail("cannot read " + name);
-      SourceResult parsed = ParseLevelSource(*text);
-      if (!parsed.level) return Fail(name + ": " + parsed.error);
-      levels.push_back(std::move(*parsed.level));
-    }
-  } catch (const json::exception& e) {
-    return Fail(std::string("pack.json: ") + e.what());
-  }
-
-  Pack out(outDir, pack.value("group", std::string("predownload")));
-  ordered_json list;
-  ordered_json levelRecords = ordered_json::array(), musics = ordered_json::array(),
-               illustrations = ordered_json::array(), charts = ordered_json::array();
-
-  for (const LevelSource& level : levels) {
+// Charts, songs and covers of the authored levels.
+std::string WriteAuthoredLevels(PackContext& context) {
+  for (const LevelSource& level : context.levels) {
     ordered_json chartIds = ordered_json::array();
     for (const ChartSource& chart : level.charts) {
       const std::string id = PackKeys::Chart(level.id, chart.level);
       chartIds.push_back(id);
-      charts.push_back({{"id", id},
-                        {"level", chart.level},
-                        {"difficulty", Stored(chart.difficulty)},
-                        {"designer", chart.designer},
-                        {"difficultyText", ""}});
-      if (!out.Add(id, "text", "charts/" + id + ".json", BuildChart(level, chart).dump(1) + "\n")) {
-        return Fail("cannot write chart " + id);
+      context.chartsOf[level.id].push_back({id, chart.level, chart.difficulty});
+      context.list["charts"].push_back({{"id", id},
+                                        {"level", chart.level},
+                                        {"difficulty", Stored(chart.difficulty)},
+                                        {"designer", chart.designer},
+                                        {"difficultyText", ""}});
+      if (!context.out.Add(id, "text", "charts/" + id + ".json", BuildChart(level, chart).dump(1) + "\n")) {
+        return "cannot write chart " + id;
       }
     }
-    levelRecords.push_back({{"id", level.id},
-                            {"musicId", level.id},
-                            {"illustrationId", PackKeys::Illustration(level.id)},
-                            {"chartIds", chartIds},
-                            {"appearType", 0},
-                            {"discName", level.disc},
-                            {"seriesIndex", level.seriesIndex},
-                            {"isNewLevel", level.isNewLevel}});
-    musics.push_back({{"id", level.id},
-                      {"musicName", level.title},
-                      {"artist", level.composer},
-                      {"previewStartTime", Stored(level.music.previewStart)},
-                      {"previewOverTime", Stored(level.music.previewOver)},
-                      {"themeBackgroundColor", FloatColor(level.music.themeBackground)},
-                      {"themeUiColor", FloatColor(level.music.themeUi)}});
-    illustrations.push_back({{"id", PackKeys::Illustration(level.id)}, {"artist", level.illustrator}});
+    context.list["levels"].push_back({{"id", level.id},
+                                      {"musicId", level.id},
+                                      {"illustrationId", PackKeys::Illustration(level.id)},
+                                      {"chartIds", chartIds},
+                                      {"appearType", 0},
+                                      {"discName", level.disc},
+                                      {"seriesIndex", level.seriesIndex},
+                                      {"isNewLevel", level.isNewLevel}});
+    context.list["musics"].push_back({{"id", level.id},
+                                      {"musicName", level.title},
+                                      {"artist", level.composer},
+                                      {"previewStartTime", Stored(level.music.previewStart)},
+                                      {"previewOverTime", Stored(level.music.previewOver)},
+                                      {"themeBackgroundColor", FloatColor(level.music.themeBackground)},
+                                      {"themeUiColor", FloatColor(level.music.themeUi)}});
+    context.list["illustrations"].push_back({{"id", PackKeys::Illustration(level.id)}, {"artist", level.illustrator}});
 
     const std::vector<float> song = SongSynth::Render({level.music, level.lengthBeats, true, true}, level.Tempo());
     const std::optional<Bytes> ogg = AudioEncoder::Ogg(song, SongSynth::kSampleRate, Fnv1a(level.id));
-    if (!ogg || !out.Add(PackKeys::Music(level.id), "cueSheet", "music/" + level.id + ".ogg", AsText(*ogg))) {
-      return Fail("cannot write the song of " + level.id);
+    if (!ogg || !context.out.Add(PackKeys::Music(level.id), "cueSheet", "music/" + level.id + ".ogg", AsText(*ogg))) {
+      return "cannot write the song of " + level.id;
     }
 
     const std::pair<std::string, int> covers[] = {{PackKeys::Illustration(level.id), 512},
                                                   {PackKeys::HiResIllustration(level.id), 1024}};
     for (const auto& [key, width] : covers) {
-      const std::string file = "illustrations/" + key + ".png";
-      Surface picture = painter.Illustration(level, width);
-      if (!PicturePainter::SavePng(picture.get(), out.PathOf(file).string()) || !out.AddWritten(key, "sprite", file)) {
-        return Fail("cannot write " + file);
+      if (std::string error =
+              AddPicture(context, key, "illustrations/" + key + ".png", context.painter.Illustration(level, width));
+          !error.empty()) {
+        return error;
       }
     }
   }
+  return {};
+}
 
-  // The challenge series: each level plays a pattern of its own over the layout and song of a demo
-  // level, under the challenge keys.
+// The challenge series: each level plays a pattern of its own over the layout and song of a demo level,
+// under the challenge keys; the song is the demo level's file.
+std::string WriteChallenges(PackContext& context) {
   ordered_json challengeLevels = ordered_json::array(), challengeHints = ordered_json::array();
   try {
-    for (const json& c : pack.value("challenges", json::array())) {
+    for (const json& c : context.pack.value("challenges", json::array())) {
       const std::string from = c.at("level").get<std::string>();
-      const auto source =
-          std::find_if(levels.begin(), levels.end(), [&](const LevelSource& l) { return l.id == from; });
-      if (source == levels.end()) return Fail("challenge " + c.at("chartId").dump() + ": unknown level " + from);
+      const LevelSource* source = context.Authored(from);
+      if (!source) return "challenge " + c.at("chartId").dump() + ": unknown level " + from;
       const std::string chartId = c.at("chartId").get<std::string>();
       ChartSource chart;
       chart.level = "EZ";
@@ -201,15 +109,12 @@ PackResult WritePack(const std::string& sourceDir, const std::string& outDir, co
       chart.holdBeats = c.value("holdBeats", 1.0);
       chart.pattern = c.at("pattern").get<std::string>();
       const std::string key = PackKeys::ChallengeChart(chartId);
-      if (!out.Add(key, "text", "charts/" + key + ".json", BuildChart(*source, chart).dump(1) + "\n")) {
-        return Fail("cannot write chart " + key);
+      if (!context.out.Add(key, "text", "charts/" + key + ".json", BuildChart(*source, chart).dump(1) + "\n")) {
+        return "cannot write chart " + key;
       }
-      const std::string musicId = PackKeys::ChallengeMusicId(chartId);
-      const std::vector<float> song =
-          SongSynth::Render({source->music, source->lengthBeats, true, true}, source->Tempo());
-      const std::optional<Bytes> ogg = AudioEncoder::Ogg(song, SongSynth::kSampleRate, Fnv1a(musicId));
-      if (!ogg || !out.Add(PackKeys::Music(musicId), "cueSheet", "music/" + musicId + ".ogg", AsText(*ogg))) {
-        return Fail("cannot write the song of " + musicId);
+      if (!context.out.Alias(PackKeys::Music(PackKeys::ChallengeMusicId(chartId)), "cueSheet",
+                             PackKeys::Music(source->id))) {
+        return "cannot list the song of challenge " + chartId;
       }
       const int id = c.at("id").get<int>();
       challengeLevels.push_back({{"id", id},
@@ -236,112 +141,176 @@ PackResult WritePack(const std::string& sourceDir, const std::string& outDir, co
       challengeHints.push_back({{"id", id}, {"hints", hints}});
     }
   } catch (const json::exception& e) {
-    return Fail(std::string("pack.json challenges: ") + e.what());
+    return std::string("pack.json challenges: ") + e.what();
   }
-  if (!out.Add(PackKeys::kChallengeLevels, "text", "ChallengeLevels.json", challengeLevels.dump(1) + "\n")) {
-    return Fail("cannot write ChallengeLevels.json");
+  context.list["challengeLevelHints"] = challengeHints;
+  if (!context.out.Add(PackKeys::kChallengeLevels, "text", "ChallengeLevels.json", challengeLevels.dump(1) + "\n")) {
+    return "cannot write ChallengeLevels.json";
   }
+  return {};
+}
 
-  ordered_json discs = ordered_json::array();
-  try {
-    for (const json& d : pack.at("discs")) {
-      const std::string name = d.at("name").get<std::string>();
-      const std::string key = PackKeys::DiscTitle(name);
-      const std::string file = "discs/" + key + ".png";
-      Surface title = painter.DiscTitle(name, ByteColor(d.at("color")));
-      if (!PicturePainter::SavePng(title.get(), out.PathOf(file).string()) || !out.AddWritten(key, "sprite", file)) {
-        return Fail("cannot write " + file);
-      }
-      discs.push_back({{"name", name},
-                       {"shortName", d.at("shortName").get<std::string>()},
-                       {"requiredProduct", -1},
-                       {"product", -1},
-                       {"title", key}});
+std::string WriteDiscs(PackContext& context) {
+  for (const json& d : context.pack.at("discs")) {
+    const std::string name = d.at("name").get<std::string>();
+    const std::string key = PackKeys::DiscTitle(name);
+    if (std::string error = AddPicture(context, key, "discs/" + key + ".png",
+                                       context.painter.DiscTitle(name, ByteColor(d.at("color"))));
+        !error.empty()) {
+      return error;
     }
-  } catch (const json::exception& e) {
-    return Fail(std::string("pack.json discs: ") + e.what());
+    context.list["discs"].push_back({{"name", name},
+                                     {"shortName", d.at("shortName").get<std::string>()},
+                                     {"requiredProduct", d.value("requiredProduct", -1)},
+                                     {"product", d.value("product", -1)},
+                                     {"title", key}});
   }
+  return {};
+}
 
+std::string WriteSounds(PackContext& context) {
   const std::pair<const char*, std::vector<float>> sounds[] = {
       {PackKeys::kTapSound, SongSynth::RenderClick(1760, 0.012)},
       {PackKeys::kDragSound, SongSynth::RenderClick(2637, 0.006)},
       {PackKeys::kCrashSound, SongSynth::RenderCrash()}};
   for (const auto& [key, samples] : sounds) {
     const std::optional<Bytes> wav = AudioEncoder::Wav(samples, SongSynth::kSampleRate);
-    if (!wav || !out.Add(key, "cueSheet", std::string("sounds/") + key, AsText(*wav))) {
-      return Fail(std::string("cannot write ") + key);
+    if (!wav || !context.out.Add(key, "cueSheet", std::string("sounds/") + key, AsText(*wav))) {
+      return std::string("cannot write ") + key;
     }
   }
-
   std::string videoError;
   const std::optional<Bytes> intro = VideoEncoder::Mp4(IntroClip::Source(), &videoError);
-  if (!intro || !out.Add(PackKeys::kIntroVideo, "video", "videos/intro.mp4", AsText(*intro))) {
-    return Fail("cannot write the video clip: " + (intro ? "the file cannot be written" : videoError));
+  if (!intro || !context.out.Add(PackKeys::kIntroVideo, "video", "videos/intro.mp4", AsText(*intro))) {
+    return "cannot write the video clip: " + (intro ? "the file cannot be written" : videoError);
   }
+  return {};
+}
 
-  try {
-    for (const json& file : pack.value("locales", json::array())) {
+// Calculator programs, scripts and graphs go in as written; their keys are the file names' stems after
+// "program.", "lua." or "graph.".
+std::string WriteScripts(PackContext& context) {
+  for (const auto& [list, prefix] :
+       {std::pair{"programs", "program."}, std::pair{"scripts", "lua."}, std::pair{"graphs", "graph."}}) {
+    for (const json& file : context.pack.value(list, json::array())) {
       const fs::path name = file.get<std::string>();
-      const std::optional<std::string> text = ReadText(src / name);
-      if (!text) return Fail("cannot read " + name.string());
-      const std::string key = PackKeys::LocaleTable(name.stem().string());
-      if (!out.Add(key, "text", "locales/" + key + ".txt", *text)) return Fail("cannot write " + key);
-    }
-  } catch (const json::exception& e) {
-    return Fail(std::string("pack.json locales: ") + e.what());
-  }
-
-  // Calculator programs, scripts and graphs go in as written; their keys are the file names' stems after
-  // "program.", "lua." or "graph.".
-  try {
-    for (const auto& [list, prefix] :
-         {std::pair{"programs", "program."}, std::pair{"scripts", "lua."}, std::pair{"graphs", "graph."}}) {
-      for (const json& file : pack.value(list, json::array())) {
-        const fs::path name = file.get<std::string>();
-        const std::optional<std::string> text = ReadText(src / name);
-        if (!text) return Fail("cannot read " + name.string());
-        const std::string key = prefix + name.stem().string();
-        if (!out.Add(key, "text", std::string(list) + "/" + name.filename().string(), *text))
-          return Fail("cannot write " + key);
+      const std::optional<std::string> text = ReadText(context.sources / name);
+      if (!text) return "cannot read " + name.string();
+      const std::string key = prefix + name.stem().string();
+      if (!context.out.Add(key, "text", std::string(list) + "/" + name.filename().string(), *text)) {
+        return "cannot write " + key;
       }
     }
-  } catch (const json::exception& e) {
-    return Fail(std::string("pack.json programs, scripts and graphs: ") + e.what());
   }
+  return {};
+}
 
-  ordered_json difficultyColors = ordered_json::array(), layoutColors = ordered_json::array();
+std::string WriteDifficultyColors(PackContext& context) {
+  for (const json& d : context.pack.at("difficultyColors")) {
+    context.list["difficultyColors"].push_back(
+        {{"difficultyName", d.at("name").get<std::string>()}, {"color", FloatColor(ByteColor(d.at("color")))}});
+  }
+  return {};
+}
+
+std::string WriteAssetList(PackContext& context) {
+  // The field order of the catalogue record.
+  ordered_json list;
+  for (const char* field : {"levels", "musics", "illustrations", "altIllustrationInfos", "charts", "difficultyColors",
+                            "layoutColors", "discs", "specialLevels", "resourceReplacements", "challengeLevelHints"}) {
+    list[field] = context.list.contains(field) ? context.list[field] : ordered_json::array();
+  }
+  list["staticCardsInfoAsset"] =
+      context.list.contains("staticCardsInfoAsset")
+          ? context.list["staticCardsInfoAsset"]
+          : ordered_json{{"cardsSets", ordered_json::array()}, {"staticCardsInfo", ordered_json::array()}};
+  if (!context.out.Add(PackKeys::kAssetList, "text", "AssetList.json", list.dump(1) + "\n")) {
+    return "cannot write AssetList.json";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string PackKeys::DiscTitle(const std::string& discName) {
+  std::string key = "discTitle.";
+  for (char c : discName) key.push_back(c == ' ' ? '_' : c);
+  return key;
+}
+
+std::string PackKeys::SeriesBanner(int index) {
+  char key[32];
+  std::snprintf(key, sizeof key, "seriesBanner.%05d", index);
+  return key;
+}
+
+std::string PackKeys::SeriesPoster(int index) {
+  char key[32];
+  std::snprintf(key, sizeof key, "seriesPoster.%05d", index);
+  return key;
+}
+
+PackResult WritePack(const std::string& sourceDir, const std::string& outDir, const std::string& fontPath) {
+  const fs::path src(sourceDir);
+  const std::optional<std::string> packText = ReadText(src / "pack.json");
+  if (!packText) return Fail("cannot read " + (src / "pack.json").string());
+  const json pack = json::parse(*packText, nullptr, false);
+  if (pack.is_discarded() || !pack.is_object()) return Fail("pack.json is not a JSON object");
+
+  PicturePainter painter(fontPath);
+  if (!painter.Ready()) return Fail("cannot open the font " + fontPath);
+
+  PackCatalogue out(outDir, pack.value("group", std::string("predownload")));
+  PackContext context{src, pack, out, painter, {}, {}, {}};
   try {
-    for (const json& d : pack.at("difficultyColors")) {
-      difficultyColors.push_back(
-          {{"difficultyName", d.at("name").get<std::string>()}, {"color", FloatColor(ByteColor(d.at("color")))}});
-    }
-    for (const json& l : pack.at("layoutColors")) {
-      layoutColors.push_back({{"id", l.at("id").get<std::string>()},
-                              {"bgColor1", FloatColor(ByteColor(l.at("bgColor1")))},
-                              {"bgColor2", FloatColor(ByteColor(l.at("bgColor2")))},
-                              {"fgColor", FloatColor(ByteColor(l.at("fgColor")))}});
+    for (const json& file : pack.at("levels")) {
+      const std::string name = file.get<std::string>();
+      const std::optional<std::string> text = ReadText(src / name);
+      if (!text) return Fail("cannot read " + name);
+      SourceResult parsed = ParseLevelSource(*text);
+      if (!parsed.level) return Fail(name + ": " + parsed.error);
+      context.levels.push_back(std::move(*parsed.level));
     }
   } catch (const json::exception& e) {
-    return Fail(std::string("pack.json colours: ") + e.what());
+    return Fail(std::string("pack.json: ") + e.what());
   }
 
-  list["levels"] = levelRecords;
-  list["musics"] = musics;
-  list["illustrations"] = illustrations;
-  list["altIllustrationInfos"] = ordered_json::array();
-  list["charts"] = charts;
-  list["difficultyColors"] = difficultyColors;
-  list["layoutColors"] = layoutColors;
-  list["discs"] = discs;
-  list["specialLevels"] = ordered_json::array();
-  list["resourceReplacements"] = ordered_json::array();
-  list["challengeLevelHints"] = challengeHints;
-  list["staticCardsInfoAsset"] = {{"cardsSets", ordered_json::array()}, {"staticCardsInfo", ordered_json::array()}};
-  if (!out.Add(PackKeys::kAssetList, "text", "AssetList.json", list.dump(1) + "\n"))
-    return Fail("cannot write AssetList.json");
+  // In this order: the level records first (their order gives the serials), then what refers to them.
+  const std::pair<const char*, std::function<std::string(PackContext&)>> steps[] = {
+      {"levels", WriteAuthoredLevels},
+      {"derived levels", WriteDerivedLevels},
+      {"alternative illustrations", WriteAltIllustrations},
+      {"series", WriteSeries},
+      {"challenges", WriteChallenges},
+      {"discs", WriteDiscs},
+      {"sounds and video", WriteSounds},
+      {"special events", WriteSpecialEvents},
+      {"language content", WriteLanguageContent},
+      {"programs, scripts and graphs", WriteScripts},
+      {"difficulty colours", WriteDifficultyColors},
+      {"card layouts", WriteCardLayouts},
+      {"static cards", WriteStaticCards},
+      {"banners", WriteBanners},
+      {"main menu", WriteMainMenu},
+      {"templates", WriteTemplates},
+      {"level catalogue", WriteAssetList},
+  };
+  for (const auto& [name, step] : steps) {
+    std::string error;
+    try {
+      error = step(context);
+    } catch (const json::exception& e) {
+      error = std::string("pack.json ") + name + ": " + e.what();
+    }
+    if (!error.empty()) return Fail(error);
+  }
 
-  const fs::path catalog = fs::path(outDir) / "catalog.json";
-  if (!WriteBytes(catalog, out.Catalog())) return Fail("cannot write " + catalog.string());
+  const std::string catalog = out.Catalog();
+  const fs::path root(outDir);
+  if (!WriteBytes(root / "catalog.json", catalog)) return Fail("cannot write " + (root / "catalog.json").string());
+  if (!WriteBytes(root / PackKeys::kCatalogueHashFile, Sha256Hex(catalog) + "\n")) {
+    return Fail("cannot write " + (root / PackKeys::kCatalogueHashFile).string());
+  }
   return {true, "", out.Files()};
 }
 

@@ -122,28 +122,46 @@ void PicturePainter::Text(SDL_Surface* target, TTF_Font* font, const std::string
   }
 }
 
-Surface PicturePainter::Illustration(const LevelSource& level, int width) const {
-  const int height = width * 9 / 16;
+Surface PicturePainter::Picture(const PictureSpec& spec) const {
+  const int width = spec.width, height = spec.height;
   Surface s = NewSurface(width, height);
   if (!s) return s;
   const double u = width / 512.0;
-  const PictureSource& p = level.picture;
-  Gradient(s.get(), p.top, p.bottom);
-  Dice dice(p.seed);
-  Band(s.get(), width * (0.2 + 0.6 * dice.Next()), height * 0.5, -0.5 - dice.Next(), 30 * u, WithAlpha(p.accent, 50));
-  for (int i = 0; i < 7; ++i) {
-    const double cx = width * dice.Next(), cy = height * dice.Next(), r = (20 + 70 * dice.Next()) * u;
-    Circle(s.get(), cx, cy, r, 0, WithAlpha(p.accent, 40 + static_cast<int>(60 * dice.Next())));
+  Gradient(s.get(), spec.top, spec.bottom);
+  Dice dice(spec.seed);
+  if (spec.band) {
+    Band(s.get(), width * (0.2 + 0.6 * dice.Next()), height * 0.5, -0.5 - dice.Next(), 30 * u,
+         WithAlpha(spec.accent, 50));
   }
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < spec.discs; ++i) {
+    const double cx = width * dice.Next(), cy = height * dice.Next(), r = (20 + 70 * dice.Next()) * u;
+    Circle(s.get(), cx, cy, r, 0, WithAlpha(spec.accent, 40 + static_cast<int>(60 * dice.Next())));
+  }
+  for (int i = 0; i < spec.rings; ++i) {
     const double cx = width * dice.Next(), cy = height * dice.Next(), r = (40 + 90 * dice.Next()) * u;
     Circle(s.get(), cx, cy, r, 3 * u, WithAlpha(Rgba{255, 255, 255, 255}, 120));
   }
   const Rgba white{255, 255, 255, 255}, shadow{0, 0, 0, 140};
   const int x = static_cast<int>(24 * u), y = height - static_cast<int>(92 * u);
-  Text(s.get(), titleFont_, level.title, x + static_cast<int>(2 * u), y + static_cast<int>(2 * u), 0.6 * u, shadow);
-  Text(s.get(), titleFont_, level.title, x, y, 0.6 * u, white);
-  Text(s.get(), smallFont_, level.composer, x, y + static_cast<int>(46 * u), 0.6 * u, WithAlpha(white, 220));
+  Text(s.get(), titleFont_, spec.title, x + static_cast<int>(2 * u), y + static_cast<int>(2 * u), 0.6 * u, shadow);
+  Text(s.get(), titleFont_, spec.title, x, y, 0.6 * u, white);
+  Text(s.get(), smallFont_, spec.subtitle, x, y + static_cast<int>(46 * u), 0.6 * u, WithAlpha(white, 220));
+  return s;
+}
+
+Surface PicturePainter::Illustration(const LevelSource& level, int width) const {
+  const PictureSource& p = level.picture;
+  return Picture({width, width * 9 / 16, p.top, p.bottom, p.accent, p.seed, 7, 3, true, level.title, level.composer});
+}
+
+Surface PicturePainter::ProgressBar(int width, int height, double fill, const Rgba& color) const {
+  Surface s = NewSurface(width, height);
+  if (!s) return s;
+  SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+  const int filled = static_cast<int>(std::lround(std::clamp(fill, 0.0, 1.0) * width));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) Blend(s.get(), x, y, x < filled ? color : WithAlpha(color, 60), 1.0);
+  }
   return s;
 }
 
@@ -164,7 +182,15 @@ Surface PicturePainter::DiscTitle(const std::string& name, const Rgba& color) co
 }
 
 bool PicturePainter::SavePng(SDL_Surface* surface, const std::string& path) {
-  return surface != nullptr && IMG_SavePNG(surface, path.c_str()) == 0;
+  if (surface == nullptr) return false;
+  // An opaque picture is saved without its alpha channel: a quarter less to compress.
+  bool opaque = true;
+  for (int y = 0; y < surface->h && opaque; ++y) {
+    for (int x = 0; x < surface->w && opaque; ++x) opaque = Pixel(surface, x, y)[3] == 255;
+  }
+  if (!opaque) return IMG_SavePNG(surface, path.c_str()) == 0;
+  Surface rgb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0));
+  return rgb && IMG_SavePNG(rgb.get(), path.c_str()) == 0;
 }
 
 }  // namespace qylvane::content

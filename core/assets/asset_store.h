@@ -10,7 +10,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -25,13 +24,6 @@
 #include "engine/core/runtime.h"
 
 namespace qylvane {
-
-// A key asked for under another asset type than the one it is held as: a caller's fault, since no key
-// is ever meant to be used under two types.
-class InvalidCastError : public std::logic_error {
- public:
-  using std::logic_error::logic_error;
-};
 
 class AssetStore {
  public:
@@ -68,7 +60,9 @@ class AssetStore {
   static AssetStore& Current();
 
   // The handle registered under `name` with one more reference, or a new handle whose load starts now.
-  // Throws InvalidCastError when `name` is held under another asset type; nothing changes then.
+  // A key held under another asset type (a key built from downloaded text may name anything) is a
+  // failed load: the error naming the key and the type is logged, the handle returned has failed, and
+  // the held one is left as it is.
   template <class T>
   std::shared_ptr<AssetRef<T>> Get(const std::string& name);
 
@@ -163,6 +157,12 @@ class AssetStore::AssetRef final : public AssetStore::AssetRefBase,
   }
   void RunPrepared();
 
+  // A handle that never loads: done and failed from the start, holding no reference.
+  void MarkFailed() {
+    isDone_ = true;
+    isFailed_ = true;
+    refCount_.store(0);
+  }
   bool IsDead() const override { return isDone_ && !isFailed_ && !handle_.Result(); }
   void Drop() override {
     LeaveStore();
@@ -194,7 +194,10 @@ std::shared_ptr<AssetStore::AssetRef<T>> AssetStore::Get(const std::string& name
       typed->IncreaseRef();
       return typed;
     } else {
-      throw InvalidCastError("Asset `" + name + "` is not type of `" + ShortTypeName(typeid(T)) + "`.");
+      engine::Log::Error("Asset `" + name + "` is not type of `" + ShortTypeName(typeid(T)) + "`.");
+      auto failed = std::make_shared<AssetRef<T>>(name, name, std::weak_ptr<State>());
+      failed->MarkFailed();
+      return failed;
     }
   }
   std::string keyForLoad = name;

@@ -40,6 +40,7 @@ void AddressableAudioSource::Awake() {
   // The low-latency voice pool is a phone-only renderer choice; the desktop device has one renderer.
   engine::AudioDevice& device = Device();
   player_ = device.CreatePlayer(useSyncedTimer);
+  if (!category.empty()) device.SetCategory(player_, category);
   device.SetLoop(player_, clipLoop);
   device.SetStartTime(player_, SecondsToMs(startTime));
   device.SetVolume(player_, volume);

@@ -51,6 +51,9 @@ class AddressableAudioSource : public engine::Behaviour {
   bool androidUseLowLatencyVoicePool = false;
   bool killOnOver = false;
   float killTime = 0;
+  // The device category the sound plays in (MusicCategory::kName for songs); empty: the device's
+  // default. Read when the player is made.
+  std::string category;
 
   const std::string& Clip() const { return clipKey; }
   void SetClip(const std::string& key);

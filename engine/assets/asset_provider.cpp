@@ -14,6 +14,24 @@ AssetProvider::AssetProvider() : alive_(std::make_shared<bool>(true)) {}
 
 AssetProvider::~AssetProvider() = default;
 
+AsyncHandle<std::vector<std::string>> AssetProvider::CheckForCatalogueUpdates() {
+  auto operation = std::make_shared<AsyncOperation>("catalogue update check");
+  PostWork(operation, [](AsyncOperation& op) { op.Succeed(std::vector<std::string>{}); });
+  return AsyncHandle<std::vector<std::string>>(operation);
+}
+
+AsyncHandle<bool> AssetProvider::UpdateCatalogues(const std::vector<std::string>& catalogueIds) {
+  auto operation = std::make_shared<AsyncOperation>("catalogue update");
+  PostWork(operation, [](AsyncOperation& op) { op.Succeed(true); });
+  return AsyncHandle<bool>(operation);
+}
+
+AsyncHandle<bool> AssetProvider::DownloadDependencies(const std::string& keyOrGroup) {
+  auto operation = std::make_shared<AsyncOperation>(keyOrGroup);
+  PostWork(operation, [](AsyncOperation& op) { op.Succeed(true); });
+  return AsyncHandle<bool>(operation);
+}
+
 std::string AssetProvider::TransformInternalId(const std::string& internalId) const {
   return internalIdTransform_ ? internalIdTransform_(internalId) : internalId;
 }

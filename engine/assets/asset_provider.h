@@ -1,5 +1,6 @@
-// The platform's keyed asset system as the game sees it: loads by key with a handle, download-size
-// queries, clearing of a key's downloaded dependency cache, and a hook that rewrites internal ids.
+// The platform's keyed asset system as the game sees it: loads by key with a handle, the update check
+// and update of the downloadable catalogues, download-size queries and dependency downloads with their
+// progress, clearing of a key's downloaded dependency cache, and a hook that rewrites internal ids.
 // Every completion arrives through the main-thread queue, never inside the call that started it, even
 // when the result is known at once (a missing key, an asset already at hand).
 #pragma once
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/assets/asset_handle.h"
 #include "engine/assets/asset_loader.h"
@@ -44,6 +46,16 @@ class AssetProvider {
   // Clears the downloaded dependency cache of a key, so that its next load downloads again. Its
   // result is true when it succeeded. Needs no release.
   virtual AsyncHandle<bool> ClearDependencyCache(const std::string& key) = 0;
+
+  // The ids of the catalogues whose remote copy differs from the one this provider holds; none for
+  // content that is not downloaded. Needs no release.
+  virtual AsyncHandle<std::vector<std::string>> CheckForCatalogueUpdates();
+  // Takes the remote copies of these catalogues; true once they are in use. Needs no release.
+  virtual AsyncHandle<bool> UpdateCatalogues(const std::vector<std::string>& catalogueIds);
+  // Downloads every file that the entries of a key or a group need; while it runs, its download
+  // status tells the bytes held of those needed. True when all are at hand; content that is not
+  // downloaded has nothing to fetch. Needs no release.
+  virtual AsyncHandle<bool> DownloadDependencies(const std::string& keyOrGroup);
 
   // Installs the hook (replacing an earlier one); an empty hook leaves internal ids as they are.
   void SetInternalIdTransform(InternalIdTransform transform) { internalIdTransform_ = std::move(transform); }

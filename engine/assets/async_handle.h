@@ -23,6 +23,8 @@ class AsyncHandleBase {
   AsyncStatus Status() const { return op_ ? op_->status() : AsyncStatus::None; }
   bool IsDone() const { return op_ && op_->isDone(); }
   float PercentComplete() const { return op_ ? op_->percentComplete() : 0.0f; }
+  // The bytes a download holds of those it needs (zeros for operations that download nothing).
+  DownloadStatus GetDownloadStatus() const { return op_ ? op_->downloadStatus() : DownloadStatus{}; }
   // Why the operation failed; empty otherwise.
   const std::string& Error() const { return op_ ? op_->error() : Empty(); }
   void Release() const {

@@ -30,6 +30,13 @@ void AsyncOperation::SetPercentComplete(float value) {
   percentComplete_ = std::clamp(value, 0.0f, 1.0f);
 }
 
+void AsyncOperation::SetDownloadStatus(std::int64_t downloadedBytes, std::int64_t totalBytes) {
+  if (done_) return;
+  total_ = std::max<std::int64_t>(0, totalBytes);
+  downloaded_ = std::clamp<std::int64_t>(downloadedBytes, 0, total_);
+  SetPercentComplete(DownloadStatus{downloaded_, total_, false}.Percent());
+}
+
 void AsyncOperation::Succeed(std::any result) {
   if (done_) return;
   status_ = AsyncStatus::Succeeded;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,19 @@
 namespace engine {
 
 enum class AsyncStatus { None, Succeeded, Failed };
+
+// How far a download has come: the bytes held of the bytes it needs.
+struct DownloadStatus {
+  std::int64_t downloadedBytes = 0;
+  std::int64_t totalBytes = 0;
+  bool isDone = false;
+
+  // 0 to 1; a download that needs nothing is complete once done.
+  float Percent() const {
+    if (totalBytes <= 0) return isDone ? 1.0f : 0.0f;
+    return static_cast<float>(static_cast<double>(downloadedBytes) / static_cast<double>(totalBytes));
+  }
+};
 
 const char* ToString(AsyncStatus status);
 
@@ -28,12 +42,15 @@ class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
   float percentComplete() const { return percentComplete_; }
   const std::string& error() const { return error_; }
   const std::any& result() const { return result_; }
+  DownloadStatus downloadStatus() const { return {downloaded_, total_, done_}; }
   bool released() const { return released_; }
 
   // Provider side. Finishing runs the callbacks added so far at once, so a provider finishes an
   // operation only from work that runs on the main-thread queue, or before it hands out the handle.
   // An operation finishes once; later calls are ignored.
   void SetPercentComplete(float value);
+  // Also sets the percent complete.
+  void SetDownloadStatus(std::int64_t downloadedBytes, std::int64_t totalBytes);
   void Succeed(std::any result);
   void Fail(std::string error);
   // The engine dropped the loaded object (it no longer exists); the result reads empty from now on.
@@ -58,6 +75,8 @@ class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
   bool done_ = false;
   bool released_ = false;
   float percentComplete_ = 0.0f;
+  std::int64_t downloaded_ = 0;
+  std::int64_t total_ = 0;
   std::string error_;
   std::any result_;
   std::vector<std::function<void()>> callbacks_;

@@ -67,49 +67,69 @@ std::shared_ptr<AsyncOperation> CatalogueProvider::StartLoad(const std::string& 
   return operation;
 }
 
+namespace {
+
+void FailLoad(AsyncOperation& operation, std::string error) {
+  Log::Warning("Asset load failed: " + error);
+  operation.Fail(std::move(error));
+}
+
+}  // namespace
+
 void CatalogueProvider::Load(AsyncOperation& operation, std::type_index type) {
   const std::string& key = operation.key();
-  auto fail = [&operation](std::string error) {
-    Log::Warning("Asset load failed: " + error);
-    operation.Fail(std::move(error));
-  };
   if (operation.released()) {
     operation.Fail("The load of `" + key + "` was released before it ran");
     return;
   }
-  const CatalogueEntry* entry = catalogue_.Find(key);
-  if (!entry) {
+  const CatalogueEntry* found = catalogue_.Find(key);
+  if (!found) {
     const std::string* rejection = catalogue_.RejectionOf(key);
-    fail(rejection ? "Asset `" + key + "` is rejected: " + *rejection : "Asset `" + key + "` is not in the catalogue");
+    FailLoad(operation, rejection ? "Asset `" + key + "` is rejected: " + *rejection
+                                  : "Asset `" + key + "` is not in the catalogue");
     return;
   }
-  auto loader = loaders_.find(entry->type);
+  auto loader = loaders_.find(found->type);
   if (loader == loaders_.end() || !loader->second) {
-    fail("Asset `" + key + "` has the type `" + entry->type + "`, which has no loader");
+    FailLoad(operation, "Asset `" + key + "` has the type `" + found->type + "`, which has no loader");
     return;
   }
-
-  AssetSource source{entry->key, entry->type, entry->file, {}};
-  if (!entry->file.empty()) {
-    auto bytes = ReadEntryFile(*entry);
-    if (!bytes) {
-      fail(bytes.error());
-      return;
-    }
-    source.bytes = std::move(bytes).value();
+  if (found->file.empty()) {
+    Decode(operation, *found, loader->second, {}, type);
+    return;
   }
+  // Copies: the catalogue may be replaced while the bytes are on their way.
+  FetchBytes(*found, [alive = AliveToken(), operation = operation.shared_from_this(), entry = *found,
+                      loader = loader->second, type](Result<std::vector<unsigned char>> bytes) {
+    if (alive.expired()) {
+      operation->Fail("The asset provider of `" + operation->key() + "` was shut down");
+    } else if (operation->released()) {
+      operation->Fail("The load of `" + operation->key() + "` was released before its bytes came");
+    } else if (!bytes) {
+      FailLoad(*operation, bytes.error());
+    } else {
+      Decode(*operation, entry, loader, std::move(bytes).value(), type);
+    }
+  });
+}
 
+void CatalogueProvider::FetchBytes(const CatalogueEntry& entry, BytesReady ready) { ready(ReadEntryFile(entry)); }
+
+void CatalogueProvider::Decode(AsyncOperation& operation, const CatalogueEntry& entry, const AssetLoader& loader,
+                               std::vector<unsigned char> bytes, std::type_index type) {
+  const std::string& key = operation.key();
+  AssetSource source{entry.key, entry.type, entry.file, std::move(bytes)};
   Result<AnyAsset> result = Error("Asset `" + key + "` loaded nothing");
   try {
-    result = loader->second(source);
+    result = loader(source);
   } catch (...) {
     result = Error("The loader of `" + key + "` failed: " + CurrentExceptionMessage());
   }
   if (!result.ok() || !result->HasValue()) {
-    fail(result.ok() ? "Asset `" + key + "` loaded nothing" : result.error());
+    FailLoad(operation, result.ok() ? "Asset `" + key + "` loaded nothing" : result.error());
     return;
   }
-  FinishLoad(operation, std::move(result), type, entry->type);
+  FinishLoad(operation, std::move(result), type, entry.type);
   if (operation.status() == AsyncStatus::Failed) Log::Warning("Asset load failed: " + operation.error());
 }
 
@@ -141,13 +161,22 @@ AsyncHandle<std::int64_t> CatalogueProvider::GetDownloadSize(const std::string& 
       op.Fail("No catalogue entry or group is named `" + op.key() + "`");
       return;
     }
-    std::int64_t due = 0;
-    for (const CatalogueEntry* entry : entries) {
-      if (!IsDownloaded(*entry)) due += entry->size;
-    }
-    op.Succeed(due);
+    // Local files are at hand: nothing is due.
+    op.Succeed(std::int64_t{0});
   });
   return AsyncHandle<std::int64_t>(operation);
+}
+
+AsyncHandle<bool> CatalogueProvider::DownloadDependencies(const std::string& keyOrGroup) {
+  auto operation = std::make_shared<AsyncOperation>(keyOrGroup);
+  PostWork(operation, [this](AsyncOperation& op) {
+    if (catalogue_.KeyOrGroup(op.key()).empty()) {
+      op.Fail("No catalogue entry or group is named `" + op.key() + "`");
+    } else {
+      op.Succeed(true);
+    }
+  });
+  return AsyncHandle<bool>(operation);
 }
 
 AsyncHandle<bool> CatalogueProvider::ClearDependencyCache(const std::string& key) {

@@ -1,9 +1,11 @@
 // Serves a content directory described by its catalog.json: loads read the entry's file and hand its
 // bytes to the loader registered for the entry's type. The files are local, so nothing is due for
-// download and a cache clear has nothing to remove; a remote downloader plugs in behind the same queries.
+// download and a cache clear has nothing to remove; RemoteContentProvider fetches the bytes from a
+// resource address instead, behind the same queries.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,14 +35,23 @@ class CatalogueProvider : public AssetProvider {
 
   AsyncHandle<std::int64_t> GetDownloadSize(const std::string& keyOrGroup) override;
   AsyncHandle<bool> ClearDependencyCache(const std::string& key) override;
+  // Nothing to fetch; a name that is neither a key nor a group fails.
+  AsyncHandle<bool> DownloadDependencies(const std::string& keyOrGroup) override;
 
  protected:
+  using BytesReady = std::function<void(Result<std::vector<unsigned char>>)>;
+
   std::shared_ptr<AsyncOperation> StartLoad(const std::string& key, std::type_index type) override;
+  // Gets the bytes of an entry that names a file and hands them to `ready`, at once or from later
+  // main-thread work. Local content reads the file in the directory.
+  virtual void FetchBytes(const CatalogueEntry& entry, BytesReady ready);
+  // Lookups use `catalogue` from now on; loads under way keep the entry they started with.
+  void ReplaceCatalogue(ContentCatalogue catalogue) { catalogue_ = std::move(catalogue); }
 
  private:
-  // Local content is always at hand; a downloader would answer from its cache here.
-  bool IsDownloaded(const CatalogueEntry& entry) const { return true; }
   void Load(AsyncOperation& operation, std::type_index type);
+  static void Decode(AsyncOperation& operation, const CatalogueEntry& entry, const AssetLoader& loader,
+                     std::vector<unsigned char> bytes, std::type_index type);
   Result<std::vector<unsigned char>> ReadEntryFile(const CatalogueEntry& entry) const;
 
   std::filesystem::path directory_;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/asset_provider.h"
+#include "engine/crypto/sha256.h"
 
 namespace engine {
 
@@ -61,6 +62,9 @@ Result<ContentCatalogue> ContentCatalogue::Parse(std::string_view json) {
         return EntryError(i, "\"size\" is not a non-negative integer");
       }
       entry.size = size->get<std::int64_t>();
+    }
+    if (!ReadString(item, "sha256", entry.sha256, false) || (item.contains("sha256") && !Sha256::IsHex(entry.sha256))) {
+      return EntryError(i, "\"sha256\" is not 64 lowercase hex digits");
     }
     if (catalogue.byKey_.count(entry.key) || catalogue.rejected_.count(entry.key)) {
       return EntryError(i, "the key `" + entry.key + "` appears twice");

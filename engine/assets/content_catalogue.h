@@ -1,5 +1,6 @@
 // The catalogue of a content directory, read from its catalog.json: one entry per key with the asset
-// type, the file inside the directory, the download group and the size in bytes. Keys are looked up
+// type, the file inside the directory, the download group, the size in bytes and the SHA-256 that a
+// downloaded copy of the file is checked against. Keys are looked up
 // here and never joined into paths; a file that could leave the directory rejects its entry.
 #pragma once
 
@@ -19,6 +20,8 @@ struct CatalogueEntry {
   std::string file;
   std::string group;
   std::int64_t size = 0;
+  // 64 lowercase hex digits; empty when the catalogue gives none.
+  std::string sha256;
 };
 
 class ContentCatalogue {

@@ -69,6 +69,12 @@ class AudioDevice {
   virtual void SetVolume(PlayerId player, float volume) = 0;
   virtual void SetLoop(PlayerId player, bool loop) = 0;
   virtual void SetCategory(PlayerId player, std::string_view category) = 0;
+  // The player's starts are placed where `reference` (a playback of any player) plays `position`
+  // seconds into its cue, plus the pre-delay: a sound then belongs to a moment of another sound (a hit
+  // to the song's sample of the touch) rather than to the frame that starts it. A moment the output has
+  // already played out starts the sound at once; without a reference (None, unknown, ended, looping)
+  // starts are placed as usual. Holds for every later start until set again.
+  virtual void SetStartAlignment(PlayerId player, PlaybackId reference, double position) = 0;
   // A playback of the player's cue. Without a loaded cue the playback is refused (logged) and reads
   // Removed at once.
   virtual PlaybackId Start(PlayerId player) = 0;

@@ -13,6 +13,19 @@ void AudioMixer::AddVoice(VoiceStart start) {
   if (start.at) {
     voice.audibleAt = std::llround(*start.at * rate_) + std::max<std::int64_t>(start.preDelayFrames, 0);
   }
+  if (start.alignTo != 0) {
+    for (const Voice& reference : voices_) {
+      if (reference.state.id != start.alignTo) continue;
+      if (reference.audibleAt >= 0 && !reference.start.loop && !reference.state.finished) {
+        // The waveform frame the reference began with went out at its audibleAt.
+        const std::int64_t firstFrame = reference.position - reference.state.framesPlayed;
+        const std::int64_t moment = reference.audibleAt + (start.alignFrame - firstFrame);
+        // A moment already handed out is mixed from the next block on.
+        voice.audibleAt = std::max<std::int64_t>(moment + std::max<std::int64_t>(start.preDelayFrames, 0), 0);
+      }
+      break;
+    }
+  }
   if (!start.waveform || voice.position >= start.waveform->Frames()) {
     // Nothing to play (an empty sheet, or a start beyond the end even when looping).
     voice.state.finished = true;

@@ -30,6 +30,10 @@ class AudioMixer {
     // first frame goes out at output frame round(at * rate) + preDelayFrames, wherever that falls in a
     // block. A frame already handed out starts it at once, at the next block.
     std::optional<double> at;
+    // Placed instead where the voice `alignTo` (an id, 0 for none) mixes frame `alignFrame` of its
+    // waveform, plus the pre-delay, while that voice is known, placed and not looping.
+    std::uint32_t alignTo = 0;
+    std::int64_t alignFrame = 0;
     float volume = 1.0f;
     bool loop = false;
     std::string category;

@@ -70,6 +70,12 @@ class AudioPlayerBook {
   void SetCategory(PlayerId player, std::string_view category) {
     if (auto* p = MutablePlayer(player)) p->category = std::string(category);
   }
+  void SetStartAlignment(PlayerId player, PlaybackId reference, double position) {
+    if (auto* p = MutablePlayer(player)) {
+      p->alignTo = reference;
+      p->alignPosition = std::isfinite(position) ? position : 0.0;
+    }
+  }
 
   // A new playback with the player's parameters, both times at its start position; {None, nullptr} for
   // an unknown player. The player's removed playbacks are forgotten first, so that a player started

@@ -17,6 +17,9 @@ struct AudioPlayerParams {
   float volume = 1.0f;
   bool loop = false;
   std::string category;
+  // Starts are placed where this playback plays `alignPosition` seconds into its cue (None: as usual).
+  PlaybackId alignTo = PlaybackId::None;
+  double alignPosition = 0;
 };
 
 }  // namespace engine

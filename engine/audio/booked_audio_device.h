@@ -36,6 +36,9 @@ class BookedAudioDevice : public AudioDevice {
   void SetVolume(PlayerId player, float volume) override { players_.SetVolume(player, volume); }
   void SetLoop(PlayerId player, bool loop) override { players_.SetLoop(player, loop); }
   void SetCategory(PlayerId player, std::string_view category) override { players_.SetCategory(player, category); }
+  void SetStartAlignment(PlayerId player, PlaybackId reference, double position) override {
+    players_.SetStartAlignment(player, reference, position);
+  }
 
   PlaybackStatus GetStatus(PlaybackId playback) const override { return players_.Status(playback); }
   std::int64_t GetTime(PlaybackId playback) const override { return players_.Time(playback); }

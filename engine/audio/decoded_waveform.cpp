@@ -118,7 +118,17 @@ engine::Result<std::shared_ptr<const DecodedWaveform>> DecodedWaveform::Decode(c
 engine::Result<WaveformInfo> DecodedWaveform::ReadInfo(const std::vector<unsigned char>& bytes) {
   OpenSound sound(bytes);
   if (std::string problem = sound.Problem(); !problem.empty()) return Error(problem);
-  return WaveformInfo{static_cast<std::int64_t>(sound.info().frames), sound.info().samplerate};
+  // The header's frame count is not to be trusted: a cut-off Ogg states the largest count there is.
+  // The frames that decode are the length; a file broken part way ends where its data does.
+  const int channels = sound.info().channels;
+  std::vector<float> block(static_cast<size_t>(4096) * static_cast<size_t>(channels));
+  std::int64_t frames = 0;
+  while (true) {
+    const sf_count_t got = sf_readf_float(sound.file(), block.data(), 4096);
+    if (got <= 0) break;
+    frames += got;
+  }
+  return WaveformInfo{frames, sound.info().samplerate};
 }
 
 }  // namespace engine

@@ -26,7 +26,8 @@ struct DecodedWaveform {
   // channels the first two are kept. Resampled linearly when the file's rate differs from outputRate.
   static engine::Result<std::shared_ptr<const DecodedWaveform>> Decode(const std::vector<unsigned char>& bytes,
                                                                        int outputRate);
-  // Reads only the header; fails when the bytes are not a readable sound file.
+  // The file's rate and the number of frames that decode, without keeping the samples; fails when the
+  // bytes are not a readable sound file.
   static engine::Result<WaveformInfo> ReadInfo(const std::vector<unsigned char>& bytes);
 };
 

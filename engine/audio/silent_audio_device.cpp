@@ -10,6 +10,13 @@ namespace engine {
 namespace {
 // Clock values are sums of frame steps; keep 2.9999999 from reading as 2 999 ms.
 std::int64_t ToMs(double seconds) { return static_cast<std::int64_t>(std::floor(seconds * 1000.0 + 1e-6)); }
+
+// Whole seconds and the rest apart, so that no count a file can hold overflows.
+std::int64_t LengthMs(const WaveformInfo& wave) {
+  if (wave.samplingRate <= 0 || wave.sampleCount <= 0) return 0;
+  const std::int64_t rate = wave.samplingRate;
+  return wave.sampleCount / rate * 1000 + wave.sampleCount % rate * 1000 / rate;
+}
 }  // namespace
 
 SilentAudioDevice::SheetLoad SilentAudioDevice::PlanLoad(const CueSheetData& data) const {
@@ -86,13 +93,27 @@ PlaybackId SilentAudioDevice::Start(PlayerId player) {
   auto [id, playback] = players_.Start(player);
   if (!playback) return id;
   playback->voice.startedAt = Now();
+  if (std::optional<double> aligned = AlignedStart(playback->params)) playback->voice.startedAt = *aligned;
   if (!sheets_.CanPlay(playback->params.cue)) {
     AudioPlayerBook<Voice>::Refuse(*playback);
     return id;
   }
   const WaveformInfo wave = *sheets_.FirstWaveformInfo(playback->params.cue->sheet);
-  playback->voice.lengthMs = wave.samplingRate > 0 ? wave.sampleCount * 1000 / wave.samplingRate : 0;
+  playback->voice.lengthMs = LengthMs(wave);
   return id;
+}
+
+std::optional<double> SilentAudioDevice::AlignedStart(const AudioPlayerParams& params) const {
+  if (params.alignTo == PlaybackId::None) return std::nullopt;
+  const Playback* reference = players_.Find(params.alignTo);
+  if (!reference || reference->status == PlaybackStatus::Removed || reference->params.loop) return std::nullopt;
+  // The reference's first sample left at its start plus its pre-delay, from its start position on.
+  const double referenceFirst = reference->voice.startedAt + static_cast<double>(reference->params.preDelayMs) / 1000.0;
+  const double moment =
+      referenceFirst + params.alignPosition - static_cast<double>(reference->params.startTimeMs) / 1000.0;
+  // A moment already played out: the sound starts now (its first sample after its own pre-delay).
+  const double preDelay = static_cast<double>(params.preDelayMs) / 1000.0;
+  return std::max(moment, Now() - preDelay);
 }
 
 void SilentAudioDevice::UpdateAll(PlayerId player) {

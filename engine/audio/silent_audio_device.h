@@ -1,8 +1,9 @@
 // The audio device of a run without sound output: the headless play command, and every runtime until
 // an output is installed. Nothing is heard; a playback advances with the clock the device is given, as
-// if the output took its samples exactly in time. A sheet is read only for its header, so bytes that
-// are no sound file fail. Like every device, times are taken in Update() (and when a playback is
-// stopped), so the whole frame reads one time; PCM voices are taken at the clock's pace there too.
+// if the output took its samples exactly in time. A sheet is read for its rate and the frames that
+// decode (none are kept), so bytes that are no sound file fail and a cut-off file ends where its data
+// does. Like every device, times are taken in Update() (and when a playback is stopped), so the whole
+// frame reads one time; PCM voices are taken at the clock's pace there too.
 #pragma once
 
 #include <functional>
@@ -55,7 +56,7 @@ class SilentAudioDevice : public BookedAudioDevice<SilentAudioDeviceVoice> {
     double delay = 0;
     Result<WaveformInfo> waveform = Error("not loaded");
   };
-  // Due at the next Update(), with the waveform the bytes' header states.
+  // Due at the next Update(), with the bytes' rate and the frames that decode.
   virtual SheetLoad PlanLoad(const CueSheetData& data) const;
 
   double Now() const { return clock_.Now(); }
@@ -71,6 +72,9 @@ class SilentAudioDevice : public BookedAudioDevice<SilentAudioDeviceVoice> {
 
   // The playback's times as they read at `at` on the clock.
   void TakeTimes(Playback& playback, double at) const;
+  // The clock time a start aligned to another playback counts from (its `startedAt`); none when the
+  // start is not aligned or its reference does not play.
+  std::optional<double> AlignedStart(const AudioPlayerParams& params) const;
 
   const Clock& clock_;
   std::map<std::string, PendingSheet, std::less<>> pending_;

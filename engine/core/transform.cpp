@@ -189,6 +189,7 @@ void Transform::MarkDirtyForced() {
     if (child->listedIn_ == this) child->listedIn_ = nullptr;
   cleanChildren_.clear();
   for (GameObject* child : gameObject().children()) child->transform().MarkDirty();
+  HierarchyChanged();
 }
 
 bool Transform::SetParent(Transform* parent, bool worldPositionStays) {

@@ -66,6 +66,10 @@ class Transform : public Component {
   // local placement and of parent; no need to call it otherwise.
   void MarkDirty();
 
+ protected:
+  // After this transform changed parent, or replaced another transform on its object.
+  virtual void HierarchyChanged() {}
+
  private:
   friend class GameObject;
   void MarkDirtyForced();

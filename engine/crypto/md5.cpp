@@ -11,15 +11,6 @@ std::array<std::uint8_t, 16> Md5::Digest(ByteView bytes) {
   return digest;
 }
 
-std::string Md5::HexDigest(ByteView bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(32);
-  for (std::uint8_t b : Digest(bytes)) {
-    out += kHex[b >> 4];
-    out += kHex[b & 0xF];
-  }
-  return out;
-}
+std::string Md5::HexDigest(ByteView bytes) { return ToHex(Digest(bytes)); }
 
 }  // namespace engine

@@ -17,6 +17,7 @@ void Input::SetSource(std::shared_ptr<InputSource> source) {
   touches_.clear();
   pending_.clear();
   escapeReleased_ = false;
+  wheel_ = {};
   textEdits_.clear();
   if (source_) source_->SetTextInputActive(textInputActive_);
 }
@@ -33,6 +34,7 @@ void Input::BeginFrame() {
 
 void Input::ProcessPending() {
   escapeReleased_ = false;
+  wheel_ = {};
   textEdits_.clear();
   std::erase_if(touches_, [](const Touch& t) { return !t.InProgress(); });
   for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
@@ -52,6 +54,10 @@ void Input::Apply(const InputEvent& e, std::vector<int>& crossed, std::vector<in
                   std::vector<InputEvent>& waiting) {
   if (e.kind == InputEvent::Kind::EscapeReleased) {
     escapeReleased_ = true;
+    return;
+  }
+  if (e.kind == InputEvent::Kind::Wheel) {
+    wheel_ = {e.x, e.y, wheel_.stepsX + e.wheelX, wheel_.stepsY + e.wheelY};
     return;
   }
   if (e.kind == InputEvent::Kind::Text) {

@@ -48,6 +48,17 @@ class Input {
   const std::vector<Touch>& Touches() const { return touches_; }
   std::optional<Touch> FindTouch(int fingerId) const;
 
+  // The mouse wheel's turn since the previous processing (steps summed), at the pointer's last
+  // position; a zero turn when the wheel did not move.
+  struct WheelTurn {
+    float x = 0;
+    float y = 0;
+    float stepsX = 0;
+    float stepsY = 0;
+    bool moved() const { return stepsX != 0 || stepsY != 0; }
+  };
+  const WheelTurn& Wheel() const { return wheel_; }
+
   // The escape (back) key was released since the previous processing.
   bool EscapeReleased() const { return escapeReleased_; }
 
@@ -77,6 +88,7 @@ class Input {
   std::vector<int> crossed_;
   std::vector<int> held_;
   bool escapeReleased_ = false;
+  WheelTurn wheel_;
   std::vector<TextEdit> textEdits_;
   bool textInputActive_ = false;
 };

@@ -8,7 +8,7 @@
 namespace engine {
 
 struct InputEvent {
-  enum class Kind { Finger, EscapeReleased, Text };
+  enum class Kind { Finger, EscapeReleased, Text, Wheel };
 
   Kind kind = Kind::Finger;
   int fingerId = 0;
@@ -20,6 +20,10 @@ struct InputEvent {
   double time = 0;
   // Kind::Text: what was typed.
   TextEdit edit;
+  // Kind::Wheel: the wheel's turn in steps (y positive away from the user, x positive to the right), at
+  // the pointer's position x, y.
+  float wheelX = 0;
+  float wheelY = 0;
 
   static InputEvent Finger(int fingerId, TouchPhase phase, float x, float y, double time) {
     return {Kind::Finger, fingerId, phase, x, y, time, {}};
@@ -27,6 +31,16 @@ struct InputEvent {
   static InputEvent Escape() {
     InputEvent e;
     e.kind = Kind::EscapeReleased;
+    return e;
+  }
+  static InputEvent Wheel(float x, float y, float stepsX, float stepsY, double time) {
+    InputEvent e;
+    e.kind = Kind::Wheel;
+    e.x = x;
+    e.y = y;
+    e.time = time;
+    e.wheelX = stepsX;
+    e.wheelY = stepsY;
     return e;
   }
   static InputEvent Text(TextEdit edit) {

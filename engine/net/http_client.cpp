@@ -12,6 +12,7 @@
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/runtime.h"
+#include "engine/net/plain_http_policy.h"
 
 namespace engine {
 
@@ -63,6 +64,7 @@ struct HttpClient::Impl {
     HttpResult result;
     Callback callback;
     char errorText[CURL_ERROR_SIZE] = {};
+    bool tooLarge = false;
   };
 
   CURLM* multi = nullptr;
@@ -108,8 +110,14 @@ struct HttpClient::Impl {
 
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
     auto* transfer = static_cast<Transfer*>(self);
-    transfer->result.body.append(data, size * count);
-    return size * count;
+    const size_t bytes = size * count;
+    if (bytes > transfer->spec.maxReplyBytes - transfer->result.body.size()) {
+      // Anything but the count handed in makes libcurl abort the transfer.
+      transfer->tooLarge = true;
+      return 0;
+    }
+    transfer->result.body.append(data, bytes);
+    return bytes;
   }
 
   static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
@@ -139,6 +147,11 @@ struct HttpClient::Impl {
     std::unique_ptr<Transfer> transfer = std::move(it->second);
     transfers.erase(it);
     curl_multi_remove_handle(multi, easy);
+    if (transfer->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+      transfer->result.transportError =
+          "the reply is larger than " + std::to_string(transfer->spec.maxReplyBytes) + " bytes: it was not taken";
+      code = CURLE_FILESIZE_EXCEEDED;
+    }
     if (code == CURLE_OK) {
       long status = 0;
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
@@ -149,8 +162,10 @@ struct HttpClient::Impl {
       transfer->result.status = 0;
       transfer->result.headers.clear();
       transfer->result.body.clear();
-      transfer->result.transportError =
-          transfer->errorText[0] ? std::string(transfer->errorText) : std::string(curl_easy_strerror(code));
+      transfer->result.body.shrink_to_fit();
+      if (transfer->result.transportError.empty())
+        transfer->result.transportError =
+            transfer->errorText[0] ? std::string(transfer->errorText) : std::string(curl_easy_strerror(code));
     }
     curl_easy_cleanup(easy);
     curl_slist_free_all(transfer->headerList);
@@ -236,7 +251,9 @@ HttpClient::~HttpClient() {
 HttpClient& HttpClient::Current() { return Runtime::Current().Get<HttpClient>(); }
 
 HttpClient::RequestId HttpClient::Send(HttpRequestSpec request, Callback callback) {
-  if (std::string bad = BadHeader(request.headers); !bad.empty()) {
+  std::string bad = BadHeader(request.headers);
+  if (bad.empty()) bad = PlainHttpPolicy::Current().Refusal(request.url);
+  if (!bad.empty()) {
     RequestId id = impl_->nextId++;
     HttpResult result;
     result.transportError = std::move(bad);
@@ -268,6 +285,8 @@ HttpClient::RequestId HttpClient::Send(HttpRequestSpec request, Callback callbac
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+  // A declared length over the cap is refused before any of the body arrives.
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(spec.maxReplyBytes));
   if (spec.method == "GET") {
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   } else if (spec.method == "HEAD") {

@@ -55,6 +55,8 @@ struct SocketIOClient::Impl : std::enable_shared_from_this<Impl> {
   std::unique_ptr<WebSocketClient> ws;
   std::optional<EngineIOHandshake> engine;
   std::string sid;
+  double connectTimeoutSeconds = SocketIOClient::kDefaultConnectTimeoutSeconds;
+  Clock::time_point openedAt;
   Clock::time_point lastPing;
   std::vector<std::string> unsent;
   std::optional<SocketIOError> deferredError;
@@ -102,6 +104,7 @@ struct SocketIOClient::Impl : std::enable_shared_from_this<Impl> {
   void Open() {
     if (state != SocketIOState::Initial) return;
     state = SocketIOState::Opening;
+    openedAt = Clock::now();
     SocketIOHandshakeRequest request{EngineUrl(url), {}};
     if (auto hookCopy = handshakeHook) {
       bool threw = false;
@@ -189,7 +192,12 @@ struct SocketIOClient::Impl : std::enable_shared_from_this<Impl> {
           break;
       }
     }
-    if (detached || !engine || state == SocketIOState::Closed) return;
+    if (detached || state == SocketIOState::Closed) return;
+    if (state == SocketIOState::Opening &&
+        Clock::now() - openedAt > std::chrono::duration<double>(connectTimeoutSeconds)) {
+      return Refuse("the connection was not confirmed in time");
+    }
+    if (!engine) return;
     // A server that stops pinging is gone: the connection is lost.
     auto allowed = std::chrono::milliseconds(engine->pingIntervalMs + engine->pingTimeoutMs);
     if (Clock::now() - lastPing > allowed) End("ping timeout");
@@ -286,6 +294,8 @@ SocketIOClient::SocketIOClient(std::string url) : impl_(std::make_shared<Impl>()
 }
 
 SocketIOClient::~SocketIOClient() { impl_->Detach(); }
+
+void SocketIOClient::SetConnectTimeout(double seconds) { impl_->connectTimeoutSeconds = seconds; }
 
 void SocketIOClient::SetHandshakeHook(std::function<void(SocketIOHandshakeRequest&)> hook) {
   impl_->handshakeHook = std::move(hook);

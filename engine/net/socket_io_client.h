@@ -3,7 +3,9 @@
 // ways, and one end. What it reports runs inside its frame hook on the main thread, never inside the
 // call that caused it, with one exception: Disconnect runs the disconnect handler before it returns, so
 // that its caller can still see its own listeners called. The URL's path is the server's engine path,
-// not a namespace.
+// not a namespace. A connection whose namespace is not confirmed within the connect time-out (the peer
+// never answers the upgrade, never sends its open packet, or never confirms the namespace) is given up:
+// an error, then Closed.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +58,11 @@ class SocketIOClient {
   ~SocketIOClient();
   SocketIOClient(const SocketIOClient&) = delete;
   SocketIOClient& operator=(const SocketIOClient&) = delete;
+
+  static constexpr double kDefaultConnectTimeoutSeconds = 5;
+
+  // Seconds from Open to the namespace's confirmation; set it before Open.
+  void SetConnectTimeout(double seconds);
 
   // Handlers; set them before Open.
   void SetHandshakeHook(std::function<void(SocketIOHandshakeRequest&)> hook);

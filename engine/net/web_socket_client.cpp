@@ -15,6 +15,8 @@
 #include <deque>
 #include <optional>
 
+#include "engine/net/plain_http_policy.h"
+
 namespace engine {
 
 namespace asio = boost::asio;
@@ -291,6 +293,7 @@ Result<void> WebSocketClient::Connect(const std::string& url, const HttpHeaders&
   if (impl_->connectCalled) return Error("this WebSocket has already connected");
   Result<WebSocketUrl> parsed = ParseUrl(url);
   if (!parsed.ok()) return Error(parsed.error());
+  if (std::string refused = PlainHttpPolicy::Current().Refusal(url); !refused.empty()) return Error(refused);
   for (const auto& [name, value] : headers) {
     if (name.empty() || BreaksLine(name) || name.find(':') != std::string::npos || BreaksLine(value)) {
       return Error("a handshake header cannot be sent");

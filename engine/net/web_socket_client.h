@@ -33,7 +33,8 @@ class WebSocketClient {
 
   // Starts the connection: the URL's scheme picks plain or TLS, and the headers go on the upgrade
   // request, replacing same-named ones. Refused (no connection, no events) for a URL this client cannot
-  // reach or a header that would break the request's lines; a second call is refused too.
+  // reach or may not reach in clear (PlainHttpPolicy), or a header that would break the request's
+  // lines; a second call is refused too.
   Result<void> Connect(const std::string& url, const HttpHeaders& headers);
   // Queued until the connection is open; dropped once it has closed.
   void Send(std::string text);

@@ -1,6 +1,7 @@
 #include "engine/platform/preferences.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/core/result.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/durable_file.h"
 
 namespace engine {
 
@@ -42,37 +44,6 @@ std::string UtcStamp() {
   char buffer[32];
   std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &tm);
   return buffer;
-}
-
-// Writes all of `data` to a new file at `path` and forces it to disk.
-Result<void> WriteDurably(const fs::path& path, const std::string& data) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return Error(std::strerror(errno));
-  auto closeAndFail = [fd] {
-    Error error(std::strerror(errno));
-    ::close(fd);
-    return error;
-  };
-  size_t written = 0;
-  while (written < data.size()) {
-    ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return closeAndFail();
-    }
-    written += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) return closeAndFail();
-  if (::close(fd) != 0) return Error(std::strerror(errno));
-  return Result<void>::Success();
-}
-
-// Makes a completed rename durable; failure here is not worth failing the save over.
-void SyncDirectory(const fs::path& dir) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace
@@ -196,10 +167,32 @@ bool Preferences::SaveFailed(std::string message) {
   return false;
 }
 
-fs::path Preferences::TempPath() const {
-  fs::path temp = path_;
-  temp += ".tmp";
+fs::path Preferences::TempPath() const { return TempPathOf(path_, ::getpid()); }
+
+fs::path Preferences::TempPathOf(const fs::path& file, long pid) {
+  fs::path temp = file;
+  temp += std::string(kTempInfix) + std::to_string(pid);
   return temp;
+}
+
+void Preferences::DiscardUnfinishedSaves() {
+  // A temporary file is only ever a save that did not reach its rename. Another running instance's
+  // save in progress is left alone; ours cannot be in progress while we load.
+  std::error_code ec;
+  const fs::path dir = path_.parent_path().empty() ? fs::path(".") : path_.parent_path();
+  const std::string prefix = path_.filename().string() + std::string(kTempInfix);
+  const long self = ::getpid();
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const long pid = std::strtol(digits.c_str(), nullptr, 10);
+    const bool running = pid > 0 && pid != self && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    if (running) continue;
+    std::error_code removed;
+    if (fs::remove(it->path(), removed)) Log::Warning("Preferences: discarded the unfinished save " + name);
+  }
 }
 
 void Preferences::EnsureLoaded() {
@@ -210,12 +203,8 @@ void Preferences::EnsureLoaded() {
 
 void Preferences::Load() {
   std::error_code ec;
-  // A temporary file is only ever a save that did not reach its rename; the file itself still holds
-  // the last completed save.
-  fs::path temp = TempPath();
-  if (fs::exists(fs::symlink_status(temp, ec))) {
-    if (fs::remove(temp, ec)) Log::Warning("Preferences: discarded the unfinished save " + temp.string());
-  }
+  // The file itself still holds the last completed save.
+  DiscardUnfinishedSaves();
 
   auto status = fs::status(path_, ec);
   if (ec || status.type() == fs::file_type::not_found) return;
@@ -250,8 +239,16 @@ void Preferences::MoveAside(const std::string& reason) {
   std::error_code ec;
   fs::path aside;
   for (int n = 0; n < 1000; ++n) {
+    // Appended piece by piece: prepending to a temporary string ("-" + text) trips a false overlap
+    // warning of GCC 12's optimiser.
+    std::string suffix = ".corrupt-";
+    suffix += UtcStamp();
+    if (n) {
+      suffix += '-';
+      suffix += std::to_string(n);
+    }
     aside = path_;
-    aside += ".corrupt-" + UtcStamp() + (n ? "-" + std::to_string(n) : "");
+    aside += suffix;
     if (!fs::exists(fs::symlink_status(aside, ec))) break;
   }
   fs::rename(path_, aside, ec);

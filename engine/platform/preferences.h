@@ -20,6 +20,10 @@ class Preferences {
  public:
   // The file name inside the config directory.
   static constexpr std::string_view kFileName = "preferences.json";
+  // A save is written to the file's name + this + the process id, then renamed over the file, so that
+  // two running instances never write into one temporary file.
+  static constexpr std::string_view kTempInfix = ".tmp.";
+  static std::filesystem::path TempPathOf(const std::filesystem::path& file, long pid);
 
   Preferences();
   // Writes changes whose save failed, one last try.
@@ -56,6 +60,9 @@ class Preferences {
   void Load();
   void MoveAside(const std::string& reason);
   std::filesystem::path TempPath() const;
+  // Removes the temporary files of saves that never reached their rename: this process's, and those of
+  // processes no longer running.
+  void DiscardUnfinishedSaves();
   // Logs a failed save (a repeat of the last failure only once) and returns false.
   bool SaveFailed(std::string message);
 

@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#include "engine/backend/sdl/sdl_screen_reader.h"
+#include "engine/core/runtime.h"
+#include "engine/render/screen_capture.h"
+
 namespace engine::testing {
 
 SoftwareRenderTarget::SoftwareRenderTarget(int width, int height, Mode mode) : width_(width), height_(height) {
@@ -34,6 +38,9 @@ SoftwareRenderTarget::SoftwareRenderTarget(int width, int height, Mode mode) : w
 }
 
 SoftwareRenderTarget::~SoftwareRenderTarget() {
+  if (reader_)
+    if (Runtime* rt = Runtime::CurrentOrNull())
+      if (ScreenCapture* capture = rt->Find<ScreenCapture>()) capture->ClearReader(reader_.get());
   if (target_) SDL_DestroyTexture(target_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -45,6 +52,12 @@ std::optional<SDL_Color> SoftwareRenderTarget::ReadPixel(int x, int y) const {
   const SDL_Rect at{x, y, 1, 1};
   if (!renderer_ || SDL_RenderReadPixels(renderer_, &at, SDL_PIXELFORMAT_RGBA32, rgba, 4) != 0) return std::nullopt;
   return SDL_Color{rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+void SoftwareRenderTarget::ServeScreenCaptures() {
+  if (!renderer_) return;
+  reader_ = std::make_shared<SdlScreenReader>(renderer_);
+  ScreenCapture::Current().SetReader(reader_);
 }
 
 bool SoftwareRenderTarget::Near(SDL_Color c, int r, int g, int b, int tolerance) {

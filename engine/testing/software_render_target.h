@@ -4,8 +4,13 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace engine {
+class ScreenReader;
+}
 
 namespace engine::testing {
 
@@ -33,6 +38,9 @@ class SoftwareRenderTarget {
   // The pixel at (x, y), row 0 at the top, read through the renderer; none when SDL cannot read it
   // (SDL_GetError() says why).
   std::optional<SDL_Color> ReadPixel(int x, int y) const;
+  // Makes this target the screen that ScreenCapture reads, until it is destroyed.
+  void ServeScreenCaptures();
+
   // Each channel within `tolerance` of (r, g, b).
   static bool Near(SDL_Color c, int r, int g, int b, int tolerance = 8);
 
@@ -43,6 +51,7 @@ class SoftwareRenderTarget {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;
+  std::shared_ptr<ScreenReader> reader_;
   std::string error_;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -68,6 +69,8 @@ void CanvasSystem::UpdateLayout() {
   }
   roots.clear();
   if (roots.capacity() > rootsBuffer_.capacity()) rootsBuffer_.swap(roots);
+  // Layout groups place their children inside rectangles that now have their size.
+  if (LayoutRebuilder* layouts = LayoutRebuilder::Find()) layouts->Run();
 }
 
 namespace {

@@ -26,7 +26,7 @@ class CanvasSystem {
 
   // Root canvases in drawing order: by sort order, then by the order they were enabled.
   std::vector<Canvas*> RootCanvases() const;
-  // Runs the scalers and lays out every canvas over the screen.
+  // Runs the scalers, lays out every canvas over the screen, then runs the layout groups' pass.
   void UpdateLayout();
 
   struct DrawItem {

@@ -109,6 +109,8 @@ void EventSystem::Process() {
         break;
     }
   }
+  if (const Input::WheelTurn& wheel = input->Wheel(); wheel.moved())
+    Scroll(map(wheel.x, wheel.y), {wheel.stepsX, wheel.stepsY});
   // A finger that vanished without an end (the source was replaced) is let go without a click.
   std::vector<int> gone;
   for (const Pointer& p : pointers_)
@@ -169,6 +171,18 @@ void EventSystem::PointerMove(int fingerId, Vector2 position) {
   }
   if (p->event.dragging && p->event.drag)
     Send<DragHandler>(p->event.drag.Get(), p->event, &DragHandler::OnDrag, "OnDrag");
+}
+
+void EventSystem::Scroll(Vector2 position, Vector2 steps) {
+  PointerEvent e;
+  e.fingerId = -1;
+  e.position = position;
+  e.pressPosition = position;
+  e.scrollDelta = steps;
+  GameObject* hit = HitObject(position);
+  e.hit = hit;
+  if (GameObject* target = HandlerObject<ScrollHandler>(hit))
+    Send<ScrollHandler>(target, e, &ScrollHandler::OnScroll, "OnScroll");
 }
 
 void EventSystem::PointerUp(int fingerId, Vector2 position, bool canceled) {

@@ -9,7 +9,8 @@
 // (OnBeginDrag, then OnDrag on every move, OnEndDrag at release). A drag taken by another object than
 // the press cancels the press (its OnPointerUp at once, no click). Release: OnPointerUp to the press,
 // then OnPointerClick when the click handler under the pointer is the press. A canceled touch ends
-// like a release but never clicks.
+// like a release but never clicks. A turn of the mouse wheel goes to the first ScrollHandler from the
+// object under the pointer upwards.
 #pragma once
 
 #include <vector>
@@ -48,6 +49,8 @@ class EventSystem {
   void PointerDown(int fingerId, Vector2 position);
   void PointerMove(int fingerId, Vector2 position);
   void PointerUp(int fingerId, Vector2 position, bool canceled = false);
+  // A wheel turn of `steps` at a screen point.
+  void Scroll(Vector2 position, Vector2 steps);
 
   // Whether a pointer is down.
   bool IsPointerDown(int fingerId) const;

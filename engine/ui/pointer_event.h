@@ -16,6 +16,8 @@ struct PointerEvent {
   Vector2 pressPosition;
   // Movement since the previous event of this pointer.
   Vector2 delta;
+  // A scroll event's wheel turn in steps (y positive away from the user); zero for other events.
+  Vector2 scrollDelta;
   // The object under the pointer (the hit graphic's object), and the objects that took the press and
   // the drag (the handlers found from the hit upwards).
   Ref<GameObject> hit;

@@ -45,4 +45,11 @@ class EndDragHandler {
   virtual void OnEndDrag(PointerEvent& event) = 0;
 };
 
+class ScrollHandler {
+ public:
+  virtual ~ScrollHandler() = default;
+  // The mouse wheel turned over the object (or one below it without a scroll handler of its own).
+  virtual void OnScroll(PointerEvent& event) = 0;
+};
+
 }  // namespace engine

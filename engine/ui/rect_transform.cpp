@@ -11,22 +11,26 @@ RectTransform& RectTransform::Of(GameObject& object) {
 
 void RectTransform::SetAnchorMin(Vector2 anchor) {
   anchorMin_ = anchor;
+  ForgetRect(false);
   UpdateLayoutTree();
 }
 
 void RectTransform::SetAnchorMax(Vector2 anchor) {
   anchorMax_ = anchor;
+  ForgetRect(false);
   UpdateLayoutTree();
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
   anchorMin_ = min;
   anchorMax_ = max;
+  ForgetRect(false);
   UpdateLayoutTree();
 }
 
 void RectTransform::SetPivot(Vector2 pivot) {
   pivot_ = pivot;
+  ForgetRect(false);
   UpdateLayoutTree();
 }
 
@@ -43,6 +47,7 @@ void RectTransform::SetAnchoredPosition(Vector2 position) {
 
 void RectTransform::SetSizeDelta(Vector2 delta) {
   sizeDelta_ = delta;
+  ForgetRect(false);
   UpdateLayoutTree();
 }
 
@@ -53,6 +58,7 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
   } else {
     sizeDelta_.y = size - parent.height * (anchorMax_.y - anchorMin_.y);
   }
+  ForgetRect(false);
   UpdateLayoutTree();
 }
 
@@ -63,11 +69,50 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::rect() const {
-  const Rect parent = ParentRect();
-  const Vector2 size{parent.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-                     parent.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
-  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  if (rectKept_) return rect_;
+  // Ancestors first, without recursion: the chain up to the first kept rectangle (or the first
+  // transform that is no rect transform) is made from the top down.
+  constexpr size_t kShallow = 32;
+  std::array<const RectTransform*, kShallow> shallow{};
+  std::vector<const RectTransform*> deep;
+  size_t count = 0;
+  for (const RectTransform* r = this; r && !r->rectKept_; r = dynamic_cast<const RectTransform*>(r->parent())) {
+    if (count == kShallow) deep.assign(shallow.begin(), shallow.end());
+    if (count < kShallow)
+      shallow[count] = r;
+    else
+      deep.push_back(r);
+    ++count;
+  }
+  for (size_t i = count; i-- > 0;) {
+    const RectTransform& r = *(count > kShallow ? deep[i] : shallow[i]);
+    const Rect parent = r.ParentRect();
+    const Vector2 size{parent.width * (r.anchorMax_.x - r.anchorMin_.x) + r.sizeDelta_.x,
+                       parent.height * (r.anchorMax_.y - r.anchorMin_.y) + r.sizeDelta_.y};
+    r.rect_ = {-r.pivot_.x * size.x, -r.pivot_.y * size.y, size.x, size.y};
+    r.rectKept_ = true;
+  }
+  return rect_;
 }
+
+void RectTransform::ForgetRect(bool always) const {
+  if (!rectKept_ && !always) return;
+  rectKept_ = false;
+  // One walk at a time; the buffer is kept so that a resize each frame allocates nothing.
+  thread_local std::vector<const GameObject*> pending;
+  const size_t base = pending.size();
+  pending.insert(pending.end(), gameObject().children().begin(), gameObject().children().end());
+  while (pending.size() > base) {
+    const GameObject* object = pending.back();
+    pending.pop_back();
+    auto* r = dynamic_cast<const RectTransform*>(&object->transform());
+    if (!r || !r->rectKept_) continue;  // a plain transform follows no rectangle; a forgotten one's are forgotten
+    r->rectKept_ = false;
+    pending.insert(pending.end(), object->children().begin(), object->children().end());
+  }
+}
+
+void RectTransform::HierarchyChanged() { ForgetRect(true); }
 
 Vector2 RectTransform::LayoutPosition(const Rect& parentRect) const {
   const Vector2 min{parentRect.x + anchorMin_.x * parentRect.width, parentRect.y + anchorMin_.y * parentRect.height};

@@ -37,7 +37,8 @@ class RectTransform : public Transform {
   // Sets the size along one axis (0 = x, 1 = y) whatever the anchors: the size delta absorbs it.
   void SetSizeWithCurrentAnchors(int axis, float size);
 
-  // The rectangle in this transform's own space: its pivot is at the origin.
+  // The rectangle in this transform's own space: its pivot is at the origin. Kept until the anchors,
+  // pivot or size of this transform or of a rect transform above it change, or its parent does.
   Rect rect() const;
   // The parent's rectangle in the parent's space; a zero rectangle at the origin when the parent is
   // not a rect transform (or this is a root).
@@ -55,7 +56,14 @@ class RectTransform : public Transform {
   // Lays out this transform and every rect transform below it.
   void UpdateLayoutTree() const;
 
+ protected:
+  void HierarchyChanged() override;
+
  private:
+  // Forgets the kept rectangle of this transform and of every rect transform below it that follows it.
+  // A kept rectangle always has a kept parent rectangle (it is made from it), so the walk stops at
+  // those already forgotten; `always` walks past this one (a new parent, a new transform).
+  void ForgetRect(bool always) const;
   // The local position the layout asks for, given the parent rectangle.
   Vector2 LayoutPosition(const Rect& parentRect) const;
   void ApplyLayout() const;
@@ -69,6 +77,8 @@ class RectTransform : public Transform {
   mutable Vector2 anchoredPosition_{};
   mutable Vector2 writtenLocal_{};
   mutable bool written_ = false;
+  mutable Rect rect_{};
+  mutable bool rectKept_ = false;
   // UpdateLayoutTree's stack of objects still to place, kept between calls so a relayout allocates
   // nothing.
   mutable std::vector<const GameObject*> layoutPending_;

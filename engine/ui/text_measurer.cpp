@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/line_breaks.h"
 #include "engine/ui/utf8.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ struct Atom {
 
 std::vector<Atom> SplitIntoAtoms(std::span<const RichTextRun> runs) {
   std::vector<Atom> atoms;
+  char32_t lastOfWord = 0;  // the last character of the last atom, when that atom is a word
   for (int r = 0; r < static_cast<int>(runs.size()); ++r) {
     const std::string_view text = runs[r].text;
     bool inWord = false;  // the last atom is a word of this run that may still grow
@@ -36,23 +38,31 @@ std::vector<Atom> SplitIntoAtoms(std::span<const RichTextRun> runs) {
       if (cp == U'\n') {
         atoms.push_back({Atom::Kind::LineFeed, r, {}, 0.0f, false, false});
         inWord = false;
+        lastOfWord = 0;
       } else if (cp == U' ' || cp == U'\t') {
         if (atoms.empty() || atoms.back().kind != Atom::Kind::Space || atoms.back().run != r) {
           atoms.push_back({Atom::Kind::Space, r, {}, 0.0f, false, false});
         }
         Utf8::Append(atoms.back().text, U' ');
         inWord = false;
-      } else if (BreaksAnywhere(cp)) {
-        atoms.push_back({Atom::Kind::Word, r, {}, 0.0f, true, false});
-        Utf8::Append(atoms.back().text, cp);
-        inWord = false;
+        lastOfWord = 0;
       } else {
-        if (!inWord) {
-          const bool joins = !atoms.empty() && atoms.back().kind == Atom::Kind::Word && !atoms.back().standalone;
-          atoms.push_back({Atom::Kind::Word, r, {}, 0.0f, false, joins});
-          inWord = true;
+        const bool afterWord = !atoms.empty() && atoms.back().kind == Atom::Kind::Word;
+        // Closing punctuation stays with what it follows, opening punctuation with what follows it.
+        const bool bound = afterWord && (LineBreaks::MayNotStartLine(cp) || LineBreaks::MayNotEndLine(lastOfWord));
+        if (BreaksAnywhere(cp)) {
+          atoms.push_back({Atom::Kind::Word, r, {}, 0.0f, true, bound});
+          Utf8::Append(atoms.back().text, cp);
+          inWord = false;
+        } else {
+          if (!inWord) {
+            const bool joins = afterWord && (!atoms.back().standalone || bound);
+            atoms.push_back({Atom::Kind::Word, r, {}, 0.0f, false, joins});
+            inWord = true;
+          }
+          Utf8::Append(atoms.back().text, cp);
         }
-        Utf8::Append(atoms.back().text, cp);
+        lastOfWord = cp;
       }
     }
   }

@@ -22,8 +22,9 @@ class TextMeasurer {
 
   // Lines break at every line feed and, with wrapWidth > 0, before a word that would pass wrapWidth
   // (the spaces at such a break take no room). Words break at spaces; each CJK character is a word of
-  // its own; a word wider than wrapWidth alone is broken between characters. A line is as tall as
-  // its tallest run. An empty text has no lines and measures 0 by 0.
+  // its own, except that closing punctuation stays with the character before it and opening
+  // punctuation with the one after it (LineBreaks); a word wider than wrapWidth alone is broken between
+  // characters. A line is as tall as its tallest run. An empty text has no lines and measures 0 by 0.
   TextLayout Layout(std::span<const RichTextRun> runs, float wrapWidth = 0.0f);
   Vector2 PreferredSize(std::span<const RichTextRun> runs, float wrapWidth = 0.0f);
   Vector2 PreferredSize(std::string_view text, float fontSize, float wrapWidth = 0.0f);

@@ -17,6 +17,7 @@
 #include "online/sdk/tovrak_sdk.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/ui_game_services_installer.h"
+#include "songselect/scene/level_select_template.h"
 #include "ui/atoms/atom_methods.h"
 #include "ui/behaviours/behaviour_methods.h"
 #include "ui/popups/popup_templates.h"
@@ -89,6 +90,9 @@ void GameBoot::RegisterTemplates() {
   ChallengeModeTemplate::Register();
 }
 
-void GameBoot::RegisterScenes() { LevelScene::Register(); }
+void GameBoot::RegisterScenes() {
+  LevelScene::Register();
+  LevelSelectTemplate::Register();
+}
 
 }  // namespace qylvane

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/text/multi_language_service.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "gameplay/level/level_information.h"
@@ -34,7 +35,8 @@ void ChallengeHintItem::Dead() {
   // Its tweens would otherwise bring the text back after a clear.
   if (TweenOneShootControl* in = intro.Get()) in->Stop();
   if (TweenOneShootControl* out = outro.Get()) out->Stop();
-  if (engine::Text* shown = text.Get()) {
+  for (engine::Graphic* shown : {static_cast<engine::Graphic*>(text.Get()), backing.Get()}) {
+    if (!shown) continue;
     engine::Color color = shown->color();
     color.a = 0.0f;
     shown->SetColor(color);

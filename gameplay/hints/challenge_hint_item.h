@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 
 namespace engine {
+class Graphic;
 class RectTransform;
 class Text;
 }  // namespace engine
@@ -25,6 +26,9 @@ class ChallengeHintItem : public engine::Behaviour {
   static constexpr float kStartY = -50.0f;
 
   engine::Ref<engine::Text> text;
+  // Drawn behind the text (template data, may be empty), so that the level's lines pass under the
+  // hint instead of through it; it fades with the text and vanishes with it.
+  engine::Ref<engine::Graphic> backing;
   engine::Ref<engine::RectTransform> rectTransform;
   engine::Ref<TweenOneShootControl> intro;
   engine::Ref<TweenOneShootControl> outro;
@@ -40,7 +44,7 @@ class ChallengeHintItem : public engine::Behaviour {
   // Places and fills the item for `info`, remembers the slot and its callback, and plays the intro.
   void SetInfoAndStart(LevelInformation* levelInfo, const ChallengeHintInfo& info, int index,
                        std::function<void(int)> onComplete);
-  // Ends at once: the text vanishes and the item is no longer live.
+  // Ends at once: the text (and its backing) vanishes and the item is no longer live.
   void Dead();
 
   bool outroStarted() const { return outroStarted_; }

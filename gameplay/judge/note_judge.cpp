@@ -86,7 +86,7 @@ void NoteJudge::AutoPlayTaps() {
     const bool max = n.inChallengeTime;
     sink_.Judge(max ? JudgeType::QylTimeMaxPerfect : JudgeType::Perfect, nowTime_ - n.realTime);
     sink_.HitEffect(id, max ? Effect::MaxPerfectHit : Effect::Hit);
-    sink_.Sound(kTapSound);
+    sink_.Sound(kTapSound, n.realTime);
     if (n.type == InLevel::Note::kHold) {
       StartHold(id, {});
     } else {
@@ -136,7 +136,7 @@ bool NoteJudge::MatchTouch(const LowLevelTouch& touch, const std::vector<LowLeve
     if (reportFirst) sink_.Judge(type, timing);
     for (int hold : groupHolds) AddFinger(hold, touch.touchId);
     sink_.HitEffect(id, effect);
-    sink_.Sound(kTapSound);
+    sink_.Sound(kTapSound, touchSystemTime_);
     if (!reportFirst) sink_.Judge(type, timing);
   };
 
@@ -198,7 +198,7 @@ void NoteJudge::CatchDrags(const std::vector<LowLevelTouch>& touches) {
     const bool max = ChallengeJudged(n);
     sink_.Judge(max ? JudgeType::QylTimeMaxPerfect : JudgeType::Perfect, kUntimed);
     sink_.HitEffect(id, max ? Effect::MaxPerfectHit : Effect::Hit);
-    sink_.Sound(kDragSound);
+    sink_.Sound(kDragSound, n.realTime);
     n.destroyed = true;
     sink_.NoteDestroyed(id);
     dragWaiting_.erase(dragWaiting_.begin() + static_cast<std::ptrdiff_t>(i));

@@ -59,7 +59,10 @@ class NoteJudge {
     virtual void BadHitEffect(const LowLevelTouch&) {}
     // At world x.
     virtual void MissEffect(float) {}
-    virtual void Sound(int) {}
+    // A hit sound that belongs to the moment `at` (seconds of the level's synchronised time): the
+    // touch's own time, or under auto play and for a caught drag the note's time, whenever the
+    // judging frame comes.
+    virtual void Sound(int, double /*at*/) {}
     // A hit tap or caught drag is gone: its renderers go back to their pools.
     virtual void NoteDestroyed(int) {}
     virtual void RendererEvent(int, int) {}

@@ -1,5 +1,7 @@
 #include "gameplay/judge/note_judge_control.h"
 
+#include <array>
+
 #include "core/save/settings_control.h"
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
@@ -96,7 +98,20 @@ void NoteJudgeControl::Prepare() {
     _lowLevelTouch = info.lowLevelTouch;
     if (_lowLevelTouch) _lowLevelTouch->SetEnabled(true);
   }
+  WarmEffectPools();
   _instantiateReady = true;
+}
+
+void NoteJudgeControl::WarmEffectPools() {
+  engine::ObjectPools& pools = engine::ObjectPools::Current();
+  for (const char* pool : {kHitPool, kMaxPerfectHitPool, kBadHitPool, kMissPool}) {
+    if (!pools.Has(pool)) continue;
+    // Taken out together and given back, a pool holds at least this many afterwards.
+    std::array<engine::GameObject*, kWarmEffects> taken{};
+    for (engine::GameObject*& item : taken) item = pools.Get(pool, nullptr);
+    for (engine::GameObject* item : taken)
+      if (item) pools.Return(*item);
+  }
 }
 
 const std::vector<LowLevelTouch>& NoteJudgeControl::Touches() const {
@@ -164,8 +179,11 @@ void NoteJudgeControl::BadHitEffect(const LowLevelTouch& touch) {
   Spawn(kBadHitPool, world, kBadHitScale);
 }
 
-void NoteJudgeControl::Sound(int seIndex) {
-  SEPlayer::PlayHitFxWithVolume(seIndex, SettingsControl::Current().HitFXVolume() * kHitSoundGain);
+void NoteJudgeControl::Sound(int seIndex, double at) {
+  const float volume = SettingsControl::Current().HitFXVolume() * kHitSoundGain;
+  // The level's time is the song's less the offset.
+  const double songSeconds = at + (levelInformation ? levelInformation->offset : 0.0);
+  SEPlayer::PlayHitFxAt(seIndex, volume, songSeconds);
 }
 
 void NoteJudgeControl::NoteDestroyed(int note) {

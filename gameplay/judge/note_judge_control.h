@@ -33,6 +33,9 @@ class NoteJudgeControl : public engine::Behaviour, private NoteJudge::Sink {
   static constexpr const char* kBadHitPool = "BadHit";
   static constexpr const char* kMissPool = "MissFX";
   static constexpr float kEffectLifetime = 1.0f;
+  // Effects each pool holds ready before play (a second of dense play's worth), so that the first
+  // misses or the first max perfects of a stretch of challenge time take no memory mid-play.
+  static constexpr int kWarmEffects = 16;
   static constexpr float kBadHitDepth = 6.01f;
   static constexpr float kBadHitScale = 2.2f;
   // Hit sounds play at the hit-sound setting times this.
@@ -74,6 +77,7 @@ class NoteJudgeControl : public engine::Behaviour, private NoteJudge::Sink {
 
  private:
   void Prepare();
+  void WarmEffectPools();
   const std::vector<LowLevelTouch>& Touches() const;
   std::vector<engine::Ref<NoteInformation>> Map(const std::vector<int>& ids) const;
   void Spawn(const char* pool, engine::Vector3 position, float scale);
@@ -84,7 +88,7 @@ class NoteJudgeControl : public engine::Behaviour, private NoteJudge::Sink {
   void HitEffect(int note, NoteJudge::Effect effect) override;
   void BadHitEffect(const LowLevelTouch& touch) override;
   void MissEffect(float x) override { Miss(x); }
-  void Sound(int seIndex) override;
+  void Sound(int seIndex, double at) override;
   void NoteDestroyed(int note) override;
   void RendererEvent(int note, int eventIndex) override;
   void NoteChanged(int note) override;

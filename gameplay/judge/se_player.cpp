@@ -1,6 +1,7 @@
 #include "gameplay/judge/se_player.h"
 
 #include "core/audio/addressable_audio_source.h"
+#include "engine/audio/audio_service.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 
@@ -12,6 +13,7 @@ namespace {
 struct HitFxEntryPoints {
   std::function<void(int)> playHitFx;
   std::function<void(int, float)> playHitFxWithVolume;
+  std::function<void(int, float, double)> playHitFxAt;
 };
 
 HitFxEntryPoints& EntryPoints() { return engine::Runtime::Current().Get<HitFxEntryPoints>(); }
@@ -22,17 +24,39 @@ void SEPlayer::Awake() {
   EntryPoints().playHitFx = engine::Guarded(this, [this](int seIndex) { PlaySe(seIndex); });
   EntryPoints().playHitFxWithVolume =
       engine::Guarded(this, [this](int seIndex, float volume) { PlaySeWithVolume(seIndex, volume); });
+  EntryPoints().playHitFxAt = engine::Guarded(
+      this, [this](int seIndex, float volume, double songSeconds) { PlaySeAt(seIndex, volume, songSeconds); });
 }
 
 void SEPlayer::PlaySe(int seIndex) { PlaySeWithVolume(seIndex, 1.0f); }
 
-void SEPlayer::PlaySeWithVolume(int seIndex, float volume) {
-  if (seIndex < 0 || seIndex >= static_cast<int>(_lastIndex.size())) return;
+AddressableAudioSource* SEPlayer::NextPlayer(int seIndex) {
+  if (seIndex < 0 || seIndex >= static_cast<int>(_lastIndex.size())) return nullptr;
   _lastIndex[seIndex] = (_lastIndex[seIndex] + 1) % kPlayersPerSound;
   const size_t at = static_cast<size_t>(kPlayersPerSound * seIndex + _lastIndex[seIndex]);
-  if (at >= playerList.size() || !playerList[at]) return;
-  playerList[at]->SetVolume(volume);
-  playerList[at]->Play();
+  if (at >= playerList.size()) return nullptr;
+  return playerList[at].Get();
+}
+
+void SEPlayer::PlaySeWithVolume(int seIndex, float volume) {
+  AddressableAudioSource* player = NextPlayer(seIndex);
+  if (!player) return;
+  engine::Runtime::Current().Get<engine::AudioService>().Device().SetStartAlignment(player->player(),
+                                                                                    engine::PlaybackId::None, 0.0);
+  player->SetVolume(volume);
+  player->Play();
+}
+
+void SEPlayer::PlaySeAt(int seIndex, float volume, double songSeconds) {
+  AddressableAudioSource* player = NextPlayer(seIndex);
+  if (!player) return;
+  engine::AudioDevice& device = engine::Runtime::Current().Get<engine::AudioService>().Device();
+  const AddressableAudioSource* music = song.Get();
+  const engine::PlaybackId reference = music ? music->playback() : engine::PlaybackId::None;
+  const double lead = kHitLead + device.OutputLatencyMs() / 1000.0;
+  device.SetStartAlignment(player->player(), reference, songSeconds + lead);
+  player->SetVolume(volume);
+  player->Play();
 }
 
 void SEPlayer::PlayHitFx(int seIndex) {
@@ -41,6 +65,10 @@ void SEPlayer::PlayHitFx(int seIndex) {
 
 void SEPlayer::PlayHitFxWithVolume(int seIndex, float volume) {
   if (auto& play = EntryPoints().playHitFxWithVolume) play(seIndex, volume);
+}
+
+void SEPlayer::PlayHitFxAt(int seIndex, float volume, double songSeconds) {
+  if (auto& play = EntryPoints().playHitFxAt) play(seIndex, volume, songSeconds);
 }
 
 void SEPlayer::BuildRings(engine::GameObject& host, const std::vector<std::string>& clipKeys) {

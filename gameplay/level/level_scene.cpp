@@ -268,7 +268,9 @@ GameObject& LevelScene::Build() {
   songObject.SetActive(true);
 
   GameObject& soundsObject = GameObject::Create("HitSounds", &root);
-  soundsObject.AddComponent<SEPlayer>().BuildRings(soundsObject, {kTapSound, kDragSound});
+  auto& hitSounds = soundsObject.AddComponent<SEPlayer>();
+  hitSounds.BuildRings(soundsObject, {kTapSound, kDragSound});
+  hitSounds.song = &song;
   GameObject& crashSoundObject = GameObject::Create("CrashSound", &root, false);
   auto& crashSound = crashSoundObject.AddComponent<AddressableAudioSource>();
   crashSound.clipKey = kCrashSound;

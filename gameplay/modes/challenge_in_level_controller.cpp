@@ -108,10 +108,12 @@ void ChallengeInLevelController::OnLeave() {
 InsideLevelResult ChallengeInLevelController::ControllerOver() {
   FinishCutout();
   const JudgementTally& t = score_.tally();
-  return InsideLevelResult(LevelParams.gameplayId, nullptr, nullptr, score_.allComboNum(), score_.maxComboScore(),
+  InsideLevelResult result(LevelParams.gameplayId, nullptr, nullptr, score_.allComboNum(), score_.maxComboScore(),
                            score_.challengeTimeComboNum(), t.comboScore, t.maxCombo,
                            t.MissedUnits(score_.allComboNum()), t.bad, t.perfect, t.early, t.late, t.maxPerfect,
                            score_.life(), score_.crashed(), state_.skip, t.judgeCount, 1.0f);
+  result.songFailed = state_.songFailed;
+  return result;
 }
 
 }  // namespace qylvane

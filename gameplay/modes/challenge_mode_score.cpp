@@ -69,9 +69,17 @@ bool ChallengeModeScore::UpdateLife(JudgeType type) {
     }
   }
   if (crashed_) return false;
-  // Without an allowance the first miss crashes; otherwise the first one beyond it.
-  const bool ranOut = allowed > 0.0 ? spentMisses_ > allowed + kMissTolerance : spentMisses_ >= 1.0 - kMissTolerance;
-  if (ranOut) crashed_ = true;
+  // The first miss beyond the allowance crashes, and so does anything that takes the bar below empty.
+  // Without an allowance the bar is one miss wide: any miss crashes, while bad touches (a fifth each)
+  // empty it with the fifth and crash with the sixth.
+  const bool miss = type == JudgeType::Miss || type == JudgeType::QylTimeMiss;
+  const bool ranOut =
+      allowed > 0.0 ? spentMisses_ > allowed + kMissTolerance : miss || spentMisses_ > 1.0 + kMissTolerance;
+  if (ranOut) {
+    crashed_ = true;
+    // The bar shows the crash as empty, whatever its single-precision sum kept.
+    life_.Set(0.0f);
+  }
   return ranOut;
 }
 

@@ -32,12 +32,21 @@ constexpr engine::Color kDotColor{1.0f, 0.78f, 0.35f, 1.0f};
 constexpr float kHintIntroTime = 0.3f;
 constexpr float kHintWidth = 860.0f;
 constexpr float kHintHeight = 120.0f;
+// The band behind a hint's text, reaching this far past the text on every side.
+constexpr engine::Color kHintBand{0.02f, 0.025f, 0.05f, 0.6f};
+constexpr float kHintBandMargin = 24.0f;
+// How far the failure card stands above the screen's centre.
+constexpr float kFailedCardRaise = 240.0f;
 
-// One hint: its text, hidden until the intro; the intro and the outro are tween groups on two
-// children.
+// One hint: its text on a dark band that the level's lines pass under, both hidden until the intro;
+// the intro and the outro are tween groups on two children.
 void BuildHintItem(engine::GameObject& root) {
   engine::RectTransform& rect = Place(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kHintWidth, kHintHeight});
   auto& item = root.AddComponent<ChallengeHintItem>();
+  engine::GameObject& band = Child(root, "Band");
+  Place(band, {0, 0}, {1, 1}, {0, 0}, {2 * kHintBandMargin, 2 * kHintBandMargin});
+  engine::Image& backing = AddImage(band, {kHintBand.r, kHintBand.g, kHintBand.b, 0});
+  item.backing = backing;
   engine::GameObject& label = Child(root, "Text");
   Place(label, {0, 0}, {1, 1});
   engine::Text& text = AddText(label, 44, engine::TextAnchor::MiddleCenter, {1, 1, 1, 0});
@@ -50,10 +59,14 @@ void BuildHintItem(engine::GameObject& root) {
   auto& show = AddTween(intro, TweenInfo::TweenType::Fade, text, kHintIntroTime);
   show.useFixedStartValue = true;
   show.target = 1.0f;
+  auto& showBand = AddTween(intro, TweenInfo::TweenType::Fade, backing, kHintIntroTime);
+  showBand.useFixedStartValue = true;
+  showBand.target = kHintBand.a;
   item.intro = intro.AddComponent<TweenOneShootControl>();
 
   engine::GameObject& outro = Child(root, "Outro");
   AddTween(outro, TweenInfo::TweenType::Fade, text, item.outroTime).target = 0.0f;
+  AddTween(outro, TweenInfo::TweenType::Fade, backing, item.outroTime).target = 0.0f;
   item.outro = outro.AddComponent<TweenOneShootControl>();
 }
 
@@ -108,6 +121,9 @@ void Build(engine::GameObject& root) {
   mode_parts::BuildPauseHint(safe, controller);
 
   engine::GameObject& failed = mode_parts::BuildEndWords(safe, "Failed", "FAILED", mode_parts::kFailedColor);
+  // Above the centre, with the level's name under it: the cut-out that slides in with it shows the
+  // name at the centre.
+  Place(failed, {0, 0.5f}, {1, 0.5f}, {0, kFailedCardRaise}, {0, 120});
   engine::GameObject& failedTitle = Child(failed, "Title");
   Place(failedTitle, {0, 0}, {1, 0}, {0, -60}, {0, 60});
   controller.faildChallengeIcon = AddText(failedTitle, 40, engine::TextAnchor::MiddleCenter, white);

@@ -64,6 +64,9 @@ struct InsideLevelResult {
   // 10 ms timing bins.
   std::array<int32_t, kJudgeBins> judgeCount{};
   float completeRateScale = 1.0f;
+  // Nothing was played: the song could not be loaded or decoded, and the level ended at once. The
+  // counts are empty and are no score.
+  bool songFailed = false;
 };
 
 }  // namespace qylvane

@@ -86,14 +86,14 @@ void ModeControllerShell::StartRun(LevelInformation* information) {
   SimpleCoroutine::SimpleDelay(*this, kPauseHintDelay, [this] { SetActive(pauseHint, true); });
 
   // Touches wait for the song's start.
-  TouchBlocker::Block(false);
+  TouchBlocker::Block(false, this);
   SimpleCoroutine::SimpleWaitUntil(
       *this,
       [this] {
         LevelInformation* info = Info();
         return info == nullptr || !info->progressControl.Get() || info->nowRealTime > 0.0f;
       },
-      [] { TouchBlocker::Release(false); });
+      [holder = this] { TouchBlocker::Release(false, holder); });
 
   const SettingsControl& settings = SettingsControl::Current();
   LevelParams.speed = settings.MappedSpeed();
@@ -149,10 +149,8 @@ void ModeControllerShell::UpdateHud() {
     }
     return;
   }
-  const float life = Life();
-  if (std::fabs(life - s.lastLife) > kLifeRedraw) {
-    s.lastLife = life;
-    if (engine::RectTransform* fill = lifeBarFill.Get()) fill->SetAnchorMax({life, fill->anchorMax().y});
+  if (std::fabs(Life() - s.lastLife) > kLifeRedraw) {
+    DrawLifeBar(s);
     return;
   }
   const int32_t dotNum = DotNum();
@@ -160,6 +158,11 @@ void ModeControllerShell::UpdateHud() {
     for (int32_t i = s.lastDotNum; i < dotNum && static_cast<size_t>(i) < dots.size(); ++i) SetActive(dots[i], true);
     s.lastDotNum = dotNum;
   }
+}
+
+void ModeControllerShell::DrawLifeBar(ShellState& s) {
+  s.lastLife = Life();
+  if (engine::RectTransform* fill = lifeBarFill.Get()) fill->SetAnchorMax({s.lastLife, fill->anchorMax().y});
 }
 
 void ModeControllerShell::OnApplicationFocus(bool hasFocus) {
@@ -201,11 +204,15 @@ void ModeControllerShell::LevelOver() {
   ShellState& s = RunState();
   if (s.levelOverDone) return;
   s.levelOverDone = true;
+  // The display stops with the level, and a judgement's frame draws nothing: the bar shows where the
+  // run ended (empty after a crash), not where it was a judgement before.
+  DrawLifeBar(s);
   if (PauseScreenControl* pause = PauseScreen()) pause->SetEnabled(false);
   if (Info() != nullptr && Info()->songFailed) {
     // Nothing was played: tell the player and go back.
     engine::Log::Error(SongFailedMessage());
     s.skip = true;
+    s.songFailed = true;
     AppHooks::Current().ShowPopup({"system.error", "system.error", "", false}, [this](int) { LeaveLevel(); });
     return;
   }
@@ -216,12 +223,12 @@ void ModeControllerShell::LevelOver() {
     if (TweenOneShootControl* animator = cutoutAnimator.Get()) animator->Play();
     PlayEndAnimations(s);
   }
-  TouchBlocker::Block(false);
+  TouchBlocker::Block(false, this);
   BottomBar::BackLock().Lock();
   const float releaseAfter = s.skip ? 0.0f : s.levelOverTime + 1.0f;
   engine::Behaviour* host = GameClock::Current().host();
-  SimpleCoroutine::SimpleDelay(host ? *host : static_cast<engine::Behaviour&>(*this), releaseAfter, [] {
-    TouchBlocker::Release(false);
+  SimpleCoroutine::SimpleDelay(host ? *host : static_cast<engine::Behaviour&>(*this), releaseAfter, [holder = this] {
+    TouchBlocker::Release(false, holder);
     BottomBar::BackLock().Unlock();
   });
   SimpleCoroutine::SimpleDelay(*this, s.levelOverTime, [this] { LeaveLevel(); });

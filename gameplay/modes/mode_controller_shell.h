@@ -50,6 +50,8 @@ class ModeControllerShell : public InLevelController, public PausableRun {
     bool leave = false;
     // LevelOver has run: it runs once per level, whoever asks.
     bool levelOverDone = false;
+    // The level ended because its song could not be played.
+    bool songFailed = false;
     bool controllerOverDone = false;
   };
 
@@ -142,6 +144,7 @@ class ModeControllerShell : public InLevelController, public PausableRun {
  private:
   void FitSafeArea();
   void UpdateHud();
+  void DrawLifeBar(ShellState& s);
   void AppLeft();
   void CheckLeave();
   void LeaveLevel();

@@ -122,11 +122,13 @@ InsideLevelResult NormalModeInLevelController::ControllerOver() {
   FinishCutout();
   const State& s = state_;
   const JudgementTally& t = score_.tally();
-  return InsideLevelResult(LevelParams.gameplayId, LevelParams.levelInfo, LevelParams.PlayedDifficulty(),
+  InsideLevelResult result(LevelParams.gameplayId, LevelParams.levelInfo, LevelParams.PlayedDifficulty(),
                            score_.allComboNum(), score_.maxComboScore(), score_.challengeTimeComboNum(), t.comboScore,
                            t.maxCombo, t.MissedUnits(score_.allComboNum()), t.bad, t.perfect, t.early, t.late,
                            t.maxPerfect, score_.life(), score_.crashed(), s.skip, t.judgeCount,
                            score_.completeRateScale());
+  result.songFailed = s.songFailed;
+  return result;
 }
 
 void NormalModeInLevelController::SetJudgeBadHits(bool report) {

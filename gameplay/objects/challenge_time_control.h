@@ -55,8 +55,10 @@ class ChallengeTimeControl : public engine::Behaviour {
   std::shared_ptr<engine::Material> noteInsideMaterial;
   // The next stretch to begin.
   int nowChallengeTimeIndex = 0;
-  // Stretches that have begun and are not closed yet, the top at the back.
-  std::vector<std::pair<InLevel::ChallengeTime, InLevel::Theme>> activeChallengeTimes;
+  // Stretches that have begun and are not closed yet, the top at the back, each with its theme (one of
+  // the level's chart, which outlives this, or one without colours). Themes are held by address, so
+  // that a stretch beginning or ending copies no colour list: steady play allocates nothing.
+  std::vector<std::pair<InLevel::ChallengeTime, const InLevel::Theme*>> activeChallengeTimes;
 
   // Applies theme 0 of the level's chart and starts watching the stretches; called by the builder.
   void InstantiateNormalTheme();
@@ -64,36 +66,53 @@ class ChallengeTimeControl : public engine::Behaviour {
   // The colours as the level's drawing reads them. Outside the mask: the base theme of the latest
   // transition (theme 0 until one runs); inside it: the theme it switched to or away from. The
   // current theme is what fills the screen once the latest transition has run to its end.
-  const InLevel::Theme& OutsideTheme() const { return outsideTheme_; }
-  const InLevel::Theme& InsideTheme() const { return insideTheme_; }
-  const InLevel::Theme& CurrentTheme() const { return entering_ ? insideTheme_ : outsideTheme_; }
+  const InLevel::Theme& OutsideTheme() const { return *outsideTheme_; }
+  const InLevel::Theme& InsideTheme() const { return *insideTheme_; }
+  const InLevel::Theme& CurrentTheme() const { return entering_ ? *insideTheme_ : *outsideTheme_; }
   // The eased share of the mask's growth (0 = no mask, 1 = it covers the screen).
   float MaskCoverage() const { return maskCoverage_; }
-  bool TransitionRunning() const { return transition_.IsRunning(); }
+  bool TransitionRunning() const { return transition_.running; }
 
   // Theme of stretch `index`: themes[index + 1], or the last theme when there are fewer; none when
   // the chart has no theme.
   static const InLevel::Theme* ThemeOf(const InLevel::Chart& chart, int index);
+  // A theme's default colours, and a theme without any (it changes nothing).
+  static const InLevel::Theme& DefaultTheme();
+  static const InLevel::Theme& NoColours();
 
  protected:
   void Update() override;
 
  private:
+  // The mask's growth or shrinking from one theme to another, a step a frame. It is stepped by the
+  // watcher routine, which lives as long as the level, rather than being a routine of its own: a
+  // transition then takes no routine memory when a stretch begins or ends.
+  struct Transition {
+    bool running = false;
+    bool enter = false;
+    float changeTime = 0.0f;
+    float progress = 0.0f;
+    std::optional<engine::Color> baseUi;
+    std::optional<engine::Color> challengeUi;
+  };
+
   engine::Routine Watch();
-  engine::Routine ChangeTheme(InLevel::Theme baseTheme, InLevel::Theme challengeTheme, bool enter, float changeTime,
-                              float offset);
-  void StartChangeTheme(const InLevel::Theme& baseTheme, const InLevel::Theme& challengeTheme, bool enter,
+  // Replaces the running transition: applies the two themes and takes the first step.
+  void StartChangeTheme(const InLevel::Theme* baseTheme, const InLevel::Theme* challengeTheme, bool enter,
                         float changeTime, float offset);
+  // One frame of the running transition; its last sets the final colours and ends it.
+  void StepTransition();
   void SetMask(float coverage);
   void SetHitFxColor(engine::Color color);
   void SetUiColor(engine::Color color);
 
-  InLevel::Theme defaultTheme_;
-  InLevel::Theme outsideTheme_;
-  InLevel::Theme insideTheme_;
+  // The chart's theme 0 once applied; until then the default theme.
+  const InLevel::Theme* defaultTheme_ = &DefaultTheme();
+  const InLevel::Theme* outsideTheme_ = defaultTheme_;
+  const InLevel::Theme* insideTheme_ = defaultTheme_;
   bool entering_ = false;
   float maskCoverage_ = 0.0f;
-  engine::RoutineHandle transition_;
+  Transition transition_;
   engine::RoutineHandle watcher_;
 };
 

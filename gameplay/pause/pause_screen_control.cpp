@@ -75,6 +75,9 @@ void PauseScreenControl::Update() {
 void PauseScreenControl::Apply(const PauseGesture::Actions& actions) {
   if (actions.cancelPopup) WindowStack::Current().CancelCurrentWindow();
   PausableRun* run = Run();
+  // The leave sound comes with the skip, which hides this screen and its sounds with the level: it
+  // starts while they are still there.
+  if (actions.playTerminateSound) PlaySound(terminateSE);
   if (run && actions.pause) run->Pause();
   if (run && actions.resume) run->Resume();
   if (run && actions.skip) {
@@ -83,7 +86,6 @@ void PauseScreenControl::Apply(const PauseGesture::Actions& actions) {
   }
   if (run && actions.restartPauseHint) run->RestartPauseHint();
   if (actions.playPauseSound) PlaySound(pauseSE);
-  if (actions.playTerminateSound) PlaySound(terminateSE);
   SetState(pauseAnimation, actions.pauseAnimationState);
   SetState(pauseTipTextAnimation, actions.tipTextState);
   if (actions.placeCard) PlaceAt(illustration, actions.cardX, actions.cardY);

@@ -11,9 +11,14 @@ namespace qylvane::account {
 
 namespace {
 
-const std::regex& EmailPattern() {
-  static const std::regex pattern(R"(\w[-\w.+]*@([A-Za-z0-9][-A-Za-z0-9]+\.)+[A-Za-z]{2,14})");
-  return pattern;
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiAlnum(char c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9'); }
+bool IsWord(char c) { return IsAsciiAlnum(c) || c == '_'; }
+
+// One domain label of the rule: a letter or digit, then at least one more letter, digit or hyphen.
+bool IsLabel(std::string_view label) {
+  if (label.size() < 2 || !IsAsciiAlnum(label.front())) return false;
+  return std::all_of(label.begin() + 1, label.end(), [](char c) { return IsAsciiAlnum(c) || c == '-'; });
 }
 
 const std::regex& PasswordPattern() {
@@ -27,7 +32,29 @@ constexpr int64_t kEpochTicks = 116444736000000000LL;
 
 }  // namespace
 
-bool AccountRules::IsEmail(std::string_view text) { return std::regex_match(text.begin(), text.end(), EmailPattern()); }
+bool AccountRules::IsEmail(std::string_view text) {
+  // Neither side of the rule holds an "@": the address splits at its only one.
+  const size_t at = text.find('@');
+  if (at == std::string_view::npos || text.find('@', at + 1) != std::string_view::npos) return false;
+  const std::string_view local = text.substr(0, at);
+  if (local.empty() || !IsWord(local.front())) return false;
+  if (!std::all_of(local.begin(), local.end(), [](char c) { return IsWord(c) || c == '-' || c == '.' || c == '+'; }))
+    return false;
+  // The domain: one or more labels each closed by a ".", then 2 to 14 letters. A label holds no ".",
+  // so the labels are exactly the pieces between the dots.
+  std::string_view domain = text.substr(at + 1);
+  const size_t lastDot = domain.rfind('.');
+  if (lastDot == std::string_view::npos) return false;
+  const std::string_view top = domain.substr(lastDot + 1);
+  if (top.size() < 2 || top.size() > 14 || !std::all_of(top.begin(), top.end(), IsAsciiLetter)) return false;
+  domain = domain.substr(0, lastDot);
+  while (true) {
+    const size_t dot = domain.find('.');
+    if (!IsLabel(domain.substr(0, dot))) return false;
+    if (dot == std::string_view::npos) return true;
+    domain.remove_prefix(dot + 1);
+  }
+}
 
 bool AccountRules::IsPassword(std::string_view text) {
   const size_t length = engine::Utf8::CountCodePoints(text);

@@ -15,8 +15,12 @@ class AccountRules {
  public:
   static constexpr double kResendSeconds = 60;
   static constexpr int kCodeLength = 6;
+  // The longest address the mail standards allow; the address fields take no more.
+  static constexpr int kMaxEmailLength = 254;
 
-  // The whole text must be one address: junk around an address does not pass.
+  // The whole text must be one address: junk around an address does not pass. The rule is
+  // \w[-\w.+]*@([A-Za-z0-9][-A-Za-z0-9]+\.)+[A-Za-z]{2,14}, checked in one pass over the text, so a
+  // text of any length costs linear time and no stack.
   static bool IsEmail(std::string_view text);
   // 7 to 24 characters with a lower-case letter, an upper-case letter and a digit.
   static bool IsPassword(std::string_view text);

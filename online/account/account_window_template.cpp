@@ -8,7 +8,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/template_parts.h"
 #include "engine/ui/text.h"
+#include "online/account/account_rules.h"
 #include "online/account/account_toggle.h"
+#include "online/account/auto_rotate.h"
 #include "online/account/cancellation.h"
 #include "online/account/change_email.h"
 #include "online/account/change_password.h"
@@ -117,12 +119,17 @@ void Hint(Panel& panel, const std::string& key, float y) {
 void BuildPages(KlSdkControl& kl, GameObject& window) {
   // 0 waiting
   Panel waiting = NewPage(window, 0, "请稍候");
+  GameObject& spinner = Child(*waiting.root, "Spinner");
+  Place(spinner, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96});
+  AddImage(spinner, kText, false);
+  spinner.AddComponent<AutoRotate>().speed = -270;
   kl.panels.push_back(waiting);
 
   // 1 e-mail
   Panel email = NewPage(window, 1, "邮箱");
   Hint(email, "请输入邮箱地址", 170);
   email.inputFields.emplace_back(&AddField(*email.root, "Email", "请输入邮箱地址", 260));
+  email.inputFields.back()->SetCharacterLimit(AccountRules::kMaxEmailLength);
   GameObject& toggleObject = Child(*email.root, "PolicyToggle");
   Top(toggleObject, -kInner / 2 + 40, 430, 80, 80);
   AddImage(toggleObject, kField, true);
@@ -241,6 +248,7 @@ void BuildUserCenter(KlSdkControl& kl, GameObject& root) {
     GameObject& panel = CentrePanel(object, "ChangeEmailPage", 900);
     auto& controller = panel.AddComponent<ChangeEmail>();
     controller.emailInput = AddField(panel, "NewEmail", "新邮箱", 200);
+    controller.emailInput->SetCharacterLimit(AccountRules::kMaxEmailLength);
     controller.codeInput = AddField(panel, "Code", "验证码", 360, kInner - 340);
     MadeButton send = AddButton(panel, "SendCode", "发送验证码", kInner / 2 - 150, 360, 300, kQuiet);
     controller.countText = send.label;

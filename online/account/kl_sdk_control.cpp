@@ -22,8 +22,6 @@ namespace {
 
 constexpr const char* kDeviceIdKey = "DeviceId";
 constexpr const char* kEmailKey = "Email";
-// Logged reply bodies are cut here: enough to tell what came back, never a whole record.
-constexpr size_t kLoggedBodyLimit = 200;
 
 struct LiveController {
   engine::Ref<KlSdkControl> instance;
@@ -32,8 +30,11 @@ struct LiveController {
 LiveController& Live() { return engine::Runtime::Current().Get<LiveController>(); }
 engine::Preferences& Store() { return engine::Runtime::Current().Get<engine::Preferences>(); }
 
-std::string Truncated(const std::string& body) {
-  return body.size() <= kLoggedBodyLimit ? body : body.substr(0, kLoggedBodyLimit) + "...";
+// A login reply carries the account's token, in its record or in a part of it: however cut, its text
+// stays out of the log. The status and the size tell what came back.
+void LogUnreadable(const AccountReply& reply) {
+  engine::Log::Error("Account login reply " + std::to_string(reply.status) + " unreadable (" +
+                     std::to_string(reply.body.size()) + " bytes, not logged)");
 }
 
 }  // namespace
@@ -108,15 +109,22 @@ void KlSdkControl::Bind(engine::Button* button, std::function<void()> action) {
 
 void KlSdkControl::Close() {
   StopAllRoutines();
-  gameInfo_->email.clear();
-  gameInfo_->accessToken.clear();
-  _userInfo.reset();
-  if (_nowCallBack) {
-    LoginCallback callback = _nowCallBack;
+  // Only a login still running is cancelled. Closed from the user centre, the window leaves the
+  // finished login (and the account behind it) as it was.
+  if (LoginCallback callback = TakeLoginCallback()) {
+    gameInfo_->email.clear();
+    gameInfo_->accessToken.clear();
+    _userInfo.reset();
     callback(nullptr);
   }
   SetState(kClosed);
   PlayBlock();
+}
+
+KlSdkControl::LoginCallback KlSdkControl::TakeLoginCallback() {
+  LoginCallback callback = std::move(_nowCallBack);
+  _nowCallBack = nullptr;
+  return callback;
 }
 
 void KlSdkControl::Logout(bool keepToken) {
@@ -173,7 +181,7 @@ engine::Routine KlSdkControl::LoginRoutine() {
       if (user) {
         _userInfo = *user;
         _userInfo->token = gameInfo_->accessToken;
-        if (_nowCallBack) _nowCallBack(&*_userInfo);
+        if (LoginCallback callback = TakeLoginCallback()) callback(&*_userInfo);
         co_return;
       }
     }
@@ -241,7 +249,8 @@ engine::Routine KlSdkControl::LoginRoutine() {
   Bind(page.buttons[1].Get(), nullptr);
   store.Set(kEmailKey, gameInfo_->email);
   if (auto saved = tokens.Set(gameInfo_->accessToken); !saved) engine::Log::Error(saved.error());
-  if (_nowCallBack && _userInfo) _nowCallBack(&*_userInfo);
+  if (!_userInfo) co_return;
+  if (LoginCallback callback = TakeLoginCallback()) callback(&*_userInfo);
 }
 
 bool KlSdkControl::TakeLoginReply(const AccountReply& reply, int32_t page) {
@@ -253,7 +262,7 @@ bool KlSdkControl::TakeLoginReply(const AccountReply& reply, int32_t page) {
     return false;
   }
   if (!msg) {
-    engine::Log::Error("Account login reply " + std::to_string(reply.status) + " unreadable: " + Truncated(reply.body));
+    LogUnreadable(reply);
     SetState(page);
     Popup("未知错误");
     return false;
@@ -265,7 +274,7 @@ bool KlSdkControl::TakeLoginReply(const AccountReply& reply, int32_t page) {
   }
   engine::Result<UserInfo> user = UserInfo::Read(msg->msg);
   if (!user) {
-    engine::Log::Error("Account login reply " + std::to_string(reply.status) + " unreadable: " + Truncated(reply.body));
+    LogUnreadable(reply);
     SetState(page);
     Popup("未知错误");
     return false;
@@ -442,19 +451,21 @@ engine::Routine KlSdkControl::UserCenterSafetyCheck(std::string transaction, std
   StartRoutine(SendEmail(transaction), "SendEmail");
   co_await engine::WaitSeconds(kSafetyCheckDelay);
   SetState(kSafetyCheck);
-  safetySubmitted_ = false;
+  // This check's own flag: after "back" this routine waits on unseen, and the confirm of a later
+  // check (which binds the buttons anew) must never reach it.
+  const auto submitted = std::make_shared<bool>(false);
   Bind(page.buttons[0].Get(), [this, callback] {
     Bind(panels[kSafetyCheck].buttons[0].Get(), nullptr);
     Bind(panels[kSafetyCheck].buttons[1].Get(), nullptr);
     callback(false);
   });
   Bind(page.buttons[1].Get(), [this, transaction] { StartRoutine(SendEmail(transaction), "SendEmail"); });
-  Bind(page.buttons[2].Get(), [this] {
+  Bind(page.buttons[2].Get(), [this, submitted] {
     SetState(kWaiting);
-    safetySubmitted_ = true;
+    *submitted = true;
   });
   while (true) {
-    engine::WaitUntil untilSubmitted([this] { return safetySubmitted_; });
+    engine::WaitUntil untilSubmitted([submitted] { return *submitted; });
     co_await untilSubmitted;
     auto reply = request_->SendHttp(
         "/account/user/check_code",
@@ -465,14 +476,14 @@ engine::Routine KlSdkControl::UserCenterSafetyCheck(std::string transaction, std
       if (!msg || msg->code != 0) {
         Popup(msg ? msg->msg : "未知错误");
         SetState(kSafetyCheck);
-        safetySubmitted_ = false;
+        *submitted = false;
       }
     } else {
       Popup("未知错误");
       SetState(kSafetyCheck);
-      safetySubmitted_ = false;
+      *submitted = false;
     }
-    if (!safetySubmitted_) continue;
+    if (!*submitted) continue;
     SetState(kClosed);
     PlayBlock();
     co_await engine::WaitSeconds(0.3);

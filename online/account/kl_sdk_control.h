@@ -83,7 +83,8 @@ class KlSdkControl : public engine::Behaviour {
   int32_t state() const { return state_; }
   // Shows a message (translated when it is a key of the text table).
   void Popup(const std::string& text);
-  // The window's close control: a running login is cancelled (its callback gets null).
+  // The window's close control: a running login is cancelled (its callback gets null); a finished one
+  // is left as it is.
   void Close();
   void Logout(bool keepToken = false);
   void CloseUserCenter();
@@ -121,6 +122,8 @@ class KlSdkControl : public engine::Behaviour {
   // or an unreadable reply shows its message and goes back to `page`.
   bool TakeLoginReply(const AccountReply& reply, int32_t page);
   void StartSafetyCheck(const std::string& transaction);
+  // The running login's callback, taken so that it answers once; null once the login has ended.
+  LoginCallback TakeLoginCallback();
   void PlayBlock();
   static void Bind(engine::Button* button, std::function<void()> action);
 
@@ -136,7 +139,6 @@ class KlSdkControl : public engine::Behaviour {
   bool emailSubmitted_ = false;
   bool loginSubmitted_ = false;
   bool registerSubmitted_ = false;
-  bool safetySubmitted_ = false;
   int32_t loginPage_ = kPasswordLogin;
   int32_t askedPage_ = 0;
   bool codeRequested_ = false;

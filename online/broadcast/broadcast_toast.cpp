@@ -216,8 +216,14 @@ engine::Routine BroadcastToast::ShowNormal(std::string message) {
   if (scrollTextControl) {
     scrollTextControl->OnTextScrollEnd = [progress] { progress->scrolled = true; };
     scrollTextControl->OnTextDontNeedScroll = [progress] { progress->fits = true; };
+    // The marquee starts (and later signals) only for a text other than the one it shows: one equal
+    // to what a cut-short display left behind is set anew from the empty text.
+    scrollTextControl->SetText("");
     scrollTextControl->SetText(message);
   }
+  // No marquee, or nothing to show (an empty message): no signal will come, so there is nothing to
+  // wait for but the reading time.
+  if (!scrollTextControl || scrollTextControl->Text().empty()) progress->fits = true;
   if (showAnim) showAnim->Replay();
   const Token display = std::make_shared<CancellationTokenSource>();
   broadcastCancellationTokenSource_ = display;

@@ -22,6 +22,7 @@ ConfigCheck ConfigCheck::Decide(const ServerConfig& config, const Build& build) 
     check.result = SDKGetConfigResult::VersionTooLow();
     return check;
   }
+  check.searchedRecords = true;
   for (size_t i = 0; i < config.configs.size(); ++i) {
     if (config.configs[i].IsMatched(build.appVersion, build.platformId)) {
       check.matched = i;

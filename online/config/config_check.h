@@ -23,6 +23,8 @@ struct ConfigCheck {
 
   // Set unless the app's own version is unreadable.
   std::optional<SDKGetConfigResult> result;
+  // The check got as far as looking for this build's record (past maintenance and the versions).
+  bool searchedRecords = false;
   // The first record of `configs` that matches this build, when the check got that far.
   std::optional<size_t> matched;
   // The last "/" segment of the matched record's resourceUrl, when the record is usable.

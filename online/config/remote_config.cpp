@@ -7,6 +7,7 @@
 #include "engine/net/http_client.h"
 #include "engine/text/json_reader.h"
 #include "online/config/config_check.h"
+#include "online/request/log_excerpt.h"
 #include "online/sdk/sdk_helper.h"
 
 #ifndef QV_REVIEW_BUILD
@@ -90,7 +91,7 @@ void ServerStep(const StatePtr& state, RemoteConfig::Callback callback, bool use
             return;
           }
           if (useBackupAddress) {
-            engine::Log::Error("Json parse error : " + result.body);
+            engine::Log::Error("Json parse error : " + LogExcerpt(result.body));
             Report(callback, SDKGetConfigResult::ContentParseFailed());
             return;
           }
@@ -113,7 +114,9 @@ void Check(State& state, const RemoteConfig::Callback& callback) {
   }
   ConfigCheck::Build build{state.options.appVersion, state.options.platformId, SDKHelper::Language()};
   ConfigCheck check = ConfigCheck::Decide(*state.serverConfig, build);
-  if (check.matched) state.config = state.serverConfig->configs[*check.matched];
+  // A run that looked for this build's record and found none leaves none: the old address must not stand.
+  if (check.searchedRecords)
+    state.config = check.matched ? std::optional(state.serverConfig->configs[*check.matched]) : std::nullopt;
   if (check.resourceVersion) state.resourceVersion = check.resourceVersion;
   if (check.Fatal()) {
     engine::Log::Error("The app version '" + state.options.appVersion + "' cannot be read");

@@ -1,5 +1,7 @@
 #include "online/giftcode/redeem_gift_code_control.h"
 
+#include <optional>
+
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
 #include "engine/text/json_reader.h"
@@ -11,6 +13,16 @@
 #include "ui/popups/window_canvas_control.h"
 
 namespace qylvane {
+
+namespace {
+
+// The envelope as the redemption reads it: its code must be there.
+struct Reply {
+  std::optional<int32_t> code;
+  static constexpr auto Fields() { return engine::FieldList(engine::Field("code", &Reply::code)); }
+};
+
+}  // namespace
 
 RedeemGiftCodeControl::RedeemGiftCodeControl() : inputGiftCodeWindowPrefab(PopupTemplates::kGiftCode) {}
 
@@ -59,13 +71,14 @@ void RedeemGiftCodeControl::OnGiftCode(const std::string& code) {
       kPath, &request,
       [self](const std::string& reply) {
         if (self) self->requestRunning_ = false;
-        auto resp = engine::ReadJson<QylvaneServer::Resp<>>(reply);
-        if (!resp.ok()) {
-          engine::Log::Error("The gift-code answer is unreadable: " + resp.error());
+        auto resp = engine::ReadJson<Reply>(reply);
+        if (!resp.ok() || !resp->code) {
+          // An answer without a code says nothing was redeemed: never read it as the success code 0.
+          engine::Log::Error("The gift-code answer is unreadable: " + (resp.ok() ? "it has no code" : resp.error()));
           return Popup(kErrorTitle, kFailedText);
         }
-        if (resp->code == 0) return Popup(kHintTitle, kSuccessText, [] { MailSync::Sync(); });
-        Popup(kHintTitle, TextForCode(resp->code));
+        if (*resp->code == 0) return Popup(kHintTitle, kSuccessText, [] { MailSync::Sync(); });
+        Popup(kHintTitle, TextForCode(*resp->code));
       },
       [self](const QylvaneServer::ErrorResult&) {
         if (self) self->requestRunning_ = false;

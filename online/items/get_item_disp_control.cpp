@@ -4,6 +4,8 @@
 
 #include "core/app/game_manager.h"
 #include "core/app/simple_coroutine.h"
+#include "core/catalogue/level_control.h"
+#include "engine/core/log.h"
 #include "engine/core/templates.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
@@ -37,11 +39,40 @@ std::vector<VisibleItemInfo> GetItemDispControl::Merge(const std::vector<Visible
   return list;
 }
 
+std::vector<VisibleItemInfo> GetItemDispControl::Showable(const std::vector<VisibleItemInfo>& items) {
+  GameManager* root = GameManager::Instance();
+  const LevelControl* levels = root ? root->levelControl.Get() : nullptr;
+  std::vector<VisibleItemInfo> showable;
+  showable.reserve(items.size());
+  for (const VisibleItemInfo& item : items) {
+    if (item.type == VisibleItemType::Track && !(levels && levels->GetLevelById(item.name))) {
+      engine::Log::Error("The items popup has no level '" + item.name + "': its tile is left out");
+      continue;
+    }
+    showable.push_back(item);
+  }
+  return showable;
+}
+
+void GetItemDispControl::SetVisible(bool visible) {
+  shown_ = visible;
+  if (engine::CanvasGroup* g = group.Get()) {
+    if (!visible) g->SetAlpha(0);
+    g->SetBlocksRaycasts(visible);
+    g->SetInteractable(visible);
+  }
+}
+
+void GetItemDispControl::Close() {
+  if (!shown_ || heldLocks_ > 0) return;
+  SetVisible(false);
+}
+
 void GetItemDispControl::Show(const std::vector<VisibleItemInfo>& items, engine::Color titleColor,
                               engine::Color itemColor) {
   if (items.empty()) return;
   if (titleImage) titleImage->SetColor(titleColor);
-  const std::vector<VisibleItemInfo> list = Merge(items);
+  const std::vector<VisibleItemInfo> list = Merge(Showable(items));
   tiles_.clear();
   if (contents) {
     const std::vector<engine::GameObject*> old(contents->children().begin(), contents->children().end());
@@ -73,14 +104,15 @@ void GetItemDispControl::Show(const std::vector<VisibleItemInfo>& items, engine:
     tiles_.emplace_back(tile);
     delay += intervalDelay;
   }
-  if (list.size() < 7) {
+  if (placed < 7) {
     if (ToOneOrTwoLineLayout) ToOneOrTwoLineLayout->Play();
   } else if (ToThreeLineLayout) {
     ToThreeLineLayout->Play();
   }
-  TouchBlocker::Block(false);
+  TouchBlocker::Block(false, this);
   BottomBar::BackLock().Lock();
   ++heldLocks_;
+  SetVisible(true);
   if (showAnim1) showAnim1->Play();
   if (showAnim2) showAnim2->Play();
   engine::Behaviour* host = GameManager::Instance();
@@ -98,7 +130,7 @@ void GetItemDispControl::Show(const std::vector<VisibleItemInfo>& items, engine:
 void GetItemDispControl::ReleaseLocks() {
   if (heldLocks_ == 0) return;
   --heldLocks_;
-  TouchBlocker::Release(false);
+  TouchBlocker::Release(false, this);
   BottomBar::BackLock().Unlock();
 }
 

@@ -1,13 +1,17 @@
 // The items-received panel: after mail attachments or challenge drops it shows the grants as tiles
 // that pop in one after another, currencies and collectables of one kind summed into one tile, at most
 // nine tiles (the ninth saying how many more), sized for one or two rows up to six tiles and for three
-// beyond. Input and the back key are held until a moment after the closing hint has started.
+// beyond. Input and the back key are held until a moment after the closing hint has started; from
+// then on a tap anywhere on the panel or the dimmed screen closes it. Closed (and before its first
+// Show) the panel is hidden and lets every touch through.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "online/items/get_item_disp_item_control.h"
 #include "online/items/visible_item_info.h"
@@ -28,6 +32,9 @@ class GetItemDispControl : public engine::Behaviour {
   std::string itemPrefab;
   engine::Ref<TweenOneShootControl> showAnim1, showAnim2, showAnim3;
   engine::Ref<TweenOneShootControl> ToOneOrTwoLineLayout, ToThreeLineLayout;
+  // The panel's group (hidden and touch-free while closed) and the full-screen tap that closes it.
+  engine::Ref<engine::CanvasGroup> group;
+  engine::Ref<engine::Button> closeButton;
   float listAnimDelay = 0;
   float intervalDelay = 0;
   float hintAnimDelay = 0;
@@ -37,10 +44,16 @@ class GetItemDispControl : public engine::Behaviour {
   engine::Vector2 spacing{20, 20};
 
   void Show(const std::vector<VisibleItemInfo>& items, engine::Color titleColor, engine::Color itemColor);
+  // Hides the panel once its locks are given back; before that (the tiles still popping in) nothing.
+  void Close();
+  bool Shown() const { return shown_; }
 
   // The tiles Show makes: merged in input order, types above Bio dropped, more than nine cut to eight
   // and an overflow entry with the rest.
   static std::vector<VisibleItemInfo> Merge(const std::vector<VisibleItemInfo>& items);
+  // The entries that can be shown: a track the catalogue lacks has no tile (it is logged), so it is
+  // dropped before the tiles are counted.
+  static std::vector<VisibleItemInfo> Showable(const std::vector<VisibleItemInfo>& items);
 
   // The tiles of the last Show, in order (a track the catalogue lacks has none).
   const std::vector<engine::Ref<GetItemDispItemControl>>& tiles() const { return tiles_; }
@@ -53,8 +66,10 @@ class GetItemDispControl : public engine::Behaviour {
  private:
   // Gives back the locks of one Show.
   void ReleaseLocks();
+  void SetVisible(bool visible);
   std::vector<engine::Ref<GetItemDispItemControl>> tiles_;
   int heldLocks_ = 0;
+  bool shown_ = false;
 };
 
 }  // namespace qylvane

@@ -4,6 +4,7 @@
 
 #include "core/assets/addressable_image_loader.h"
 #include "engine/core/templates.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -109,20 +110,29 @@ void BuildPanel(GameObject& root) {
   engine::parts::ScreenCanvas(root, kSortOrder, 0.5f);
   auto& group = root.AddComponent<engine::CanvasGroup>();
   group.SetAlpha(0);
+  // Closed until shown: it lets every touch through.
+  group.SetBlocksRaycasts(false);
   auto& control = root.AddComponent<GetItemDispControl>();
+  control.group = group;
   control.itemPrefab = GetItemDispTemplate::kItemKey;
   control.listAnimDelay = 0.3f;
   control.intervalDelay = 0.08f;
   control.hintAnimDelay = 0.4f;
 
+  // A tap anywhere closes the panel (the panel itself takes no touch, so it reaches the backdrop).
   GameObject& backdrop = Child(root, "Backdrop");
   Place(backdrop, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   AddImage(backdrop, kBackdrop, true);
+  auto& close = backdrop.AddComponent<engine::Button>();
+  close.onClick().AddListener([panel = engine::Ref<GetItemDispControl>(&control)] {
+    if (panel) panel->Close();
+  });
+  control.closeButton = close;
 
   GameObject& panel = Child(root, "Panel");
   engine::RectTransform& panelRect = Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
                                            {GetItemDispTemplate::kPanelWidth, GetItemDispTemplate::kTwoLineHeight});
-  AddImage(panel, kPanel, true);
+  AddImage(panel, kPanel, false);
   GameObject& title = Child(panel, "Title");
   Place(title, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, GetItemDispTemplate::kTitleHeight});
   control.titleImage = AddImage(title, {1, 1, 1, 1}, false);

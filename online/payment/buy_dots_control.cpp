@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "online/server/qylvane_server.h"
 #include "ui/blocking/touch_blocker.h"
 #include "ui/navigation/bottom_bar.h"
 #include "ui/popups/window_canvas_control.h"
@@ -10,11 +11,6 @@
 namespace qylvane {
 
 namespace {
-
-void ReleaseLocks() {
-  TouchBlocker::Release(true);
-  BottomBar::BackLock().Unlock();
-}
 
 // The request layer shows its own popup for these statuses (signed out, refused, maintenance).
 bool ShownByRequestLayer(int32_t status) { return status == 401 || status == 403 || status == 503; }
@@ -31,12 +27,31 @@ void BuyDotsControl::Start() {
   auto& service = gameObject().AddComponent<PaymentService>();
   service.goodId = kGoodId;
   engine::Ref<BuyDotsControl> self(this);
-  service.onSuccess = {[] { ReleaseLocks(); }};
+  service.onSuccess = {[self] {
+    if (self) self->ReleaseLocks();
+  }};
   service.onFailed = {[self] {
-    ReleaseLocks();
-    if (self) self->ShowFailure();
+    if (self) self->OnFailed();
   }};
   paymentService = service;
+}
+
+void BuyDotsControl::OnDestroy() {
+  // Gone mid-purchase: the purchase's end will find no one to give the locks back.
+  while (heldLocks_ > 0) ReleaseLocks();
+}
+
+void BuyDotsControl::TakeLocks() {
+  TouchBlocker::Block(true, this);
+  BottomBar::BackLock().Lock();
+  ++heldLocks_;
+}
+
+void BuyDotsControl::ReleaseLocks() {
+  if (heldLocks_ == 0) return;
+  --heldLocks_;
+  TouchBlocker::Release(true, this);
+  BottomBar::BackLock().Unlock();
 }
 
 void BuyDotsControl::Exchange() {
@@ -57,9 +72,57 @@ void BuyDotsControl::Buy() {
     engine::Log::Error("BuyDotsControl: the exchange ran before the control started");
     return;
   }
-  TouchBlocker::Block(true);
-  BottomBar::BackLock().Lock();
+  TakeLocks();
   service->BuyItem();
+}
+
+void BuyDotsControl::Retry() {
+  PaymentService* service = paymentService.Get();
+  if (!service) return;
+  TakeLocks();
+  if (!service->RetryBuyItem()) {
+    ReleaseLocks();
+    engine::Log::Error("BuyDotsControl: no exchange to try again");
+  }
+}
+
+void BuyDotsControl::OnFailed() {
+  const PaymentService* service = paymentService.Get();
+  if (service && service->failure == PaymentService::Failure::ServerError && !service->orderId.empty()) {
+    // No answer: the server may have made the exchange all the same. The balances are fetched (and
+    // shown) before the same order is offered again, still under the locks.
+    engine::Ref<BuyDotsControl> self(this);
+    QylvaneServer::FetchUserInfo(
+        [self](const User& fetched) {
+          PaymentService::UpdateBalance(fetched);
+          if (self) self->OfferRetry();
+        },
+        [self](const QylvaneServer::ErrorResult&) {
+          if (self) self->OfferRetry();
+        });
+    return;
+  }
+  ReleaseLocks();
+  ShowFailure();
+}
+
+void BuyDotsControl::OfferRetry() {
+  ReleaseLocks();
+  WindowCanvasControl* factory = Factory();
+  if (!factory) return;
+  // Confirming sends the same order again: the server applies it once, whichever try reached it.
+  engine::Ref<BuyDotsControl> self(this);
+  factory->LocalizedPopupWindow(
+      "system.error", "system.networkErrorRetry",
+      [self](int32_t result) {
+        if (!self) return;
+        if (result == 1) {
+          self->Retry();
+        } else if (PaymentService* service = self->paymentService.Get()) {
+          service->ForgetOrder();
+        }
+      },
+      1);
 }
 
 void BuyDotsControl::ShowFailure() {
@@ -72,17 +135,6 @@ void BuyDotsControl::ShowFailure() {
   if (!factory) return;
   if (service->failure != PaymentService::Failure::ServerError || code == PaymentService::kNotEnoughMoney) {
     factory->LocalizedPopupWindow("purchase.moneyNotEnoughTitle", "purchase.moneyNotEnoughText", nullptr, 0);
-    return;
-  }
-  if (code == -1) {
-    // Nothing was bought: confirming tries the same exchange again.
-    engine::Ref<BuyDotsControl> self(this);
-    factory->LocalizedPopupWindow(
-        "system.error", "system.networkErrorRetry",
-        [self](int32_t result) {
-          if (result == 1 && self) self->Buy();
-        },
-        1);
     return;
   }
   factory->LocalizedPopupWindow("system.networkError", "system.networkErrorNoReturn", nullptr, 0, std::to_string(code));

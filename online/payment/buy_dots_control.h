@@ -1,7 +1,10 @@
 // The coin-to-dot exchange behind an exchange button: `Exchange` asks for confirmation in the exchange
 // window and, once confirmed, buys good 1 with the screen's input and back key blocked until the
-// answer. A refusal for lack of money says so; a lost connection offers to try again; any other
-// failure is shown with its code, unless the request layer has already told the player.
+// answer. A refusal for lack of money says so; any other failure is shown with its code, unless the
+// request layer has already told the player. When no answer came (the server may have made the
+// exchange all the same) the balances are fetched and shown first, and trying again sends the same
+// order, which the server applies once. The control gives back its locks however the purchase ends,
+// also when it is destroyed before.
 #pragma once
 
 #include <cstdint>
@@ -26,11 +29,20 @@ class BuyDotsControl : public engine::Behaviour {
 
  protected:
   void Start() override;
+  void OnDestroy() override;
 
  private:
   // Takes the animated touch lock and the back lock, then buys; the purchase's end gives both back.
   void Buy();
+  // The same, sending the order whose answer was lost again.
+  void Retry();
+  void OnFailed();
+  void OfferRetry();
   void ShowFailure();
+  void TakeLocks();
+  void ReleaseLocks();
+
+  int heldLocks_ = 0;
 };
 
 }  // namespace qylvane

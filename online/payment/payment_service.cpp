@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/logged_call.h"
 #include "engine/core/runtime.h"
+#include "engine/crypto/secure_random.h"
 #include "engine/text/number_format.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/session_hooks.h"
@@ -334,6 +335,11 @@ PaymentService::Price PaymentService::PriceOf(const QylvaneProductInfo& product,
   return price;
 }
 
+PaymentService::Price PaymentService::PriceToShow(const QylvaneProductInfo& product) {
+  const User* user = SessionHooks::Current().User();
+  return PriceOf(product, user ? user->unlockInfo : AutoUnlockinfo{});
+}
+
 void PaymentService::Finish(bool success) {
   const std::vector<Action> events = success ? onSuccess : onFailed;
   for (const Action& event : events) {
@@ -350,33 +356,48 @@ void PaymentService::Fail(Failure why, server_reply::ErrorResult error) {
 void PaymentService::BuyItem() {
   failure = Failure::None;
   failureError = {};
+  orderId.clear();
   const QylvaneProductInfo* product = GetProductInfoById(goodId);
   if (!product) {
     engine::Log::Error("Product `" + std::to_string(goodId) + "` not found");
     return Fail(Failure::Refused);
   }
   if (!CheckPreTaskCompleted(*product) || GoodReachLimit(goodId)) return Fail(Failure::Refused);
-  const User* user = SessionHooks::Current().User();
-  const Price price = PriceOf(*product, user ? user->unlockInfo : AutoUnlockinfo{});
+  const Price price = PriceToShow(*product);
   if ((price.dot > 0 && Dots() < price.dot) || (price.coin > 0 && Coin() < price.coin)) return Fail(Failure::Refused);
   ContinueBuyItem();
 }
 
 void PaymentService::ContinueBuyItem() {
+  if (orderId.empty()) orderId = NewOrderId();
   engine::Ref<PaymentService> self(this);
   const int32_t good = goodId;
   QylvaneServer::Purchase(
-      good,
+      good, orderId,
       [self, good](const PurchaseResultInfo& result) {
         const bool applied = ApplyPurchaseResult(good, result);
         if (!self) return;
+        self->orderId.clear();
         if (applied) return self->Finish(true);
         self->Fail(Failure::ServerError, {kUnreadableAnswer, "the purchase answer has no balances"});
       },
       [self](const QylvaneServer::ErrorResult& error) {
-        if (self) self->Fail(Failure::ServerError, error);
+        if (!self) return;
+        // An answer settles the order; without one the server may or may not have applied it.
+        if (error.code != kNoAnswer) self->orderId.clear();
+        self->Fail(Failure::ServerError, error);
       });
 }
+
+bool PaymentService::RetryBuyItem() {
+  if (orderId.empty()) return false;
+  failure = Failure::None;
+  failureError = {};
+  ContinueBuyItem();
+  return true;
+}
+
+std::string PaymentService::NewOrderId() { return engine::SecureRandom::GuidV4(); }
 
 bool PaymentService::ApplyPurchaseResult(int32_t goodId, const PurchaseResultInfo& result) {
   if (!result.hasNewDots || !result.hasNewCoins) {

@@ -86,8 +86,14 @@ class PaymentService : public engine::Behaviour {
     int32_t coin = 0;
     int32_t dot = 0;
     bool operator==(const Price&) const = default;
+    // What a display of one currency shows: the coins when the good costs coins, else the dots.
+    bool inCoins() const { return coin > 0; }
+    int32_t amount() const { return coin > 0 ? coin : dot; }
   };
   static Price PriceOf(const QylvaneProductInfo& product, const AutoUnlockinfo& unlockInfo);
+  // The one price of a good, shown by every screen that offers it and charged by BuyItem: PriceOf with
+  // the logged-in user's auto-unlock progress (none without a user), never a single cost line.
+  static Price PriceToShow(const QylvaneProductInfo& product);
 
   // The component: the good to buy and the two ends of a purchase.
   int32_t goodId = 0;
@@ -100,11 +106,22 @@ class PaymentService : public engine::Behaviour {
   enum class Failure { None, Refused, ServerError };
   static constexpr int32_t kNotEnoughMoney = 4;
   static constexpr int32_t kUnreadableAnswer = -2;
+  static constexpr int32_t kNoAnswer = -1;
   Failure failure = Failure::None;
   server_reply::ErrorResult failureError;
+  // The order the last purchase sent; kept only while its answer is unknown (no answer came), so a
+  // retry can send the same order again and the server applies it once.
+  std::string orderId;
 
+  // A new purchase: the checks, then a new order.
   void BuyItem();
   void ContinueBuyItem();
+  // Sends the kept order again, without the checks its first sending passed (the balances may
+  // already show it applied). False, sending nothing, without an order whose answer is unknown.
+  bool RetryBuyItem();
+  // Gives up the kept order (the player declined to try again).
+  void ForgetOrder() { orderId.clear(); }
+  static std::string NewOrderId();
   // Applies a purchase answer (step 7); false, changing nothing, for an answer without its balances.
   static bool ApplyPurchaseResult(int32_t goodId, const PurchaseResultInfo& result);
 

@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/net/plain_http_policy.h"
 #include "engine/text/json_reader.h"
+#include "online/socket/socket_channel.h"
 
 namespace qylvane {
 
@@ -25,6 +27,8 @@ struct SettingsFile {
   std::optional<std::string> publicReviewConfigPath;
   std::optional<std::string> configUpdatePath;
   std::optional<double> configTimeoutSeconds;
+  std::optional<bool> allowPlainHttp;
+  std::optional<double> socketConnectTimeoutSeconds;
   static constexpr auto Fields() {
     return engine::FieldList(
         engine::Field("serverUrl", &SettingsFile::serverUrl), engine::Field("responseKey", &SettingsFile::responseKey),
@@ -35,7 +39,9 @@ struct SettingsFile {
         engine::Field("reviewConfigPath", &SettingsFile::reviewConfigPath),
         engine::Field("publicReviewConfigPath", &SettingsFile::publicReviewConfigPath),
         engine::Field("configUpdatePath", &SettingsFile::configUpdatePath),
-        engine::Field("configTimeoutSeconds", &SettingsFile::configTimeoutSeconds));
+        engine::Field("configTimeoutSeconds", &SettingsFile::configTimeoutSeconds),
+        engine::Field("allowPlainHttp", &SettingsFile::allowPlainHttp),
+        engine::Field("socketConnectTimeoutSeconds", &SettingsFile::socketConnectTimeoutSeconds));
   }
 };
 
@@ -72,12 +78,20 @@ engine::Result<GameServerSettings> GameServerSettings::FromJson(const std::strin
   if (file->configUpdatePath) settings.configUpdatePath = *file->configUpdatePath;
   if (file->configTimeoutSeconds) settings.configTimeoutSeconds = *file->configTimeoutSeconds;
   if (!(settings.configTimeoutSeconds > 0)) return engine::Error("configTimeoutSeconds must be positive");
+  if (file->allowPlainHttp) settings.allowPlainHttp = *file->allowPlainHttp;
+  if (file->socketConnectTimeoutSeconds) settings.socketConnectTimeoutSeconds = *file->socketConnectTimeoutSeconds;
+  if (!(settings.socketConnectTimeoutSeconds > 0)) return engine::Error("socketConnectTimeoutSeconds must be positive");
   while (!settings.configHost.empty() && settings.configHost.back() == '/') settings.configHost.pop_back();
   if (settings.responseKey.size() != 32) return engine::Error("responseKey must be 32 characters");
   if (settings.responseIv.size() != 16) return engine::Error("responseIv must be 16 characters");
   while (!settings.serverUrl.empty() && settings.serverUrl.back() == '/') settings.serverUrl.pop_back();
   if (settings.serverUrl.empty()) return engine::Error("serverUrl is empty");
   return settings;
+}
+
+void GameServerSettings::ApplyTransportSettings() const {
+  engine::PlainHttpPolicy::Current().allowAnyHost = allowPlainHttp;
+  SocketChannel::Current().connectTimeoutSeconds = socketConnectTimeoutSeconds;
 }
 
 std::string GameServerSettings::AccountServiceUrl() const {

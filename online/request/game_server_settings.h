@@ -1,7 +1,8 @@
 // Where the game server is and the keys its replies are sealed with, read once at start from a JSON
 // file ({"serverUrl", "responseKey", "responseIv", "serverPublicKey", "token", "accountUrl"}, and where
 // the remote configuration's files are: "configHost", "backupConfigPath", "reviewConfigPath",
-// "publicReviewConfigPath", "configUpdatePath", "configTimeoutSeconds") that the local server writes
+// "publicReviewConfigPath", "configUpdatePath", "configTimeoutSeconds"; and the developer settings
+// "allowPlainHttp" and "socketConnectTimeoutSeconds") that the local server writes
 // for the client. Without a file the defaults stand: the build's response key and IV and no server
 // public key, so every sealed reply fails its check (and says why in the log).
 #pragma once
@@ -38,6 +39,15 @@ struct GameServerSettings {
   std::string configUpdatePath = "server_api/v1/dis";
   // Each configuration fetch gives up after this long, so the start never hangs on one.
   double configTimeoutSeconds = 10;
+
+  // A developer setting: plain http (and ws) to hosts that are not loopback. Off, such addresses are
+  // refused, since every request carries the session token.
+  bool allowPlainHttp = false;
+  // The live channel gives up a connection that is not confirmed within this long.
+  double socketConnectTimeoutSeconds = 5;
+
+  // Hands the transport settings (allowPlainHttp, the socket's connect time-out) to the clients.
+  void ApplyTransportSettings() const;
 
   // QV_SERVER_CONFIG, else $XDG_CONFIG_HOME (or ~/.config) + "/qylvane/server.json".
   static std::string ConfigPath();

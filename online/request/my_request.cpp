@@ -13,6 +13,7 @@
 #include "engine/text/date_time.h"
 #include "engine/text/json_reader.h"
 #include "online/neighbours/achievement_updates.h"
+#include "online/request/log_excerpt.h"
 #include "online/request/request_layer_services.h"
 #include "online/request/response_opener.h"
 #include "online/sdk/desktop_sdk.h"
@@ -38,6 +39,7 @@ struct RequestLayerState {
 RequestLayerState& State() { return engine::Runtime::Current().Get<RequestLayerState>(); }
 
 void ApplySettings(RequestLayerState& state, const GameServerSettings& settings) {
+  settings.ApplyTransportSettings();
   state.keys.aesKey.assign(settings.responseKey.begin(), settings.responseKey.end());
   state.keys.aesIv.assign(settings.responseIv.begin(), settings.responseIv.end());
   state.keys.serverKey.reset();
@@ -65,14 +67,15 @@ void ClearIfNoWindow(bool& flag, int64_t askedFrame) {
   if (!WindowControl::HasActiveWindow() && askedFrame != FrameNow()) flag = false;
 }
 
-constexpr size_t kLoggedBodyLimit = 512;
+std::string ForLog(const std::string& text) { return LogExcerpt(text); }
 
-// Long texts are cut for the log, never inside a UTF-8 sequence.
-std::string ForLog(const std::string& text) {
-  if (text.size() <= kLoggedBodyLimit) return text;
-  size_t cut = kLoggedBodyLimit;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return text.substr(0, cut) + "...";
+// A value with a line break (or a NUL) would make the HTTP client refuse the whole request. Some
+// values come from the server (the sync ids): such a value is left out, so one bad answer does not
+// fail every later request.
+bool Sendable(const std::string& name, const std::string& value) {
+  if (value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos) return true;
+  engine::Log::Warning("Left out the request header \"" + name + "\": its value holds a line break");
+  return false;
 }
 
 std::optional<std::string> SessionUser() {
@@ -176,12 +179,12 @@ MyRequest& MyRequest::SetDataAsJson(std::string text) {
 MyRequest& MyRequest::SetHeader(std::string name, std::string value) {
   auto& headers = request_.headers;
   std::erase_if(headers, [&](const auto& header) { return engine::SameHeaderName(header.first, name); });
-  headers.emplace_back(std::move(name), std::move(value));
+  if (Sendable(name, value)) headers.emplace_back(std::move(name), std::move(value));
   return *this;
 }
 
 MyRequest& MyRequest::AddHeader(std::string name, std::string value) {
-  request_.headers.emplace_back(std::move(name), std::move(value));
+  if (Sendable(name, value)) request_.headers.emplace_back(std::move(name), std::move(value));
   return *this;
 }
 

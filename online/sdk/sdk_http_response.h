@@ -1,5 +1,6 @@
 // A game-server response as an SDK that listens to finished requests sees it: the address, the status,
-// the headers and the body text.
+// the headers, the body text, and whether the request layer verified its seal. An empty body passes
+// unsealed, so its headers are anyone's: an SDK acts on session headers only from a verified reply.
 #pragma once
 
 #include <string>
@@ -13,6 +14,7 @@ struct SDKHttpResponse {
   int status = 0;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
+  bool verified = false;
 };
 
 }  // namespace qylvane

@@ -83,8 +83,13 @@ void TovrakSDK::OnDestroy() {
   if (SDKHelper::implement() == static_cast<ISDKImplement*>(this)) SDKHelper::SetImplement(nullptr);
 }
 
+void TovrakSDK::SetSettings(GameServerSettings settings) {
+  settings.ApplyTransportSettings();
+  settings_ = std::move(settings);
+}
+
 const GameServerSettings& TovrakSDK::Settings() {
-  if (!settings_) settings_ = GameServerSettings::LoadAtStart();
+  if (!settings_) SetSettings(GameServerSettings::LoadAtStart());
   return *settings_;
 }
 
@@ -310,7 +315,8 @@ RequestHeaders TovrakSDK::GetRequestHeaders(const std::string&) {
 }
 
 void TovrakSDK::OnHttpRequestOk(const SDKHttpResponse& response) {
-  if (!userInfo_) return;
+  // An unsealed reply (an empty body) could come from anyone on the path: it never swaps the token.
+  if (!userInfo_ || !response.verified) return;
   if (std::optional<std::string> token = engine::FindHeader(response.headers, kSetTokenHeader))
     userInfo_->token = *token;
 }

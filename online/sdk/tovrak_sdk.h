@@ -48,7 +48,7 @@ class TovrakSDK : public engine::Behaviour,
 
   // The client settings (account-service origin, configuration files); read from their file on first
   // use unless set.
-  void SetSettings(GameServerSettings settings) { settings_ = std::move(settings); }
+  void SetSettings(GameServerSettings settings);
   const GameServerSettings& Settings();
   // Replaces the remote configuration's options (taken from the settings otherwise); used by the next
   // configuration run that makes the chain, that is, the first.

@@ -25,9 +25,14 @@ struct ChallengeProgress : ResultParams {
   }
 };
 
+// `orderId` names one purchase: sent again after a lost answer, the server applies it once.
 struct PurchaseParams {
   int32_t goodId = 0;
-  static constexpr auto Fields() { return engine::FieldList(engine::Field("goodId", &PurchaseParams::goodId)); }
+  std::string orderId;
+  static constexpr auto Fields() {
+    return engine::FieldList(engine::Field("goodId", &PurchaseParams::goodId),
+                             engine::Field("orderId", &PurchaseParams::orderId));
+  }
 };
 
 struct ChangeUsernameParams {

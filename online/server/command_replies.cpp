@@ -80,13 +80,16 @@ void CommandReplies::Purchase(std::string_view reply, const Complete<PurchaseRes
 
 void CommandReplies::FetchUserInfo(std::string_view reply, const Complete<User>& onComplete,
                                    const ErrorAction& onError) {
-  auto resp = engine::ReadJson<Resp<User>>(reply);
+  auto resp = engine::ReadJson<Resp<std::optional<User>>>(reply);
   if (!resp.ok()) return Unreadable("fetch_user_info", resp.error(), onError);
   if (resp->code != 0) return Fail(resp->ToErrorResult(), onError);
-  MarkBalanceKeys(reply, resp->data);
-  if (User* user = SessionHooks::Current().User()) user->username = resp->data.username;
+  // Without a user there is nothing to take: the name, the balances and the flags stay as they are.
+  if (!resp->data) return Unreadable("fetch_user_info", "the reply carries no user", onError);
+  User& fetched = *resp->data;
+  MarkBalanceKeys(reply, fetched);
+  if (User* user = SessionHooks::Current().User()) user->username = fetched.username;
   SessionHooks::Current().UpdateUsername();
-  if (onComplete) onComplete(resp->data);
+  if (onComplete) onComplete(fetched);
 }
 
 void CommandReplies::GetUserShop(std::string_view reply, const Done& onComplete, const ErrorAction& onError) {

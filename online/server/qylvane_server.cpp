@@ -45,8 +45,9 @@ void QylvaneServer::AfterPlayInChallenge(const ChallengeProgress& params,
       false);
 }
 
-void QylvaneServer::Purchase(int32_t goodId, Complete<PurchaseResultInfo> onComplete, ErrorAction onError) {
-  const PurchaseParams params{goodId};
+void QylvaneServer::Purchase(int32_t goodId, const std::string& orderId, Complete<PurchaseResultInfo> onComplete,
+                             ErrorAction onError) {
+  const PurchaseParams params{goodId, orderId};
   SendRequestToServer(
       "purchase", &params,
       [onComplete = std::move(onComplete), onError](const std::string& reply) {

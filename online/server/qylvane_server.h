@@ -107,7 +107,9 @@ class QylvaneServer {
   static void AfterPlay(const ResultParams& params, Complete<AfterPlayResult> onComplete, ErrorAction onError);
   static void AfterPlayInChallenge(const ChallengeProgress& params, Complete<AfterPlayInChallengeResult> onComplete,
                                    ErrorAction onError);
-  static void Purchase(int32_t goodId, Complete<PurchaseResultInfo> onComplete, ErrorAction onError);
+  // `orderId` (1 to 64 of A-Z, a-z, 0-9 and "-") is repeated by a retry of the same purchase.
+  static void Purchase(int32_t goodId, const std::string& orderId, Complete<PurchaseResultInfo> onComplete,
+                       ErrorAction onError);
   static void FetchUserInfo(Complete<User> onComplete, ErrorAction onError);
   static void ChangeUsername(const std::string& username, Done onComplete, ErrorAction onError);
   static void GetUserShop(bool refresh, bool blockOperationsDuringRequest, Done onComplete, ErrorAction onError);

@@ -13,7 +13,7 @@ namespace {
 
 SDKHttpResponse ForSdk(const std::string& url, const MyResponse& response) {
   const engine::HttpResult& http = response.HTTPResponse();
-  return {url, http.status, http.headers, http.body};
+  return {url, http.status, http.headers, http.body, response.Verified()};
 }
 
 }  // namespace

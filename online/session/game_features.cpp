@@ -13,7 +13,10 @@ GameFeatures::Store& GameFeatures::State() { return engine::Runtime::Current().G
 
 void GameFeatures::UpdateFeatures(const User& record) {
   Store& state = State();
-  state.features = std::set<std::string>(record.features.begin(), record.features.end());
+  state.features.clear();
+  state.present.clear();
+  for (const std::string& flag : record.features)
+    if (state.present.insert(flag).second) state.features.push_back(flag);
   if (User* user = SessionHooks::Current().User(); user && user != &record) user->features = record.features;
   const std::vector<Listener> listeners = state.listeners;
   for (const Listener& listener : listeners) {
@@ -21,12 +24,9 @@ void GameFeatures::UpdateFeatures(const User& record) {
   }
 }
 
-bool GameFeatures::HasFeature(const std::string& name) { return State().features.contains(name); }
+bool GameFeatures::HasFeature(const std::string& name) { return State().present.contains(name); }
 
-std::vector<std::string> GameFeatures::GetFeatures() {
-  const auto& features = State().features;
-  return {features.begin(), features.end()};
-}
+std::vector<std::string> GameFeatures::GetFeatures() { return State().features; }
 
 std::vector<std::string> GameFeatures::GetFeatureProperties(const std::string& header) {
   std::vector<std::string> values;

@@ -1,13 +1,14 @@
 // The game server's feature flags for the logged-in user: a set of texts from the user record that
 // switches parts of the client off or carries small settings ("header" + value). Replaced at login
-// and at every refresh on focus, then the listeners hear of it. A runtime service with static
-// operations.
+// and at every refresh on focus, then the listeners hear of it. The set keeps the server's order (a
+// repeated flag counts once, where it first came), so properties come back as the server listed
+// them. A runtime service with static operations.
 #pragma once
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "online/session/user.h"
@@ -43,7 +44,9 @@ class GameFeatures {
     Action action;
   };
   struct Store {
-    std::set<std::string> features;
+    // In the server's order, each flag once; `present` answers HasFeature.
+    std::vector<std::string> features;
+    std::unordered_set<std::string> present;
     std::vector<Listener> listeners;
   };
   static Store& State();

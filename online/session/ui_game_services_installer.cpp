@@ -4,11 +4,13 @@
 #include <utility>
 
 #include "core/app/game_manager.h"
+#include "engine/core/runtime.h"
 #include "online/payment/payment_service.h"
 #include "online/sdk/sdk_helper.h"
 #include "online/sdk/sdk_utils.h"
 #include "online/session/account_control.h"
 #include "ui/conditions/ui_game_services.h"
+#include "ui/popups/popup_balances.h"
 
 namespace qylvane {
 
@@ -41,6 +43,13 @@ void UIGameServicesInstaller::Install() {
     PaymentService::RemoveOnBalanceUpdatedListener(owner, kBalanceListenerMethod);
   };
   services.openUrl = [](std::string_view url) { SDKUtils::OpenURL(url); };
+
+  // The spend-money window's balances are the payment service's, and follow its every change.
+  PopupBalances& balances = PopupBalances::Current();
+  balances.balance = [](bool isCoin) { return isCoin ? PaymentService::Coin() : PaymentService::Dots(); };
+  PaymentService::AddOnBalanceUpdatedListener(&balances, kBalanceListenerMethod, [] {
+    if (PopupBalances* live = engine::Runtime::Current().Find<PopupBalances>()) live->Changed();
+  });
 }
 
 }  // namespace qylvane

@@ -35,6 +35,7 @@ void SocketChannel::Connect(std::function<void(bool)> onConnect) {
   }
   std::string url = SDKHelper::BuildSocketIOUrl("").value_or(std::string());
   auto manager = std::make_unique<engine::SocketIOClient>(url);
+  manager->SetConnectTimeout(connectTimeoutSeconds);
   manager->SetHandshakeHook([this, url](engine::SocketIOHandshakeRequest& request) {
     for (const auto& header : SDKHelper::GetRequestHeaders(url)) {
       std::erase_if(request.headers, [&](const auto& h) { return engine::SameHeaderName(h.first, header.first); });

@@ -1,8 +1,8 @@
 // The game's one live channel to the game server: the state behind QylvaneServer's socket operations
 // (the current Socket.IO manager, the message listeners by name, the last handshake request). It lives
 // in the runtime; the game reaches it through QylvaneServer's static operations. Connections are made
-// only while the SDK reports a player logged in, never reconnect, and a disconnect clears every
-// listener after calling the one named "disconnect".
+// only while the SDK reports a player logged in, never reconnect, give up when the server does not
+// confirm them in time, and a disconnect clears every listener after calling the one named "disconnect".
 #pragma once
 
 #include <functional>
@@ -25,6 +25,10 @@ class SocketChannel {
   SocketChannel();
 
   static SocketChannel& Current();
+
+  // A connection not confirmed within this long is given up and reads Closed (the client settings'
+  // "socketConnectTimeoutSeconds").
+  double connectTimeoutSeconds = engine::SocketIOClient::kDefaultConnectTimeoutSeconds;
 
   bool Connected() const;
   // Closed when there is no manager, after logging that.

@@ -1,9 +1,11 @@
 // A hint of the demo pack's explain level drawn over the level by the play command: two screenshots of
 // one run, one before the first hint is born and one while it lives, differ by the hint's text in the
-// band where the hint is anchored, and the frame with the hint is kept as
-// screenshots/challenge_hint.png at the reference size.
+// band where the hint is anchored, the level's lines pass under the hint (dimmed by its band, where they
+// are bright without it), and the frame with the hint is kept as screenshots/challenge_hint.png at the
+// reference size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,20 +22,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Bright pixels in the rows around the first hint's anchor (72 % up the screen).
-int BrightPixelsInTheHintBand(const fs::path& file) {
+// The first hint's centre row (its anchor is 72 % up the screen) and its text's half height.
+constexpr int kHintCentre = static_cast<int>(1920 * (1.0 - 0.72));
+constexpr int kHintHalf = 60;
+
+struct Shot {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> pixels;  // RGBA rows from the top
+};
+
+Shot Read(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   auto sprite = engine::DecodePngWithSdl(file.string(), bytes);
   EXPECT_TRUE(sprite.ok()) << file;
-  if (!sprite.ok()) return -1;
+  if (!sprite.ok()) return {};
   EXPECT_EQ(sprite->width, 1080);
   EXPECT_EQ(sprite->height, 1920);
-  const int centre = static_cast<int>(sprite->height * (1.0 - 0.72));
+  return {sprite->width, sprite->height, sprite->pixels};
+}
+
+// Pixels bright in all three channels in rows [from, to).
+int BrightPixels(const Shot& shot, int from, int to) {
   int bright = 0;
-  for (int y = centre - 60; y < centre + 60; ++y) {
-    for (int x = 0; x < sprite->width; ++x) {
-      const unsigned char* p = &sprite->pixels[(static_cast<size_t>(y) * sprite->width + x) * 4];
+  for (int y = std::max(from, 0); y < std::min(to, shot.height); ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const unsigned char* p = &shot.pixels[(static_cast<size_t>(y) * shot.width + x) * 4];
       if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++bright;
     }
   }
@@ -63,11 +78,20 @@ TEST(ChallengeHintScreenshot, TheFirstHintOfTheExplainLevelIsDrawnOverTheLevel) 
   const fs::path during = dir / "challenge_hint.png";
   ASSERT_EQ(Shoot(5.2, before), 0);
   ASSERT_EQ(Shoot(7.0, during), 0);
-  const int without = BrightPixelsInTheHintBand(before);
-  const int with = BrightPixelsInTheHintBand(during);
-  // The lines cross the band in both frames; the text more than doubles what is lit there.
-  EXPECT_GT(with, 2 * without + 2000) << "no hint text in the band: " << without << " bright pixels before, " << with
-                                      << " during";
+  const Shot shotBefore = Read(before);
+  const Shot shotDuring = Read(during);
+  const int without = BrightPixels(shotBefore, kHintCentre - kHintHalf, kHintCentre + kHintHalf);
+  const int with = BrightPixels(shotDuring, kHintCentre - kHintHalf, kHintCentre + kHintHalf);
+  // The lines light the band before; the hint's band dims them and its text lights far more.
+  EXPECT_GT(with, without + 2000) << "no hint text in the band: " << without << " bright pixels before, " << with
+                                  << " during";
+  // Just above the text, inside the hint's band: the lines are bright there before the hint and pass
+  // under it (dimmed) while it lives.
+  const int above = kHintCentre - kHintHalf - 18;
+  const int linesBefore = BrightPixels(shotBefore, above, above + 12);
+  const int linesDuring = BrightPixels(shotDuring, above, above + 12);
+  EXPECT_GT(linesBefore, 20) << "no bright line crosses the rows above the hint";
+  EXPECT_EQ(linesDuring, 0) << "the lines are drawn over the hint";
 }
 
 }  // namespace

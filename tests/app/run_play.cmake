@@ -9,6 +9,7 @@
 #   -DEXPECT_FIELDS="key=value|...": the report holds each field with exactly that text.
 #   -DEXPECT_PNG=file: after a plain run, the file is a PNG of the reference size, 1080x1920.
 #   -DEXPECT_OUT=regex: after a plain run, standard output matches.
+#   -DEXPECT_NO_FILE=file: after a plain run, the file does not exist (it is removed before the run).
 #   -DDEFAULT_COMMAND=1: runs the default command (ARGS without "play").
 #   -DDISK_AUDIO=1 -DOUT=file: a plain run in a window on SDL's offscreen video and disk audio drivers,
 #     which write the mixed output to OUT.raw; the output must not be silent.
@@ -43,6 +44,9 @@ endif()
 
 if(NOT SAME_REPORT AND NOT FULL_MARKS AND NOT DEFINED EXPECT_FIELDS)
   fresh_settings()
+  if(DEFINED EXPECT_NO_FILE)
+    file(REMOVE ${EXPECT_NO_FILE})
+  endif()
   execute_process(COMMAND ${launch} ${command} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc STREQUAL "${EXPECT_RC}")
     message(FATAL_ERROR "expected exit status ${EXPECT_RC}, got ${rc}: ${err}")
@@ -55,6 +59,9 @@ if(NOT SAME_REPORT AND NOT FULL_MARKS AND NOT DEFINED EXPECT_FIELDS)
   endif()
   if(DEFINED EXPECT_OUT AND NOT out MATCHES "${EXPECT_OUT}")
     message(FATAL_ERROR "standard output does not match '${EXPECT_OUT}':\n${out}")
+  endif()
+  if(DEFINED EXPECT_NO_FILE AND EXISTS ${EXPECT_NO_FILE})
+    message(FATAL_ERROR "the run wrote ${EXPECT_NO_FILE}")
   endif()
   if(DISK_AUDIO)
     if(NOT EXISTS ${OUT}.raw)

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/crypto/sha256.h"
+
 namespace qylvane::content::testing {
 
 inline std::filesystem::path BuiltPack() { return std::filesystem::path(QV_BINARY_DIR) / "content" / "pack"; }
@@ -22,6 +24,9 @@ inline std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   text << in.rdbuf();
   return text.str();
 }
+
+// SHA-256 as 64 lowercase hex digits, by the engine's digest rather than the generator's own.
+inline std::string Sha256Of(const std::string& bytes) { return engine::Sha256::HexOf(engine::AsBytes(bytes)); }
 
 inline nlohmann::json ReadJson(const std::filesystem::path& path) {
   const std::optional<std::string> text = ReadFile(path);

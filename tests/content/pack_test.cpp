@@ -9,41 +9,19 @@
 #include <set>
 
 #include "content/gen/pack_writer.h"
+#include "tests/content/built_pack.h"
 #include "tests/content/chart_rules.h"
-#include "tests/content/pack_files.h"
 
 namespace qylvane::content::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-class BuiltPackTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    catalog = ReadJson(BuiltPack() / "catalog.json");
-    ASSERT_FALSE(catalog.is_discarded()) << "the build did not write " << BuiltPack() / "catalog.json";
-    for (const json& e : catalog["entries"]) entries[e["key"].get<std::string>()] = e;
-    ASSERT_TRUE(entries.count("AssetList"));
-    assetList = ReadJson(BuiltPack() / entries["AssetList"]["file"].get<std::string>());
-    ASSERT_FALSE(assetList.is_discarded());
-  }
-
-  // The file of a catalogue entry of the given type, or an empty path.
-  fs::path FileOf(const std::string& key, const std::string& type) {
-    auto it = entries.find(key);
-    if (it == entries.end() || it->second["type"] != type) return {};
-    return BuiltPack() / it->second["file"].get<std::string>();
-  }
-
-  json Chart(const std::string& id) { return ReadJson(FileOf(id, "text")); }
-
-  json catalog, assetList;
-  std::map<std::string, json> entries;
-};
-
-TEST_F(BuiltPackTest, EveryCatalogueEntryNamesAFileOfItsSizeUnderAUniqueKey) {
+// Several keys may share one file (the derived levels reuse songs and charts): the pack's size counts
+// each file once. A template has no file, size or hash.
+TEST_F(BuiltPackTest, EveryCatalogueEntryNamesAFileOfItsSizeAndHashUnderAUniqueKey) {
   const std::set<std::string> types = {"text", "sprite", "cueSheet", "template", "video"};
-  std::set<std::string> keys;
+  std::set<std::string> keys, files;
   uintmax_t total = 0;
   for (const json& e : catalog["entries"]) {
     const std::string key = e["key"].get<std::string>();
@@ -51,14 +29,27 @@ TEST_F(BuiltPackTest, EveryCatalogueEntryNamesAFileOfItsSizeUnderAUniqueKey) {
     EXPECT_TRUE(types.count(e["type"].get<std::string>())) << key;
     EXPECT_EQ(key.find('/'), std::string::npos) << key;
     const std::string file = e["file"].get<std::string>();
+    if (e["type"] == "template") {
+      EXPECT_EQ(file, "") << key;
+      EXPECT_EQ(e["size"], 0) << key;
+      EXPECT_FALSE(e.contains("sha256")) << key;
+      continue;
+    }
     EXPECT_EQ(file.find(".."), std::string::npos) << file;
-    std::error_code ec;
-    const uintmax_t size = fs::file_size(BuiltPack() / file, ec);
-    ASSERT_FALSE(ec) << file;
-    EXPECT_EQ(e["size"].get<uintmax_t>(), size) << file;
-    total += size;
+    const std::optional<std::string> bytes = ReadFile(BuiltPack() / file);
+    ASSERT_TRUE(bytes) << file;
+    EXPECT_EQ(e["size"].get<uintmax_t>(), bytes->size()) << file;
+    EXPECT_EQ(e["sha256"], Sha256Of(*bytes)) << file;
+    if (files.insert(file).second) total += bytes->size();
   }
   EXPECT_LT(total, 5u * 1024 * 1024) << "the pack should stay a few MB";
+}
+
+TEST_F(BuiltPackTest, TheCatalogueHashFileHoldsTheHashOfCatalogJson) {
+  const std::optional<std::string> hash = ReadFile(BuiltPack() / PackKeys::kCatalogueHashFile);
+  const std::optional<std::string> text = ReadFile(BuiltPack() / "catalog.json");
+  ASSERT_TRUE(hash && text);
+  EXPECT_EQ(*hash, Sha256Of(*text) + "\n");
 }
 
 TEST_F(BuiltPackTest, TheLevelCatalogueHasThreeLevelsOnTwoDiscsEachWithEzHdAndAThirdClass) {
@@ -264,18 +255,20 @@ TEST_F(BuiltPackTest, EveryBeatOfTheChartsTempoMapFallsOnADrumHitOfItsSong) {
   }
 }
 
-// The challenge series: an explain level with hints in song order and a challenge level with a pass
-// rate, each with a valid chart and a song that outlasts it, under the keys the challenge mode forms.
-TEST_F(BuiltPackTest, TheChallengeSeriesHasAnExplainLevelWithHintsAndAChallengeLevel) {
+// The challenge series: the first series, the one the challenge screen shows, holds an explain level
+// with hints in song order, a guide, a topic and challenge levels ending with 1008 (the level that lifts
+// the main menu's first-batch gating); each level has a valid chart and a song that outlasts it, under
+// the keys the challenge mode forms.
+TEST_F(BuiltPackTest, TheFirstChallengeSeriesHasEveryKindOfLevelUpTo1008) {
   const json levels = ReadJson(FileOf(PackKeys::kChallengeLevels, "text"));
   ASSERT_TRUE(levels.is_array()) << "no challenge levels";
-  std::set<int> types;
+  std::set<int> firstSeriesTypes, ids;
   std::map<int, json> byId;
   for (const json& level : levels) {
     const int id = level["id"].get<int>();
+    EXPECT_TRUE(ids.insert(id).second) << "duplicate challenge level " << id;
     byId[id] = level;
-    types.insert(level["type"].get<int>());
-    EXPECT_EQ(level["series"], 1) << id;
+    if (level["series"] == 1) firstSeriesTypes.insert(level["type"].get<int>());
     const std::string chartId = level["chartId"].get<std::string>();
     const std::optional<std::string> text = ReadFile(FileOf(PackKeys::ChallengeChart(chartId), "text"));
     ASSERT_TRUE(text) << id;
@@ -284,8 +277,13 @@ TEST_F(BuiltPackTest, TheChallengeSeriesHasAnExplainLevelWithHintsAndAChallengeL
     const float passRate = level["passRate"].get<float>();
     EXPECT_TRUE(passRate >= 0.0f && passRate <= 1.0f) << id;
   }
-  EXPECT_EQ(levels.size(), 2u);
-  EXPECT_EQ(types, (std::set<int>{1, 3}));
+  EXPECT_EQ(firstSeriesTypes, (std::set<int>{1, 2, 3, 4}));
+  ASSERT_TRUE(byId.count(1008));
+  EXPECT_EQ(byId[1008]["series"], 1);
+  EXPECT_EQ(byId[1008]["type"], 1);
+  // The first demo keys stay: tests and plays without a server name them.
+  EXPECT_EQ(byId[1001]["chartId"], "first_steps");
+  EXPECT_EQ(byId[1002]["chartId"], "ember_trial");
 
   ASSERT_EQ(assetList["challengeLevelHints"].size(), 1u);
   const json& hinted = assetList["challengeLevelHints"][0];

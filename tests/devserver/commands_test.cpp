@@ -2,6 +2,8 @@
 // the statuses and error bodies the client reads, uploads keep the best, mail and gift codes give once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "tests/devserver/dev_server_fixture.h"
@@ -10,13 +12,6 @@ namespace qylvane::testing {
 namespace {
 
 using nlohmann::json;
-
-int ProductCount(const json& record, int goodId) {
-  for (const auto& owned : record["getOwnProducts"]) {
-    if (owned["goodId"] == goodId) return owned["purchaseCount"];
-  }
-  return 0;
-}
 
 TEST_F(DevServerTest, APurchaseSpendsCoinsOwnsTheGoodAndSurvivesARestart) {
   const json result = Call("purchase", {{"goodId", 1}});
@@ -35,7 +30,9 @@ TEST_F(DevServerTest, ATrackPurchaseAnswersItsNewLevelAndOwnsIt) {
   const json result = Call("purchase", {{"goodId", 101}});
   EXPECT_EQ(result["newDots"], 100);
   EXPECT_EQ(result["newLevels"], json::array({{{"trackAssetId", "track.emberline"}, {"level", ""}}}));
-  EXPECT_EQ(UserRecord()["unlockedLevels"], json::array({"track.lumen", "track.emberline"}));
+  const json unlocked = UserRecord()["unlockedLevels"];
+  EXPECT_EQ(unlocked.back(), "track.emberline");
+  EXPECT_EQ(std::count(unlocked.begin(), unlocked.end(), "track.emberline"), 1);
 }
 
 TEST_F(DevServerTest, RefusedPurchasesAnswerAnErrorBodyAndChangeNothing) {
@@ -144,12 +141,11 @@ TEST_F(DevServerTest, BadRequestsGetAClearStatusAndTheServerStaysUp) {
 
 TEST_F(DevServerTest, AnUploadKeepsTheBestScoreAndGrantsTheDotsItReports) {
   auto upload = [&](int score, double rate, int miss) {
-    return Call("after_play", {{"gameplayId", "g"},
-                               {"trackAssetId", "track.lumen"},
-                               {"difficultyClassName", "HD"},
-                               {"score", score},
-                               {"completeRate", rate},
-                               {"miss", miss}});
+    return Play({{"trackAssetId", "track.lumen"},
+                 {"difficultyClassName", "HD"},
+                 {"score", score},
+                 {"completeRate", rate},
+                 {"miss", miss}});
   };
   const json first = upload(900000, 95.5, 0);  // 4 stars
   EXPECT_EQ(first["deltaDot"], 40);
@@ -171,7 +167,7 @@ TEST_F(DevServerTest, AnUploadKeepsTheBestScoreAndGrantsTheDotsItReports) {
 
 TEST_F(DevServerTest, ClearedPlaysUnlockTheAutoUnlockGoodStepByStep) {
   auto clear = [&] {
-    return Call("after_play", {{"trackAssetId", "track.lumen"}, {"difficultyClassName", "EZ"}, {"completeRate", 70}});
+    return Play({{"trackAssetId", "track.lumen"}, {"difficultyClassName", "EZ"}, {"completeRate", 70}});
   };
   json result;
   for (int i = 0; i < 3; ++i) result = clear();
@@ -199,8 +195,8 @@ TEST_F(DevServerTest, ReadingMailGrantsItsAttachmentsOnce) {
 
   const json record = UserRecord();
   EXPECT_EQ(record["coin"], 5);
-  EXPECT_EQ(record["getItems"], json::parse(R"([{"itemAssetId":"illustration.lumen","amount":1}])"));
-  EXPECT_EQ(record["unlockedLevels"], json::array({"track.lumen", "track.tidewalk"}));
+  EXPECT_EQ(record["getItems"].back(), json::parse(R"({"itemAssetId":"illustration.lumen","amount":1})"));
+  EXPECT_EQ(record["unlockedLevels"].back(), "track.tidewalk");
   EXPECT_EQ(record["mails"][0]["read"], true);
 
   Data("delete_mail", {{"mailId", {mailId}}});
@@ -237,27 +233,29 @@ TEST_F(DevServerTest, TheUserShopSellsForItsPriceAndAnswersShortBalancesWithTheU
   ASSERT_FALSE(shop["shop"].empty());
   EXPECT_TRUE(shop["refreshTime"].is_string());
 
-  // "layout.dawn" costs 1 coin; "illustration.emberline" 300 dots, which the user lacks.
-  const json short_ = Call("buy_user_shop_item", {{"itemId", "illustration.emberline"}});
+  // The newcomer list's "layout.aurora" costs 1 coin, "illustration.fl02" 50 dots, which the user lacks.
+  const json short_ = Call("buy_user_shop_item", {{"itemId", "illustration.fl02"}});
   EXPECT_EQ(short_["code"], 4);
   EXPECT_EQ(short_["data"]["dot"], 0);
-  const json bought = Call("buy_user_shop_item", {{"itemId", "layout.dawn"}});
+  const json bought = Call("buy_user_shop_item", {{"itemId", "layout.aurora"}});
   EXPECT_EQ(bought["code"], 0);
   EXPECT_EQ(bought["data"]["coin"], 2);
-  EXPECT_EQ(bought["data"]["getItems"], json::parse(R"([{"itemAssetId":"layout.dawn","amount":1}])"));
-  EXPECT_EQ(Call("buy_user_shop_item", {{"itemId", "layout.dawn"}})["code"], 2);
+  EXPECT_EQ(bought["data"]["getItems"].back(), json::parse(R"({"itemAssetId":"layout.aurora","amount":1})"));
+  EXPECT_EQ(Call("buy_user_shop_item", {{"itemId", "layout.aurora"}})["code"], 3) << "owned already";
+  EXPECT_EQ(Call("buy_user_shop_item", {{"itemId", "layout.nowhere"}})["code"], 2);
 }
 
 TEST_F(DevServerTest, AChallengePassRecordsProgressAndDropsOnce) {
-  const json fail = Data("after_play_in_challenge", {{"levelId", 1001}, {"completeRate", 0.3}});
-  EXPECT_EQ(fail["progress"], json::parse(R"([{"levelId":1001,"passed":false}])"));
+  // Level 1002 passes at 0.6 and drops 10 dots.
+  const json fail = Data("after_play_in_challenge", {{"levelId", 1002}, {"completeRate", 0.3}});
+  EXPECT_EQ(fail["progress"], json::parse(R"([{"levelId":1002,"passed":false}])"));
   EXPECT_EQ(fail["dropPriceItems"], json::array());
-  const json pass = Data("after_play_in_challenge", {{"levelId", 1001}, {"completeRate", 0.9}});
-  EXPECT_EQ(pass["progress"], json::parse(R"([{"levelId":1001,"passed":true}])"));
-  EXPECT_EQ(pass["dropPriceItems"], json::parse(R"([{"itemId":"dot","num":100}])"));
-  EXPECT_EQ(Data("after_play_in_challenge", {{"levelId", 1001}, {"completeRate", 0.9}})["dropPriceItems"],
+  const json pass = Data("after_play_in_challenge", {{"levelId", 1002}, {"completeRate", 0.9}});
+  EXPECT_EQ(pass["progress"], json::parse(R"([{"levelId":1002,"passed":true}])"));
+  EXPECT_EQ(pass["dropPriceItems"], json::parse(R"([{"itemId":"dot","num":10}])"));
+  EXPECT_EQ(Data("after_play_in_challenge", {{"levelId", 1002}, {"completeRate", 0.9}})["dropPriceItems"],
             json::array());
-  EXPECT_EQ(UserRecord()["dot"], 100);
+  EXPECT_EQ(UserRecord()["dot"], 10);
   EXPECT_NE(Call("after_play_in_challenge", {{"levelId", 4242}})["code"], 0);
 }
 
@@ -317,9 +315,9 @@ TEST_F(DevServerTest, TheLastRequestIsReportedAsReceived) {
   EXPECT_EQ(server.LastRequest().path, "/game/event");
 }
 
-TEST_F(DevServerTest, TheCardIsStoredAsSentAlsoAfterAnExpectContinue) {
+TEST_F(DevServerTest, TheCardIsStoredAsSentWithTheServersCreateTimeAlsoAfterAnExpectContinue) {
   const json card = {{"avatarId", std::string(3000, 'a')},
-                     {"avatarPos", {{"x", 0.5}, {"y", -1.0}, {"z", 0.0}}},
+                     {"avatarPos", {{"x", 0.5}, {"y", 0.25}, {"z", 0.0}}},
                      {"bioId1", "bio.one"},
                      {"bioId2", ""},
                      {"backgroundId", "illustration.lumen"},
@@ -330,7 +328,11 @@ TEST_F(DevServerTest, TheCardIsStoredAsSentAlsoAfterAnExpectContinue) {
                                       {{"token", user.token}, {"verify", "3f2a9c1e-7b4d"}, {"Expect", "100-continue"}});
   ASSERT_EQ(reply.status, 200) << reply.body;
   EXPECT_EQ(json::parse(OpenSealed(reply, server.ClientConfig(), "3f2a9c1e-7b4d").text)["code"], 0);
-  EXPECT_EQ(Call("kl_login")["qylcard"], card);
+  json stored = Call("kl_login")["qylcard"];
+  // The create time is the server's: the time of the change.
+  EXPECT_NE(stored["createTime"], card["createTime"]);
+  stored["createTime"] = card["createTime"];
+  EXPECT_EQ(stored, card);
 }
 
 }  // namespace

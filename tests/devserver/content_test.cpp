@@ -267,6 +267,8 @@ TEST(DevServerDemoPack, EveryCatalogueEntryDownloadsWithItsSizeAndBytes) {
   std::set<std::string> groups;
   for (const json& entry : catalog["entries"]) {
     const std::string file = entry.at("file");
+    // A template the game builds in code has no file to serve.
+    if (file.empty()) continue;
     SCOPED_TRACE(file);
     const HttpReply reply = server.Get("/resources/" + file);
     ASSERT_EQ(reply.status, 200);

@@ -10,6 +10,14 @@
 
 namespace qylvane::testing {
 
+// How many of a good the user record owns.
+inline int ProductCount(const nlohmann::json& record, int goodId) {
+  for (const auto& owned : record["getOwnProducts"]) {
+    if (owned["goodId"] == goodId) return owned["purchaseCount"];
+  }
+  return 0;
+}
+
 class DevServerTest : public ::testing::Test {
  protected:
   // The reply text of a command that must succeed, checked as the client checks it.
@@ -27,6 +35,13 @@ class DevServerTest : public ::testing::Test {
     return reply.value("data", nlohmann::json());
   }
   nlohmann::json UserRecord() { return Data("fetch_user_info"); }
+  // A gameplay id from "game_start", as the client gets one before a level.
+  std::string GameplayId() { return Data("game_start").get<std::string>(); }
+  // An "after_play" of a play started with "game_start".
+  nlohmann::json Play(nlohmann::json result) {
+    result["gameplayId"] = GameplayId();
+    return Call("after_play", result);
+  }
 
   DevServer server;
   DevUser user = server.CreateUser("Ann", 0, 3);

@@ -81,7 +81,9 @@ TEST_F(DevServerTest, LoginAnswersTheBareUserRecordWithEveryListPresent) {
   }
   EXPECT_TRUE(record["ownQylcards"]["qylcards"].is_array());
   EXPECT_TRUE(record["qylcard"].is_object());
-  EXPECT_EQ(record["unlockedLevels"], json::array({"track.lumen"}));
+  // A new player starts with the first disc's songs, "track.lumen" the first of them.
+  ASSERT_FALSE(record["unlockedLevels"].empty());
+  EXPECT_EQ(record["unlockedLevels"][0], "track.lumen");
 }
 
 }  // namespace

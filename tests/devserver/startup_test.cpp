@@ -11,7 +11,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <sqlite3.h>
+
+#include <nlohmann/json.hpp>
+
 #include "devserver/server_options.h"
+#include "tests/devserver/sealed_reply.h"
 #include "tests/support/dev_server.h"
 
 namespace qylvane::testing {
@@ -100,6 +105,37 @@ TEST(DevServerStartup, ARestartWhosePortWasTakenMovesToAFreeOneAndKeepsItsData) 
   EXPECT_NE(server.Port(), oldPort);
   EXPECT_EQ(server.ClientConfig().serverUrl, server.Url());
   EXPECT_EQ(server.Post("/dev/balances", R"({"_id":")" + user.id + R"("})").body, R"({"dot":7,"coin":0})");
+}
+
+TEST(DevServerStartup, ADatabaseOfAnOlderServerIsBroughtUpToDateAndKept) {
+  DevServer server;
+  const DevUser user = server.CreateUser("Old", 0, 4);
+  ASSERT_EQ(server.Stop(), 0);
+  // What an older server wrote: no columns for the shop's refresh mark and the kept headers, a card
+  // without a create time.
+  const std::string path = (std::filesystem::path(server.DataDir()) / "game.sqlite").string();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  for (const char* sql :
+       {"ALTER TABLE users DROP COLUMN shop_refreshed", "ALTER TABLE kept_replies DROP COLUMN headers",
+        "UPDATE users SET qylcard = json_set(qylcard, '$.createTime', '')"}) {
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+  }
+  sqlite3_close(db);
+
+  server.Restart();
+  const HttpReply login = SendCommand(server, "kl_login", user.token);
+  ASSERT_EQ(login.status, 200) << login.body;
+  const auto record = nlohmann::json::parse(OpenSealed(login, server.ClientConfig(), "3f2a9c1e-7b4d").text);
+  EXPECT_EQ(record["coin"], 4);
+  EXPECT_FALSE(record["qylcard"]["createTime"].get<std::string>().empty());
+  const std::string order = R"({"goodId":1,"orderId":"after-upgrade"})";
+  EXPECT_EQ(SendCommand(server, "purchase", user.token, order).status, 200);
+  EXPECT_EQ(SendCommand(server, "purchase", user.token, order).body,
+            SendCommand(server, "purchase", user.token, order).body);
+  EXPECT_EQ(SendCommand(server, "get_user_shop", user.token, R"({"refresh":true})").status, 200);
 }
 
 }  // namespace

@@ -67,13 +67,17 @@ void CopyObject(const engine::JsonDocument& from, JsonWriter& to, int depth) {
 void CopyArray(const engine::JsonDocument& from, JsonArrayWriter& to, int depth) {
   for (const auto& value : from) {
     if (value.is_object()) {
-      CopyObject(value, *to.AddObject(), depth + 1);
+      auto child = to.AddObject();
+      FUZZ_CHECK(child.ok());
+      CopyObject(value, **child, depth + 1);
     } else if (value.is_array()) {
-      CopyArray(value, *to.AddArray(), depth + 1);
+      auto child = to.AddArray();
+      FUZZ_CHECK(child.ok());
+      CopyArray(value, **child, depth + 1);
     } else if (value.is_string()) {
-      to.AddProp(value.get<std::string>());
+      FUZZ_CHECK(to.AddProp(value.get<std::string>()).ok());
     } else {
-      to.AddProp(value.is_boolean() && value.get<bool>());
+      FUZZ_CHECK(to.AddProp(value.is_boolean() && value.get<bool>()).ok());
     }
   }
 }
@@ -113,9 +117,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!Shallow(document, 0)) return 0;
 
   auto writer = JsonWriter::Create();
-  CopyObject(document, *writer, 0);
+  FUZZ_CHECK(writer.ok());
+  CopyObject(document, **writer, 0);
   for (bool indented : {false, true}) {
-    auto copy = engine::ParseJsonDocument(writer->GetJson(indented));
+    auto text = (*writer)->GetJson(indented);
+    FUZZ_CHECK(text.ok());
+    auto copy = engine::ParseJsonDocument(*text);
     FUZZ_CHECK(copy.ok() && copy->is_object() && copy->size() == document.size());
     auto original = document.items().begin();
     for (const auto& [key, value] : copy->items()) {

@@ -2,8 +2,9 @@
 // Layered image documents, as a designer's file hands them to the preview tool: read under small limits,
 // then, when read, every layer merged and made into a texture and the whole tree built by the tool on a
 // headless world. Besides crashes, it checks what the API promises: a read is repeatable, a refusal says
-// why, a document stays within its limits, every plane holds exactly its rectangle's bytes, and a merge
-// and a texture have one entry per pixel.
+// why, a document stays within its limits, every plane holds exactly its rectangle's bytes, a merge
+// and a texture have one entry per pixel, and the tool's images stay within what the planes leave of
+// the limit. Seeds of tens of kilobytes (deeply nested groups, many layers) let inputs grow that far.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -73,6 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   viewer.psd = std::make_unique<qylvane::PsdDocument>(std::move(read).value());
   viewer.CreateTextures();
   FUZZ_CHECK(CountObjects(object) == layers);
+  // The images stay within what the planes leave of the limit.
+  int64_t imageBytes = 0;
+  for (const auto& sprite : viewer.sprites) imageBytes += static_cast<int64_t>(sprite->pixels.size());
+  FUZZ_CHECK(viewer.psd->planeBytes >= 0 && viewer.psd->planeBytes + imageBytes <= limits.maxPlaneBytes);
   world.Step();
   viewer.DestoryTextures();
   FUZZ_CHECK(object.children().empty() && viewer.sprites.empty());

@@ -87,10 +87,17 @@ HttpReply Transfer(const std::string& url, const std::string* body, const std::v
   if (!curl) throw std::runtime_error("libcurl could not start");
   HttpReply reply;
   curl_slist* raw = nullptr;
-  for (const auto& header : headers) raw = curl_slist_append(raw, (header.name + ": " + header.value).c_str());
-  // Without these curl adds its own Accept and a form Content-Type, which golden requests must not see.
+  for (const auto& header : headers) {
+    // An empty Content-Type sends none ("Name:" tells curl to drop its own).
+    const bool drop = header.value.empty() && SameName(header.name, "Content-Type");
+    raw = curl_slist_append(raw, (drop ? header.name + ":" : header.name + ": " + header.value).c_str());
+  }
+  // Without this curl adds its own Accept, which golden requests must not see; a body is JSON unless the
+  // caller says otherwise (curl would call it a form).
   if (!FindHeader(headers, "Accept")) raw = curl_slist_append(raw, "Accept:");
-  if (body != nullptr && !FindHeader(headers, "Content-Type")) raw = curl_slist_append(raw, "Content-Type:");
+  if (body != nullptr && !FindHeader(headers, "Content-Type")) {
+    raw = curl_slist_append(raw, "Content-Type: application/json");
+  }
   std::unique_ptr<curl_slist, SlistFree> list(raw);
   curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
   // The path goes out exactly as given, dot segments included.
@@ -175,6 +182,9 @@ void DevServer::Start() {
     args.push_back("--content");
     args.push_back(*options_.contentDir);
   }
+  // A test that crashes takes its server with it.
+  args.push_back("--parent-pid");
+  args.push_back(std::to_string(::getpid()));
   args.insert(args.end(), options_.extraArgs.begin(), options_.extraArgs.end());
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
@@ -321,6 +331,30 @@ std::string DevServer::AddBroadcast(const DevBroadcast& broadcast) {
   if (broadcast.endTime) body["endTime"] = *broadcast.endTime;
   return Json::parse(Dev("broadcasts", body.dump())).at("broadcastId");
 }
+
+std::string DevServer::SetClock(const std::string& localTime) {
+  return Json::parse(Dev("clock", Json{{"now", localTime}}.dump())).at("now");
+}
+
+std::string DevServer::AdvanceClock(int seconds) {
+  return Json::parse(Dev("clock", Json{{"advanceSeconds", seconds}}.dump())).at("now");
+}
+
+std::string DevServer::ResetClock() { return Json::parse(Dev("clock", Json{{"reset", true}}.dump())).at("now"); }
+
+void DevServer::SetResourceExpired(bool expired) { Dev("resource_expired", Json{{"expired", expired}}.dump()); }
+
+std::string DevServer::AddTransferCode(const std::string& userId, const std::string& code) {
+  Json body = {{"_id", userId}};
+  if (!code.empty()) body["code"] = code;
+  return Json::parse(Dev("transfer_codes", body.dump())).at("transCode");
+}
+
+void DevServer::Exchange(const std::string& userId, const std::string& otherUserId) {
+  Dev("exchanges", Json{{"_id", userId}, {"with", otherUserId}}.dump());
+}
+
+int DevServer::EndExchanges() { return Json::parse(Dev("exchange_end", "{}")).at("ended"); }
 
 ReceivedRequest DevServer::LastRequest() {
   const HttpReply reply = Get("/dev/last_request");

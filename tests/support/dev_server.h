@@ -1,8 +1,10 @@
 // A running local game server for tests: `DevServer` starts qylvane-devserver on loopback with a fresh
-// data folder and a free port, waits for its ready line, and stops it when it goes out of scope. It
-// offers the server's dev helpers (users, balances, mail, gift codes, broadcasts, the last request) as
-// calls and a plain HTTP POST for anything else. Every failure throws std::runtime_error carrying the
-// server's error output, so a test that cannot reach its server fails rather than skips.
+// data folder and a free port, waits for its ready line, and stops it when it goes out of scope (and the
+// server stops by itself when the test process dies). It offers the server's dev helpers (users,
+// balances, mail, gift codes, broadcasts, the last request, the clock, transfer codes, card exchanges,
+// the resource switch) as calls and plain HTTP GET, HEAD and POST for anything else. Every failure throws
+// std::runtime_error carrying the server's error output, so a test that cannot reach its server fails rather than
+// skips.
 #pragma once
 
 #include <sys/types.h>
@@ -131,8 +133,23 @@ class DevServer {
   void FailNext(const std::string& path, int status, const std::string& body = "");
   // The last request received outside /dev/; throws when there has been none.
   ReceivedRequest LastRequest();
+  // The server's clock: set to a local "yyyy-MM-dd HH:mm:ss" (it then stands still), moved on (from
+  // then on standing still), or back to the system time. Each returns the server's time after it.
+  std::string SetClock(const std::string& localTime);
+  std::string AdvanceClock(int seconds);
+  std::string ResetClock();
+  // While on, every game reply carries "game-resource-expired: true".
+  void SetResourceExpired(bool expired);
+  // A transfer code for the user's data (random unless given); returns it.
+  std::string AddTransferCode(const std::string& userId, const std::string& code = "");
+  // Records a card exchange between two users, as the live channel does.
+  void Exchange(const std::string& userId, const std::string& otherUserId);
+  // Ends every running card exchange (the server closes their sockets); returns how many there were.
+  int EndExchanges();
 
-  // POST of body to the path ("/game/purchase") with the given headers, answered whatever the status.
+  // POST of body to the path ("/game/purchase") with the given headers, answered whatever the status. The
+  // body goes as "Content-Type: application/json" unless the headers name a Content-Type (an empty value:
+  // none at all).
   HttpReply Post(const std::string& path, const std::string& body, const std::vector<HttpHeader>& headers = {});
   HttpReply Get(const std::string& path, const std::vector<HttpHeader>& headers = {});
   // A HEAD request: the reply's headers, and no body.

@@ -228,8 +228,9 @@ void CACalc::Init() {
 }
 
 size_t CACalc::EntryDepth() const {
-  // A run started from inside another shares the stack: its `ret` must leave the outer operands.
-  return engine::Runtime::Current().Get<RunBudget>().depth == 0 ? 0 : stack.size();
+  // A run of this calculator started from inside one of its own shares the stack: its `ret` must leave
+  // the outer operands. Any other run owns the whole stack, whoever sent the message.
+  return running_ == 0 ? 0 : stack.size();
 }
 
 Result<float> CACalc::Run(std::string_view segment) {
@@ -254,10 +255,17 @@ Result<float> CACalc::RunSegment(std::string_view segment, size_t entryDepth) {
   const auto start = segmentIndex.find(segment);
   if (start == segmentIndex.end()) return Error("no segment `" + std::string(segment) + "`");
   if (budget.depth == 0) budget.remaining = kOperationBudget;
-  ++budget.depth;
-  Result<float> result = Execute(segment, start->second, entryDepth);
-  --budget.depth;
-  return result;
+  // Given back however the run ends: an atom it calls may throw, and a depth left raised would keep
+  // every later run from getting a fresh budget.
+  struct Nesting {
+    int& shared;
+    int& own;
+    Nesting(int& s, int& o) : shared(s), own(o) { ++shared, ++own; }
+    ~Nesting() { --shared, --own; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+  } nesting(budget.depth, running_);
+  return Execute(segment, start->second, entryDepth);
 }
 
 Result<void> CACalc::MessageOp(const WorkingOperation& o) {

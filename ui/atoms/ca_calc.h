@@ -152,8 +152,8 @@ class CACalc : public CAComponent {
     int64_t remaining = 0;
   };
 
-  // `entryDepth`: the stack size the run returns to (0 for a run started from outside, so that its
-  // `ret` clears the stack).
+  // `entryDepth`: the stack size the run returns to (0 unless this calculator is already running, so
+  // that its `ret` clears the stack).
   engine::Result<float> RunSegment(std::string_view segment, size_t entryDepth);
   engine::Result<float> Execute(std::string_view segment, int32_t pc, size_t entryDepth);
   // Runs a message's segment and reports a failure.
@@ -163,6 +163,8 @@ class CACalc : public CAComponent {
 
   std::optional<std::string> initError_;
   std::optional<std::string> lastError_;
+  // Runs of this calculator now under way.
+  int running_ = 0;
 };
 
 }  // namespace qylvane

@@ -7,17 +7,14 @@
 
 #include "engine/core/math.h"
 #include "engine/ui/event_list.h"
+#include "engine/ui/scroll_value_source.h"
 #include "ui/atoms/ca_component.h"
 #include "ui/atoms/ca_message_targets.h"
 
 namespace qylvane {
 
-// What a scroll view offers the atom: its event of scroll-position changes.
-class ScrollValueSource {
- public:
-  virtual ~ScrollValueSource() = default;
-  virtual engine::EventList<engine::Vector2>& onValueChanged() = 0;
-};
+// What a scroll view offers the atom: its event of scroll-position changes (engine::ScrollRect has it).
+using ScrollValueSource = engine::ScrollValueSource;
 
 class CAScrollRect : public CAComponent {
  public:

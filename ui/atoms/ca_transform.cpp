@@ -59,7 +59,8 @@ float CATransform::SendF(const std::string& message, float value) {
     return kBadHead;
   }
   const auto axis = AxisOf(m.Part(1));
-  if (!m.Has(1) || !axis) {
+  // Our transforms turn about z only: a turn about x or y would be reported done and change nothing.
+  if (!m.Has(1) || !axis || (head->target == Target::Rotation && *axis != 2)) {
     WarnUnexpected(message, kBadPart);
     return kBadPart;
   }

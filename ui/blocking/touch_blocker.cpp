@@ -1,6 +1,9 @@
 #include "ui/blocking/touch_blocker.h"
 
+#include <string>
+
 #include "core/app/game_clock.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
@@ -12,6 +15,10 @@ namespace qylvane {
 struct TouchBlocker::Locks {
   MultiLock normal{"TN"};
   MultiLock anim{"TA"};
+  // Each holder's counts of each lock.
+  std::map<const void*, int32_t> normalHolds;
+  std::map<const void*, int32_t> animHolds;
+  bool surplusLogged = false;
   engine::Ref<TouchBlocker> owner;
 };
 
@@ -19,9 +26,32 @@ TouchBlocker::Locks& TouchBlocker::locks() { return engine::Runtime::Current().G
 MultiLock& TouchBlocker::normalLock() { return locks().normal; }
 MultiLock& TouchBlocker::animLock() { return locks().anim; }
 
-void TouchBlocker::Block(bool withAnim) { (withAnim ? animLock() : normalLock()).Lock(); }
-void TouchBlocker::Release(bool withAnim) { (withAnim ? animLock() : normalLock()).Unlock(); }
-void TouchBlocker::ReleaseAll(bool withAnim) { (withAnim ? animLock() : normalLock()).UnlockAll(); }
+void TouchBlocker::Block(bool withAnim, const void* holder) {
+  Locks& l = locks();
+  ++(withAnim ? l.animHolds : l.normalHolds)[holder];
+  (withAnim ? l.anim : l.normal).Lock();
+}
+
+void TouchBlocker::Release(bool withAnim, const void* holder) {
+  Locks& l = locks();
+  std::map<const void*, int32_t>& holds = withAnim ? l.animHolds : l.normalHolds;
+  auto it = holds.find(holder);
+  if (it == holds.end() || it->second <= 0) {
+    if (!l.surplusLogged)
+      engine::Log::Warning(std::string("TouchBlocker.Release without a matching Block (") +
+                           (withAnim ? "animated" : "normal") + " lock): ignored");
+    l.surplusLogged = true;
+    return;
+  }
+  if (--it->second == 0) holds.erase(it);
+  (withAnim ? l.anim : l.normal).Unlock();
+}
+
+void TouchBlocker::ReleaseAll(bool withAnim) {
+  Locks& l = locks();
+  (withAnim ? l.animHolds : l.normalHolds).clear();
+  (withAnim ? l.anim : l.normal).UnlockAll();
+}
 bool TouchBlocker::Blocked() { return normalLock().count() > 0 || animLock().count() > 0; }
 
 void TouchBlocker::Start() {

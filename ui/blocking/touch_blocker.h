@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "engine/core/behaviour.h"
@@ -28,9 +29,13 @@ class TouchBlocker : public engine::Behaviour {
 
   static MultiLock& normalLock();
   static MultiLock& animLock();
-  // One count of the animated lock when withAnim, else of the normal lock.
-  static void Block(bool withAnim);
-  static void Release(bool withAnim);
+  // One count of the animated lock when withAnim, else of the normal lock, held by `holder`: any
+  // address that names the caller (null: the holder of every caller that names none).
+  static void Block(bool withAnim, const void* holder = nullptr);
+  // Gives back one of `holder`'s counts of that lock. A holder with none left gives nothing back (the
+  // first such release is logged): a surplus release never frees another holder's count.
+  static void Release(bool withAnim, const void* holder = nullptr);
+  // Frees the lock completely, every holder's counts with it.
   static void ReleaseAll(bool withAnim);
   static bool Blocked();
 

@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <limits>
-#include <regex>
+#include <optional>
+#include <unordered_map>
 
 #include "core/save/save_management.h"
 #include "core/text/multi_language_service.h"
@@ -57,10 +58,34 @@ bool Equal(const Value& a, const Value& b) {
   return parsed && *parsed == b.NumberValue();
 }
 
-const std::regex& PlaceholderPattern() {
-  // One non-empty name in braces, without braces inside.
-  static const std::regex pattern(R"(\{([^{}]+)\})");
-  return pattern;
+// Where the next placeholder lies: one non-empty name in braces, without braces inside, the leftmost
+// from `from` on (what the pattern "\{([^{}]+)\}" matches). A plain scan: linear in the text, and no
+// recursion however long a name is.
+struct Placeholder {
+  size_t begin = 0;  // the opening brace
+  size_t end = 0;    // one past the closing brace
+  std::string_view Name(std::string_view text) const { return text.substr(begin + 1, end - begin - 2); }
+};
+
+std::optional<Placeholder> NextPlaceholder(std::string_view text, size_t from) {
+  size_t open = text.find('{', from);
+  while (open != std::string_view::npos) {
+    const size_t close = text.find_first_of("{}", open + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    if (text[close] == '}' && close > open + 1) return Placeholder{open, close + 1};
+    // Empty braces, or a brace opening again: the next try starts at the next opening brace.
+    open = text[close] == '{' ? close : text.find('{', close + 1);
+  }
+  return std::nullopt;
+}
+
+// The start of a text for a log line, cut at a character boundary.
+std::string Shortened(std::string_view text) {
+  constexpr size_t kShown = 120;
+  if (text.size() <= kShown) return std::string(text);
+  size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
 }
 
 }  // namespace
@@ -184,29 +209,39 @@ bool ConditionGroup::IsMatched() const {
 
 std::string ConditionGroup::ProcessString(std::string_view text) {
   std::string current(text);
+  // The store does not change while a text expands: each name is read from it once.
+  std::unordered_map<std::string, std::string> stored;
   for (int pass = 0; pass < kMaxExpansionPasses; ++pass) {
     std::string next;
+    size_t last = 0;
     bool replaced = false;
-    auto last = current.cbegin();
-    for (std::sregex_iterator it(current.cbegin(), current.cend(), PlaceholderPattern()), end; it != end; ++it) {
-      const std::smatch& match = *it;
-      next.append(last, match[0].first);
-      const std::string name = match[1].str();
+    for (auto found = NextPlaceholder(current, 0); found; found = NextPlaceholder(current, found->end)) {
+      next.append(current, last, found->begin - last);
+      const std::string_view name = found->Name(current);
       if (name == "uid") {
         next += Ask(UIGameServices::Current().userId, std::optional<std::string>()).value_or(std::string());
       } else {
-        next += StoredString(name);
+        auto found = stored.find(std::string(name));
+        if (found == stored.end()) found = stored.emplace(name, StoredString(name)).first;
+        next += found->second;
       }
-      last = match[0].second;
+      last = found->end;
       replaced = true;
+      // Stored strings that hold themselves more than once would double the text at every pass.
+      if (next.size() > kMaxExpandedBytes) {
+        engine::Log::Warning("Placeholders expand to more than " + std::to_string(kMaxExpandedBytes) +
+                             " bytes (a stored string refers to itself?); the text stays as it was after " +
+                             std::to_string(pass) + " passes: \"" + Shortened(text) + "\"");
+        return current;
+      }
     }
     if (!replaced) return current;
-    next.append(last, current.cend());
+    next.append(current, last, std::string::npos);
     current = std::move(next);
   }
-  if (std::regex_search(current, PlaceholderPattern()))
+  if (NextPlaceholder(current, 0))
     engine::Log::Warning("Placeholders still unexpanded after " + std::to_string(kMaxExpansionPasses) +
-                         " passes (a stored string refers to itself?): \"" + std::string(text) + "\"");
+                         " passes (a stored string refers to itself?): \"" + Shortened(text) + "\"");
   return current;
 }
 

@@ -5,6 +5,7 @@
 // unreadable text, absent keys and values outside the enumerations make a comparison false.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -88,6 +89,9 @@ class ConditionGroup {
 
   // Beyond this many passes a self-referencing stored string stops expanding.
   static constexpr int kMaxExpansionPasses = 16;
+  // A pass whose result would be longer than this is not taken (a stored string holding itself twice
+  // doubles the text at every pass).
+  static constexpr size_t kMaxExpandedBytes = 64 * 1024;
 
   bool Enabled() const { return enabled; }
   // False when disabled; otherwise whether any all-of group matches.
@@ -96,7 +100,8 @@ class ConditionGroup {
   // Expands "{name}" placeholders (a non-empty name without braces): "{uid}" becomes the logged-in
   // user's `_id` ("" without a user), any other name its stored string ("" when absent). Passes repeat
   // while one replaced anything, so stored strings may hold placeholders of their own and nested braces
-  // expand inside out; after kMaxExpansionPasses the text is returned as it stands, with a warning.
+  // expand inside out; after kMaxExpansionPasses, or before a pass that would make the text longer
+  // than kMaxExpandedBytes, the text is returned as it stands, with a warning.
   static std::string ProcessString(std::string_view text);
 
   // The text read as a float in the invariant form: surrounding blanks, a sign, ',' group separators

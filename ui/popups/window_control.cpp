@@ -5,9 +5,23 @@
 
 #include "engine/core/log.h"
 #include "engine/core/logged_call.h"
+#include "engine/core/runtime.h"
 #include "ui/popups/window_stack.h"
 
 namespace qylvane {
+
+namespace {
+
+// Set as the runtime ends, before its objects go: the callers of windows destroyed then are going too,
+// so nobody is answered.
+struct PopupsEnding {
+  bool ending = false;
+  PopupsEnding() {
+    engine::Runtime::Current().AtShutdown([this] { ending = true; });
+  }
+};
+
+}  // namespace
 
 void WindowControl::SetWindow(std::string title, std::string tipText, Callback callback) {
   if (engine::Text* t = titleText.Get()) t->SetText(std::move(title));
@@ -44,7 +58,8 @@ bool WindowControl::Close(const std::function<void()>& deliver) {
   awaiters.swap(onCompleteForAwaiter);
   for (const auto& resume : awaiters)
     if (resume) engine::LoggedCall("Exception in a continuation of the popup window", resume);
-  if (EventTrigger* events = submitEvent.Get()) events->StartEvents();
+  // A window being destroyed has no closing animation to play.
+  if (EventTrigger* events = submitEvent.Get(); events && !destroying_) events->StartEvents();
   WindowStack::Current().Remove(*this);
   submitted_ = true;
   submitting_ = false;
@@ -75,11 +90,21 @@ bool WindowControl::HasActiveWindow() { return WindowStack::Current().HasActiveW
 
 void WindowControl::CancelCurrentWindow() { WindowStack::Current().CancelCurrentWindow(); }
 
+void WindowControl::Awake() { engine::Runtime::Current().Get<PopupsEnding>(); }
+
 void WindowControl::Start() {
   // A window submitted before its first frame is already closed.
   if (!submitted_) WindowStack::Current().Push(*this);
 }
 
-void WindowControl::OnDestroy() { WindowStack::Current().Remove(*this); }
+void WindowControl::OnDestroy() {
+  // A window destroyed unanswered (a restart takes the windows it kept) answers as cancelled, through
+  // its own Submit, so that its caller and every awaiter go on.
+  if (!submitted_ && !submitting_ && !engine::Runtime::Current().Get<PopupsEnding>().ending) {
+    destroying_ = true;
+    Submit(0);
+  }
+  WindowStack::Current().Remove(*this);
+}
 
 }  // namespace qylvane

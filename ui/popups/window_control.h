@@ -2,7 +2,8 @@
 // is reported to the caller. `Submit` closes it once: the callback runs (a throwing callback is logged
 // and the window still closes), the awaiters resume with the stored result, the submit events play the
 // closing animation (they destroy the window object), and the window leaves the open windows wherever
-// it stands. Subclasses report other kinds of result through their own `Submit`.
+// it stands. A window destroyed before it was submitted (a restart destroys the windows it kept)
+// answers as cancelled. Subclasses report other kinds of result through their own `Submit`.
 #pragma once
 
 #include <cstdint>
@@ -57,7 +58,9 @@ class WindowControl : public engine::Behaviour {
   static void CancelCurrentWindow();
 
  protected:
+  void Awake() override;
   void Start() override;
+  // Unsubmitted: Submit(0), without the submit events.
   void OnDestroy() override;
 
   // The common close: `deliver` stores the result and runs the callback (guarded), then the awaiters,
@@ -72,6 +75,7 @@ class WindowControl : public engine::Behaviour {
  private:
   bool submitted_ = false;
   bool submitting_ = false;
+  bool destroying_ = false;
 };
 
 }  // namespace qylvane

@@ -23,7 +23,9 @@ struct LayerTexture {
   std::vector<uint8_t> pixels;
 
   // The sprite covering the whole texture (rows top first, as sprites keep them; opaque for Rgb24).
-  std::shared_ptr<engine::Sprite> MakeSprite(std::string name) const;
+  std::shared_ptr<engine::Sprite> MakeSprite(std::string name) const&;
+  // The same, taking the pixels over rather than copying them.
+  std::shared_ptr<engine::Sprite> MakeSprite(std::string name) &&;
 };
 
 }  // namespace qylvane

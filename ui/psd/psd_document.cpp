@@ -343,7 +343,7 @@ engine::Result<std::vector<PsdLayer>> BuildTree(std::vector<Record>& records) {
   return std::move(open.front());
 }
 
-engine::Result<std::vector<PsdLayer>> ReadLayers(Cursor& in, const PsdLimits& limits) {
+engine::Result<std::vector<PsdLayer>> ReadLayers(Cursor& in, const PsdLimits& limits, int64_t& planeBytes) {
   const uint32_t sectionLength = in.U32();
   if (in.shortRead() || sectionLength > in.remaining()) return engine::Error("the layer section is cut short");
   if (sectionLength == 0) return std::vector<PsdLayer>{};
@@ -366,6 +366,7 @@ engine::Result<std::vector<PsdLayer>> ReadLayers(Cursor& in, const PsdLimits& li
     if (auto channels = ReadChannels(info, records[i], limits, budget); !channels)
       return LayerError(i, channels.error());
   }
+  planeBytes = limits.maxPlaneBytes - budget;
   return BuildTree(records);
 }
 
@@ -397,9 +398,12 @@ engine::Result<PsdDocument> PsdDocument::Read(std::span<const uint8_t> bytes, co
     if (in.shortRead() || length > in.remaining()) return engine::Error(std::string(what) + " are cut short");
     in.Skip(length);
   }
-  auto layers = ReadLayers(in, limits);
+  int64_t planeBytes = 0;
+  auto layers = ReadLayers(in, limits, planeBytes);
   if (!layers) return engine::Error(layers.error());
   PsdDocument document;
+  document.limits = limits;
+  document.planeBytes = planeBytes;
   document.width = static_cast<int>(width);
   document.height = static_cast<int>(height);
   document.channelCount = channels;

@@ -17,7 +17,8 @@ namespace qylvane {
 struct PsdLimits {
   // Largest width or height of the document and of any layer or mask.
   int maxSide = 16384;
-  // Largest sum of decoded plane sizes (bytes) over all layers.
+  // Largest sum of decoded plane sizes (bytes) over all layers; the preview's images count against
+  // what the planes leave of it.
   int64_t maxPlaneBytes = int64_t{1} << 28;
 };
 
@@ -32,6 +33,9 @@ class PsdDocument {
   int channelCount = 0;
   // The top-level layers and groups, bottom first as the file lists them.
   std::vector<PsdLayer> layers;
+  // What it was read under, and the bytes its decoded planes take.
+  PsdLimits limits;
+  int64_t planeBytes = 0;
 };
 
 }  // namespace qylvane

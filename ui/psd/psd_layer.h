@@ -28,6 +28,9 @@ struct PsdChannel {
   // Outside its rectangle a mask reads this value (0 or 255).
   uint8_t defaultValue = 0;
   std::vector<uint8_t> data;
+
+  // The value at a document pixel; outside the rectangle (or past data the plane lacks) the default.
+  uint8_t ValueAt(int64_t docX, int64_t docY) const;
 };
 
 struct PsdLayer {
@@ -51,6 +54,8 @@ struct PsdLayer {
   // mask placed over the layer's rectangle (its default value outside its own), then transparency, each
   // when present. Empty when the layer has no image.
   std::vector<uint8_t> MergeChannels() const;
+  // The planes MergeChannels interleaves, in its order; empty when the layer has no image.
+  std::vector<const PsdChannel*> MergeOrder() const;
 };
 
 }  // namespace qylvane

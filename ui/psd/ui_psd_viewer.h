@@ -6,6 +6,7 @@
 // but draws nothing; nothing reads `replaceByName` either.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ class UIPSDViewer : public engine::Behaviour {
   void LoadDocument();
   void UnLoadDocument();
   // Destroys what an earlier call made; with a document, sizes the rectangle to it and builds the tree.
+  // Its images count against the document's plane limit after its planes: a layer whose image would
+  // pass it is shown without pixels (with one warning for all such layers).
   void CreateTextures();
   // Forgets the sprites and destroys every child of the rectangle, last first.
   void DestoryTextures();
@@ -47,6 +50,9 @@ class UIPSDViewer : public engine::Behaviour {
 
  private:
   void BuildLayers(const std::vector<PsdLayer>& layers, engine::RectTransform& parent);
+
+  int64_t imageBudget_ = 0;
+  int layersWithoutImage_ = 0;
 };
 
 }  // namespace qylvane

@@ -4,6 +4,7 @@
 
 #include "core/app/game_manager.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "ui/blocking/multi_lock.h"
 #include "ui/blocking/touch_blocker.h"
 #include "ui/navigation/bottom_bar.h"
@@ -19,6 +20,28 @@ namespace {
 
 using Results = std::vector<LuaValue>;
 
+// The locks a script takes are written to its call, so that a call that fails gives them back.
+LuaCall* RunningCall() {
+  engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
+  LuaState* state = runtime ? runtime->Find<LuaState>() : nullptr;
+  return state ? state->currentCall() : nullptr;
+}
+
+void Lock(MultiLock& lock) {
+  lock.Lock();
+  if (LuaCall* call = RunningCall()) call->Took(lock);
+}
+
+void Unlock(MultiLock& lock) {
+  lock.Unlock();
+  if (LuaCall* call = RunningCall()) call->Gave(lock);
+}
+
+void UnlockAll(MultiLock& lock) {
+  lock.UnlockAll();
+  if (LuaCall* call = RunningCall()) call->GaveAll(lock);
+}
+
 // A counted lock as scripts hold it. The locks scripts reach are the app's own, which outlive every
 // script.
 class LuaMultiLock : public LuaHostObject {
@@ -29,9 +52,9 @@ class LuaMultiLock : public LuaHostObject {
     return name == "Lock" || name == "Unlock" || name == "UnlockAll" || name == "Locked";
   }
   LuaResults Call(std::string_view name, std::span<const LuaValue>) override {
-    if (name == "Lock") lock_.Lock();
-    if (name == "Unlock") lock_.Unlock();
-    if (name == "UnlockAll") lock_.UnlockAll();
+    if (name == "Lock") Lock(lock_);
+    if (name == "Unlock") Unlock(lock_);
+    if (name == "UnlockAll") UnlockAll(lock_);
     if (name == "Locked") return Results{LuaValue(lock_.Locked())};
     return Results{};
   }
@@ -54,9 +77,14 @@ std::shared_ptr<LuaHostObject> JsonReaderClass() {
 }
 
 std::shared_ptr<LuaHostObject> JsonWriterClass() {
-  return std::make_shared<LuaStaticClass>(
-      "JsonWriter", std::vector<std::pair<std::string, LuaStaticClass::Function>>{
-                        {"Create", [](const LuaArgs&) -> LuaResults { return Results{Host(JsonWriter::Create())}; }}});
+  return std::make_shared<LuaStaticClass>("JsonWriter",
+                                          std::vector<std::pair<std::string, LuaStaticClass::Function>>{
+                                              {"Create", [](const LuaArgs&) -> LuaResults {
+                                                 auto writer = JsonWriter::Create();
+                                                 if (!writer)
+                                                   return engine::Error("JsonWriter.Create: " + writer.error());
+                                                 return Results{Host(*writer)};
+                                               }}});
 }
 
 std::shared_ptr<LuaHostObject> ExtensionsClass() {
@@ -77,17 +105,16 @@ std::shared_ptr<LuaHostObject> GameManagerClass() {
 }
 
 std::shared_ptr<LuaHostObject> TouchBlockerClass() {
-  auto withAnim = [](const LuaArgs& args) { return args.At(0).AsBool(); };
+  // Block(true) counts on the animated lock, Block(false) on the normal one, as TouchBlocker does.
+  auto lockOf = [](const LuaArgs& args) -> MultiLock& {
+    return args.At(0).AsBool() ? TouchBlocker::animLock() : TouchBlocker::normalLock();
+  };
   return std::make_shared<LuaStaticClass>(
       "TouchBlocker",
       std::vector<std::pair<std::string, LuaStaticClass::Function>>{
-          {"Block",
-           [withAnim](const LuaArgs& args) -> LuaResults { return TouchBlocker::Block(withAnim(args)), Results{}; }},
-          {"Release",
-           [withAnim](const LuaArgs& args) -> LuaResults { return TouchBlocker::Release(withAnim(args)), Results{}; }},
-          {"ReleaseAll",
-           [withAnim](
-               const LuaArgs& args) -> LuaResults { return TouchBlocker::ReleaseAll(withAnim(args)), Results{}; }},
+          {"Block", [lockOf](const LuaArgs& args) -> LuaResults { return Lock(lockOf(args)), Results{}; }},
+          {"Release", [lockOf](const LuaArgs& args) -> LuaResults { return Unlock(lockOf(args)), Results{}; }},
+          {"ReleaseAll", [lockOf](const LuaArgs& args) -> LuaResults { return UnlockAll(lockOf(args)), Results{}; }},
           {"Blocked", [](const LuaArgs&) -> LuaResults { return Results{LuaValue(TouchBlocker::Blocked())}; }}});
 }
 

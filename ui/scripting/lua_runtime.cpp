@@ -17,6 +17,11 @@ engine::Result<std::vector<LuaValue>> LuaRuntime::Run(std::string_view script) {
   return LuaState::Current().Run(script, runtimeScopeTable.get());
 }
 
+engine::Result<std::vector<LuaValue>> LuaRuntime::Run(std::string_view script, LuaCall& call) {
+  if (!runtimeScopeTable) return engine::Error(startError_.empty() ? "the script scope is disposed" : startError_);
+  return LuaState::Current().Run(script, runtimeScopeTable.get(), call);
+}
+
 engine::Result<LuaValue> LuaRuntime::Get(std::string_view key) {
   if (!runtimeScopeTable) return engine::Error(startError_.empty() ? "the script scope is disposed" : startError_);
   return LuaState::Current().GetField(*runtimeScopeTable, key);

@@ -10,6 +10,7 @@
 
 #include "engine/core/result.h"
 #include "ui/scripting/lua_reference.h"
+#include "ui/scripting/lua_state.h"
 #include "ui/scripting/lua_value.h"
 
 namespace qylvane {
@@ -24,6 +25,8 @@ class LuaRuntime {
   // Runs the text as one chunk named "chunk" in this scope; gives its return values (none when it
   // returns nothing) or the script's error.
   engine::Result<std::vector<LuaValue>> Run(std::string_view script);
+  // The same, spending `call`'s budget (the steps of one coroutine share one).
+  engine::Result<std::vector<LuaValue>> Run(std::string_view script, LuaCall& call);
   // The scope's field (read through to the globals).
   engine::Result<LuaValue> Get(std::string_view key);
   engine::Result<void> Set(std::string_view key, const LuaValue& value);

@@ -4,13 +4,18 @@
 #include <lua5.4/lua.h>
 #include <lua5.4/lualib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <new>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "ui/blocking/multi_lock.h"
 #include "ui/scripting/lua_extensions.h"
 #include "ui/scripting/lua_host_object.h"
 
@@ -23,17 +28,31 @@ namespace qylvane {
 
 namespace {
 constexpr int kHookEvery = 1000;
+// Instructions a library function is charged for each element it walks inside (a move or a compare in
+// C costs a few instructions' time).
+constexpr double kElementCost = 8;
 using HostBox = std::shared_ptr<LuaHostObject>;
+using Clock = std::chrono::steady_clock;
 // Registry keys: only their addresses matter.
 char kHostMeta;
 }  // namespace
+
+struct LuaHostMemory::Account {
+  size_t bytes = 0;
+  // Null once the interpreter is gone.
+  LuaState::Impl* state = nullptr;
+};
 
 struct LuaState::Impl {
   lua_State* L = nullptr;
   LuaLimits limits;
   size_t used = 0;
-  uint64_t executed = 0;
-  bool exhausted = false;
+  std::shared_ptr<LuaHostMemory::Account> host = std::make_shared<LuaHostMemory::Account>();
+  // The call running scripts, and when its time is up.
+  LuaCall* current = nullptr;
+  Clock::time_point deadline{};
+  // Set while the interpreter closes: any instruction then raises.
+  bool closing = false;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   std::shared_ptr<const LuaReference> globals;
 };
@@ -50,24 +69,61 @@ void* CountingAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
     s->used -= old;
     return nullptr;
   }
-  if (nsize > old && s->used - old + nsize > s->limits.memoryBytes) return nullptr;
+  if (nsize > old && s->used - old + nsize + s->host->bytes > s->limits.memoryBytes) return nullptr;
   void* p = std::realloc(ptr, nsize);
   if (!p) return nullptr;
   s->used = s->used - old + nsize;
   return p;
 }
 
-// Once the budget is spent, every instruction raises, so a script that catches the error with pcall
-// cannot go on: the first instruction after the catch raises again.
-void CountHook(lua_State* L, lua_Debug*) {
-  LuaState::Impl* s = ImplOf(L);
-  s->executed += kHookEvery;
-  if (s->exhausted || s->executed > s->limits.instructionsPerCall) {
-    s->exhausted = true;
-    lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
-    luaL_error(L, "script stopped: more than %d instructions",
-               static_cast<int>(std::min<uint64_t>(s->limits.instructionsPerCall, 2'000'000'000)));
+std::string SecondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
+}
+
+void CountHook(lua_State* L, lua_Debug*);
+
+// Raises the running call's stop. From then on every instruction of this thread raises, so a script
+// that catches the error with pcall cannot go on: the first instruction after the catch raises again.
+int RaiseStop(lua_State* L, const LuaCall& call) {
+  lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
+  return luaL_error(L, "%s", call.stopped().c_str());
+}
+
+// Counts instructions (and work charged by the bounded library functions) against the running call,
+// and stops it once it has run past either budget.
+bool OverBudget(LuaState::Impl& s, LuaCall& call) {
+  if (!call.stopped().empty()) return true;
+  if (call.instructions() > s.limits.instructionsPerCall) {
+    call.Stop("script stopped: more than " + std::to_string(s.limits.instructionsPerCall) + " instructions");
+  } else if (Clock::now() > s.deadline) {
+    call.Stop("script stopped: it ran for more than " + SecondsText(s.limits.secondsPerCall) + " s");
   }
+  return !call.stopped().empty();
+}
+
+// Runs every kHookEvery instructions and at every function call: the clock is read before each call
+// too, since one call of a library function can take as long as many instructions.
+void CountHook(lua_State* L, lua_Debug* event) {
+  LuaState::Impl* s = ImplOf(L);
+  if (!s->current) {
+    if (s->closing) luaL_error(L, "script stopped: the interpreter is closing");
+    return;
+  }
+  if (event->event == LUA_HOOKCOUNT) s->current->Spend(static_cast<uint64_t>(lua_gethookcount(L)));
+  if (OverBudget(*s, *s->current)) RaiseStop(L, *s->current);
+}
+
+// Charges the running call for `elements` a library function is about to walk inside, where no
+// instruction is counted; raises when that passes the budget.
+void ChargeElements(lua_State* L, double elements) {
+  LuaState::Impl* s = ImplOf(L);
+  if (!s->current || !(elements > 0)) return;
+  const double cost = elements * kElementCost;
+  const double budget = static_cast<double>(s->limits.instructionsPerCall);
+  s->current->Spend(cost >= budget ? s->limits.instructionsPerCall + 1 : static_cast<uint64_t>(cost));
+  if (OverBudget(*s, *s->current)) RaiseStop(L, *s->current);
 }
 
 int Panic(lua_State* L) {
@@ -389,6 +445,82 @@ constexpr const char kXpcall[] = R"(
     return false, handled
   end)";
 
+// Calls the wrapped library function (upvalue 1) with the arguments as they now stand.
+int CallWrapped(lua_State* L) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+// string.rep of nothing would still count to n inside: the answer is the empty text at once. Every
+// other repetition makes a string of that size, which the memory cap bounds.
+int BoundedRep(lua_State* L) {
+  size_t length = 0;
+  size_t separator = 0;
+  luaL_checklstring(L, 1, &length);
+  const lua_Integer n = luaL_checkinteger(L, 2);
+  luaL_optlstring(L, 3, "", &separator);
+  if (n <= 0 || length + separator == 0) {
+    lua_pushliteral(L, "");
+    return 1;
+  }
+  return CallWrapped(L);
+}
+
+// table.move walks from f to e whatever the tables hold.
+int BoundedMove(lua_State* L) {
+  const lua_Integer f = luaL_checkinteger(L, 2);
+  const lua_Integer e = luaL_checkinteger(L, 3);
+  if (e >= f) ChargeElements(L, static_cast<double>(e) - static_cast<double>(f) + 1);
+  return CallWrapped(L);
+}
+
+// table.concat walks from i to j; the length it would take as j is read once here and passed on, so a
+// length metamethod cannot answer differently the second time.
+int BoundedConcat(lua_State* L) {
+  const lua_Integer i = luaL_optinteger(L, 3, 1);
+  lua_Integer j = 0;
+  if (lua_isnoneornil(L, 4)) {
+    j = luaL_len(L, 1);
+    lua_settop(L, 4);
+    lua_pushinteger(L, j);
+    lua_replace(L, 4);
+  } else {
+    j = luaL_checkinteger(L, 4);
+  }
+  if (j >= i) ChargeElements(L, static_cast<double>(j) - static_cast<double>(i) + 1);
+  return CallWrapped(L);
+}
+
+// table.insert, table.remove and table.sort shift or compare up to the table's length. A table's length
+// can be far beyond what it holds (a border found through a few far keys), so they are charged for it,
+// and a length metamethod, which they would ask again themselves, is refused.
+int BoundedByLength(lua_State* L) {
+  const char* name = lua_tostring(L, lua_upvalueindex(2));
+  if (luaL_getmetafield(L, 1, "__len") != LUA_TNIL)
+    return luaL_error(L, "table.%s: tables with a __len metamethod are not allowed", name);
+  const double size = lua_type(L, 1) == LUA_TTABLE ? static_cast<double>(lua_rawlen(L, 1)) : 0;
+  const std::string_view which(name);
+  if (which == "insert" && lua_gettop(L) >= 3) {
+    if (lua_isinteger(L, 2)) ChargeElements(L, size + 1 - static_cast<double>(lua_tointeger(L, 2)));
+  } else if (which == "remove") {
+    const double pos = lua_isinteger(L, 2) ? static_cast<double>(lua_tointeger(L, 2)) : size;
+    ChargeElements(L, size - pos);
+  } else if (which == "sort" && size > 1) {
+    ChargeElements(L, size * std::log2(size));
+  }
+  return CallWrapped(L);
+}
+
+// The collector serves every script at once: one may run it or ask about it, but not stop or retune it.
+int SharedCollector(lua_State* L) {
+  const std::string_view option = luaL_optstring(L, 1, "collect");
+  if (option != "collect" && option != "count" && option != "step" && option != "isrunning")
+    return luaL_error(L, "collectgarbage('%s') is not allowed: every script shares the collector", option.data());
+  return CallWrapped(L);
+}
+
 int OpenSandbox(lua_State* L) {
   static const luaL_Reg libs[] = {{LUA_GNAME, luaopen_base},       {LUA_STRLIBNAME, luaopen_string},
                                   {LUA_TABLIBNAME, luaopen_table}, {LUA_MATHLIBNAME, luaopen_math},
@@ -413,11 +545,31 @@ int OpenSandbox(lua_State* L) {
   lua_getfield(L, -1, "setmetatable");
   lua_pushcclosure(L, NoFinalizerSetMetatable, 1);
   lua_setfield(L, -2, "setmetatable");
+  lua_getfield(L, -1, "collectgarbage");
+  lua_pushcclosure(L, SharedCollector, 1);
+  lua_setfield(L, -2, "collectgarbage");
   lua_getfield(L, -1, LUA_STRLIBNAME);
   for (const char* name : {"find", "match", "gmatch", "gsub"}) {
     lua_getfield(L, -1, name);
     lua_pushboolean(L, name[0] == 'f');
     lua_pushcclosure(L, GuardedPattern, 2);
+    lua_setfield(L, -2, name);
+  }
+  lua_getfield(L, -1, "rep");
+  lua_pushcclosure(L, BoundedRep, 1);
+  lua_setfield(L, -2, "rep");
+  lua_pop(L, 1);
+  lua_getfield(L, -1, LUA_TABLIBNAME);
+  lua_getfield(L, -1, "move");
+  lua_pushcclosure(L, BoundedMove, 1);
+  lua_setfield(L, -2, "move");
+  lua_getfield(L, -1, "concat");
+  lua_pushcclosure(L, BoundedConcat, 1);
+  lua_setfield(L, -2, "concat");
+  for (const char* name : {"insert", "remove", "sort"}) {
+    lua_getfield(L, -1, name);
+    lua_pushstring(L, name);
+    lua_pushcclosure(L, BoundedByLength, 2);
     lua_setfield(L, -2, name);
   }
   lua_pop(L, 2);
@@ -431,13 +583,109 @@ int OpenSandbox(lua_State* L) {
   return 0;
 }
 
-void StartCall(LuaState::Impl& s) {
-  s.executed = 0;
-  s.exhausted = false;
-  lua_sethook(s.L, CountHook, LUA_MASKCOUNT, kHookEvery);
-}
+// While it lives, `call` is the one running scripts: its budget is spent, and its time counted.
+class CallScope {
+ public:
+  CallScope(LuaState::Impl& s, LuaCall& call)
+      : s_(s), call_(call), previous_(s.current), previousDeadline_(s.deadline), start_(Clock::now()) {
+    const double left = std::clamp(s.limits.secondsPerCall - call.seconds(), 0.0, 1e6);
+    s.current = &call;
+    s.deadline = start_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(left));
+    lua_sethook(s.L, CountHook, LUA_MASKCOUNT | LUA_MASKCALL, kHookEvery);
+  }
+  ~CallScope() {
+    call_.AddSeconds(std::chrono::duration<double>(Clock::now() - start_).count());
+    s_.current = previous_;
+    s_.deadline = previousDeadline_;
+  }
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+
+ private:
+  LuaState::Impl& s_;
+  LuaCall& call_;
+  LuaCall* previous_;
+  Clock::time_point previousDeadline_;
+  Clock::time_point start_;
+};
 
 }  // namespace
+
+void LuaCall::Took(MultiLock& lock) {
+  for (auto& [held, count] : held_)
+    if (held == &lock) {
+      ++count;
+      return;
+    }
+  held_.emplace_back(&lock, 1);
+}
+
+void LuaCall::Gave(MultiLock& lock) {
+  for (auto it = held_.begin(); it != held_.end(); ++it)
+    if (it->first == &lock) {
+      if (--it->second == 0) held_.erase(it);
+      return;
+    }
+}
+
+void LuaCall::GaveAll(MultiLock& lock) {
+  std::erase_if(held_, [&lock](const auto& entry) { return entry.first == &lock; });
+}
+
+void LuaCall::ReleaseHeld() {
+  std::vector<std::pair<MultiLock*, int32_t>> held;
+  held.swap(held_);
+  for (auto& [lock, count] : held)
+    for (int32_t i = 0; i < count; ++i) lock->Unlock();
+}
+
+LuaHostMemory::~LuaHostMemory() {
+  if (account_) account_->bytes -= bytes_;
+}
+
+LuaHostMemory::LuaHostMemory(LuaHostMemory&& other) noexcept
+    : account_(std::move(other.account_)), bytes_(std::exchange(other.bytes_, 0)) {}
+
+LuaHostMemory& LuaHostMemory::operator=(LuaHostMemory&& other) noexcept {
+  if (this != &other) {
+    if (account_) account_->bytes -= bytes_;
+    account_ = std::move(other.account_);
+    bytes_ = std::exchange(other.bytes_, 0);
+  }
+  return *this;
+}
+
+engine::Result<LuaHostMemory> LuaHostMemory::Charge(size_t bytes) {
+  LuaHostMemory memory;
+  engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
+  LuaState* state = runtime ? runtime->Find<LuaState>() : nullptr;
+  if (!state || !state->impl_->L) return memory;
+  memory.account_ = state->impl_->host;
+  if (auto grown = memory.Grow(bytes); !grown) return engine::Error(grown.error());
+  return memory;
+}
+
+size_t LuaHostMemory::Cap() {
+  engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
+  LuaState* state = runtime ? runtime->Find<LuaState>() : nullptr;
+  return state ? state->limits().memoryBytes : std::numeric_limits<size_t>::max();
+}
+
+engine::Result<void> LuaHostMemory::Grow(size_t bytes) {
+  if (account_ && account_->state) {
+    LuaState::Impl& s = *account_->state;
+    const auto fits = [&] {
+      const size_t taken = s.used + account_->bytes;
+      return taken <= s.limits.memoryBytes && bytes <= s.limits.memoryBytes - taken;
+    };
+    // What scripts dropped may still hold host memory until the collector finalizes it.
+    if (!fits() && s.L) lua_gc(s.L, LUA_GCCOLLECT);
+    if (!fits()) return engine::Error("not enough memory");
+  }
+  if (account_) account_->bytes += bytes;
+  bytes_ += bytes;
+  return {};
+}
 
 void LuaReference::Push(lua_State* state) const {
   if (alive_.expired())
@@ -454,6 +702,7 @@ LuaState& LuaState::Current() { return engine::Runtime::Current().Get<LuaState>(
 
 LuaState::LuaState() : impl_(std::make_unique<Impl>()) {
   Impl& s = *impl_;
+  s.host->state = &s;
   s.L = lua_newstate(CountingAlloc, &s);
   if (!s.L) {
     engine::Log::Error("Lua: the interpreter could not start");
@@ -463,6 +712,8 @@ LuaState::LuaState() : impl_(std::make_unique<Impl>()) {
   lua_atpanic(s.L, Panic);
   auto open = [](lua_State* L) -> int { return OpenSandbox(L); };
   std::vector<LuaValue> globals;
+  LuaCall starting;
+  CallScope scope(s, starting);
   if (!CallProtected(s.L, open, 0, 0) || (lua_pushglobaltable(s.L), !ReadTop(s.L, 1, globals, s.alive))) {
     engine::Log::Error("Lua: the interpreter could not start: " + PopMessage(s.L));
     lua_close(s.L);
@@ -477,15 +728,20 @@ LuaState::~LuaState() {
   Impl& s = *impl_;
   if (!s.L) return;
   s.globals.reset();
-  // Finalizers that still run may not loop; references held elsewhere stop touching the registry.
-  s.exhausted = true;
+  // Finalizers that still run may not loop; references held elsewhere stop touching the registry, and
+  // host memory stops asking for room.
+  s.current = nullptr;
+  s.closing = true;
   s.alive.reset();
+  s.host->state = nullptr;
   lua_close(s.L);
 }
 
 const LuaLimits& LuaState::limits() const { return impl_->limits; }
 void LuaState::SetLimits(const LuaLimits& limits) { impl_->limits = limits; }
 size_t LuaState::memoryInUse() const { return impl_->used; }
+size_t LuaState::hostMemoryInUse() const { return impl_->host->bytes; }
+LuaCall* LuaState::currentCall() const { return impl_->current; }
 std::shared_ptr<const LuaReference> LuaState::globals() const { return impl_->globals; }
 
 void LuaState::CollectGarbage() {
@@ -493,34 +749,51 @@ void LuaState::CollectGarbage() {
 }
 
 engine::Result<std::vector<LuaValue>> LuaState::Run(std::string_view text, const LuaReference* environment) {
+  LuaCall call;
+  return Run(text, environment, call);
+}
+
+engine::Result<std::vector<LuaValue>> LuaState::Run(std::string_view text, const LuaReference* environment,
+                                                    LuaCall& call) {
   Impl& s = *impl_;
   if (!s.L) return engine::Error("the script interpreter is not running");
-  StartCall(s);
-  lua_State* L = s.L;
-  const int base = lua_gettop(L);
-  auto run = [text, environment](lua_State* L) -> int {
-    if (luaL_loadbufferx(L, text.data(), text.size(), "chunk", "t") != LUA_OK) return lua_error(L);
-    if (environment) {
-      environment->Push(L);
-      if (!lua_setupvalue(L, -2, 1)) lua_pop(L, 1);
+  engine::Result<std::vector<LuaValue>> outcome = engine::Error("");
+  if (!call.stopped().empty()) {
+    outcome = engine::Error(call.stopped());
+  } else {
+    CallScope scope(s, call);
+    lua_State* L = s.L;
+    const int base = lua_gettop(L);
+    auto run = [text, environment](lua_State* L) -> int {
+      if (luaL_loadbufferx(L, text.data(), text.size(), "chunk", "t") != LUA_OK) return lua_error(L);
+      if (environment) {
+        environment->Push(L);
+        if (!lua_setupvalue(L, -2, 1)) lua_pop(L, 1);
+      }
+      lua_call(L, 0, LUA_MULTRET);
+      return lua_gettop(L);
+    };
+    std::vector<LuaValue> results;
+    if (!CallProtected(L, run, 0, LUA_MULTRET)) {
+      outcome = engine::Error(PopMessage(L));
+    } else if (!ReadTop(L, lua_gettop(L) - base, results, s.alive)) {
+      std::string message = PopMessage(L);
+      lua_settop(L, base);
+      outcome = engine::Error(std::move(message));
+    } else {
+      outcome = std::move(results);
     }
-    lua_call(L, 0, LUA_MULTRET);
-    return lua_gettop(L);
-  };
-  if (!CallProtected(L, run, 0, LUA_MULTRET)) return engine::Error(PopMessage(L));
-  std::vector<LuaValue> results;
-  if (!ReadTop(L, lua_gettop(L) - base, results, s.alive)) {
-    std::string message = PopMessage(L);
-    lua_settop(L, base);
-    return engine::Error(message);
   }
-  return results;
+  // A failed call gives back the locks its scripts took and did not give back.
+  if (!outcome.ok()) call.ReleaseHeld();
+  return outcome;
 }
 
 engine::Result<std::shared_ptr<const LuaReference>> LuaState::NewScopeTable() {
   Impl& s = *impl_;
   if (!s.L) return engine::Error("the script interpreter is not running");
-  StartCall(s);
+  LuaCall call;
+  CallScope scope(s, call);
   auto make = [](lua_State* L) -> int {
     lua_createtable(L, 0, 4);
     lua_createtable(L, 0, 1);
@@ -540,7 +813,8 @@ engine::Result<std::shared_ptr<const LuaReference>> LuaState::NewScopeTable() {
 engine::Result<LuaValue> LuaState::GetField(const LuaReference& table, std::string_view key) {
   Impl& s = *impl_;
   if (!s.L) return engine::Error("the script interpreter is not running");
-  StartCall(s);
+  LuaCall call;
+  CallScope scope(s, call);
   auto get = [&table, key](lua_State* L) -> int {
     table.Push(L);
     if (!lua_istable(L, -1)) return luaL_error(L, "not a table");
@@ -557,7 +831,8 @@ engine::Result<LuaValue> LuaState::GetField(const LuaReference& table, std::stri
 engine::Result<void> LuaState::SetField(const LuaReference& table, std::string_view key, const LuaValue& value) {
   Impl& s = *impl_;
   if (!s.L) return engine::Error("the script interpreter is not running");
-  StartCall(s);
+  LuaCall call;
+  CallScope scope(s, call);
   auto set = [&table, key, &value](lua_State* L) -> int {
     table.Push(L);
     if (!lua_istable(L, -1)) return luaL_error(L, "not a table");

@@ -238,13 +238,9 @@ void TextSpacing::AutoSpacing::UpdatePosition(Vector3 position, std::vector<UIVe
   }
 }
 
-bool TextSpacing::IsZhPunctuation(char32_t c) {
-  return std::find(ZhPunctuation.begin(), ZhPunctuation.end(), c) != ZhPunctuation.end();
-}
+bool TextSpacing::IsZhPunctuation(char32_t c) { return engine::LineBreaks::MayNotStartLine(c); }
 
-bool TextSpacing::IsZhLeftPunctuation(char32_t c) {
-  return std::find(ZhLeftPunctuations.begin(), ZhLeftPunctuations.end(), c) != ZhLeftPunctuations.end();
-}
+bool TextSpacing::IsZhLeftPunctuation(char32_t c) { return engine::LineBreaks::MayNotEndLine(c); }
 
 std::string TextSpacing::RemoveRichTextTags(std::string_view text) {
   std::string out(text);

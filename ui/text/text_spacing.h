@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/ui/line_breaks.h"
 #include "engine/ui/mesh_effect.h"
 
 namespace qylvane {
@@ -19,10 +20,9 @@ namespace qylvane {
 class TextSpacing : public engine::MeshEffect {
  public:
   // Characters that must not begin a line, and those that must not end one.
-  static constexpr std::array<char32_t, 12> ZhPunctuation{U'\u3002', U'\uFF0C', U'\uFF1F', U'\uFF01',
-                                                          U'\uFF1A', U'\uFF1B', U'\uFF09', U'\u300D',
-                                                          U'\u3001', U'\u2019', U'\u201D', U'\u300B'};
-  static constexpr std::array<char32_t, 5> ZhLeftPunctuations{U'\u2018', U'\u201C', U'\uFF08', U'\u300C', U'\u300A'};
+  // The same rules hold for every wrapped text (engine::LineBreaks).
+  static constexpr std::array<char32_t, 12> ZhPunctuation = engine::LineBreaks::kNoLineStart;
+  static constexpr std::array<char32_t, 5> ZhLeftPunctuations = engine::LineBreaks::kNoLineEnd;
 
   // One piece of a typeset line: it has a width and writes itself into the mesh at a position.
   class ITypographicElement {

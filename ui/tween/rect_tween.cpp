@@ -91,9 +91,10 @@ engine::Routine RectTransformTween::Run() {
     float w = max.x - min.x, h = max.y - min.y;
     if (keepAspect) {
       const float aspect = startAspect + (endAspect - startAspect) * p;
+      // A zero (or negative) aspect, from a zero width, has no height to give: the corners stand.
       if (aspect > w / h)
         w = h * aspect;
-      else
+      else if (aspect > 0)
         h = w / aspect;
     }
     target->SetSizeDelta({w, h});

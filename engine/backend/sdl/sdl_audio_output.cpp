@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "engine/core/log.h"
 
@@ -154,6 +155,10 @@ PlaybackId SdlAudioOutput::Start(PlayerId player) {
   // Where this frame is on the device: a start asked for now is heard as far after the frame's
   // synchronised times as every other sound, wherever the frame falls between buffers.
   voice.at = frameDeviceTime_ / rate_;
+  if (params.alignTo != PlaybackId::None) {
+    voice.alignTo = static_cast<std::uint32_t>(params.alignTo);
+    voice.alignFrame = static_cast<std::int64_t>(std::llround(params.alignPosition * rate_));
+  }
   voice.volume = params.volume;
   voice.loop = params.loop;
   voice.category = params.category;

@@ -1,8 +1,10 @@
 #include "engine/backend/sdl/sdl_backend.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -10,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/graphics_info.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen_capture.h"
 
 namespace engine::sdl {
 
@@ -84,6 +87,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options) {
   }
   SDL_RenderSetLogicalSize(backend->renderer_, kReferenceWidth, kReferenceHeight);
 
+  backend->pacer_ = FramePacer(backend->vsync_);
   backend->headless_ = options.headless;
   backend->drawOnlyCaptures_ = options.drawOnlyCaptures;
   backend->pace_ = options.pace;
@@ -104,12 +108,16 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options) {
   backend->hooks_.push_back(loop.AddHook(FrameStage::Render, [self] { self->DrawWorld(); }));
   backend->hooks_.push_back(loop.AddHook(FrameStage::Pacing, [self] { self->Present(); }));
   backend->hooks_.push_back(loop.AddHook(FrameStage::Pacing, [self] { self->Pace(); }));
+  backend->screenReader_ = std::make_shared<SdlScreenReader>(backend->renderer_);
+  ScreenCapture::Current().SetReader(backend->screenReader_);
   Log::Info("Window " + std::to_string(width) + "x" + std::to_string(height) + (backend->vsync_ ? ", vsync" : ""));
   return backend;
 }
 
 SdlBackend::~SdlBackend() {
   world_.reset();
+  if (Runtime* rt = Runtime::CurrentOrNull())
+    if (ScreenCapture* capture = rt->Find<ScreenCapture>()) capture->ClearReader(screenReader_.get());
   if (Runtime* rt = Runtime::CurrentOrNull())
     if (FrameLoop* loop = rt->Find<FrameLoop>())
       for (auto id : hooks_) loop->RemoveHook(id);
@@ -169,6 +177,12 @@ void SdlBackend::Clear() {
   SDL_RenderClear(renderer_);
 }
 
+bool SdlBackend::DrawsThisFrame() const {
+  if (!drawOnlyCaptures_ || !capturePath_.empty()) return true;
+  const ScreenCapture* capture = Runtime::Current().Find<ScreenCapture>();
+  return capture && capture->pending();
+}
+
 void SdlBackend::CaptureNextFrame(std::string path) {
   capturePath_ = std::move(path);
   captureResult_.reset();
@@ -192,20 +206,16 @@ void SdlBackend::Present() {
 void SdlBackend::Pace() {
   if (!pace_) return;
   Time& time = Time::Current();
-  int target = time.targetFrameRate();
-  if (vsync_ && target <= 0) return;  // presenting waits for the display
-  double fps = target > 0 ? target : time.displayRefreshRate().Hz();
-  if (!(fps > 0)) fps = 60;
-  uint64_t frequency = SDL_GetPerformanceFrequency();
-  uint64_t interval = static_cast<uint64_t>(frequency / fps);
-  uint64_t now = SDL_GetPerformanceCounter();
-  // After a stall, start counting afresh instead of rushing to catch up.
-  if (nextFrameAt_ == 0 || now > nextFrameAt_ + interval) nextFrameAt_ = now;
-  nextFrameAt_ += interval;
-  while ((now = SDL_GetPerformanceCounter()) < nextFrameAt_) {
-    uint64_t remainingMs = (nextFrameAt_ - now) * 1000 / frequency;
-    SDL_Delay(remainingMs > 1 ? static_cast<uint32_t>(remainingMs - 1) : 0);
-  }
+  const int target = time.targetFrameRate();
+  double hz = time.displayRefreshRate().Hz();
+  if (!(hz > 0)) hz = 60;
+  using Clock = std::chrono::steady_clock;
+  const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+  const std::optional<double> until = pacer_.AfterPresent(now, 1.0 / hz, target > 0 ? 1.0 / target : 0.0);
+  // Slept, not spun: the wait is the idle part of the frame.
+  if (until)
+    std::this_thread::sleep_until(
+        Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*until))));
 }
 
 }  // namespace engine::sdl

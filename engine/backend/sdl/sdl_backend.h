@@ -1,6 +1,7 @@
 // The desktop backend: an SDL2 window in portrait (the 1080x1920 reference scaled to fit the screen),
 // its event pump, a cleared background, the world draw pass, presentation (with an optional PNG capture
-// of a frame) and frame pacing, plugged into the frame loop's hooks. Headless runs use SDL's offscreen
+// of a frame) and frame pacing (FramePacer: the display's or the target's rate, presenting's own wait
+// trusted only while it is seen), plugged into the frame loop's hooks. Headless runs use SDL's offscreen
 // video driver and dummy audio driver. The backend starts video and events only: SDL's audio is the
 // audio output's to start (SdlAudioOutput), so that a failing audio driver never stops the display.
 #pragma once
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/frame_pacer.h"
+#include "engine/backend/sdl/sdl_screen_reader.h"
 #include "engine/backend/sdl/world_renderer.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/result.h"
@@ -62,8 +65,9 @@ class SdlBackend {
   // captureResult() holds how that went (nullopt until then).
   void CaptureNextFrame(std::string path);
   const std::optional<Result<void>>& captureResult() const { return captureResult_; }
-  // Whether this frame is drawn: always, unless drawOnlyCaptures is set and no capture is due.
-  bool DrawsThisFrame() const { return !drawOnlyCaptures_ || !capturePath_.empty(); }
+  // Whether this frame is drawn: always, unless drawOnlyCaptures is set and no capture (a PNG or a
+  // ScreenCapture read) is due.
+  bool DrawsThisFrame() const;
 
  private:
   SdlBackend() = default;
@@ -82,10 +86,11 @@ class SdlBackend {
   bool paused_ = false;
   bool drawOnlyCaptures_ = false;
   bool pace_ = true;
-  uint64_t nextFrameAt_ = 0;  // performance-counter ticks
+  FramePacer pacer_{false};
   std::vector<FrameLoop::HookId> hooks_;
   std::vector<std::function<void(const SDL_Event&)>> listeners_;
   std::unique_ptr<WorldRenderer> world_;
+  std::shared_ptr<SdlScreenReader> screenReader_;
   std::string capturePath_;
   std::optional<Result<void>> captureResult_;
 };

@@ -1,6 +1,8 @@
 #include "engine/backend/sdl/sdl_canvas_renderer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/runtime.h"
 #include "engine/render/material.h"
@@ -26,6 +28,38 @@ CameraProjection ScreenCamera(ScreenSize size) {
 }
 
 Vector2 Xy(Vector3 v) { return {v.x, v.y}; }
+
+// Sets the renderer's clip to a world rectangle (none: no clip) for the life of the scope, then
+// clears it.
+class ScopedMaskClip {
+ public:
+  ScopedMaskClip(SDL_Renderer* renderer, const CameraProjection& camera, const std::optional<Rect>& world)
+      : renderer_(renderer) {
+    if (!world) return;
+    const float height = static_cast<float>(camera.screenHeight());
+    const Vector2 bl = camera.WorldToScreen({world->xMin(), world->yMin()});
+    const Vector2 tr = camera.WorldToScreen({world->xMax(), world->yMax()});
+    const int left = static_cast<int>(std::lround(std::min(bl.x, tr.x)));
+    const int right = static_cast<int>(std::lround(std::max(bl.x, tr.x)));
+    const int top = static_cast<int>(std::lround(height - std::max(bl.y, tr.y)));
+    const int bottom = static_cast<int>(std::lround(height - std::min(bl.y, tr.y)));
+    empty_ = right <= left || bottom <= top;
+    const SDL_Rect area{left, top, right - left, bottom - top};
+    SDL_RenderSetClipRect(renderer_, &area);
+    set_ = true;
+  }
+  ~ScopedMaskClip() {
+    if (set_) SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  ScopedMaskClip(const ScopedMaskClip&) = delete;
+  ScopedMaskClip& operator=(const ScopedMaskClip&) = delete;
+  bool empty() const { return empty_; }
+
+ private:
+  SDL_Renderer* renderer_;
+  bool set_ = false;
+  bool empty_ = false;
+};
 
 // The part of a sprite's uv rectangle that uv (0..1 over the sprite) names.
 Rect WithinSprite(const Sprite* sprite, Rect uv) {
@@ -88,6 +122,9 @@ void SdlCanvasRenderer::DrawImage(const Image& image, float alpha) {
   if (geometry.empty()) return;
   rect->UpdateLayout();
   const CameraProjection camera = ScreenCamera(TargetSize());
+  // Under rect masks the image is cut to what they leave, on whole pixels.
+  const ScopedMaskClip clip(draw_.renderer(), camera, RectMask2D::WorldClipAbove(image.gameObject()));
+  if (clip.empty()) return;
   const auto world = [&](Vector2 local) { return Xy(rect->TransformPoint({local.x, local.y, 0})); };
   const std::shared_ptr<const Sprite>& sprite = image.sprite();
   for (const ImageGeometry::Quad& q : geometry.quads) {
@@ -164,12 +201,11 @@ void SdlCanvasRenderer::DrawGlyphMesh(const Text& text, float alpha, const RectM
   }
   if (mask) {
     const auto* maskRect = dynamic_cast<const RectTransform*>(&mask->gameObject().transform());
-    if (!maskRect) return;
-    maskRect->UpdateLayout();
-    const std::array<Vector3, 4> corners = maskRect->WorldCorners();
+    const std::optional<Rect> area = RectMask2D::WorldClipAbove(text.gameObject());
+    if (!maskRect || !area) return;
     const float height = static_cast<float>(camera.screenHeight());
-    const Vector2 bl = camera.WorldToScreen(Xy(corners[0]));
-    const Vector2 tr = camera.WorldToScreen(Xy(corners[2]));
+    const Vector2 bl = camera.WorldToScreen({area->xMin(), area->yMin()});
+    const Vector2 tr = camera.WorldToScreen({area->xMax(), area->yMax()});
     style.clip = true;
     style.clipLeft = std::min(bl.x, tr.x);
     style.clipRight = std::max(bl.x, tr.x);

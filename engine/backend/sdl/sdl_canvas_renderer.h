@@ -1,6 +1,8 @@
 // Draws the canvases with SDL over whatever the world pass drew: images (simple and filled), texts and
 // plain rectangles in hierarchy order, canvases by sort order, each graphic's colour multiplied by its
-// canvas groups' alpha. A text with mesh effects or under a RectMask2D is drawn from its glyph mesh. It draws at the
+// canvas groups' alpha. Images under RectMask2Ds are cut to what the masks leave (insets included, on whole pixels);
+// a text with mesh effects or under a RectMask2D is drawn from its glyph mesh, clipped likewise with the nearest
+// mask's soft edges. It draws at the
 // current render target's size (the renderer's logical size when one is set), which becomes the canvases' screen size.
 #pragma once
 

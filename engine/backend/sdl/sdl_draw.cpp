@@ -14,6 +14,9 @@
 namespace engine {
 namespace {
 
+// Pixels past the target's edge that a clipped quad keeps.
+constexpr float kClipMargin = 1.0f;
+
 SDL_Color ToSdl(Color c) {
   const auto channel = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); };
   return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
@@ -107,6 +110,24 @@ SDL_Surface* Padded(SDL_Surface* glyph, int pad, bool grow) {
   return out;
 }
 
+// The texture coordinates of a quad's corner (bottom-left, bottom-right, top-right, top-left) showing
+// the uv part of its image. Texture rows run top-down, so v = 1 (the top) is texture y 0.
+SDL_FPoint TexCoord(const Rect& uv, int corner) {
+  const bool right = corner == 1 || corner == 2;
+  const bool top = corner >= 2;
+  return {right ? uv.xMax() : uv.xMin(), 1.0f - (top ? uv.yMax() : uv.yMin())};
+}
+
+// The one colour of every pixel of the sprite, if it has one.
+std::optional<Color> UniformColor(const Sprite& sprite) {
+  const std::vector<std::uint8_t>& p = sprite.pixels;
+  if (p.size() < 4) return std::nullopt;
+  for (std::size_t i = 4; i + 3 < p.size(); i += 4) {
+    if (p[i] != p[0] || p[i + 1] != p[1] || p[i + 2] != p[2] || p[i + 3] != p[3]) return std::nullopt;
+  }
+  return Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
 // Keeps the part of a convex polygon on one side of a line x = at (axis 0) or y = at (axis 1),
 // interpolating positions, colours and texture coordinates.
 void ClipPolygon(std::vector<SDL_Vertex>& polygon, int axis, float at, bool keepAbove,
@@ -145,6 +166,8 @@ SdlDraw::~SdlDraw() {
     if (glyph.fill) SDL_DestroyTexture(glyph.fill);
     if (glyph.outline) SDL_DestroyTexture(glyph.outline);
   }
+  for (auto& [key, text] : texts_)
+    if (text.texture) SDL_DestroyTexture(text.texture);
 }
 
 CameraProjection SdlDraw::FitToTarget(CameraProjection camera) const {
@@ -186,6 +209,7 @@ SDL_Texture* SdlDraw::Texture(const std::shared_ptr<const Sprite>& sprite) {
       if (!pixelsFit()) return nullptr;
       SDL_UpdateTexture(cached.texture, nullptr, sprite->pixels.data(), sprite->width * 4);
       cached.version = sprite->version;
+      cached.uniform = UniformColor(*sprite);
       return cached.texture;
     }
     SDL_DestroyTexture(cached.texture);
@@ -205,8 +229,21 @@ SDL_Texture* SdlDraw::Texture(const std::shared_ptr<const Sprite>& sprite) {
   }
   SDL_UpdateTexture(texture, nullptr, enlarged.empty() ? sprite->pixels.data() : enlarged.data(), texWidth * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  textures_[sprite.get()] = {sprite, texture, sprite->version, sprite->width, sprite->height};
+  textures_[sprite.get()] = {sprite, texture, sprite->version, sprite->width, sprite->height, UniformColor(*sprite)};
   return texture;
+}
+
+bool SdlDraw::Paint(const std::shared_ptr<const Sprite>& sprite, SDL_Texture*& texture, Color& tint) {
+  texture = nullptr;
+  if (!sprite) return true;
+  texture = Texture(sprite);
+  if (!texture) return false;
+  const std::optional<Color>& uniform = textures_.find(sprite.get())->second.uniform;
+  if (uniform) {
+    tint = tint * *uniform;
+    texture = nullptr;
+  }
+  return true;
 }
 
 void SdlDraw::ReleaseUnusedTextures() {
@@ -219,18 +256,33 @@ void SdlDraw::ReleaseUnusedTextures() {
 
 void SdlDraw::DrawQuad(const CameraProjection& camera, const std::array<Vector2, 4>& corners,
                        const std::shared_ptr<const Sprite>& sprite, Color tint, Rect uv) {
-  SDL_Texture* texture = Texture(sprite);
-  if (sprite && !texture) return;
-  // Texture rows run top-down, so v = 1 (the top) is texture y 0.
-  const std::array<SDL_FPoint, 4> texCoords{{
-      {uv.xMin(), 1.0f - uv.yMin()},
-      {uv.xMax(), 1.0f - uv.yMin()},
-      {uv.xMax(), 1.0f - uv.yMax()},
-      {uv.xMin(), 1.0f - uv.yMax()},
-  }};
+  SDL_Texture* texture = nullptr;
+  if (!Paint(sprite, texture, tint)) return;
   const SDL_Color color = ToSdl(tint);
+  // Fully faded (a hit effect at its end): nothing would change.
+  if (color.a == 0) return;
+  std::array<SDL_FPoint, 4> points;
+  for (int i = 0; i < 4; ++i) points[i] = ToTarget(camera, corners[i]);
+  const SDL_FRect drawable = DrawableArea();
+  bool inside = true;
+  for (const SDL_FPoint& p : points) inside = inside && Inside(drawable, p);
+  // A quad far larger than the target (a backdrop, a mask grown over the screen) would cost the
+  // software renderer a scaled copy of its whole size: only the part over the target is handed over.
+  // An upright image is narrowed on whole texels and stays a rectangle, which the software renderer
+  // copies texel for texel; any other quad is cut where the target ends (the renderer reads a cut
+  // corner's texel whole, as it does at a mask's edge).
+  const bool upright = points[0].y == points[1].y && points[0].x == points[3].x;
+  if (!inside && texture && upright) {
+    if (!CutToArea(points, uv, texture, drawable)) return;
+  } else if (!inside) {
+    quadPolygon_.clear();
+    for (int i = 0; i < 4; ++i) quadPolygon_.push_back({points[i], color, TexCoord(uv, i)});
+    ClipToArea(quadPolygon_, drawable);
+    SubmitConvex(texture, quadPolygon_, nullptr);
+    return;
+  }
   std::array<SDL_Vertex, 4> input;
-  for (int i = 0; i < 4; ++i) input[i] = {ToTarget(camera, corners[i]), color, texCoords[i]};
+  for (int i = 0; i < 4; ++i) input[i] = {points[i], color, TexCoord(uv, i)};
   // Submitted clockwise on screen from the top-left corner: SDL's software renderer copies an
   // axis-aligned quad as a rectangle and reads the wrong part of the texture (or drops a mirroring)
   // when the quad starts at another corner or turns the other way.
@@ -250,24 +302,58 @@ void SdlDraw::DrawQuad(const CameraProjection& camera, const std::array<Vector2,
   std::array<SDL_Vertex, 4> vertices;
   for (int i = 0; i < 4; ++i) vertices[i] = input[(first + i * step) % 4];
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, texture, vertices.data(), 4, kIndices, 6);
+  Submit(texture, vertices.data(), 4, kIndices, 6);
+}
+
+void SdlDraw::Submit(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount) {
+  if (!texture && FillsRect(vertices, count)) return;
+  SDL_RenderGeometry(renderer_, texture, vertices, count, indices, indexCount);
+}
+
+bool SdlDraw::FillsRect(const SDL_Vertex* v, int count) {
+  // A plain quad of one colour whose corners (clockwise from the top-left) make an axis-aligned
+  // rectangle: the software renderer fills a rectangle at memory speed, where it would rasterise the
+  // same two triangles pixel by pixel.
+  if (count != 4) return false;
+  const SDL_Color c = v[0].color;
+  for (int i = 1; i < 4; ++i) {
+    if (v[i].color.r != c.r || v[i].color.g != c.g || v[i].color.b != c.b || v[i].color.a != c.a) return false;
+  }
+  const bool rect = v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+                    v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x &&
+                    v[1].position.x > v[0].position.x && v[2].position.y > v[1].position.y;
+  if (!rect) return false;
+  const SDL_FRect area{v[0].position.x, v[0].position.y, v[1].position.x - v[0].position.x,
+                       v[2].position.y - v[1].position.y};
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetRenderDrawBlendMode(renderer_, &blend);
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+  // An opaque colour replaces what is there: no blending of each pixel.
+  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRectF(renderer_, &area);
+  SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+  SDL_SetRenderDrawBlendMode(renderer_, blend);
+  return true;
 }
 
 void SdlDraw::DrawQuadPieces(const CameraProjection& camera, const std::array<Vector2, 4>& corners,
                              const MaskClip& pieces, const std::shared_ptr<const Sprite>& sprite, Color tint, Rect uv) {
-  SDL_Texture* texture = Texture(sprite);
-  if (sprite && !texture) return;
+  SDL_Texture* texture = nullptr;
+  if (!Paint(sprite, texture, tint)) return;
+  const SDL_Color color = ToSdl(tint);
+  if (color.a == 0) return;
   // The quad is a parallelogram: a point's image coordinates are its coordinates along two sides.
   const Vector2 origin = corners[0];
   const Vector2 across = corners[1] - corners[0];
   const Vector2 up = corners[3] - corners[0];
   const float det = across.x * up.y - across.y * up.x;
   if (!(std::abs(det) > 1e-12f)) return;
-  const SDL_Color color = ToSdl(tint);
+  const SDL_FRect drawable = DrawableArea();
   for (int p = 0; p < pieces.pieceCount(); ++p) {
     const std::span<const Vector2> piece = pieces.piece(p);
-    const int n = static_cast<int>(piece.size());
-    if (n < 3) continue;
+    if (piece.size() < 3) continue;
     pieceVertices_.clear();
     for (Vector2 point : piece) {
       const Vector2 d = point - origin;
@@ -277,25 +363,126 @@ void SdlDraw::DrawQuadPieces(const CameraProjection& camera, const std::array<Ve
       const SDL_FPoint tex{uv.xMin() + s * uv.width, 1.0f - (uv.yMin() + t * uv.height)};
       pieceVertices_.push_back({ToTarget(camera, point), color, tex});
     }
-    // Clockwise on screen from the top-left vertex, as DrawQuad submits, so that a piece that happens
-    // to be an axis-aligned rectangle reads right on the software renderer's rectangle path.
-    float area = 0.0f;
-    int first = 0;
-    for (int i = 0; i < n; ++i) {
-      const SDL_FPoint a = pieceVertices_[i].position;
-      const SDL_FPoint b = pieceVertices_[(i + 1) % n].position;
-      area += a.x * b.y - b.x * a.y;
-      const SDL_FPoint best = pieceVertices_[first].position;
-      if (a.x + a.y < best.x + best.y) first = i;
-    }
-    const int step = area >= 0.0f ? 1 : n - 1;
-    orderedVertices_.clear();
-    for (int i = 0; i < n; ++i) orderedVertices_.push_back(pieceVertices_[(first + i * step) % n]);
-    pieceIndices_.clear();
-    for (int i = 1; i + 1 < n; ++i) pieceIndices_.insert(pieceIndices_.end(), {0, i, i + 1});
-    SDL_RenderGeometry(renderer_, texture, orderedVertices_.data(), n, pieceIndices_.data(),
-                       static_cast<int>(pieceIndices_.size()));
+    // Only what lies on the target, as for a whole quad. A piece's corners are anywhere in the image
+    // already, so it is cut where the target ends.
+    if (!Inside(drawable, pieceVertices_)) ClipToArea(pieceVertices_, drawable);
+    SubmitConvex(texture, pieceVertices_, nullptr);
   }
+}
+
+SDL_FRect SdlDraw::DrawableArea() const {
+  // Draw coordinates count from the viewport's corner (in logical pixels when a logical size is set).
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer_, &viewport);
+  SDL_FRect area{0.0f, 0.0f, static_cast<float>(viewport.w), static_cast<float>(viewport.h)};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const float left = std::max(area.x, static_cast<float>(clip.x));
+    const float top = std::max(area.y, static_cast<float>(clip.y));
+    const float right = std::min(area.x + area.w, static_cast<float>(clip.x + clip.w));
+    const float bottom = std::min(area.y + area.h, static_cast<float>(clip.y + clip.h));
+    area = {left, top, std::max(right - left, 0.0f), std::max(bottom - top, 0.0f)};
+  }
+  // A pixel's margin, so that edges on the border are rasterised as before.
+  return {area.x - kClipMargin, area.y - kClipMargin, area.w + 2 * kClipMargin, area.h + 2 * kClipMargin};
+}
+
+bool SdlDraw::Inside(const SDL_FRect& area, SDL_FPoint p) {
+  return p.x >= area.x && p.x <= area.x + area.w && p.y >= area.y && p.y <= area.y + area.h;
+}
+
+bool SdlDraw::Inside(const SDL_FRect& area, const std::vector<SDL_Vertex>& vertices) {
+  for (const SDL_Vertex& v : vertices)
+    if (!Inside(area, v.position)) return false;
+  return true;
+}
+
+bool SdlDraw::CutToArea(std::array<SDL_FPoint, 4>& points, Rect& uv, SDL_Texture* texture, const SDL_FRect& area) {
+  // The quad is a parallelogram: P(s, t) = P0 + s (P1 - P0) + t (P3 - P0), s and t from 0 to 1 across
+  // the uv rectangle. The part kept is the one whose s and t cover every point of the area.
+  const SDL_FPoint o = points[0];
+  const SDL_FPoint a{points[1].x - o.x, points[1].y - o.y};
+  const SDL_FPoint b{points[3].x - o.x, points[3].y - o.y};
+  const double det = static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x;
+  if (!(std::abs(det) > 1e-9)) return false;
+  double s0 = 1.0, s1 = 0.0, t0 = 1.0, t1 = 0.0;
+  for (const SDL_FPoint corner : {SDL_FPoint{area.x, area.y}, SDL_FPoint{area.x + area.w, area.y},
+                                  SDL_FPoint{area.x + area.w, area.y + area.h}, SDL_FPoint{area.x, area.y + area.h}}) {
+    const double dx = corner.x - o.x;
+    const double dy = corner.y - o.y;
+    const double s = (dx * b.y - dy * b.x) / det;
+    const double t = (a.x * dy - a.y * dx) / det;
+    s0 = std::min(s0, s), s1 = std::max(s1, s), t0 = std::min(t0, t), t1 = std::max(t1, t);
+  }
+  s0 = std::max(s0, 0.0), s1 = std::min(s1, 1.0), t0 = std::max(t0, 0.0), t1 = std::min(t1, 1.0);
+  if (!(s0 < s1 && t0 < t1)) return false;  // nothing of it on the target
+  if (texture) {
+    // Cut on whole texels: the software renderer reads a texture by whole texels, so a cut through
+    // one (a magnified image's texel spans many pixels) would shift the image.
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    const auto snap = [](double f, double from, double span, int texels, bool down) {
+      if (!(span != 0.0) || texels <= 0) return f;
+      const double texel = (from + f * span) * texels;
+      const bool forward = (span > 0) == down;
+      const double whole = forward ? std::floor(texel + 1e-6) : std::ceil(texel - 1e-6);
+      return std::clamp((whole / texels - from) / span, 0.0, 1.0);
+    };
+    s0 = snap(s0, uv.xMin(), uv.width, w, true);
+    s1 = snap(s1, uv.xMin(), uv.width, w, false);
+    t0 = snap(t0, uv.yMin(), uv.height, h, true);
+    t1 = snap(t1, uv.yMin(), uv.height, h, false);
+  }
+  const auto at = [&](double s, double t) {
+    return SDL_FPoint{static_cast<float>(o.x + s * a.x + t * b.x), static_cast<float>(o.y + s * a.y + t * b.y)};
+  };
+  points = {at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1)};
+  uv = Rect{static_cast<float>(uv.xMin() + s0 * uv.width), static_cast<float>(uv.yMin() + t0 * uv.height),
+            static_cast<float>((s1 - s0) * uv.width), static_cast<float>((t1 - t0) * uv.height)};
+  return true;
+}
+
+void SdlDraw::ClipToArea(std::vector<SDL_Vertex>& polygon, const SDL_FRect& area) {
+  ClipPolygon(polygon, 0, area.x, true, clipScratch_);
+  ClipPolygon(polygon, 0, area.x + area.w, false, clipScratch_);
+  ClipPolygon(polygon, 1, area.y, true, clipScratch_);
+  ClipPolygon(polygon, 1, area.y + area.h, false, clipScratch_);
+}
+
+void SdlDraw::SubmitConvex(SDL_Texture* texture, const std::vector<SDL_Vertex>& piece, const GlyphStyle* fade) {
+  if (piece.size() < 3) return;
+  // Clockwise on screen from the top-left vertex, as DrawQuad submits, so that a piece that happens to
+  // be an axis-aligned rectangle reads right on the software renderer's rectangle path.
+  const int n = static_cast<int>(piece.size());
+  float area = 0.0f;
+  int start = 0;
+  for (int i = 0; i < n; ++i) {
+    const SDL_FPoint a = piece[i].position;
+    const SDL_FPoint b = piece[(i + 1) % n].position;
+    area += a.x * b.y - b.x * a.y;
+    if (a.x + a.y < piece[start].position.x + piece[start].position.y) start = i;
+  }
+  const int step = area >= 0.0f ? 1 : n - 1;
+  std::vector<SDL_Vertex>& ordered = orderedVertices_;
+  ordered.clear();
+  for (int i = 0; i < n; ++i) ordered.push_back(piece[(start + i * step) % n]);
+  if (fade) {
+    for (SDL_Vertex& v : ordered) {
+      float f = 1.0f;
+      if (fade->softX > 0)
+        f *= Clamp01((v.position.x - fade->clipLeft) / fade->softX) *
+             Clamp01((fade->clipRight - v.position.x) / fade->softX);
+      if (fade->softY > 0)
+        f *= Clamp01((v.position.y - fade->clipTop) / fade->softY) *
+             Clamp01((fade->clipBottom - v.position.y) / fade->softY);
+      v.color.a = static_cast<Uint8>(std::lround(v.color.a * f));
+    }
+  }
+  std::vector<int>& indices = pieceIndices_;
+  indices.clear();
+  for (int i = 1; i + 1 < n; ++i) indices.insert(indices.end(), {0, i, i + 1});
+  Submit(texture, ordered.data(), n, indices.data(), static_cast<int>(indices.size()));
 }
 
 void SdlDraw::DrawQuad(const CameraProjection& camera, const Rect& world, const std::shared_ptr<const Sprite>& sprite,
@@ -310,6 +497,8 @@ void SdlDraw::DrawQuad(const CameraProjection& camera, const Rect& world, const 
 
 void SdlDraw::DrawLineStrip(const CameraProjection& camera, std::span<const Vector2> points,
                             std::span<const Color> colors, float width) {
+  // A line faded out (or keyed fully transparent) would change nothing.
+  if (std::all_of(colors.begin(), colors.end(), [](const Color& c) { return ToSdl(c).a == 0; })) return;
   lineMesh_.Rebuild(points, colors, width);
   const LineStripMesh& mesh = lineMesh_;
   if (mesh.indices.empty()) return;
@@ -339,21 +528,47 @@ void SdlDraw::DrawText(const CameraProjection& camera, const TextLayout& layout,
       const float runLineHeight = line.height > 0.0f ? line.height : 0.0f;
       float x = origin.x + piece.x * pixelScale;
       for (const SdlFontSet::Span& span : fonts_->Spans(piece.text, pixelSize)) {
-        std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
-            TTF_RenderUTF8_Blended(span.font, span.text.c_str(), ToSdl({color.r, color.g, color.b, 1.0f})));
-        if (!surface) continue;
-        std::unique_ptr<SDL_Texture, TextureDeleter> texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-        if (!texture) continue;
-        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureAlphaMod(texture.get(), ToSdl(color).a);
+        const CachedText* rendered = TextTexture(span.font, span.text, ToSdl({color.r, color.g, color.b, 1.0f}));
+        if (!rendered) continue;
+        SDL_SetTextureAlphaMod(rendered->texture, ToSdl(color).a);
         const float spanHeight = static_cast<float>(TTF_FontLineSkip(span.font));
         const float top = origin.y + (line.y + runLineHeight) * pixelScale - spanHeight;
-        const SDL_FRect dst{x, top, static_cast<float>(surface->w), static_cast<float>(surface->h)};
-        SDL_RenderCopyF(renderer_, texture.get(), nullptr, &dst);
-        x += static_cast<float>(surface->w);
+        const SDL_FRect dst{x, top, static_cast<float>(rendered->width), static_cast<float>(rendered->height)};
+        SDL_RenderCopyF(renderer_, rendered->texture, nullptr, &dst);
+        x += static_cast<float>(rendered->width);
       }
     }
   }
+}
+
+const SdlDraw::CachedText* SdlDraw::TextTexture(TTF_Font* font, const std::string& text, SDL_Color rgb) {
+  if (!font) return nullptr;
+  ++textUses_;
+  const std::uint32_t colour = static_cast<std::uint32_t>(rgb.r) << 16 | static_cast<std::uint32_t>(rgb.g) << 8 | rgb.b;
+  auto key = std::make_tuple(font, text, colour);
+  if (auto it = texts_.find(key); it != texts_.end()) {
+    it->second.lastUse = textUses_;
+    return it->second.texture ? &it->second : nullptr;
+  }
+  if (texts_.size() >= kMaxCachedTexts) {
+    // Texts not drawn lately go; what a screen shows is drawn again and again.
+    const std::uint64_t keepFrom = textUses_ > kMaxCachedTexts / 2 ? textUses_ - kMaxCachedTexts / 2 : 0;
+    std::erase_if(texts_, [keepFrom](auto& entry) {
+      if (entry.second.lastUse >= keepFrom) return false;
+      if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+      return true;
+    });
+  }
+  CachedText& cached = texts_[std::move(key)];  // an empty entry remembers a text that cannot be drawn
+  cached.lastUse = textUses_;
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(TTF_RenderUTF8_Blended(font, text.c_str(), rgb));
+  if (!surface) return nullptr;
+  cached.texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
+  if (!cached.texture) return nullptr;
+  SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+  cached.width = surface->w;
+  cached.height = surface->h;
+  return &cached;
 }
 
 const SdlDraw::CachedGlyph* SdlDraw::Glyph(char32_t codePoint, float pixelSize, int pad) {
@@ -424,38 +639,7 @@ void SdlDraw::DrawGlyphs(const CameraProjection& camera, const GlyphMesh& mesh, 
 void SdlDraw::DrawClipped(SDL_Texture* texture, std::vector<SDL_Vertex>& polygon, const GlyphStyle& style) {
   std::vector<SDL_Vertex>& scratch = clipScratch_;
   const auto submit = [&](std::vector<SDL_Vertex>& piece) {
-    if (piece.size() < 3) return;
-    // Clockwise on screen from the top-left vertex, as DrawQuad submits (the software renderer's
-    // rectangle path reads it right).
-    const int n = static_cast<int>(piece.size());
-    float area = 0.0f;
-    int start = 0;
-    for (int i = 0; i < n; ++i) {
-      const SDL_FPoint a = piece[i].position;
-      const SDL_FPoint b = piece[(i + 1) % n].position;
-      area += a.x * b.y - b.x * a.y;
-      if (a.x + a.y < piece[start].position.x + piece[start].position.y) start = i;
-    }
-    const int step = area >= 0.0f ? 1 : n - 1;
-    std::vector<SDL_Vertex>& ordered = orderedVertices_;
-    ordered.clear();
-    for (int i = 0; i < n; ++i) ordered.push_back(piece[(start + i * step) % n]);
-    if (style.clip) {
-      for (SDL_Vertex& v : ordered) {
-        float fade = 1.0f;
-        if (style.softX > 0)
-          fade *= Clamp01((v.position.x - style.clipLeft) / style.softX) *
-                  Clamp01((style.clipRight - v.position.x) / style.softX);
-        if (style.softY > 0)
-          fade *= Clamp01((v.position.y - style.clipTop) / style.softY) *
-                  Clamp01((style.clipBottom - v.position.y) / style.softY);
-        v.color.a = static_cast<Uint8>(std::lround(v.color.a * fade));
-      }
-    }
-    std::vector<int>& indices = pieceIndices_;
-    indices.clear();
-    for (int i = 1; i + 1 < n; ++i) indices.insert(indices.end(), {0, i, i + 1});
-    SDL_RenderGeometry(renderer_, texture, ordered.data(), n, indices.data(), static_cast<int>(indices.size()));
+    SubmitConvex(texture, piece, style.clip ? &style : nullptr);
   };
   if (!style.clip) {
     submit(polygon);

@@ -1,7 +1,9 @@
 // Drawing helpers over an SDL_Renderer for the world and canvas renderers: sprites as textured,
 // tinted quads placed through a camera, line strips as triangles, laid-out text through SDL_ttf, and
 // the current render target saved as PNG for headless screenshots. Sprite textures are made on first
-// use, kept while the sprite exists, and uploaded again when the sprite's version moves.
+// use, kept while the sprite exists, and uploaded again when the sprite's version moves. A quad (or a
+// mask's piece of one) that reaches past the target is cut to it before SDL sees it: the software
+// renderer would otherwise scale a copy of the whole quad, however large.
 #pragma once
 
 #include <SDL.h>
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <tuple>
@@ -97,7 +100,23 @@ class SdlDraw {
     std::uint64_t version = 0;  // the sprite's version its pixels were uploaded at
     int width = 0;
     int height = 0;
+    // Every pixel of the sprite has this colour (a backdrop's plain sprite): it is drawn as a plain
+    // quad of that colour, which the software renderer fills instead of scaling a texture over it.
+    std::optional<Color> uniform;
   };
+  // What a quad of the sprite is drawn with: its texture, or none for a plain quad in `tint` (with a
+  // uniform sprite's colour in it); false when the sprite cannot be drawn.
+  bool Paint(const std::shared_ptr<const Sprite>& sprite, SDL_Texture*& texture, Color& tint);
+
+  // A run of text rendered by SDL_ttf in one colour (its alpha applied when drawn), kept while it is
+  // drawn: rendering and uploading every text of a screen again each frame costs a window its frame.
+  struct CachedText {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    std::uint64_t lastUse = 0;
+  };
+  static constexpr std::size_t kMaxCachedTexts = 256;
 
   struct CachedGlyph {
     SDL_Texture* fill = nullptr;
@@ -107,7 +126,25 @@ class SdlDraw {
   };
 
   SDL_FPoint ToTarget(const CameraProjection& camera, Vector2 world) const;
+  // The part of the target that can be drawn on, in draw coordinates, a pixel wider on every side.
+  SDL_FRect DrawableArea() const;
+  static bool Inside(const SDL_FRect& area, SDL_FPoint point);
+  static bool Inside(const SDL_FRect& area, const std::vector<SDL_Vertex>& vertices);
+  // Narrows a quad (target corners in DrawQuad's order, and the part of the image it shows) to the part
+  // that covers the area, on whole texels of a texture; false when none of it lies on the area.
+  static bool CutToArea(std::array<SDL_FPoint, 4>& points, Rect& uv, SDL_Texture* texture, const SDL_FRect& area);
+  // Keeps the part of a convex polygon inside the area (positions, colours and texture coordinates
+  // interpolated).
+  void ClipToArea(std::vector<SDL_Vertex>& polygon, const SDL_FRect& area);
+  // A convex polygon, clockwise from its top-left vertex, as a fan; with `fade`, its vertices' alpha
+  // fades over the style's soft clip borders.
+  void SubmitConvex(SDL_Texture* texture, const std::vector<SDL_Vertex>& piece, const GlyphStyle* fade);
+  // Hands the triangles to SDL.
+  void Submit(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
+  // Draws a plain quad that is an axis-aligned rectangle as a filled rectangle; false for any other.
+  bool FillsRect(const SDL_Vertex* vertices, int count);
   const CachedGlyph* Glyph(char32_t codePoint, float pixelSize, int pad);
+  const CachedText* TextTexture(TTF_Font* font, const std::string& text, SDL_Color rgb);
   void DrawClipped(SDL_Texture* texture, std::vector<SDL_Vertex>& polygon, const GlyphStyle& style);
 
   SDL_Renderer* renderer_;
@@ -115,7 +152,11 @@ class SdlDraw {
   std::map<const Sprite*, CachedTexture> textures_;
   // By code point, pixel size (rounded) and outline padding.
   std::map<std::tuple<char32_t, int, int>, CachedGlyph> glyphs_;
-  // Reused by DrawQuadPieces.
+  // By font, text and colour; `textUses_` counts the lookups, the clock of `lastUse`.
+  std::map<std::tuple<TTF_Font*, std::string, std::uint32_t>, CachedText> texts_;
+  std::uint64_t textUses_ = 0;
+  // Reused by DrawQuad for a quad that reaches past the target, and by DrawQuadPieces.
+  std::vector<SDL_Vertex> quadPolygon_;
   std::vector<SDL_Vertex> pieceVertices_;
   std::vector<SDL_Vertex> orderedVertices_;
   std::vector<int> pieceIndices_;

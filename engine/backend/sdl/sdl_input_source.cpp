@@ -79,6 +79,14 @@ bool SdlInputSource::HandleEvent(const SDL_Event& event) {
       }
       return true;
     }
+    case SDL_MOUSEWHEEL: {
+      const SDL_MouseWheelEvent& w = event.wheel;
+      if (w.which == SDL_TOUCH_MOUSEID) return false;
+      const float flip = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      events_.push_back(InputEvent::Wheel(static_cast<float>(w.mouseX), height - static_cast<float>(w.mouseY),
+                                          w.preciseX * flip, w.preciseY * flip, EventTime(w.timestamp)));
+      return true;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

@@ -1,5 +1,5 @@
 // The desktop's input source: SDL touch fingers, the mouse's left button as finger 0, the escape key,
-// typing (SDL text input and the editing keys, only while a text field has focus) and the window
+// the mouse wheel, typing (SDL text input and the editing keys, only while a text field has focus) and the window
 // size. The backend's event pump hands it every SDL event; it keeps those it understands until the
 // input system collects them.
 //

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/sdl/sdl_particle_draw.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -117,6 +118,10 @@ void WorldRenderer::DrawRenderer(const Camera& camera, Renderer& renderer) {
       return;
     }
     draw_.DrawQuad(view, corners, sprite->sprite(), sprite->color() * tint);
+    return;
+  }
+  if (auto* particles = dynamic_cast<ParticleSystem*>(&renderer)) {
+    DrawParticles(draw_, view, toView, *particles, tint, particleQuads_);
     return;
   }
   if (auto* line = dynamic_cast<LineRenderer*>(&renderer)) {

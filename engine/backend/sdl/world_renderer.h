@@ -1,4 +1,4 @@
-// The world draw pass: every active sprite and line renderer drawn through the main camera into an
+// The world draw pass: every active sprite, line renderer and particle system drawn through the main camera into an
 // SDL renderer's current target, ordered by sorting order, then farther (greater z) first, then the
 // order renderers were first enabled. Install() runs it on the frame loop's Render stage.
 #pragma once
@@ -10,6 +10,7 @@
 #include "engine/backend/sdl/sdl_draw.h"
 #include "engine/core/frame_loop.h"
 #include "engine/render/mask_clip.h"
+#include "engine/render/particle_system.h"
 
 namespace engine {
 
@@ -58,6 +59,7 @@ class WorldRenderer {
   std::vector<Vector3> linePoints_;
   std::vector<Color> lineColors_;
   std::vector<Vector2> lineViewPoints_;
+  std::vector<ParticleQuad> particleQuads_;
   FrameLoop::HookId hook_ = 0;
 };
 

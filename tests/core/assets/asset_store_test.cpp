@@ -216,20 +216,32 @@ TEST_F(AssetStoreTest, ALoadCutOffByAKillClearsTheCacheBeforeTheNextRunLoadsTheK
 
 struct GameObject {};
 
-TEST_F(AssetStoreTest, AKeyHeldUnderAnotherTypeIsAnErrorNamingTheKeyAndTheType) {
+TEST_F(AssetStoreTest, AKeyHeldUnderAnotherTypeIsAFailedLoadNamingTheKeyAndTheType) {
+  auto log = std::make_shared<engine::CapturingLogSink>();
+  engine::Runtime::Current().log().AddSink(log);
+  engine::Runtime::Current().log().SetStderr(false);
   AddSprite("card");
   auto sprite = Store().Get<Sprite>("card");
-  try {
-    Store().Get<GameObject>("card");
-    FAIL() << "expected an invalid-cast error";
-  } catch (const InvalidCastError& e) {
-    EXPECT_STREQ(e.what(), "Asset `card` is not type of `GameObject`.");
-  }
-  EXPECT_THROW(Store().Get<TextAsset>("card"), InvalidCastError);
-  EXPECT_EQ(sprite->RefCount(), 1);
+  // A key from downloaded text that names an asset of another type: a failed load, not a fault.
+  auto asTemplate = Store().Get<GameObject>("card");
+  ASSERT_NE(asTemplate, nullptr);
+  EXPECT_TRUE(asTemplate->IsDone());
+  EXPECT_TRUE(asTemplate->IsFailed());
+  EXPECT_TRUE(asTemplate->IsReadyOrFailed()) << "a wait for it ends at once";
+  EXPECT_EQ(asTemplate->Obj(), nullptr);
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "Asset `card` is not type of `GameObject`."));
+  bool prepared = false;
+  asTemplate->OnPrepared([&] { prepared = true; });
+  asTemplate->Release();
+  auto asText = Store().Get<TextAsset>("card");
+  EXPECT_TRUE(asText->IsFailed());
+
+  EXPECT_EQ(sprite->RefCount(), 1) << "the held handle is untouched";
   EXPECT_EQ(provider->LoadCount("card"), 1);
   Drain();
+  EXPECT_TRUE(prepared);
   EXPECT_NE(sprite->Obj(), nullptr);
+  EXPECT_TRUE(Store().Contains("card"));
 }
 
 TEST_F(AssetStoreTest, ReplacementsApplyOnlyWhenTheSdkRequiresTheirFeature) {

@@ -38,6 +38,8 @@ TEST(DemoLocaleTablesTest, EveryLanguageDefinesTheEnglishKeysWithTextsThatFormat
   }
   ASSERT_TRUE(english.contains(ChallengeLevelTable::kChallengeTitleKey));
   ASSERT_TRUE(english.contains("system.networkErrorRetry"));
+  ASSERT_TRUE(english.contains("popup.confirm"));
+  ASSERT_TRUE(english.contains("popup.cancel"));
   for (const char* language : {"zh-Hans", "zh-Hant", "ja", "en"}) {
     engine::testing::TestWorld world;
     MultiLanguageService::LoadText(Table(language));
@@ -50,6 +52,12 @@ TEST(DemoLocaleTablesTest, EveryLanguageDefinesTheEnglishKeysWithTextsThatFormat
     EXPECT_NE(MultiLanguageService::FormatLocaleText("system.notificationRemainingTime", {"1:05"}).find("1:05"),
               std::string::npos)
         << language;
+    // The popup buttons' words: a table without them shows the English fallback written in code.
+    EXPECT_NE(MultiLanguageService::GetLocaleText("popup.confirm"), "") << language;
+    EXPECT_NE(MultiLanguageService::GetLocaleText("popup.cancel"), "") << language;
+    if (std::string(language).starts_with("zh")) {
+      EXPECT_EQ(MultiLanguageService::GetLocaleText("popup.cancel"), "取消") << language;
+    }
     EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 0u) << language;
   }
 }

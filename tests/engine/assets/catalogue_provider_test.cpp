@@ -237,6 +237,13 @@ TEST_F(CatalogueProviderTest, AMalformedCatalogueIsAClearErrorAndNoProvider) {
        "entry 0: \"size\" is not a non-negative integer"},
       {"{\"entries\": [{\"key\": \"a\", \"type\": \"text\", \"file\": \"a\", \"group\": 1}]}",
        "entry 0: \"group\" is not a string"},
+      {"{\"entries\": [{\"key\": \"a\", \"type\": \"text\", \"file\": \"a\", \"sha256\": 7}]}",
+       "entry 0: \"sha256\" is not 64 lowercase hex digits"},
+      {"{\"entries\": [{\"key\": \"a\", \"type\": \"text\", \"file\": \"a\", \"sha256\": \"abc\"}]}",
+       "entry 0: \"sha256\" is not 64 lowercase hex digits"},
+      {"{\"entries\": [{\"key\": \"a\", \"type\": \"text\", \"file\": \"a\", \"sha256\": "
+       "\"BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD\"}]}",
+       "entry 0: \"sha256\" is not 64 lowercase hex digits"},
       {"{\"entries\": [{\"key\": \"a\", \"type\": \"text\", \"file\": \"a\"}, {\"key\": \"a\", \"type\": \"text\", "
        "\"file\": \"b\"}]}",
        "entry 1: the key `a` appears twice"},
@@ -313,9 +320,17 @@ TEST_F(CatalogueProviderTest, DownloadSizesOfLocalContentAreZeroAndUnknownNamesF
   EXPECT_EQ(unknown.Status(), AsyncStatus::Failed);
 
   auto clear = provider->ClearDependencyCache("chart.intro");
+  auto download = provider->DownloadDependencies("predownload");
+  auto downloadUnknown = provider->DownloadDependencies("predownload_en");
+  auto check = provider->CheckForCatalogueUpdates();
   Drain();
   EXPECT_EQ(clear.Status(), AsyncStatus::Succeeded);
   EXPECT_TRUE(clear.Result());
+  EXPECT_EQ(download.Status(), AsyncStatus::Succeeded);
+  EXPECT_EQ(download.GetDownloadStatus().Percent(), 1.0f);
+  EXPECT_EQ(downloadUnknown.Status(), AsyncStatus::Failed);
+  EXPECT_EQ(check.Status(), AsyncStatus::Succeeded);
+  EXPECT_TRUE(check.Result().empty()) << "local content has no remote catalogue";
   auto again = provider->LoadAsset<TextAsset>("chart.intro");
   Drain();
   EXPECT_EQ(again.Status(), AsyncStatus::Succeeded);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/decoded_waveform.h"
 #include "engine/audio/silent_audio_device.h"
 #include "engine/backend/sdl/sdl_audio_output.h"
 #include "engine/core/clock.h"
@@ -297,6 +298,34 @@ TYPED_TEST(AudioDeviceContract, AClipPlayedToItsEndReadsRemovedAtItsLength) {
   for (int i = 0; i < 5; ++i) this->rig.Step();
   EXPECT_EQ(device.GetTime(playback), kToneMs);
   EXPECT_EQ(device.GetTimeSyncedWithAudio(playback), synced);
+}
+
+TYPED_TEST(AudioDeviceContract, ACutOffOggLastsWhatDecodesAndEndsWhereItsDataEnds) {
+  // Three seconds of Ogg without its last 483 bytes: its header then states the largest frame count
+  // there is, while only part of the sound decodes.
+  std::vector<unsigned char> bytes = testaudio::Tone(SF_FORMAT_OGG | SF_FORMAT_VORBIS, kRate, 2, 3 * kRate);
+  ASSERT_GT(bytes.size(), 483u);
+  bytes.resize(bytes.size() - 483);
+  auto decoded = engine::DecodedWaveform::Decode(bytes, kRate);
+  ASSERT_TRUE(decoded) << decoded.error();
+  const std::int64_t frames = (*decoded)->info.sampleCount;
+  ASSERT_GT(frames, 0);
+  ASSERT_LT(frames, 3 * kRate);
+
+  engine::AudioDevice& device = this->device();
+  device.RegisterCueSheet({"cut", bytes});
+  ASSERT_TRUE(this->StepUntil([&] { return device.GetCueSheetStatus("cut") != CueSheetStatus::Loading; }));
+  ASSERT_TRUE(device.IsCueSheetLoaded("cut"));
+  EXPECT_EQ(device.FirstWaveformInfo("cut"), (engine::WaveformInfo{frames, kRate}));
+
+  // Played from a quarter second before its end, it ends there.
+  const std::int64_t lengthMs = frames * 1000 / kRate;
+  PlayerId player = device.CreatePlayer(true);
+  device.SetCue(player, *device.FirstCue("cut"));
+  device.SetStartTime(player, lengthMs - 250);
+  PlaybackId playback = device.Start(player);
+  ASSERT_TRUE(this->StepUntil([&] { return device.GetStatus(playback) == PlaybackStatus::Removed; }));
+  EXPECT_NEAR(static_cast<double>(device.GetTime(playback)), static_cast<double>(lengthMs), 1.0);
 }
 
 TYPED_TEST(AudioDeviceContract, ALoopKeepsCountingPastTheEndOnceItIsApplied) {

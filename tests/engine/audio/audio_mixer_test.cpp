@@ -146,6 +146,51 @@ TEST(AudioMixer, VoicesAskedForDifferentTimesInOneBlockKeepTheirDistanceInTheOut
   EXPECT_EQ(heard, (std::vector<int>{1100 - 1024, 1433 - 1024}));
 }
 
+TEST(AudioMixer, AVoiceAlignedToAnotherGoesOutWhereThatOneMixesTheFrameAskedFor) {
+  // A song asked for output frame 1100, started 2000 frames into its waveform; clicks aligned to its
+  // waveform frames, whenever they are added: they go out where the song mixes those frames (plus a
+  // pre-delay), or at once when that has already gone out; without a live song, as usual.
+  constexpr int kBlock = 1024;
+  struct Case {
+    const char* what;
+    int blocksBefore;         // blocks mixed after the song and before the click is added
+    std::int64_t alignFrame;  // of the song's waveform
+    std::int64_t preDelay;
+    std::uint32_t alignTo;
+    std::int64_t firstFrame;  // the click's first output frame
+  };
+  const Case cases[] = {
+      {"a frame still to come", 0, 2000 + 500, 0, 1, 1100 + 500},
+      {"with a pre-delay", 0, 2000 + 500, 40, 1, 1100 + 540},
+      {"added a block later, the same place", 1, 2000 + 1500, 0, 1, 1100 + 1500},
+      {"a frame already handed out: at once", 2, 2000 + 10, 0, 1, 3 * kBlock},
+      {"an unknown voice: as usual, at the next block", 1, 2000 + 500, 0, 9, 2 * kBlock},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::AudioMixer mixer(kRate);
+    MixBlock(mixer, kBlock);
+    auto song = Voice(1, Constant(20 * kBlock, 0.0f));
+    song.at = 1100.0 / kRate;
+    song.startFrame = 2000;
+    mixer.AddVoice(song);
+    for (int i = 0; i < c.blocksBefore; ++i) MixBlock(mixer, kBlock);
+    auto click = Voice(2, Constant(1, 0.5f));
+    click.category = "SE";
+    click.alignTo = c.alignTo;
+    click.alignFrame = c.alignFrame;
+    click.preDelayFrames = c.preDelay;
+    mixer.AddVoice(click);
+    std::int64_t heard = -1;
+    for (std::int64_t block = 1 + c.blocksBefore; block < 6 && heard < 0; ++block) {
+      auto out = MixBlock(mixer, kBlock);
+      for (int i = 0; i < kBlock && heard < 0; ++i)
+        if (out[static_cast<size_t>(i * 2)] != 0.0f) heard = block * kBlock + i;
+    }
+    EXPECT_EQ(heard, c.firstFrame);
+  }
+}
+
 TEST(AudioMixer, AVoiceEndsAtItsLastFrameUnlessItLoops) {
   struct Case {
     bool loop;

@@ -5,6 +5,7 @@
 #include "engine/crypto/aes_cbc.h"
 #include "engine/crypto/base64.h"
 #include "engine/crypto/md5.h"
+#include "engine/crypto/sha256.h"
 
 namespace {
 
@@ -95,6 +96,30 @@ TEST(Md5, HashesMatchTheReferenceDigests) {
   EXPECT_EQ(engine::Md5::HexDigest(AsBytes("")), "d41d8cd98f00b204e9800998ecf8427e");
   EXPECT_EQ(engine::Md5::HexDigest(AsBytes("The quick brown fox jumps over the lazy dog")),
             "9e107d9d372bb6826bd81d3542a419d6");
+}
+
+// A digest fed in pieces as a download arrives equals the digest of the whole, and starts over after
+// it is taken.
+TEST(Sha256, PiecesHashLikeTheWholeAndMatchTheReferenceDigests) {
+  using engine::Sha256;
+  EXPECT_EQ(Sha256::HexOf(AsBytes("")), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(Sha256::HexOf(AsBytes("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  Sha256 digest;
+  digest.Update(std::string_view("a"));
+  digest.Update(std::string_view(""));
+  digest.Update(std::string_view("bc"));
+  EXPECT_EQ(Sha256::Hex(digest.Finish()), Sha256::HexOf(AsBytes("abc")));
+  digest.Update(std::string_view("abc"));
+  EXPECT_EQ(Sha256::Hex(digest.Finish()), Sha256::HexOf(AsBytes("abc")));
+}
+
+TEST(Sha256, OnlySixtyFourLowercaseHexDigitsReadAsADigest) {
+  using engine::Sha256;
+  EXPECT_TRUE(Sha256::IsHex(Sha256::HexOf(AsBytes("abc"))));
+  for (const std::string& bad : {std::string(), std::string(63, 'a'), std::string(65, 'a'), std::string(64, 'A'),
+                                 std::string(63, 'a') + "g", std::string(60, '0') + "../x"}) {
+    EXPECT_FALSE(Sha256::IsHex(bad)) << bad;
+  }
 }
 
 }  // namespace

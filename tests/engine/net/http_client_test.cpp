@@ -1,6 +1,10 @@
 #include "engine/net/http_client.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <boost/asio.hpp>
 
 #include <chrono>
 #include <optional>
@@ -9,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/net/plain_http_policy.h"
 #include "engine/testing/test_world.h"
 #include "tests/support/frame_pump.h"
 #include "tests/support/loopback_http_server.h"
@@ -184,6 +189,123 @@ TEST(HttpClient, RequestsStillWaitingWhenTheRuntimeEndsAreDroppedWithoutACall) {
     EXPECT_EQ(HttpClient::Current().InFlight(), 1u);
   }
   EXPECT_EQ(calls, 0);
+}
+
+// A server that answers every request with a body of `bytes` bytes, with its length declared or
+// (closing the connection to end it) without.
+class SizedBodyServer {
+ public:
+  SizedBodyServer(size_t bytes, bool declared) : acceptor_(io_, {boost::asio::ip::make_address("127.0.0.1"), 0}) {
+    thread_ = std::thread([this, bytes, declared] {
+      boost::system::error_code error;
+      boost::asio::ip::tcp::socket socket(io_);
+      acceptor_.accept(socket, error);
+      if (error) return;
+      boost::asio::streambuf request;
+      boost::asio::read_until(socket, request, "\r\n\r\n", error);
+      std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+      if (declared) head += "Content-Length: " + std::to_string(bytes) + "\r\n";
+      head += "\r\n";
+      boost::asio::write(socket, boost::asio::buffer(head), error);
+      const std::string chunk(64 * 1024, 'z');
+      for (size_t sent = 0; sent < bytes && !error; sent += chunk.size()) {
+        boost::asio::write(socket, boost::asio::buffer(chunk.data(), std::min(chunk.size(), bytes - sent)), error);
+      }
+      socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both, error);
+    });
+  }
+  ~SizedBodyServer() {
+    boost::system::error_code ignored;
+    ::shutdown(acceptor_.native_handle(), SHUT_RDWR);
+    acceptor_.close(ignored);
+    thread_.join();
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(acceptor_.local_endpoint().port()) + "/"; }
+
+ private:
+  boost::asio::io_context io_;
+  boost::asio::ip::tcp::acceptor acceptor_;
+  std::thread thread_;
+};
+
+TEST(HttpClient, AReplyLargerThanItsCapFailsAsATransportFailureWithNothingKept) {
+  TestWorld world;
+  constexpr size_t kCap = 256 * 1024;
+  struct Case {
+    const char* name;
+    size_t bytes;
+    bool declared;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"declared, over the cap", 4 * kCap, true, false},         {"undeclared, over the cap", 4 * kCap, false, false},
+      {"undeclared, just over the cap", kCap + 1, false, false}, {"undeclared, exactly the cap", kCap, false, true},
+      {"declared, under the cap", kCap / 2, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SizedBodyServer server(c.bytes, c.declared);
+    HttpRequestSpec request{"GET", server.Url(), {}, "", 10};
+    request.maxReplyBytes = kCap;
+    std::optional<HttpResult> result;
+    HttpClient::Current().Send(request, [&](const HttpResult& r) { result = r; });
+    ASSERT_TRUE(StepUntil(world, [&] { return result.has_value(); }));
+    EXPECT_EQ(result->responded, c.taken) << result->transportError;
+    if (c.taken) {
+      EXPECT_EQ(result->body.size(), c.bytes);
+    } else {
+      EXPECT_TRUE(result->body.empty());
+      EXPECT_NE(result->transportError.find("larger than 262144 bytes"), std::string::npos) << result->transportError;
+    }
+  }
+  EXPECT_GE(HttpRequestSpec{}.maxReplyBytes, size_t{16} << 20) << "the default must hold any game-server reply";
+}
+
+TEST(HttpClient, PlainHttpGoesOnlyToLoopbackHostsUnlessTheDeveloperSettingAllowsMore) {
+  TestWorld world;
+  LoopbackHttpServer server(Echo);
+  // 0.0.0.0 is no loopback address, yet a connection to it stays on this machine: if the refusal
+  // failed, the request would reach the test's server and nowhere else.
+  const std::string elsewhere = "http://0.0.0.0:" + std::to_string(server.port()) + "/cmd";
+  auto send = [&](const std::string& url) {
+    std::optional<HttpResult> result;
+    HttpClient::Current().Send({"POST", url, {{"token", "t-1"}}, "{}"}, [&](const HttpResult& r) { result = r; });
+    EXPECT_TRUE(StepUntil(world, [&] { return result.has_value(); }));
+    return result.value_or(HttpResult{});
+  };
+  HttpResult refused = send(elsewhere);
+  EXPECT_FALSE(refused.responded);
+  EXPECT_NE(refused.transportError.find("refused"), std::string::npos) << refused.transportError;
+  EXPECT_EQ(server.connectionsAccepted(), 0u);
+
+  EXPECT_TRUE(send(server.Url("/cmd")).responded);
+  PlainHttpPolicy::Current().allowAnyHost = true;
+  EXPECT_TRUE(send(elsewhere).responded);
+  EXPECT_EQ(server.received().size(), 2u);
+}
+
+TEST(PlainHttpPolicy, KnowsLoopbackHostsAndRefusesOnlyPlainAddressesElsewhere) {
+  TestWorld world;
+  struct Case {
+    const char* url;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:8080/game/x", false},
+      {"http://127.4.5.6/", false},
+      {"http://[::1]:9000/", false},
+      {"http://LOCALHOST:1/", false},
+      {"ws://127.0.0.1:5/websocket/", false},
+      {"https://game.example.com/game/x", false},
+      {"wss://game.example.com/websocket/", false},
+      {"http://game.example.com/game/x", true},
+      {"HTTP://game.example.com/", true},
+      {"http://128.0.0.1/", true},
+      {"http://127.0.0.1.example.com/", true},
+      {"http://0.0.0.0:8080/", true},
+      {"ws://game.example.com/websocket/", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(!PlainHttpPolicy::Current().Refusal(c.url).empty(), c.refused) << c.url;
 }
 
 }  // namespace

@@ -1,12 +1,20 @@
 #include "engine/net/socket_io_client.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <chrono>
+#include <thread>
 
 #include <string>
 #include <vector>
 
 #include "engine/testing/test_world.h"
 #include "tests/support/frame_pump.h"
+#include "tests/support/loopback_http_server.h"
 #include "tests/support/socket_io_peer.h"
 
 namespace engine {
@@ -202,6 +210,85 @@ TEST(SocketIOClient, AHandlerThatThrowsIsReportedAsAHandlerErrorAndTheConnection
   EXPECT_EQ(seen.errors[0].kind, SocketIOError::Kind::Handler);
   EXPECT_EQ(seen.errors[0].message, "listener broke");
   EXPECT_EQ(client.State(), SocketIOState::Open);
+}
+
+// A WebSocket peer that takes the upgrade and then stalls: it says nothing at all, or sends only the
+// Engine.IO open packet and never confirms the namespace.
+class StalledPeer {
+ public:
+  explicit StalledPeer(bool sendsOpenPacket)
+      : acceptor_(io_, {boost::asio::ip::make_address("127.0.0.1"), 0}), socket_(io_) {
+    thread_ = std::thread([this, sendsOpenPacket] {
+      boost::system::error_code error;
+      acceptor_.accept(socket_, error);
+      if (error) return;
+      boost::beast::websocket::stream<boost::asio::ip::tcp::socket&> ws(socket_);
+      ws.accept(error);
+      if (error) return;
+      if (sendsOpenPacket) {
+        const std::string open =
+            R"(0{"sid":"s1","upgrades":[],"pingInterval":25000,"pingTimeout":20000,"maxPayload":1000000})";
+        ws.write(boost::asio::buffer(open), error);
+      }
+      boost::beast::flat_buffer buffer;
+      while (!error) ws.read(buffer, error);
+    });
+  }
+  ~StalledPeer() {
+    // Unblocks the accept, or the read of a connection the client left open.
+    ::shutdown(acceptor_.native_handle(), SHUT_RDWR);
+    ::shutdown(socket_.native_handle(), SHUT_RDWR);
+    thread_.join();
+  }
+  std::string Url() const {
+    return "http://127.0.0.1:" + std::to_string(acceptor_.local_endpoint().port()) + "/websocket/x";
+  }
+
+ private:
+  boost::asio::io_context io_;
+  boost::asio::ip::tcp::acceptor acceptor_;
+  boost::asio::ip::tcp::socket socket_;
+  std::thread thread_;
+};
+
+// Whatever stalls, the connect is given up after its time-out: an internal error, then Closed, and no
+// disconnect for a connection that was never made.
+TEST(SocketIOClient, APeerThatNeverConfirmsTheConnectionIsGivenUpAfterTheConnectTimeOut) {
+  TestWorld world;
+  qylvane::testing::LoopbackHttpServer silent([](const qylvane::testing::LoopbackHttpServer::Received&) {
+    qylvane::testing::LoopbackHttpServer::Reply reply;
+    reply.hold = true;
+    return reply;
+  });
+  StalledPeer quiet(false);
+  StalledPeer opened(true);
+  struct Case {
+    const char* name;
+    std::string url;
+  };
+  const Case cases[] = {
+      {"never answers the upgrade", silent.Url("/websocket/x")},
+      {"upgrades and never opens", quiet.Url()},
+      {"opens and never confirms the namespace", opened.Url()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SocketIOClient client(c.url);
+    client.SetConnectTimeout(0.5);
+    Recorded seen;
+    seen.Watch(client);
+    const auto start = std::chrono::steady_clock::now();
+    client.Open();
+    ASSERT_TRUE(StepUntil(
+        world, [&] { return client.State() == SocketIOState::Closed; }, std::chrono::seconds(5)));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(450));
+    ASSERT_EQ(seen.errors.size(), 1u);
+    EXPECT_EQ(seen.errors[0].kind, SocketIOError::Kind::Internal);
+    EXPECT_EQ(seen.connects, 0);
+    EXPECT_TRUE(seen.disconnects.empty());
+  }
+  EXPECT_GT(SocketIOClient::kDefaultConnectTimeoutSeconds, 1.0);
+  EXPECT_LE(SocketIOClient::kDefaultConnectTimeoutSeconds, 10.0);
 }
 
 }  // namespace

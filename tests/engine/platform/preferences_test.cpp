@@ -1,6 +1,8 @@
 #include "engine/platform/preferences.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -24,6 +26,14 @@ std::string ReadFile(const fs::path& path) {
 void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
+}
+
+// The id of a process that has ended: a child that exited at once, reaped.
+long DeadPid() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
 }
 
 std::vector<fs::path> AsideCopies(const fs::path& file) {
@@ -98,10 +108,11 @@ TEST_F(PreferencesTest, SavedEntriesAreReadBackInTheNextRunExactly) {
 
 TEST_F(PreferencesTest, AChangeWhoseSaveFailedIsWrittenWhenTheRuntimeEnds) {
   // A non-empty directory where the temporary file goes makes the change's own save fail.
-  fs::create_directories(file_.string() + ".tmp/blocker");
+  const fs::path temp = engine::Preferences::TempPathOf(file_, getpid());
+  fs::create_directories(temp / "blocker");
   Prefs().Set("k", "v");
   EXPECT_TRUE(Prefs().HasUnsavedChanges());
-  fs::remove_all(file_.string() + ".tmp");
+  fs::remove_all(temp);
   Restart();
   EXPECT_EQ(Prefs().Get("k"), "v");
 }
@@ -180,14 +191,74 @@ TEST_F(PreferencesTest, AnEntryThatIsNotUtf8IsRefusedAndTheRestStillSaves) {
 TEST_F(PreferencesTest, ACrashBetweenWriteAndRenameKeepsTheLastSavedContent) {
   Prefs().Set("coins", "10");
   ASSERT_TRUE(Prefs().Save());
-  // What a crash leaves behind: the next save's temporary file, written in part, never renamed.
-  WriteFile(fs::path(file_.string() + ".tmp"), "{\n  \"coins\": \"2");
+  // What a crash leaves behind: the next save's temporary file, written in part, never renamed; by
+  // this process in an earlier runtime, or by an earlier run of the program.
+  const fs::path ours = engine::Preferences::TempPathOf(file_, getpid());
+  const fs::path earlierRun = engine::Preferences::TempPathOf(file_, DeadPid());
+  for (const fs::path& temp : {ours, earlierRun}) WriteFile(temp, "{\n  \"coins\": \"2");
 
   Restart();
   EXPECT_EQ(Prefs().Get("coins"), "10");
-  EXPECT_FALSE(fs::exists(file_.string() + ".tmp"));
+  EXPECT_FALSE(fs::exists(ours));
+  EXPECT_FALSE(fs::exists(earlierRun));
   EXPECT_TRUE(AsideCopies(file_).empty());
   EXPECT_EQ(sink_->Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(PreferencesTest, TwoRunningInstancesSavingOneFileNeverShareATemporaryFile) {
+  // Another instance of the game saving the same file over and over, started together with this one.
+  constexpr int kSaves = 60;
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  const fs::path file = file_;
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    char byte;
+    if (read(go[0], &byte, 1) != 1) _exit(3);
+    // Never destroyed: the child ends with _exit, as the test's own objects are the parent's.
+    auto* runtime = new engine::Runtime;
+    runtime->log().SetStderr(false);
+    engine::Preferences& prefs = runtime->Get<engine::Preferences>();
+    prefs.SetPath(file);
+    int failed = 0;
+    for (int i = 0; i < kSaves; ++i) failed += prefs.Set("other", std::to_string(i)) && prefs.Save() ? 0 : 1;
+    _exit(failed == 0 ? 0 : 1);
+  }
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+  int failed = 0;
+  for (int i = 0; i < kSaves; ++i) failed += Prefs().Set("this", std::to_string(i)) && Prefs().Save() ? 0 : 1;
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  close(go[0]);
+  close(go[1]);
+  EXPECT_EQ(failed, 0) << (sink_->entries.empty() ? std::string() : sink_->entries.front().text);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other instance's saves failed";
+  // Whichever saved last, the file is one whole save.
+  Restart();
+  EXPECT_TRUE(Prefs().Has("this") || Prefs().Has("other"));
+  EXPECT_TRUE(AsideCopies(file_).empty());
+}
+
+TEST_F(PreferencesTest, AnotherRunningInstancesSaveInProgressIsLeftAlone) {
+  int hold[2];
+  ASSERT_EQ(pipe(hold), 0);
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    close(hold[1]);
+    char byte;
+    (void)read(hold[0], &byte, 1);  // until the parent closes its end
+    _exit(0);
+  }
+  close(hold[0]);
+  const fs::path inProgress = engine::Preferences::TempPathOf(file_, other);
+  WriteFile(inProgress, "{\n  \"coins\": \"2");
+  Restart();
+  EXPECT_FALSE(Prefs().Has("coins"));
+  EXPECT_TRUE(fs::exists(inProgress)) << "a running instance's save was removed under it";
+  close(hold[1]);
+  waitpid(other, nullptr, 0);
 }
 
 TEST_F(PreferencesTest, ASaveThatCannotWriteFailsAndLeavesThePreviousFileAlone) {
@@ -195,7 +266,8 @@ TEST_F(PreferencesTest, ASaveThatCannotWriteFailsAndLeavesThePreviousFileAlone) 
   ASSERT_TRUE(Prefs().Save());
   const std::string before = ReadFile(file_);
   // A non-empty directory where the temporary file goes makes the write fail.
-  fs::create_directories(file_.string() + ".tmp/blocker");
+  const fs::path temp = engine::Preferences::TempPathOf(file_, getpid());
+  fs::create_directories(temp / "blocker");
 
   Prefs().Set("coins", "20");
   EXPECT_FALSE(Prefs().Save());
@@ -206,7 +278,7 @@ TEST_F(PreferencesTest, ASaveThatCannotWriteFailsAndLeavesThePreviousFileAlone) 
   EXPECT_TRUE(Prefs().HasUnsavedChanges());
   EXPECT_EQ(Prefs().Get("coins"), "20");
 
-  fs::remove_all(file_.string() + ".tmp");
+  fs::remove_all(temp);
   EXPECT_TRUE(Prefs().Save());
   Restart();
   EXPECT_EQ(Prefs().Get("coins"), "20");

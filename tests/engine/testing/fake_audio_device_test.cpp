@@ -146,6 +146,40 @@ TEST_F(FakeAudioDeviceTest, StopAndStopPlaybackRemoveAtOnceAndFreezeTheTime) {
   EXPECT_EQ(device_.StartCount(), 2);
 }
 
+TEST_F(FakeAudioDeviceTest, AStartAlignedToAnotherPlaybackBeginsWhereThatOnePlaysTheMomentAskedFor) {
+  // A song from 2 s into its clip with a pre-delay of 0.5 s, started at clock 1: it plays its second 2
+  // at clock 1.5, so its second 3 at 2.5.
+  const engine::PlayerId songPlayer = LoadedPlayer(true);
+  device_.AdvanceClock(1.0);
+  device_.SetStartTime(songPlayer, 2000);
+  device_.SetPreDelayTime(songPlayer, 500);
+  const engine::PlaybackId song = device_.Start(songPlayer);
+  struct Case {
+    const char* what;
+    engine::PlaybackId reference;
+    double position;
+    double startAt;  // clock of the start (the cases in clock order)
+    double firstAt;  // clock of its first sample
+  };
+  const Case cases[] = {
+      {"a moment to come", song, 3.0, 1.2, 2.5},
+      {"a moment already played out: at once", song, 2.1, 3.0, 3.0},
+      {"no reference: as usual", engine::PlaybackId::None, 3.0, 3.5, 3.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    device_.AdvanceClock(c.startAt - device_.Clock());
+    const engine::PlayerId hit = device_.CreatePlayer(false);
+    device_.SetCue(hit, *device_.FirstCue("song"));
+    device_.SetStartAlignment(hit, c.reference, c.position);
+    const engine::PlaybackId played = device_.Start(hit);
+    device_.AdvanceClock(c.firstAt + 0.1 - device_.Clock());
+    device_.Update();
+    EXPECT_EQ(device_.GetTime(played), 100);
+    device_.DisposePlayer(hit);
+  }
+}
+
 TEST_F(FakeAudioDeviceTest, InstalledInTheServiceItIsTheDeviceTheGamePlaysOn) {
   auto& audio = runtime_.Get<engine::AudioService>();
   engine::testing::FakeAudioDevice& fake = engine::testing::FakeAudioDevice::InstallIn(audio);

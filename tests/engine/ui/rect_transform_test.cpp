@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/testing/test_world.h"
 
 namespace engine {
@@ -106,6 +108,100 @@ TEST_F(RectFixture, ARectMovedUnderAnotherParentLaysOutInItsNewParent) {
   EXPECT_EQ(child.WorldCorners()[0], (Vector3{395, 195, 0}));
   child.SetSizeWithCurrentAnchors(0, 30);
   EXPECT_FLOAT_EQ(child.rect().width, 30);
+}
+
+// Rectangles are kept between reads; every change that moves one must reach it and all that follow
+// it below, however the change comes: a size, anchors or pivot above, a new parent, or a plain
+// transform above becoming a rect transform.
+TEST_F(RectFixture, AKeptRectangleFollowsEveryChangeAboveIt) {
+  GameObject& middleObject = world.Create("middle", &rootObject);
+  RectTransform& middle = RectTransform::Of(middleObject);
+  middle.SetAnchors({0, 0}, {1, 1});
+  middle.SetSizeDelta({-40, -20});  // 360 x 180
+  GameObject& leafObject = world.Create("leaf", &middleObject);
+  RectTransform& leaf = RectTransform::Of(leafObject);
+  leaf.SetAnchors({0, 0}, {0.5f, 1});
+  leaf.SetSizeDelta({0, 0});  // half the middle's width, its whole height
+  GameObject& plainObject = world.Create("plain", &rootObject);
+  RectTransform& underPlain = Child(&plainObject, "under plain");
+  underPlain.SetAnchors({0, 0}, {1, 1});
+  underPlain.SetSizeDelta({10, 10});
+
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    float middleWidth, leafWidth, leafHeight;
+  };
+  GameObject& other = world.Create("other");
+  RectTransform& otherRect = RectTransform::Of(other);
+  otherRect.SetSizeDelta({1000, 500});
+  const Case cases[] = {
+      {"as built", [] {}, 360, 180, 180},
+      {"root resized",
+       [&] {
+         root.SetSizeDelta({800, 200});
+       },
+       760, 380, 180},
+      {"root sized by axis", [&] { root.SetSizeWithCurrentAnchors(1, 100); }, 760, 380, 80},
+      {"middle's anchors",
+       [&] {
+         middle.SetAnchors({0.5f, 0}, {1, 1});
+       },
+       360, 180, 80},
+      {"middle's anchor min",
+       [&] {
+         middle.SetAnchorMin({0, 0});
+       },
+       760, 380, 80},
+      {"middle's anchor max",
+       [&] {
+         middle.SetAnchorMax({0.5f, 1});
+       },
+       360, 180, 80},
+      {"middle's pivot (sizes stay)",
+       [&] {
+         middle.SetPivot({0, 0});
+       },
+       360, 180, 80},
+      {"leaf's own size",
+       [&] {
+         leaf.SetSizeDelta({10, 0});
+       },
+       360, 190, 80},
+      {"middle moved under another root", [&] { middleObject.SetParent(&other, false); }, 460, 240, 480},
+      {"leaf moved up to the root", [&] { leafObject.SetParent(&rootObject, true); }, 460, 410, 100},
+      {"leaf moved back, keeping its world place", [&] { leafObject.transform().SetParent(&middle, true); }, 460, 240,
+       480},
+  };
+  for (const Case& c : cases) {
+    c.apply();
+    EXPECT_FLOAT_EQ(middle.rect().width, c.middleWidth) << c.change;
+    EXPECT_FLOAT_EQ(leaf.rect().width, c.leafWidth) << c.change;
+    EXPECT_FLOAT_EQ(leaf.rect().height, c.leafHeight) << c.change;
+  }
+  // Under a plain transform a rectangle follows nothing; once that transform is a rect transform
+  // (100 x 100 by default), it follows it.
+  EXPECT_EQ(underPlain.rect().width, 10);
+  RectTransform::Of(plainObject);
+  EXPECT_EQ(underPlain.rect().width, 110);
+  RectTransform::Of(plainObject).SetSizeDelta({50, 50});
+  EXPECT_EQ(underPlain.rect().width, 60);
+}
+
+// A chain far deeper than any screen: rectangles are made without recursion.
+TEST_F(RectFixture, AVeryDeepChainHasItsRectanglesWithoutRecursing) {
+  GameObject* parent = &rootObject;
+  RectTransform* last = &root;
+  for (int i = 0; i < 20000; ++i) {
+    GameObject& object = world.Create("level", parent);
+    object.SetTransform<RectTransform>();
+    last = static_cast<RectTransform*>(&object.transform());
+    parent = &object;
+  }
+  root.SetSizeDelta({600, 200});
+  EXPECT_EQ(last->rect().width, 100);  // a fixed size under centred anchors
+  last->SetAnchors({0, 0}, {1, 1});
+  EXPECT_EQ(last->rect().width, 100 + 100);
 }
 
 }  // namespace

@@ -57,6 +57,39 @@ TEST(FixedTextMeasurer, WrappingBreaksAtSpacesThenInsideOverlongWordsAndCjkAnywh
   }
 }
 
+// Closing punctuation never begins a line and opening punctuation never ends one: each goes to the
+// next line with the character it belongs to.
+TEST(FixedTextMeasurer, CjkPunctuationStaysWithTheCharacterItBelongsTo) {
+  FixedTextMeasurer measurer;
+  struct Case {
+    const char* text;
+    float wrap;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"漢字漢。", 12.0f, {"漢字", "漢。"}},
+      {"漢字、漢字。", 8.0f, {"漢", "字、", "漢", "字。"}},
+      {"漢字漢」。", 16.0f, {"漢字", "漢」。"}},  // a run of closing marks stays together
+      {"漢「字漢", 8.0f, {"漢", "「字", "漢"}},
+      {"漢字「「字", 12.0f, {"漢字", "「「字"}},
+      {"好好”", 8.0f, {"好", "好”"}},  // a closing quote outside the CJK block
+      {"ab「cd", 12.0f, {"ab", "「cd"}},
+      {"ab cd。", 20.0f, {"ab", "cd。"}},
+      {"漢字 。", 8.0f, {"漢字", "。"}},  // a blank between them frees the mark
+      {"漢字漢字", 8.0f, {"漢字", "漢字"}},
+  };
+  for (const Case& c : cases) {
+    const TextLayout layout = measurer.Layout(RichText::Plain(c.text, 8.0f, Color::White()), c.wrap);
+    std::vector<std::string> lines;
+    for (const TextLayout::Line& line : layout.lines) {
+      std::string joined;
+      for (const TextLayout::Piece& piece : line.pieces) joined += piece.text;
+      lines.push_back(joined);
+    }
+    EXPECT_EQ(lines, c.lines) << c.text << " @" << c.wrap;
+  }
+}
+
 TEST(FixedTextMeasurer, RunsOfDifferentSizesShareLinesAndAWordAcrossRunsStaysWhole) {
   FixedTextMeasurer measurer;
   const std::vector<RichTextRun> runs = RichText::Parse("<size=16>ab</size>cd ef", 8.0f, Color::White());

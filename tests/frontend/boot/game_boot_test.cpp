@@ -14,6 +14,7 @@
 #include "online/broadcast/broadcast_toast.h"
 #include "online/items/get_item_disp_template.h"
 #include "online/payment/buy_dots_window_template.h"
+#include "songselect/scene/level_select_template.h"
 #include "ui/popups/popup_templates.h"
 #include "ui/popups/window_canvas_control.h"
 #include "ui/toasts/toast_templates.h"
@@ -43,9 +44,10 @@ TEST(GameBoot, InstallsTheAppRootTemplatesAndScenesThatTheGameExpects) {
        {PopupTemplates::kMessage, PopupTemplates::kConfirm, PopupTemplates::kInput, PopupTemplates::kSpendMoney,
         PopupTemplates::kTransferCode, PopupTemplates::kGiftCode, ToastTemplates::kNormalToast,
         ToastTemplates::kGotAchievementToast, BroadcastToast::kTemplate, GetItemDispTemplate::kKey,
-        BuyDotsWindowTemplate::kKey, NormalModeTemplate::kKey, ChallengeModeTemplate::kKey})
+        BuyDotsWindowTemplate::kKey, NormalModeTemplate::kKey, ChallengeModeTemplate::kKey, LevelSelectTemplate::kKey})
     EXPECT_TRUE(engine::Templates::Current().Has(key)) << key;
   EXPECT_TRUE(engine::SceneLoader::Current().IsRegistered(LevelScene::kName));
+  EXPECT_TRUE(engine::SceneLoader::Current().IsRegistered(LevelSelectTemplate::kKey));
   EXPECT_NE(WindowCanvasControl::Instance(), nullptr) << "the popup layer is up";
 }
 

@@ -78,8 +78,9 @@ TEST(ChartRecords, MissingKeysKeepTheDocumentedDefaults) {
   ASSERT_TRUE(result.ok()) << result.error();
   const Chart& c = *result;
   ASSERT_EQ(c.themes.size(), 2u);
+  // A dark field rather than a white one, under which the lines would not show.
   EXPECT_EQ(c.themes[1].colorsList,
-            (std::vector<engine::Color32>{{255, 255, 255, 255}, {0, 192, 255, 255}, {0, 192, 255, 255}}));
+            (std::vector<engine::Color32>{{20, 24, 40, 255}, {0, 192, 255, 255}, {0, 192, 255, 255}}));
   ASSERT_EQ(c.challengeTimes.size(), 1u);
   EXPECT_EQ(c.challengeTimes[0].transTime, 0.5f);
   EXPECT_EQ(c.bpmShifts, (std::vector<KeyPoint>{{0, 1, 0, 0}}));

@@ -24,6 +24,8 @@ constexpr float kScene = 5.625f;
 struct RecordingSink : NoteJudge::Sink {
   std::vector<Judged> judged;
   std::vector<std::string> events;
+  // The moment each hit sound belongs to.
+  std::vector<double> soundTimes;
   std::vector<float> xs;
   void Judge(JudgeType type, float deltaTime) override {
     judged.emplace_back(type, deltaTime);
@@ -35,7 +37,10 @@ struct RecordingSink : NoteJudge::Sink {
   }
   void BadHitEffect(const LowLevelTouch&) override { events.push_back("bad"); }
   void MissEffect(float) override { events.push_back("missfx"); }
-  void Sound(int i) override { events.push_back("sound " + std::to_string(i)); }
+  void Sound(int i, double at) override {
+    events.push_back("sound " + std::to_string(i));
+    soundTimes.push_back(at);
+  }
   void NoteDestroyed(int note) override { events.push_back("gone " + std::to_string(note)); }
   void RendererEvent(int note, int e) override {
     events.push_back("event " + std::to_string(e) + " " + std::to_string(note));
@@ -315,6 +320,38 @@ TEST(NoteJudge, AutoPlayJudgesEveryUnitInTheFirstFrameAfterItsTime) {
                                               {JudgeType::Perfect, -2.0f},
                                               {JudgeType::QylTimeMaxPerfect, 0.25f}}));
   EXPECT_TRUE(judge.NothingLeftToJudge());
+}
+
+TEST(NoteJudge, AHitSoundBelongsToTheTouchsOwnTimeOrTheNotesNotToItsJudgingFrame) {
+  struct Case {
+    const char* name;
+    bool autoPlay;
+    NoteJudge::Note note;
+    double touchAt;  // < 0: no finger
+    float frame;     // the judging frame, later than the moment
+    double soundAt;
+  };
+  const Case cases[] = {
+      {"a tap touched between two frames", false, MakeNote(Note::kTap, 10.0f), 10.004, 10.016f, 10.004},
+      {"a tap touched early", false, MakeNote(Note::kTap, 10.0f), 9.95, 9.96f, 9.95},
+      {"a tap on auto play", true, MakeNote(Note::kTap, 10.0f), -1, 10.013f, 10.0},
+      {"a hold's head on auto play", true, MakeNote(Note::kHold, 10.0f, 11.0f), -1, 10.013f, 10.0},
+      {"a drag caught by a finger", false, MakeNote(Note::kDrag, 10.0f), 9.9, 10.012f, 10.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Driver d({c.note});
+    d.judge.autoPlay = c.autoPlay;
+    std::vector<LowLevelTouch> down;
+    if (c.touchAt >= 0) {
+      // The finger comes down in a frame before the moment it touched is judged.
+      d.Frame(static_cast<float>(c.touchAt) - 0.001f);
+      down.push_back(Driver::Finger(1, c.touchAt));
+    }
+    d.Frame(c.frame, down);
+    ASSERT_EQ(d.sink.soundTimes.size(), 1u);
+    EXPECT_NEAR(d.sink.soundTimes[0], c.soundAt, 1e-4);
+  }
 }
 
 TEST(NoteJudge, ChallengeTimeMarksNotesAfterTheStartUpToTheEnd) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "core/audio/addressable_audio_source.h"
 #include "engine/backend/sdl/world_renderer.h"
@@ -79,6 +80,23 @@ class LevelScreenshotTest : public LevelFixture {
     }
   }
 
+  // The level of `chart` at note speed 3, held at `seconds` of the song: the clock and the canvas and
+  // camera motion are stopped and the test sets the time, over three frames.
+  LevelInformation& BuildLevelAt(InLevel::Chart chart, double seconds) {
+    LevelInformation& info = BuildLevel(std::move(chart), 3.0f);
+    info.progressControl->SetEnabled(false);
+    info.canvasControl->SetEnabled(false);
+    info.cameraControl->SetEnabled(false);
+    const float beats = InLevel::ChartTime::RealTimeToChartTime(info.chart, seconds);
+    for (int frame = 0; frame < 3; ++frame) {
+      info.nowTime = beats;
+      info.nowRealTime = static_cast<float>(seconds);
+      PlaceCanvases(info, beats);
+      Step();
+    }
+    return info;
+  }
+
   engine::Color PixelAt(int x, int yFromTop) const {
     const auto* p = static_cast<const Uint8*>(surface_->pixels) + yFromTop * surface_->pitch + x * 4;
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
@@ -117,19 +135,7 @@ class LevelScreenshotTest : public LevelFixture {
 };
 
 TEST_F(LevelScreenshotTest, ADemoLevelAFewSecondsInShowsItsLinesAndNotesWhereTheCameraPutsThem) {
-  LevelInformation& info = BuildLevel(DemoChart("chart.lumen.HD"), 3.0f);
-  // The clock and the canvas motion are held; the test sets the time.
-  info.progressControl->SetEnabled(false);
-  info.canvasControl->SetEnabled(false);
-  info.cameraControl->SetEnabled(false);
-
-  const float beats = InLevel::ChartTime::RealTimeToChartTime(info.chart, 4.0);
-  for (int frame = 0; frame < 3; ++frame) {
-    info.nowTime = beats;
-    info.nowRealTime = 4.0f;
-    PlaceCanvases(info, beats);
-    Step();
-  }
+  LevelInformation& info = BuildLevelAt(DemoChart("chart.lumen.HD"), 4.0);
   Draw("level_test");
 
   const engine::Camera* camera = engine::Camera::main();
@@ -162,6 +168,21 @@ TEST_F(LevelScreenshotTest, ADemoLevelAFewSecondsInShowsItsLinesAndNotesWhereThe
     ++checked;
   }
   EXPECT_GT(checked, 0) << "no tap in view";
+}
+
+TEST_F(LevelScreenshotTest, AChartWithoutThemesShowsItsLightLinesOnADarkField) {
+  InLevel::Chart chart = DemoChart("chart.lumen.HD");
+  chart.themes = InLevel::Chart{}.themes;  // what a chart without its "themes" reads as
+  BuildLevelAt(chart, 4.0);
+  Draw("level_without_themes");
+
+  const engine::Color field = PixelAt(4, 4);
+  EXPECT_LT(field.r + field.g + field.b, 0.9f) << "a light field hides the demo chart's light lines";
+  int light = 0;
+  for (int y = 0; y < kHeight; y += 2)
+    for (int x = 0; x < kWidth; x += 2)
+      if (Distance(PixelAt(x, y), field) > 1.5f) ++light;
+  EXPECT_GT(light, 500) << "the lines do not stand out from the field";
 }
 
 TEST_F(LevelScreenshotTest, DuringChallengeTimeTheMasksCircleShowsTheStretchsTheme) {

@@ -1,6 +1,7 @@
 // Steady play allocates nothing: once a level runs, its frames (lines and notes coming into view and
 // borrowing pooled renderers, hits with their effects and sounds, holds pinned to their ring, the
-// head-up display's combo) take no memory from the heap.
+// head-up display's combo, a stretch of challenge time beginning and ending with its theme) take no
+// memory from the heap.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -40,12 +41,29 @@ InLevel::Chart BusyChart() {
   return MakeChart(std::move(lines));
 }
 
-TEST(SteadyPlay, FramesOfARunningLevelAllocateNothing) {
+// The busy chart with a stretch of challenge time from beat 10 to beat 14 (5 s to 7 s), in a theme of
+// its own.
+InLevel::Chart BusyChartWithChallengeTime() {
+  InLevel::Chart chart = BusyChart();
+  chart.challengeTimes = {InLevel::ChallengeTime{0.0f, 10.0f, 14.0f, 0.5f}};
+  chart.themes = {InLevel::Theme{{{20, 24, 40, 255}, {0, 192, 255, 255}, {0, 192, 255, 255}}},
+                  InLevel::Theme{{{60, 20, 60, 255}, {255, 120, 200, 255}, {255, 200, 120, 255}}}};
+  return chart;
+}
+
+struct SteadyCase {
+  const char* name;
+  InLevel::Chart (*chart)();
+};
+
+class SteadyPlay : public ::testing::TestWithParam<SteadyCase> {};
+
+TEST_P(SteadyPlay, FramesOfARunningLevelAllocateNothing) {
   if (!HeapAllocationCount::Available()) GTEST_SKIP() << "no malloc hooks in this build";
   LevelRig rig(1.0 / 64);
   rig.ServeSong(30.0);
   rig.ServeHitSounds();
-  NormalModeInLevelController* normal = rig.AddAutoPlayingNormalMode(BusyChart());
+  NormalModeInLevelController* normal = rig.AddAutoPlayingNormalMode(GetParam().chart());
   ASSERT_NE(normal, nullptr);
   LevelInformation* info = rig.Build();
   ASSERT_NE(info, nullptr);
@@ -60,6 +78,11 @@ TEST(SteadyPlay, FramesOfARunningLevelAllocateNothing) {
   EXPECT_GT(normal->receivedJudgements().size(), judgedBefore + 20) << "the measured frames judged notes";
   EXPECT_FALSE(info->levelOver);
 }
+
+INSTANTIATE_TEST_SUITE_P(Charts, SteadyPlay,
+                         ::testing::Values(SteadyCase{"Plain", BusyChart},
+                                           SteadyCase{"ChallengeTime", BusyChartWithChallengeTime}),
+                         [](const ::testing::TestParamInfo<SteadyCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace qylvane::testing

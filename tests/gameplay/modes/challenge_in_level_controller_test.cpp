@@ -5,16 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/catalogue/challenge_level_hints.h"
 #include "core/save/settings_control.h"
 #include "core/text/multi_language_service.h"
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/testing/test_world.h"
+#include "engine/ui/canvas_system.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "gameplay/hints/challenge_hint_control.h"
 #include "gameplay/judge/note_judge_control.h"
@@ -112,6 +117,52 @@ TEST_F(ChallengeModeFixture, TheRunCrashesOnTheFirstMissBeyondThePassRatesAllowa
   Judge(JudgeType::Miss);
   EXPECT_TRUE(info->levelOver);
   EXPECT_TRUE(info->crashed);
+}
+
+TEST_F(ChallengeModeFixture, ACrashEndsTheRunWithTheBarEmpty) {
+  // 57 units at pass rate 0.6: 22.8 misses allowed, so the 23rd crashes; the 22nd leaves 3.5 %.
+  Start(Level(1002, ChallengeLevelInfo::kChallengeType, 0.6f), 57);
+  Judge(JudgeType::Miss, 23);
+  ASSERT_TRUE(info->crashed);
+  controller->LevelOver();  // as the clock does when the crash ends the level
+  EXPECT_EQ(controller->score().life(), 0.0f);
+  ASSERT_TRUE(controller->lifeBarFill);
+  EXPECT_EQ(controller->lifeBarFill->anchorMax().x, 0.0f);
+}
+
+// The vertical extent of a laid-out rectangle, in screen pixels.
+std::pair<float, float> Rows(const engine::Component& part) {
+  const auto corners = engine::RectTransform::Of(part.gameObject()).WorldCorners();
+  float low = corners[0].y, high = corners[0].y;
+  for (const auto& c : corners) {
+    low = std::min(low, c.y);
+    high = std::max(high, c.y);
+  }
+  return {low, high};
+}
+
+TEST_F(ChallengeModeFixture, TheFailureCardStandsClearOfTheCutoutsTitle) {
+  Start(Level(1002, ChallengeLevelInfo::kChallengeType, 0.5f), 4);
+  Judge(JudgeType::Miss, 3);
+  ASSERT_TRUE(info->crashed);
+  controller->LevelOver();
+  world.StepFor(1.0, 1.0 / 60);  // the cut-out has slid into place
+  ASSERT_TRUE(controller->failedAnim && controller->failedAnim->activeInHierarchy());
+  ASSERT_TRUE(controller->cutout && controller->cutout->activeInHierarchy());
+  engine::CanvasSystem& canvases = engine::Runtime::Current().Get<engine::CanvasSystem>();
+  canvases.SetScreenSize({1080, 1920});
+  canvases.UpdateLayout();
+
+  const auto title = Rows(*controller->cutoutChallengeIcon);
+  for (const engine::Component* part :
+       {static_cast<const engine::Component*>(controller->failedAnim->GetComponent<engine::Text>()),
+        static_cast<const engine::Component*>(controller->faildChallengeIcon.Get())}) {
+    ASSERT_NE(part, nullptr);
+    const auto rows = Rows(*part);
+    EXPECT_TRUE(rows.second <= title.first || rows.first >= title.second)
+        << part->gameObject().name() << " rows " << rows.first << ".." << rows.second << " cross the title's "
+        << title.first << ".." << title.second;
+  }
 }
 
 TEST_F(ChallengeModeFixture, TheEndSwitchesAutoPlayOffClearsTheHintsAndReturnsToTheChallengeScreen) {

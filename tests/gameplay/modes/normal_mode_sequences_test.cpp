@@ -161,6 +161,8 @@ TEST_F(NormalModeSequenceTest, AnAllPerfectOrACrashShowsItsCardWithTheIllustrati
     EXPECT_EQ(loader->Code(), kIllustration);
     EXPECT_TRUE(loader->Sprite());
     EXPECT_FLOAT_EQ(controller->state().levelOverTime, c.allPerfect ? 1.8f + 0.735f : 1.8f + 0.235f);
+    ASSERT_TRUE(controller->lifeBarFill);
+    EXPECT_EQ(controller->lifeBarFill->anchorMax().x, c.allPerfect ? 1.0f : 0.0f) << "the bar shows the end";
     engine::Destroy(&controller->gameObject());
     world.Step(kDt);
   }

@@ -1,6 +1,6 @@
 // The normal mode's pause screen in a running level: the card dragged from high up to the bottom skips
-// the run once, the screen stops with the level's end and is gone from the scene entered after it; a
-// short pull-down pauses the clock and a pull-up resumes it through the countdown.
+// the run once with the leave sound, the screen stops with the level's end and is gone from the scene
+// entered after it; a short pull-down pauses the clock and a pull-up resumes it through the countdown.
 #include "gameplay/pause/pause_ui_control.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "core/audio/addressable_audio_source.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/input/input_source.h"
 #include "engine/scene/scene_loader.h"
 #include "gameplay/level/progress_control.h"
+#include "gameplay/pause/pause_template.h"
 #include "tests/gameplay/level_fixture.h"
 
 namespace qylvane::testing {
@@ -41,6 +43,9 @@ class PauseUIControlTest : public ::testing::Test {
     line.linePoints = {Point(0, 0, 0), Point(64, 0, 64)};
     for (int i = 0; i < 20; ++i) line.notes.push_back(MakeNote(InLevel::Note::kTap, 4.0f + i, 4.0f + i));
     rig.ServeSong(30);
+    // The screen's sounds load with it, as the game's content serves them.
+    rig.ServeClip(PauseTemplate::kPauseSound, 0.5);
+    rig.ServeClip(PauseTemplate::kTerminateSound, 0.5);
     controller = rig.AddAutoPlayingNormalMode(MakeChart({line}));
     ASSERT_NE(controller, nullptr);
     std::string error;
@@ -76,6 +81,12 @@ class PauseUIControlTest : public ::testing::Test {
 TEST_F(PauseUIControlTest, AFullDragSkipsTheRunOnceAndTheScreenLeavesWithTheLevel) {
   Drag(1920 * 0.9f, 0);
   Step();
+  // The leave sound plays although the skip hides the screen and its sounds at once.
+  const AddressableAudioSource* leaveSound = screen->terminateSE.Get();
+  ASSERT_NE(leaveSound, nullptr);
+  EXPECT_TRUE(leaveSound->IsPlaying());
+  EXPECT_NE(rig.device()->GetStatus(leaveSound->playback()), engine::PlaybackStatus::Removed);
+  EXPECT_FALSE(rig.world().log().ContainsSubstring("is inactive")) << "a sound was played on a hidden object";
   EXPECT_TRUE(controller->state().skip);
   EXPECT_TRUE(controller->state().levelOverDone);
   EXPECT_FALSE(screen->enabled()) << "the level's end stops the screen";

@@ -9,8 +9,12 @@
 #include "engine/testing/test_world.h"
 #include "online/account/access_token_store.h"
 #include "online/account/account_rules.h"
+#include "online/account/auto_rotate.h"
+#include "online/account/change_email.h"
 #include "online/account/default_request.h"
+#include "online/account/kl_demo_helper.h"
 #include "online/account/multi_language.h"
+#include "online/account/user_center.h"
 #include "online/request/game_server_settings.h"
 #include "tests/online/account/account_world.h"
 #include "tests/support/loopback_http_server.h"
@@ -36,6 +40,37 @@ TEST(AccountRules, AnAddressMustBeTheWholeText) {
       {"ann@example.abcdefghijklmno", false},
   };
   for (const Case& c : cases) EXPECT_EQ(AccountRules::IsEmail(c.text), c.ok) << c.text;
+}
+
+// The check runs in one pass: a hostile text of any length is answered at once, with no stack to run
+// out of; and the address fields take no more than an address can hold.
+TEST(AccountRules, AnAddressCheckOfAHugeTextEndsAndTheFieldsTakeNoLongerAddress) {
+  const std::string run(50'000, 'a');
+  const std::string huge[] = {
+      run,
+      run + "@example.com",
+      "ann@" + std::string(50'000, '-') + ".com",
+      "ann@" + std::string(25'000, 'a') + std::string(25'000, '.') + "com",
+      std::string(25'000, '@') + "x.com",
+  };
+  EXPECT_FALSE(AccountRules::IsEmail(huge[0]));
+  EXPECT_TRUE(AccountRules::IsEmail(huge[1]));
+  for (size_t i = 2; i < std::size(huge); ++i) EXPECT_FALSE(AccountRules::IsEmail(huge[i])) << i;
+
+  testing::AccountWorld w("http://127.0.0.1:9");
+  engine::InputField& field = *w.Page(KlSdkControl::kEmail).inputFields.at(0);
+  EXPECT_EQ(field.characterLimit(), AccountRules::kMaxEmailLength);
+  field.ActivateInputField();
+  for (int i = 0; i < 300; ++i) field.Apply(engine::TextEdit::Typed("a"));
+  EXPECT_EQ(field.text().size(), static_cast<size_t>(AccountRules::kMaxEmailLength));
+  int emailPages = 0;
+  for (UserCenterPage& page : w.kl->userCenter->pages) {
+    if (auto* change = dynamic_cast<ChangeEmail*>(page.controller.Get())) {
+      ++emailPages;
+      EXPECT_EQ(change->emailInput->characterLimit(), AccountRules::kMaxEmailLength);
+    }
+  }
+  EXPECT_EQ(emailPages, 1);
 }
 
 TEST(AccountRules, PasswordsNeedSevenToTwentyFourCharactersWithBothCasesAndADigit) {
@@ -256,6 +291,67 @@ TEST(KlSdkControl, LogoutKeepsTheTokenOnlyWhenAskedAndCallsItsCallbackOnce) {
     EXPECT_EQ(w.loggedOut, 1);
     EXPECT_EQ(w.tokens->Get().has_value(), keep);
   }
+}
+
+TEST(KlDemoHelper, ShowsHowTheLoginEndedWithoutTheTokenAndOpensTheUserCentre) {
+  using qylvane::testing::LoopbackHttpServer;
+  LoopbackHttpServer server([](const LoopbackHttpServer::Received& request) {
+    LoopbackHttpServer::Reply reply;
+    reply.body =
+        request.target == "/account/Insensitive_login"
+            ? R"({"code":0,"msg":"{\"token\":\"old\",\"email\":\"ann@example.com\",\"avatar\":{\"name\":\"Ann\",\"portrait\":\"\"}}"})"
+            : R"({"code":1,"msg":"no"})";
+    return reply;
+  });
+  testing::AccountWorld w(server.Url(""));
+  auto& helper = w.world.Create("Demo").AddComponent<KlDemoHelper>();
+  helper.kl = w.kl;
+  engine::GameObject& label = w.world.Create("LoginText");
+  helper.loginText = &label.AddComponent<engine::Text>();
+  w.Frame();
+  EXPECT_EQ(helper.deviceId(), w.kl->gameInfo().deviceId);
+  EXPECT_EQ(helper.channelId(), "0");
+  EXPECT_EQ(helper.i18N(), SdkGameInfo::I18N());
+
+  // A stored login: the token login's record is shown, its token is not.
+  ASSERT_TRUE(w.tokens->Set("tok-SECRET"));
+  w.Preferences().Set("Email", "ann@example.com");
+  helper.StartLogin();
+  ASSERT_TRUE(w.WaitFor([&] { return w.world.log().Contains("Login success"); }));
+  EXPECT_EQ(helper.loginText->text(), R"({"email":"ann@example.com","avatar":{"name":"Ann","portrait":""}})");
+  EXPECT_EQ(helper.loginText->text().find("tok-"), std::string::npos);
+
+  helper.UserCenter();
+  EXPECT_EQ(w.kl->state(), KlSdkControl::kUserCenter);
+  w.kl->Logout(false);
+  EXPECT_TRUE(w.world.log().Contains("Logout success"));
+  EXPECT_EQ(helper.loginText->text(), "Logout");
+
+  // No stored token now: the window opens, and closing it ends the login as failed.
+  helper.StartLogin();
+  ASSERT_TRUE(w.WaitForState(KlSdkControl::kEmail));
+  w.kl->Close();
+  EXPECT_TRUE(w.world.log().Contains("Login failed"));
+  EXPECT_EQ(helper.loginText->text(), "Logout");
+}
+
+TEST(AutoRotate, TurnsItsObjectBySpeedTimesTheFrameTime) {
+  engine::testing::TestWorld world;
+  engine::GameObject& spinner = world.Create("Spinner");
+  auto& rotate = spinner.AddComponent<AutoRotate>();
+  rotate.speed = -90;
+  world.Step(0.25);
+  world.Step(0.25);
+  EXPECT_FLOAT_EQ(spinner.transform().localRotationZ(), -45);
+  rotate.SetEnabled(false);
+  world.Step(0.25);
+  EXPECT_FLOAT_EQ(spinner.transform().localRotationZ(), -45);
+
+  // The account window's waiting page turns one while a request runs.
+  testing::AccountWorld w("http://127.0.0.1:9");
+  AutoRotate* waiting = w.Page(KlSdkControl::kWaiting).root->GetComponentInChildren<AutoRotate>(true);
+  ASSERT_NE(waiting, nullptr);
+  EXPECT_NE(waiting->speed, 0);
 }
 
 TEST(GameServerSettings, TheAccountServiceDefaultsToTheGameServersOrigin) {

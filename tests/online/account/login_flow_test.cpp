@@ -9,6 +9,7 @@
 #include "online/account/resend_countdown.h"
 #include "tests/online/account/account_world.h"
 #include "tests/support/dev_server.h"
+#include "tests/support/loopback_http_server.h"
 
 namespace qylvane::account {
 namespace {
@@ -255,6 +256,52 @@ TEST_F(LoginFlow, TheResendWaitSurvivesARestartOfTheApp) {
   EXPECT_EQ(codes.Count(), 1) << "no new code inside the wait";
   const std::string label = w.Label(K::kCodeLogin, 2);
   EXPECT_TRUE(label == "39s 后重新发送" || label == "40s 后重新发送") << label;
+}
+
+}  // namespace
+}  // namespace qylvane::account
+
+namespace qylvane::account {
+namespace {
+
+// A login reply that cannot be read may still hold the token, in the record or in what is left of it:
+// the player sees "未知错误", the log names the status and the size, and no part of the body.
+TEST(LoginReply, AnUnreadableReplyIsLoggedWithoutItsText) {
+  const std::string secret = "tok-SECRET-4711";
+  const std::string cases[] = {
+      // Cut off inside the envelope.
+      R"({"code":0,"msg":"{\"token\":\")" + secret + R"(\",\"ema)",
+      // A whole envelope whose record is cut off.
+      R"({"code":0,"msg":"{\"token\":\")" + secret + R"(\",\"email\":"})",
+  };
+  for (const std::string& body : cases) {
+    SCOPED_TRACE(body);
+    qylvane::testing::LoopbackHttpServer server([&](const qylvane::testing::LoopbackHttpServer::Received& request) {
+      qylvane::testing::LoopbackHttpServer::Reply reply;
+      reply.body = R"({"code":0,"msg":""})";
+      if (request.target == "/account/login") {
+        reply.headers = {{"set_token", secret}};
+        reply.body = body;
+      }
+      return reply;
+    });
+    testing::AccountWorld w(server.Url(""));
+    w.StartLogin();
+    ASSERT_TRUE(w.WaitForState(KlSdkControl::kEmail));
+    w.Type(KlSdkControl::kEmail, 0, "ann@example.com");
+    w.kl->policyToggle->SetIsOn(true);
+    w.Press(KlSdkControl::kEmail, 1);
+    ASSERT_TRUE(w.WaitForState(KlSdkControl::kPasswordLogin));
+    w.Type(KlSdkControl::kPasswordLogin, 0, "Secret123");
+    w.Press(KlSdkControl::kPasswordLogin, 1);
+    ASSERT_TRUE(w.WaitFor([&] { return w.PopupShown(); }));
+    EXPECT_EQ(w.TakePopup(), "未知错误");
+    EXPECT_EQ(w.kl->state(), KlSdkControl::kPasswordLogin);
+    EXPECT_TRUE(w.world.log().ContainsSubstring("Account login reply 200 unreadable"));
+    for (const engine::LogEntry& entry : w.world.log().entries)
+      EXPECT_EQ(entry.text.find("SECRET"), std::string::npos) << entry.text;
+    EXPECT_FALSE(w.loggedIn);
+  }
 }
 
 }  // namespace

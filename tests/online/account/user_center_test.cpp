@@ -3,6 +3,8 @@
 // delete-account countdown.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <nlohmann/json.hpp>
 
 #include "online/account/cancellation.h"
@@ -139,6 +141,69 @@ TEST_F(UserCentre, WithoutAnAccountItOnlyWarnsAndItsBackButtonSendsNoCheck) {
   EXPECT_EQ(w.kl->state(), K::kUserCenter);
   w.world.StepFrames(5);
   EXPECT_EQ(server.LastRequest().path, "/account/send_email");
+}
+
+// The window's close control, pressed while a safety check is still starting (the waiting page),
+// closes the window and nothing more: the finished login keeps its account and its answer.
+TEST_F(UserCentre, ClosingTheWindowDuringASafetyCheckKeepsTheLogin) {
+  AccountWorld w(server.Url());
+  LogIn(w, "hal@example.com");
+  const std::string record = *w.loggedIn;
+  const std::string token = w.kl->gameInfo().accessToken;
+  ASSERT_FALSE(token.empty());
+  w.kl->UserCenter();
+  w.Press(K::kUserCenter, 1);
+  w.Frame();
+  ASSERT_EQ(w.kl->state(), K::kWaiting);
+  w.kl->Close();
+  EXPECT_EQ(w.kl->state(), K::kClosed);
+  EXPECT_EQ(w.loggedIn, record) << "the login was answered again";
+  ASSERT_TRUE(w.kl->userInfo());
+  EXPECT_EQ(w.kl->gameInfo().email, "hal@example.com");
+  EXPECT_EQ(w.kl->gameInfo().accessToken, token);
+  EXPECT_EQ(w.loggedOut, 0);
+
+  // The user centre opens again and its checks still carry the session.
+  w.kl->UserCenter();
+  EXPECT_EQ(w.kl->state(), K::kUserCenter);
+  EXPECT_FALSE(w.world.log().Contains(engine::LogLevel::Warning, "Not login"));
+  w.world.StepFor(0.5);
+  EXPECT_EQ(w.kl->state(), K::kUserCenter) << "the stopped check came back";
+
+  // Closing a login still running is a cancellation: its callback hears null once.
+  w.StartLogin();
+  w.kl->Close();
+  EXPECT_EQ(w.loggedIn, "null");
+  EXPECT_FALSE(w.kl->userInfo());
+  w.kl->Close();
+  EXPECT_EQ(w.loggedIn, "null");
+}
+
+// A check left by "back" waits on unseen; the next check's confirm is that check's alone, so its
+// correct code is taken for its own transaction.
+TEST_F(UserCentre, AfterBackTheNextSafetyCheckTakesItsOwnConfirm) {
+  AccountWorld w(server.Url());
+  LogIn(w, "ida@example.com");
+  w.kl->UserCenter();
+  w.Press(K::kUserCenter, 0);
+  ASSERT_TRUE(w.WaitForState(K::kSafetyCheck));
+  w.Press(K::kSafetyCheck, 0);
+  ASSERT_EQ(w.kl->state(), K::kUserCenter);
+  // Past the address's resend wait, so that the next check mails a code of its own.
+  w.world.wallClock().Advance(std::chrono::seconds(61));
+
+  w.Press(K::kUserCenter, 1);
+  ASSERT_TRUE(w.WaitForState(K::kSafetyCheck));
+  ASSERT_TRUE(w.WaitFor([&] { return !codes.Last("ida@example.com", "change_password").empty(); }));
+  w.Type(K::kSafetyCheck, 0, codes.Last("ida@example.com", "change_password"));
+  w.Press(K::kSafetyCheck, 2);
+  ASSERT_TRUE(w.WaitFor([&] { return w.kl->userCenter->gameObject().activeSelf() || w.PopupShown(); }));
+  w.world.StepFor(1.0);
+  EXPECT_FALSE(w.PopupShown()) << w.TakePopup();
+  EXPECT_TRUE(PageOf<ChangePassword>(*w.kl, "change_password").gameObject().activeSelf());
+  const qylvane::testing::ReceivedRequest check = server.LastRequest();
+  EXPECT_EQ(check.path, "/account/user/check_code");
+  EXPECT_EQ(nlohmann::json::parse(check.body)["transaction"], "change_password");
 }
 
 TEST_F(UserCentre, ChangingThePasswordChecksItLocallyAndOnlyASuccessShowsTheReLoginWindow) {

@@ -87,6 +87,35 @@ TEST(BroadcastToast, ANormalBroadcastShowsOnceAndARepeatingOneComesBackAtItsNext
   EXPECT_EQ(Seconds(w.ticker->broadcastList().front().due - kNow).count(), 600);
 }
 
+// The marquee signals only for a new text of its own: an empty message, or one equal to what the bar
+// already shows, must still end (after the reading time) and let the next broadcast on.
+TEST(BroadcastToast, EveryShownBroadcastEndsEvenWhenTheMarqueeHasNothingNewToShow) {
+  struct Case {
+    const char* name;
+    std::string message;
+    std::string alreadyShown;
+  };
+  const Case cases[] = {
+      {"an empty message", "", ""},
+      {"only a carriage return", "\r", ""},
+      {"the text already shown", "Notice same", "Notice same"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TickerWorld w;
+    if (!c.alreadyShown.empty()) w.ticker->scrollTextControl->SetText(c.alreadyShown);
+    BroadcastInfo first = Broadcast("first", -100, 3600);
+    first.message = c.message;
+    w.ticker->Rebuild({first, Broadcast("next", -50, 3600)});
+    EXPECT_EQ(w.ticker->playingBroadcastId(), "first");
+    ASSERT_TRUE(w.StepUntil([&] { return w.ticker->playingBroadcastId() == "next"; }, 6.0));
+    EXPECT_EQ(w.MarqueeText(), "Notice next");
+    ASSERT_TRUE(w.StepUntil([&] { return !w.ticker->playing(); }, 10.0));
+    w.StepFor(1.0);
+    EXPECT_GT(w.BarY(), 0) << "the bar is still in view";
+  }
+}
+
 TEST(BroadcastToast, ACountdownShowsTheRemainingTimeInABoxMeasuredOnce) {
   struct Case {
     const char* name;

@@ -245,6 +245,53 @@ TEST(RemoteConfig, EachServedConfigurationGivesItsResultContentResourceVersionAn
   }
 }
 
+// Each run decides on what it loaded: a later configuration without this build's record leaves no
+// record (so no resource address) behind, while the last resource version stands.
+TEST(RemoteConfig, ALaterRunWithoutThisBuildsRecordLeavesNoRecord) {
+  engine::testing::TestWorld world;
+  DevServer server;
+  server.SetConfigFile(kDis, kGood);
+  RemoteConfig remote(OptionsFor(server.Url()));
+  const Outcome first = RunChain(world, remote);
+  ASSERT_TRUE(first.result);
+  ASSERT_EQ(first.result->type, SDKGetConfigResultType::Success);
+  ASSERT_TRUE(remote.config());
+  EXPECT_EQ(remote.config()->resourceUrl, "https://cdn.test/res/r42");
+
+  server.SetConfigFile(kDis, R"({"minimalVersion":"1.0.0","configs":[{"version":"9.9.9","resourceUrl":"x/y"}]})");
+  const Outcome second = RunChain(world, remote);
+  ASSERT_TRUE(second.result);
+  EXPECT_EQ(second.result->type, SDKGetConfigResultType::NoValidConfig);
+  EXPECT_FALSE(remote.config());
+  EXPECT_EQ(remote.resourceVersion(), "r42");
+
+  // A run stopped before the records (a version too old) does not decide on them.
+  server.SetConfigFile(kDis, kGood);
+  ASSERT_EQ(RunChain(world, remote).result->type, SDKGetConfigResultType::Success);
+  server.SetConfigFile(kDis, R"({"minimalVersion":"2.0.0","configs":[]})");
+  EXPECT_EQ(RunChain(world, remote).result->type, SDKGetConfigResultType::VersionTooLow);
+  EXPECT_TRUE(remote.config());
+}
+
+TEST(RemoteConfig, AnUnreadableBackupFileIsLoggedCutShort) {
+  engine::testing::TestWorld world;
+  DevServer server;
+  server.SetConfigFile(kDis, "", 502);
+  const std::string big = "<" + std::string(200'000, 'x') + ">";
+  server.SetConfigFile(kBackup, big);
+  RemoteConfig remote(OptionsFor(server.Url()));
+  const Outcome outcome = RunChain(world, remote);
+  ASSERT_TRUE(outcome.result);
+  EXPECT_EQ(outcome.result->type, SDKGetConfigResultType::ContentParseFailed);
+  ASSERT_EQ(world.log().Count(engine::LogLevel::Error), 1u);
+  std::string line;
+  for (const engine::LogEntry& entry : world.log().entries)
+    if (entry.level == engine::LogLevel::Error) line = entry.text;
+  EXPECT_TRUE(line.starts_with("Json parse error : <xxx")) << line.substr(0, 40);
+  EXPECT_LT(line.size(), 1000u);
+  EXPECT_TRUE(line.ends_with("...")) << line.substr(line.size() - 10);
+}
+
 TEST(RemoteConfig, AReviewBuildLoadsTheReviewFileFirstAndKeepsItWhenALaterRunCannot) {
   engine::testing::TestWorld world;
   DevServer server;

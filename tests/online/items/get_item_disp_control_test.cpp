@@ -12,6 +12,7 @@
 #include "core/text/multi_language_service.h"
 #include "engine/core/templates.h"
 #include "engine/core/world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "online/items/get_item_disp_template.h"
 #include "tests/online/items/items_popup_world.h"
@@ -126,6 +127,84 @@ TEST(GetItemDispShow, InputIsHeldUntilAQuarterSecondAfterTheHint) {
   w.ui.world.StepFor(0.2);
   EXPECT_FALSE(TouchBlocker::normalLock().Locked());
   EXPECT_FALSE(BottomBar::BackLock().Locked());
+}
+
+// A track the catalogue lacks has no tile: it is dropped before the tiles are counted, so it neither
+// takes a place under the overflow nor tips the panel into three rows.
+TEST(GetItemDispShow, MissingTracksAreDroppedBeforeTheTilesAreCountedAndLaidOut) {
+  struct Case {
+    const char* name;
+    std::vector<VisibleItemInfo> items;
+    size_t tiles;
+    float height;
+    std::string overflow;
+  };
+  auto withGone = [](int art) {
+    std::vector<VisibleItemInfo> items = {{Type::Track, "gone", 1}};
+    for (const VisibleItemInfo& item : Illustrations(art)) items.push_back(item);
+    items.emplace_back(Type::Track, "missing", 1);
+    return items;
+  };
+  const Case cases[] = {
+      {"six tiles and two missing tracks", withGone(6), 6, GetItemDispTemplate::kTwoLineHeight, ""},
+      {"ten tiles and two missing tracks", withGone(10), 9, GetItemDispTemplate::kThreeLineHeight, "+2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ItemsPopupWorld w;
+    GetItemDispControl& panel = w.Panel();
+    panel.Show(c.items, {1, 1, 1, 1}, {1, 1, 1, 1});
+    w.ui.world.StepFor(0.5);
+    ASSERT_EQ(panel.tiles().size(), c.tiles);
+    EXPECT_EQ(panel.tiles().back()->overflowText->gameObject().activeSelf(), !c.overflow.empty());
+    if (!c.overflow.empty()) {
+      EXPECT_EQ(panel.tiles().back()->overflowText->text(), c.overflow);
+    }
+    const auto size = engine::RectTransform::Of(*ItemsPopupWorld::Find(panel.gameObject(), "Panel")).sizeDelta();
+    EXPECT_NEAR(size.y, c.height, 1);
+  }
+}
+
+// Closed (and before its first showing) the panel lets every touch through to the screen below;
+// shown, it takes them all, and once the hint is up a tap anywhere closes it.
+TEST(GetItemDispShow, ATapClosesThePanelOnceTheHintIsUpAndAClosedPanelLetsTouchesThrough) {
+  ItemsPopupWorld w;
+  engine::Canvas& screen = w.ui.MakeCanvas("screen");
+  auto& below = w.ui.PlaceImage(screen.gameObject(), "Below", {340, 760, 400, 400}).gameObject();
+  int pressed = 0;
+  below.AddComponent<engine::Button>().onClick().AddListener([&] { ++pressed; });
+  GetItemDispControl& panel = w.Panel();
+  auto tap = [&](float x, float y) {
+    w.ui.Touch(0, engine::TouchPhase::Began, x, y);
+    w.ui.Step();
+    w.ui.Touch(0, engine::TouchPhase::Ended, x, y);
+    w.ui.Step();
+  };
+  w.ui.Step();
+  tap(540, 960);
+  EXPECT_EQ(pressed, 1) << "the panel not yet shown took the touch";
+  EXPECT_FALSE(panel.Shown());
+
+  panel.Show(Illustrations(3), {1, 1, 1, 1}, {1, 1, 1, 1});
+  w.ui.world.StepFor(0.5);
+  // The tiles are still popping in: a tap is held by the panel and does not close it.
+  tap(540, 960);
+  EXPECT_TRUE(panel.Shown());
+  EXPECT_EQ(pressed, 1);
+  w.ui.world.StepFor(1.0);
+  ASSERT_EQ(panel.heldLocks(), 0);
+  // On a tile, on the panel or on the dimmed screen beside it: each closes.
+  tap(540, 960);
+  EXPECT_FALSE(panel.Shown());
+  EXPECT_EQ(pressed, 1);
+  tap(540, 960);
+  EXPECT_EQ(pressed, 2) << "the closed panel took the touch";
+
+  panel.Show(Illustrations(1), {1, 1, 1, 1}, {1, 1, 1, 1});
+  w.ui.world.StepFor(1.5);
+  tap(40, 40);
+  EXPECT_FALSE(panel.Shown());
+  EXPECT_EQ(pressed, 2);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // server that answers as the test scripts.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -76,6 +78,16 @@ struct ExchangeWorld {
     auto* window = dynamic_cast<BuyDotsWindowControl*>(WindowStack::Current().Top());
     EXPECT_TRUE(window);
     return *window;
+  }
+
+  // Sends the game's requests to the scripted server, as a logged-in desktop.
+  void UseServer(const LoopbackHttpServer& server) {
+    p.ui.world.runtime().Get<engine::HttpClient>();
+    MyRequest::Configure(GameServerSettings{});
+    DesktopSDK::Settings sdk;
+    sdk.serverUrl = server.Url("");
+    sdk.token = "t";
+    DesktopSDK::Install(sdk);
   }
 
   WindowControl* Top() { return WindowStack::Current().Top(); }
@@ -216,12 +228,7 @@ TEST(BuyDotsExchange, AServerFailureIsToldOnceAndFreesTheLocks) {
       reply.body = c.body;
       return reply;
     });
-    w.p.ui.world.runtime().Get<engine::HttpClient>();
-    MyRequest::Configure(GameServerSettings{});
-    DesktopSDK::Settings sdk;
-    sdk.serverUrl = server.Url("");
-    sdk.token = "t";
-    DesktopSDK::Install(sdk);
+    w.UseServer(server);
 
     BuyDotsWindowControl& window = w.Open();
     window.Submit(1);
@@ -239,6 +246,30 @@ TEST(BuyDotsExchange, AServerFailureIsToldOnceAndFreesTheLocks) {
     ASSERT_EQ(server.received().size(), 1u);
     EXPECT_NE(server.received()[0].target.find("purchase"), std::string::npos);
   }
+}
+
+// The exchange button's screen goes (a scene change) while the purchase is on its way: when the
+// request ends, no lock of the exchange is left behind.
+TEST(BuyDotsExchange, AControlDestroyedMidPurchaseLeavesNoLock) {
+  ExchangeWorld w(5, 2);
+  LoopbackHttpServer server([](const LoopbackHttpServer::Received&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    LoopbackHttpServer::Reply reply;
+    reply.status = 500;
+    reply.body = "late";
+    return reply;
+  });
+  w.UseServer(server);
+
+  BuyDotsWindowControl& window = w.Open();
+  window.Submit(1);
+  ASSERT_TRUE(ExchangeWorld::Locked());
+  engine::Destroy(&w.control->gameObject());
+  ASSERT_TRUE(testing::StepUntil(w.p.ui.world, [&] { return engine::HttpClient::Current().InFlight() == 0; }));
+  w.p.ui.world.StepFor(0.5);
+  EXPECT_FALSE(TouchBlocker::animLock().Locked());
+  EXPECT_FALSE(BottomBar::BackLock().Locked());
+  EXPECT_EQ(server.received().size(), 1u);
 }
 
 }  // namespace

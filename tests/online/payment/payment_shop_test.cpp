@@ -80,6 +80,37 @@ TEST(PaymentServicePrices, SalePartialUnlockAndRoundingFollowSinglePrecision) {
   }
 }
 
+TEST(PaymentServicePrices, TheShownPriceIsTheChargedOneNotTheFirstCostLine) {
+  // The seed's good 102: one line of 2 coins at 0.8 costs 1 coin. Good 103 is the user's auto-unlock
+  // good, half unlocked.
+  ShopWorld w({Good(102, {Cost("coin", 2)}, 0.8f), Good(103, {Cost("dot", 60), Cost("dot", 40)})});
+  w.user->unlockInfo = {103, 0.5f};
+  struct Case {
+    int32_t goodId;
+    PaymentService::Price shown;
+    bool inCoins;
+    int32_t amount;
+  };
+  const Case cases[] = {{102, {1, 0}, true, 1}, {103, {0, 50}, false, 50}};
+  for (const Case& c : cases) {
+    const QylvaneProductInfo* good = PaymentService::GetProductInfoById(c.goodId);
+    ASSERT_NE(good, nullptr);
+    const PaymentService::Price shown = PaymentService::PriceToShow(*good);
+    EXPECT_EQ(shown, c.shown) << c.goodId;
+    EXPECT_EQ(shown.inCoins(), c.inCoins) << c.goodId;
+    EXPECT_EQ(shown.amount(), c.amount) << c.goodId;
+  }
+  // BuyItem refuses exactly below the shown price: 49 dots are short of 50.
+  w.user->dot = 49;
+  auto& buyer = engine::World::Current().Create("Buyer").AddComponent<PaymentService>();
+  int failed = 0;
+  buyer.goodId = 103;
+  buyer.onFailed = {[&] { ++failed; }};
+  buyer.BuyItem();
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(buyer.failure, PaymentService::Failure::Refused);
+}
+
 TEST(PaymentServicePreTask, AlternativesOfGoodsThatMustAllBeOwned) {
   ShopWorld w({Good(5), Good(7), Good(8), Good(9)}, {{7, 1}, {9, 2}});
   struct Case {

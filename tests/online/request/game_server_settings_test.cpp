@@ -8,7 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/net/plain_http_policy.h"
 #include "engine/testing/test_world.h"
+#include "online/request/my_request.h"
+#include "online/socket/socket_channel.h"
 
 namespace qylvane {
 namespace {
@@ -106,6 +109,8 @@ TEST(GameServerSettings, BrokenFilesAreRefusedWithAReason) {
       R"({"serverUrl":""})",
       R"({"configTimeoutSeconds":0})",
       R"({"reviewConfigPath":7})",
+      R"({"socketConnectTimeoutSeconds":-1})",
+      R"({"allowPlainHttp":"yes"})",
   };
   for (const char* text : cases) {
     SCOPED_TRACE(text);
@@ -113,6 +118,23 @@ TEST(GameServerSettings, BrokenFilesAreRefusedWithAReason) {
     EXPECT_FALSE(settings);
     EXPECT_FALSE(settings.error().empty());
   }
+}
+
+// Plain http beyond loopback stays refused unless the file asks for it; the channel's connect time-out
+// comes from the file too. Configuring the request layer hands both to the clients.
+TEST(GameServerSettings, TheTransportSettingsReachTheClientsWhenTheRequestLayerIsConfigured) {
+  engine::testing::TestWorld world;
+  EXPECT_FALSE(GameServerSettings{}.allowPlainHttp);
+  EXPECT_FALSE(engine::PlainHttpPolicy::Current().allowAnyHost);
+  engine::Result<GameServerSettings> developer =
+      GameServerSettings::FromJson(R"({"allowPlainHttp":true,"socketConnectTimeoutSeconds":2.5})");
+  ASSERT_TRUE(developer) << developer.error();
+  MyRequest::Configure(*developer);
+  EXPECT_TRUE(engine::PlainHttpPolicy::Current().allowAnyHost);
+  EXPECT_EQ(SocketChannel::Current().connectTimeoutSeconds, 2.5);
+  MyRequest::Configure(GameServerSettings{});
+  EXPECT_FALSE(engine::PlainHttpPolicy::Current().allowAnyHost);
+  EXPECT_EQ(SocketChannel::Current().connectTimeoutSeconds, 5);
 }
 
 TEST(GameServerSettings, AtStartAMissingFileGivesTheDefaultsAndABrokenOneIsLoggedAndSetAside) {

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <optional>
 #include <regex>
 #include <string>
 
 #include "core/save/save_management.h"
 #include "core/text/multi_language_service.h"
 #include "engine/net/http_client.h"
+#include "engine/platform/device_identifier.h"
 #include "online/neighbours/achievement_updates.h"
+#include "online/request/request_layer_services.h"
 #include "tests/online/request/request_world.h"
 #include "ui/blocking/touch_blocker.h"
 #include "ui/navigation/bottom_bar.h"
@@ -80,6 +86,61 @@ struct PurchaseRecord {
                              engine::Field("note", &PurchaseRecord::note));
   }
 };
+
+// The sync ids come from the server: one holding a line break would make the HTTP client refuse
+// every request that carries it, until the id changes. Such a header is left out instead.
+TEST(MyRequest, ASyncIdHoldingALineBreakIsLeftOutAndTheRequestStillGoes) {
+  RequestWorld w;
+  RequestLayerServices::Current().broadcastSyncId = [] { return std::string("b-7\r\nx-admin: 1"); };
+  RequestLayerServices::Current().mailSyncId = [] { return std::string("m-3\n"); };
+  w.Script([](const Received&) { return Reply{}; });
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(w.Run().text) << "request " << i;
+  for (const Received& seen : w.server.received()) {
+    EXPECT_FALSE(engine::FindHeader(seen.headers, "broadcast-syncid"));
+    EXPECT_FALSE(engine::FindHeader(seen.headers, "mail-syncid"));
+    EXPECT_FALSE(engine::FindHeader(seen.headers, "x-admin"));
+    EXPECT_TRUE(engine::FindHeader(seen.headers, "verify"));
+  }
+  EXPECT_TRUE(w.world.log().ContainsSubstring("Left out the request header \"broadcast-syncid\""));
+  EXPECT_FALSE(w.world.log().ContainsSubstring("x-admin"));
+
+  // A sound id goes out again as soon as the server sends one.
+  RequestLayerServices::Current().broadcastSyncId = [] { return std::string("b-8"); };
+  ASSERT_TRUE(w.Run().text);
+  EXPECT_EQ(engine::FindHeader(w.server.received().back().headers, "broadcast-syncid"), "b-8");
+}
+
+// The device id the game server sees is a digest of the machine id: the raw id never goes out, in
+// any header or in the body.
+TEST(MyRequest, TheMachineIdNeverLeavesTheMachine) {
+  RequestWorld w;
+  std::string machineId;
+  for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+    std::ifstream in(path);
+    if (in && std::getline(in, machineId) && !machineId.empty()) break;
+  }
+  w.Script([](const Received&) { return Reply{}; });
+  ASSERT_TRUE(w.Run().text);
+  const Received seen = w.server.received().at(0);
+  const std::optional<std::string> sent = engine::FindHeader(seen.headers, "device-id");
+  ASSERT_TRUE(sent);
+  EXPECT_TRUE(std::regex_match(*sent, std::regex("[0-9a-f]{32}"))) << *sent;
+  EXPECT_EQ(*sent, engine::DeviceIdentifier::Get());
+  if (machineId.empty()) {
+    // No machine id here: the id is a random one kept in the preferences, the same on every call.
+    EXPECT_EQ(engine::DeviceIdentifier::Get(), *sent);
+    return;
+  }
+  auto lower = [](std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+  };
+  EXPECT_NE(lower(*sent), lower(machineId));
+  for (const auto& [name, value] : seen.headers)
+    EXPECT_EQ(lower(value).find(lower(machineId)), std::string::npos) << name;
+  EXPECT_EQ(lower(seen.body).find(lower(machineId)), std::string::npos);
+  EXPECT_EQ(lower(seen.target).find(lower(machineId)), std::string::npos);
+}
 
 TEST(MyRequest, ARecordBodyIsItsJsonText) {
   RequestWorld w;

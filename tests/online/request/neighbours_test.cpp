@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -34,6 +35,12 @@ TEST(DeviceIdentifier, IsADigestThatStaysTheSame) {
   std::string id = engine::DeviceIdentifier::Get();
   EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{32}"))) << id;
   EXPECT_EQ(engine::DeviceIdentifier::Get(), id);
+  // The machine id has the same form: the digest must not be the id itself.
+  std::string machineId;
+  std::ifstream("/etc/machine-id") >> machineId;
+  if (!machineId.empty()) {
+    EXPECT_NE(id, machineId);
+  }
 }
 
 }  // namespace

@@ -27,8 +27,10 @@
 #include "online/sdk/system_browser.h"
 #include "online/sdk/tovrak_sdk.h"
 #include "online/server/qylvane_server.h"
+#include "tests/online/request/request_world.h"
 #include "tests/support/dev_server.h"
 #include "tests/support/frame_pump.h"
+#include "tests/support/loopback_http_server.h"
 #include "ui/popups/window_canvas_control.h"
 
 namespace qylvane {
@@ -37,6 +39,7 @@ namespace {
 using qylvane::testing::DevServer;
 using K = account::KlSdkControl;
 using Names = std::vector<std::string>;
+using qylvane::testing::LoopbackHttpServer;
 
 constexpr const char* kPassword = "Secret123";
 constexpr const char* kReviewEmail = "review@example.com";
@@ -255,7 +258,7 @@ TEST_F(TovrakSDKTest, ATokenLoginEndsInAGameServerSessionAndLogoutKeepsOrDropsTh
   EXPECT_EQ(Value(headers, "email"), "ann@example.com");
 
   // A game-server reply's new token replaces the one in memory only.
-  SDKHelper::OnHttpRequestOk(SDKHttpResponse{"", 200, {{"Set_Token", "renewed"}}, ""});
+  SDKHelper::OnHttpRequestOk(SDKHttpResponse{"", 200, {{"Set_Token", "renewed"}}, "", true});
   EXPECT_EQ(sdk->UserInfo()->token, "renewed");
   EXPECT_EQ(tokens->Get(), token);
 
@@ -283,6 +286,47 @@ TEST_F(TovrakSDKTest, ATokenLoginEndsInAGameServerSessionAndLogoutKeepsOrDropsTh
   EXPECT_EQ(loggedOut, 1);
   EXPECT_FALSE(SDKHelper::LoggedIn());
   EXPECT_FALSE(tokens->Get());
+}
+
+// An empty reply passes the request layer unsealed, so anyone on the path could have sent it: its
+// "set_token" must not replace the session's token. A sealed reply's does.
+TEST_F(TovrakSDKTest, OnlyASealedReplyRenewsTheSessionToken) {
+  CreateAccount("eve@example.com");
+  StoreLogin("eve@example.com");
+  ASSERT_EQ(RunConfig(), SDKGetConfigResultType::Success);
+  StartLogin();
+  ASSERT_TRUE(WaitForLogin());
+  ASSERT_TRUE(record.has_value()) << "the login failed";
+  const std::string token = sdk->UserInfo()->token;
+
+  // From here the game server is a scripted one whose replies the test seals.
+  LoopbackHttpServer scripted([](const LoopbackHttpServer::Received& request) {
+    LoopbackHttpServer::Reply reply;
+    if (request.target == "/game/sealed") reply = qylvane::testing::RequestWorld::SealedFor(request, "{}");
+    reply.headers.emplace_back("set_token", request.target == "/game/sealed" ? "renewed" : "forged");
+    return reply;
+  });
+  GameServerSettings moved = settings;
+  moved.accountUrl = scripted.Url("");
+  moved.serverPublicKey = qylvane::testing::ServerKey().PublicKeyBase64Der();
+  moved.responseKey = qylvane::testing::kTestResponseKey;
+  moved.responseIv = qylvane::testing::kTestResponseIv;
+  sdk->SetSettings(moved);
+  MyRequest::Configure(moved);
+  auto send = [&](const std::string& path) {
+    std::optional<std::string> text;
+    QylvaneServer::SendRequestToServerWithJson(
+        path, "{}", [&](const std::string& reply) { text = reply; },
+        [&](const QylvaneServer::ErrorResult& e) { text = "error " + std::to_string(e.code); }, false);
+    EXPECT_TRUE(Wait([&] { return text.has_value(); }));
+    return text.value_or("");
+  };
+  EXPECT_EQ(send("empty"), "");
+  EXPECT_EQ(sdk->UserInfo()->token, token);
+  EXPECT_EQ(Value(Headers(), "token"), token);
+  EXPECT_EQ(send("sealed"), "{}");
+  EXPECT_EQ(sdk->UserInfo()->token, "renewed");
+  EXPECT_EQ(scripted.received().size(), 2u);
 }
 
 TEST_F(TovrakSDKTest, ARefusedGameServerLoginLeavesNoAccountAndFails) {

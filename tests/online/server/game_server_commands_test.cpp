@@ -1,6 +1,7 @@
 // The game-server commands against the running local game server: what the client sends, what it
 // makes of the real replies, and that what it changes stays on the server.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <chrono>
 #include <functional>
@@ -28,14 +29,15 @@ namespace {
 
 using ErrorResult = QylvaneServer::ErrorResult;
 
-// A normal play of level "lumen" on its "HD" chart, and the challenge run of the same counts.
-InsideLevelResult NormalRun() {
+// A normal play of level "lumen" on its "HD" chart, and the challenge run of the same counts. The server
+// takes a play only under a gameplay id that its "game_start" issued.
+InsideLevelResult NormalRun(const std::string& gameplayId = "gp-1") {
   auto level = std::make_shared<Level>();
   level->id = "lumen";
   auto chart = std::make_shared<ChartInfo>();
   chart->level = "HD";
   auto difficulty = std::make_shared<LevelDifference>(chart, std::map<std::string, engine::Color>{});
-  return InsideLevelResult("gp-1", level, difficulty, 10, 1000, 4, 950, 9, 1, 0, 8, 1, 1, 1, 0.5f, false, false, {},
+  return InsideLevelResult(gameplayId, level, difficulty, 10, 1000, 4, 950, 9, 1, 0, 8, 1, 1, 1, 0.5f, false, false, {},
                            1.0f);
 }
 
@@ -102,7 +104,8 @@ TEST_F(GameServerCommands, EachCommandSendsItsGoldenBodyAndHeaders) {
        R"("completeRateScale":0,"maxPerfect":0,"perfect":8,"miss":1,"bad":0,"early":1,"late":1,"comboScore":0,)"
        R"("leftHp":0,"levelId":1001})",
        false},
-      {"purchase", [](auto& t) { QylvaneServer::Purchase(1, nullptr, t.Failed()); }, R"({"goodId":1})", true},
+      {"purchase", [](auto& t) { QylvaneServer::Purchase(1, "o-1", nullptr, t.Failed()); },
+       R"({"goodId":1,"orderId":"o-1"})", true},
       {"fetch_user_info", [](auto& t) { QylvaneServer::FetchUserInfo(nullptr, t.Failed()); }, "{}", false},
       {"change_username", [](auto& t) { QylvaneServer::ChangeUsername("Bob42", nullptr, t.Failed()); },
        R"({"username":"Bob42"})", true},
@@ -198,7 +201,7 @@ TEST_F(GameServerCommands, EveryReplyIsReadAsItsCommandSays) {
   Run(
       [&] {
         QylvaneServer::AfterPlay(
-            NormalRun(), NormalResult(),
+            NormalRun(*gameplayId), NormalResult(),
             [&](const AfterPlayResult& r) {
               dotsWhenTold = PaymentService::Dots();
               played = r;
@@ -212,23 +215,23 @@ TEST_F(GameServerCommands, EveryReplyIsReadAsItsCommandSays) {
   EXPECT_EQ(played->newDot, 80);
   EXPECT_EQ(dotsWhenTold, 80);
 
-  // after_play_in_challenge: 1.05 passes level 1001 and drops its dots once.
+  // after_play_in_challenge: 1.05 passes level 1001 (the explain level) and drops its five dots once.
   std::optional<AfterPlayInChallengeResult> challenge;
   Run([&] { QylvaneServer::AfterPlayInChallenge(1001, NormalRun(), Keep(challenge), Failed()); }, "challenge");
   ASSERT_TRUE(challenge.has_value()) << outcome.value_or("");
   EXPECT_EQ(challenge->levelId, 1001);
   EXPECT_EQ(challenge->progress, (std::vector<ChallengeProgressItem>{{1001, true}}));
-  EXPECT_EQ(challenge->dropPriceItems, (std::vector<AttachmentInfo>{{"dot", 100}}));
+  EXPECT_EQ(challenge->dropPriceItems, (std::vector<AttachmentInfo>{{"dot", 5}}));
 
   // purchase: good 1 costs a coin and grants 500 dots.
   std::optional<PurchaseResultInfo> bought;
-  Run([&] { QylvaneServer::Purchase(1, Keep(bought), Failed()); }, "purchase");
+  Run([&] { QylvaneServer::Purchase(1, "o-live-1", Keep(bought), Failed()); }, "purchase");
   ASSERT_TRUE(bought.has_value()) << outcome.value_or("");
   EXPECT_EQ(bought->newCoins, 2);
-  EXPECT_EQ(bought->newDots, 680);
+  EXPECT_EQ(bought->newDots, 585);
   EXPECT_TRUE(bought->hasNewDots && bought->hasNewCoins);
   // A refused purchase: the failure body's own code.
-  Run([&] { QylvaneServer::Purchase(9999, nullptr, Failed()); }, "refused purchase");
+  Run([&] { QylvaneServer::Purchase(9999, "o-live-2", nullptr, Failed()); }, "refused purchase");
   EXPECT_EQ(outcome, "error 1");
 
   Run([&] { QylvaneServer::ChangeUsername("Bob42", Finished(), Failed()); }, "change_username");
@@ -244,19 +247,28 @@ TEST_F(GameServerCommands, EveryReplyIsReadAsItsCommandSays) {
   EXPECT_FALSE(shop.shop.empty());
   EXPECT_TRUE(shop.refreshDateTime.has_value());
 
-  // buy_user_shop_item: 1000 dots short answers code 4 with the real balances; a coin item sells.
+  // buy_user_shop_item: a dot item the balance cannot pay answers code 4 with the real balances; a coin
+  // item sells once, and a second buy of what is owned is refused.
+  std::vector<UserShopItem> offered = shop.shop;
+  offered.insert(offered.end(), shop.newcomerShop.begin(), shop.newcomerShop.end());
+  const auto dear = std::ranges::find_if(offered, [](const UserShopItem& i) { return !i.isCoinPrice && i.price > 5; });
+  const auto cheap = std::ranges::find_if(offered, [](const UserShopItem& i) { return i.isCoinPrice && i.price <= 2; });
+  ASSERT_NE(dear, offered.end());
+  ASSERT_NE(cheap, offered.end());
+  const std::string dearId = dear->id, cheapId = cheap->id;
+  const int32_t cheapPrice = cheap->price;
   server.SetBalances(account.id, 5, 2);
   user.dot = 0;
   user.coin = 0;
-  Run([&] { QylvaneServer::BuyUserShopItem("illustration.emberline", Finished(), Failed()); }, "short");
+  Run([&] { QylvaneServer::BuyUserShopItem(dearId, Finished(), Failed()); }, "short");
   EXPECT_EQ(outcome, "error 4");
   EXPECT_EQ(user.dot, 5);
   EXPECT_EQ(user.coin, 2);
-  Run([&] { QylvaneServer::BuyUserShopItem("layout.dawn", Finished(), Failed()); }, "buy");
+  Run([&] { QylvaneServer::BuyUserShopItem(cheapId, Finished(), Failed()); }, "buy");
   EXPECT_EQ(outcome, "done");
-  EXPECT_EQ(user.coin, 1);
-  Run([&] { QylvaneServer::BuyUserShopItem("layout.dawn", Finished(), Failed()); }, "sold");
-  EXPECT_EQ(outcome, "error 2");
+  EXPECT_EQ(user.coin, 2 - cheapPrice);
+  Run([&] { QylvaneServer::BuyUserShopItem(cheapId, Finished(), Failed()); }, "owned");
+  EXPECT_EQ(outcome, "error 3");
 
   Run([&] { QylvaneServer::SetQylcard(Card(), Finished(), Failed()); }, "set_qylcard");
   EXPECT_EQ(outcome, "done");
@@ -274,11 +286,14 @@ TEST_F(GameServerCommands, EveryReplyIsReadAsItsCommandSays) {
   Run([&] { QylvaneServer::UpdateOwnQylcardRead(3, Finished(), Failed()); }, "update_own_qylcard_read");
   EXPECT_EQ(outcome, "done");
 
+  // event: the star-total event needs 30 stars; submitted stars add to the total.
+  std::optional<SpecialEventResult> first;
   std::optional<SpecialEventResult> stars;
-  Run([&] { QylvaneServer::SpecialEvent({"ev1", false, 3}, false, Keep(stars), Failed()); }, "event");
-  Run([&] { QylvaneServer::SpecialEvent({"ev1", false, 2}, false, Keep(stars), Failed()); }, "event again");
-  ASSERT_TRUE(stars.has_value()) << outcome.value_or("");
-  EXPECT_EQ(*stars, (SpecialEventResult{5, 3}));
+  Run([&] { QylvaneServer::SpecialEvent({"lWiMHvVGeF", false, 3}, false, Keep(first), Failed()); }, "event");
+  Run([&] { QylvaneServer::SpecialEvent({"lWiMHvVGeF", false, 2}, false, Keep(stars), Failed()); }, "event again");
+  ASSERT_TRUE(first.has_value() && stars.has_value()) << outcome.value_or("");
+  EXPECT_EQ(stars->maxStar, 30);
+  EXPECT_EQ(stars->allStar, first->allStar + 2);
 
   // get_broadcasts: times arrive as local date-times.
   DevBroadcast broadcast;
@@ -336,8 +351,11 @@ TEST_F(GameServerCommands, WhatACommandChangesIsKeptAcrossARestartOfTheServer) {
   ASSERT_EQ(outcome, "done");
   Run([&] { QylvaneServer::SetQylcard(Card(), Finished(), Failed()); }, "set_qylcard");
   ASSERT_EQ(outcome, "done");
+  std::optional<std::string> gameplayId;
+  Run([&] { QylvaneServer::GameStart(Keep(gameplayId), Failed()); }, "game_start");
+  ASSERT_TRUE(gameplayId.has_value());
   std::optional<AfterPlayResult> played;
-  Run([&] { QylvaneServer::AfterPlay(NormalRun(), NormalResult(), Keep(played), Failed()); }, "after_play");
+  Run([&] { QylvaneServer::AfterPlay(NormalRun(*gameplayId), NormalResult(), Keep(played), Failed()); }, "after_play");
   ASSERT_TRUE(played.has_value()) << outcome.value_or("");
 
   server.Restart();
@@ -347,7 +365,11 @@ TEST_F(GameServerCommands, WhatACommandChangesIsKeptAcrossARestartOfTheServer) {
   ASSERT_TRUE(fetched.has_value()) << outcome.value_or("");
   EXPECT_TRUE(fetched->username.starts_with("Keeper")) << fetched->username;
   EXPECT_EQ(user.username, fetched->username);
-  EXPECT_EQ(engine::WriteJson(fetched->qylcard), engine::WriteJson(Card()));
+  // The server stamps the card's create time itself and keeps the avatar inside its bounds.
+  QylcardInfo expected = Card();
+  expected.createTime = fetched->qylcard.createTime;
+  expected.avatarPos = {1.0f, 0.0f, 0.0f};
+  EXPECT_EQ(engine::WriteJson(fetched->qylcard), engine::WriteJson(expected));
   EXPECT_EQ(fetched->dot, 80);
   ASSERT_EQ(fetched->myBest.size(), 1u);
   EXPECT_EQ(fetched->myBest[0].trackAssetId, "track.lumen");
@@ -356,7 +378,7 @@ TEST_F(GameServerCommands, WhatACommandChangesIsKeptAcrossARestartOfTheServer) {
 
 TEST_F(GameServerCommands, WithoutAnAnswerTheCallerHearsMinusOneAndTheLocksAreBack) {
   server.Stop();
-  Run([&] { QylvaneServer::Purchase(1, nullptr, Failed()); }, "purchase to a stopped server");
+  Run([&] { QylvaneServer::Purchase(1, "o-live-3", nullptr, Failed()); }, "purchase to a stopped server");
   EXPECT_EQ(outcome, "error -1");
   EXPECT_FALSE(TouchBlocker::Blocked());
   EXPECT_FALSE(BottomBar::BackLock().Locked());

@@ -38,8 +38,6 @@ TEST(ResultUpload, TheChallengeRateAddsAFifthOfTheChallengeTimeShare) {
       // A run without combo units completes nothing of the chart: 0, never NaN.
       {ChallengeRun(0, 0, 0, 0, 0, 0), 0.0f},
       {ChallengeRun(0, 3, 0, 0, 0, 4), 0.15f},
-      // Each sum is a float before it is divided: 1/3 in single precision.
-      {ChallengeRun(1, 0, 0, 0, 3, 1), 1.0f / 3.0f},
   };
   for (const Case& c : cases) {
     const ChallengeProgress body = QylvaneServer::BuildChallengeProgress(1008, c.run);
@@ -50,6 +48,15 @@ TEST(ResultUpload, TheChallengeRateAddsAFifthOfTheChallengeTimeShare) {
     EXPECT_EQ(body.miss, 2);
     EXPECT_EQ(body.bad, 1);
   }
+}
+
+// Each sum is a float before it is divided, and the whole rate is worked in single precision: 1/3 plus
+// a fifth of 1/4 rounds to a float one step above what the same sum in double precision rounds to
+// (0x1.888888p-2), so only the float working gives this value.
+TEST(ResultUpload, TheChallengeRateIsWorkedInSinglePrecision) {
+  const ChallengeProgress body = QylvaneServer::BuildChallengeProgress(1008, ChallengeRun(1, 0, 1, 0, 3, 4));
+  EXPECT_EQ(body.completeRate, 0x1.88888ap-2f);
+  EXPECT_NE(body.completeRate, static_cast<float>(1.0 / 3.0 + 0.2 * 1.0 / 4.0));
 }
 
 TEST(ResultUpload, TheChallengeBodyLeavesTheFieldsItDoesNotUseEmpty) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,18 +12,23 @@
 #include "core/app/scene_manager.h"
 #include "core/save/save_management.h"
 #include "engine/core/world.h"
+#include "engine/net/http_client.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/testing/test_world.h"
 #include "engine/text/json_writer.h"
 #include "online/neighbours/challenge_data.h"
 #include "online/neighbours/user_shop_cache.h"
 #include "online/payment/payment_service.h"
+#include "online/request/my_request.h"
 #include "online/request/request_layer_services.h"
 #include "online/sdk/i_sdk_implement.h"
 #include "online/sdk/sdk_game_services.h"
 #include "online/sdk/sdk_helper.h"
 #include "online/session/game_features.h"
 #include "online/session/session_hooks.h"
+#include "tests/online/request/request_world.h"
+#include "tests/support/frame_pump.h"
+#include "tests/support/loopback_http_server.h"
 #include "tests/support/stub_sdk.h"
 #include "ui/blocking/touch_blocker.h"
 #include "ui/navigation/bottom_bar.h"
@@ -205,6 +211,61 @@ TEST(AccountControlLogout, TheSDKsOwnLogoutCallbackLogsOutWithoutCallingTheSDK) 
   w.sdk->sdkLogout();
   EXPECT_TRUE(w.sdk->calls.empty());
   EXPECT_EQ(w.account.user, nullptr);
+}
+
+}  // namespace
+}  // namespace qylvane
+
+namespace qylvane {
+namespace {
+
+// The refresh on focus against a server whose sealed replies the test writes: a reply without its
+// user changes nothing; one with a user renames and replaces balances and flags.
+TEST(AccountControlRefresh, AReplyWithoutAUserChangesNothing) {
+  SessionWorld w;
+  std::mutex mutex;
+  std::string answer;
+  testing::LoopbackHttpServer server([&](const testing::LoopbackHttpServer::Received& request) {
+    std::lock_guard lock(mutex);
+    return testing::RequestWorld::SealedFor(request, answer, "u-17");
+  });
+  GameServerSettings settings;
+  settings.serverPublicKey = testing::ServerKey().PublicKeyBase64Der();
+  MyRequest::Configure(settings);
+  w.world.runtime().Get<engine::HttpClient>();
+  w.sdk->origin = server.Url("");
+  w.account.Login({}, {});
+  ASSERT_NE(w.account.user, nullptr);
+  int heard = 0;
+  GameFeatures::AddOnFeatureUpdatedListener(&heard, "Heard", [&] { ++heard; });
+  PaymentService::AddOnBalanceUpdatedListener(&heard, "Heard", [&] { ++heard; });
+
+  auto refresh = [&](const std::string& reply) {
+    {
+      std::lock_guard lock(mutex);
+      answer = reply;
+    }
+    const size_t before = server.received().size();
+    AccountControl::FetchUserInfo();
+    ASSERT_TRUE(testing::StepUntil(
+        w.world, [&] { return server.received().size() > before && engine::HttpClient::Current().InFlight() == 0; }));
+    w.world.StepFrames(3);
+  };
+  for (const char* empty : {R"({"code":0})", R"({"code":0,"data":null})"}) {
+    SCOPED_TRACE(empty);
+    refresh(empty);
+    EXPECT_EQ(w.account.user->username, "Ayla#0001");
+    EXPECT_EQ(GameFeatures::GetFeatures(), std::vector<std::string>{"limit:3"});
+    EXPECT_EQ(w.account.user->features, std::vector<std::string>{"limit:3"});
+    EXPECT_EQ(PaymentService::Dots(), 40);
+    EXPECT_EQ(heard, 0);
+  }
+
+  refresh(R"({"code":0,"data":{"username":"Ayla#0002","dot":7,"coin":1,"features":["mode"]}})");
+  EXPECT_EQ(w.account.user->username, "Ayla#0002");
+  EXPECT_EQ(GameFeatures::GetFeatures(), std::vector<std::string>{"mode"});
+  EXPECT_EQ(PaymentService::Dots(), 7);
+  EXPECT_EQ(heard, 2);
 }
 
 }  // namespace

@@ -39,12 +39,13 @@ TEST(GameFeatures, ARefreshReplacesTheSetBeforeTheListenersRun) {
   EXPECT_EQ(current.features, (std::vector<std::string>{"changeUsernameUnavailable"}));
 }
 
-TEST(GameFeatures, PropertiesAreTheRestsOfFlagsWithTheirHeader) {
+// In the server's order, a repeated flag where it first came: the first property is the server's first.
+TEST(GameFeatures, PropertiesAreTheRestsOfFlagsWithTheirHeaderInTheServersOrder) {
   TestWorld world;
-  GameFeatures::UpdateFeatures(WithFlags({"limit:5", "limit:3", "limit:3", "mode", "limit:"}));
-  EXPECT_EQ(GameFeatures::GetFeatures().size(), 4u);
-  EXPECT_EQ(GameFeatures::GetFeatureProperties("limit:"), (std::vector<std::string>{"", "3", "5"}));
-  EXPECT_EQ(GameFeatures::GetFeatureProperty("limit:"), "");
+  GameFeatures::UpdateFeatures(WithFlags({"limit:5", "mode", "limit:3", "limit:5", "limit:"}));
+  EXPECT_EQ(GameFeatures::GetFeatures(), (std::vector<std::string>{"limit:5", "mode", "limit:3", "limit:"}));
+  EXPECT_EQ(GameFeatures::GetFeatureProperties("limit:"), (std::vector<std::string>{"5", "3", ""}));
+  EXPECT_EQ(GameFeatures::GetFeatureProperty("limit:"), "5");
   EXPECT_EQ(GameFeatures::GetFeatureProperty("absent:"), "");
   EXPECT_TRUE(GameFeatures::HasFeature("mode"));
   EXPECT_FALSE(GameFeatures::HasFeature("Mode"));

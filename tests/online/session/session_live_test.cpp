@@ -23,6 +23,7 @@
 #include "online/server/qylvane_server.h"
 #include "online/session/account_control.h"
 #include "tests/online/session/live_session_test.h"
+#include "tests/online/support/dev_server_proxy.h"
 #include "ui/popups/window_canvas_control.h"
 #include "ui/popups/window_control.h"
 #include "ui/popups/window_stack.h"
@@ -108,6 +109,13 @@ TEST_F(SessionLiveTest, BuysAGoodWithCoinsAndTheServerKeepsItAcrossANewLogin) {
 }
 
 TEST_F(SessionLiveTest, RedeemsAGiftCodeOnceAndSyncsTheMailAfterThePopup) {
+  // Through a proxy that counts what reaches the server.
+  testing::DevServerProxy proxy(server);
+  DesktopSDK::Settings sdk;
+  sdk.serverUrl = proxy.Url();
+  sdk.token = server.ClientConfig().token;
+  DesktopSDK::Install(sdk);
+  const std::string path = std::string("/game/") + RedeemGiftCodeControl::kPath;
   LogIn();
   server.AddGiftCode("SPRING", {{"coin", 5}});
   auto& redeem = world.Create("Redeem").AddComponent<RedeemGiftCodeControl>();
@@ -116,6 +124,8 @@ TEST_F(SessionLiveTest, RedeemsAGiftCodeOnceAndSyncsTheMailAfterThePopup) {
   redeem.OnGiftCode("SPRING");
   Await([&] { return !redeem.RequestRunning() && WindowStack::Current().Top(); }, "the redemption");
   EXPECT_EQ(TopPopupText(), RedeemGiftCodeControl::kSuccessText);
+  for (int i = 0; i < 10; ++i) world.Step();
+  EXPECT_EQ(proxy.Count(path), 1u);
   // The reply itself may already say the mail is out of date; the popup adds one sync when it closes.
   const int syncs = MailSync::SyncCalls();
   WindowStack::Current().Top()->Submit(1);
@@ -125,6 +135,7 @@ TEST_F(SessionLiveTest, RedeemsAGiftCodeOnceAndSyncsTheMailAfterThePopup) {
   redeem.OnGiftCode("SPRING");
   Await([&] { return !redeem.RequestRunning() && WindowStack::Current().Top(); }, "the second redemption");
   EXPECT_EQ(TopPopupText(), RedeemGiftCodeControl::kUsedText);
+  EXPECT_EQ(proxy.Count(path), 2u);
   const int afterUsed = MailSync::SyncCalls();
   WindowStack::Current().Top()->Submit(1);
   EXPECT_EQ(MailSync::SyncCalls(), afterUsed);

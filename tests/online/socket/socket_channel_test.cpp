@@ -224,14 +224,16 @@ TEST(SocketChannel, AConnectionThatFailsLogsTheInternalErrorAndShowsClosed) {
   EXPECT_TRUE(results.empty());
 }
 
-TEST(SocketChannel, TheLocalGameServerTakesTheChannelAndEchoesTheExchangeMessages) {
+TEST(SocketChannel, TheLocalGameServerTakesTheChannelAndStartsAnExchangeForItsPlayer) {
   TestWorld world;
   testing::DevServer server;
   auto sdk = std::make_shared<SocketSDK>();
   sdk->socketUrl = server.Url() + "/websocket/tovrakgames.qylvane";
+  // The server knows the socket's player from the upgrade's token.
+  sdk->headers = {{"token", server.ClientConfig().token}};
   SDKHelper::SetImplement(sdk);
   std::vector<std::pair<std::string, std::optional<std::string>>> heard;
-  for (const char* name : {"start_exchange_card", "update_users", "disconnect"}) {
+  for (const char* name : {"exchange_card_start_exchange_card", "disconnect"}) {
     QylvaneServer::SetMessageListener(
         name, [&heard, name](const std::optional<std::string>& payload) { heard.emplace_back(name, payload); });
   }
@@ -240,17 +242,15 @@ TEST(SocketChannel, TheLocalGameServerTakesTheChannelAndEchoesTheExchangeMessage
   ASSERT_TRUE(StepUntil(world, [&] { return !results.empty(); }));
   EXPECT_EQ(results, std::vector<bool>{true});
   QylvaneServer::SendMessage("exchangeCard", "start_exchange_card", nullptr);
-  UpdateUsers users{{"u9"}};
-  QylvaneServer::SendMessage("exchangeCard", "update_users", &users);
-  ASSERT_TRUE(StepUntil(world, [&] { return heard.size() == 2; }));
-  using Heard = std::pair<std::string, std::optional<std::string>>;
-  EXPECT_EQ(heard[0], Heard("start_exchange_card", "{}"));
-  EXPECT_EQ(heard[1], Heard("update_users", R"({"users":["u9"]})"));
+  ASSERT_TRUE(StepUntil(world, [&] { return heard.size() == 1; }));
+  EXPECT_EQ(heard[0].first, "exchange_card_start_exchange_card");
+  ASSERT_TRUE(heard[0].second.has_value());
+  EXPECT_FALSE(heard[0].second->empty());
   // The server going away ends the channel: "disconnect" once, no listeners left.
   server.Stop();
   ASSERT_TRUE(StepUntil(world, [&] { return QylvaneServer::SocketIOStatus() == SocketIOState::Closed; }));
-  EXPECT_EQ(heard.size(), 3u);
-  EXPECT_EQ(heard.back(), Heard("disconnect", std::nullopt));
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard.back(), (std::pair<std::string, std::optional<std::string>>("disconnect", std::nullopt)));
   EXPECT_TRUE(SocketChannel::Current().messageListeners().empty());
 }
 

@@ -162,6 +162,14 @@ TEST(CodeAtoms, TurningByNinetyTwiceGivesOneHundredEighty) {
   w.transform.SendF("rotation.z", -90);
   EXPECT_FLOAT_EQ(w.transform.GetF("ld.rotation.z"), 270);
   EXPECT_EQ(w.transform.GetF("ld.rotation.x"), 0);
+  // Turns about the other axes cannot be made here: refused, not answered as done.
+  for (const char* message : {"rotation.x", "rotate.y", "rotation.x.z"}) {
+    EXPECT_EQ(w.transform.SendF(message, 30), 3) << message;
+    EXPECT_TRUE(
+        w.world.log().Contains(engine::LogLevel::Warning, std::string("Unexpected message `") + message + "` (3)"))
+        << message;
+  }
+  EXPECT_FLOAT_EQ(w.transform.GetF("ld.rotation.z"), 270);
 }
 
 TEST(CodeAtoms, ATransformAtomMovesScalesAndReadsWorldValues) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -205,8 +206,10 @@ TEST(CACalc, NestedCallsReachOtherAtomsAndCarryTheirFailure) {
   CalcWorld w;
   CACalc& other = w.world.Create("other").AddComponent<CACalc>();
   other.segments.push_back({"broken", {O(Op::ldvar, 0, "none")}});
+  other.segments.push_back({"sum", {O(Op::add), O(Op::add), O(Op::add), O(Op::ret)}});
   w.Segment("ask", {O(Op::imm, 1), O(Op::sendf, 0, "call.broken", &other), O(Op::ret)});
   w.Segment("push", {O(Op::imm, 2), O(Op::callf, 0, "pusharg", &other), O(Op::imm, 5), O(Op::ret)});
+  w.Segment("use", {O(Op::sendfi, 3, "call.sum", &other), O(Op::ret)});
   w.Segment("probe", {O(Op::imm, 3.9f), O(Op::sendi, 0, "n", &w.probe), O(Op::sendfi, 1.5f, "f", &w.probe), O(Op::add),
                       O(Op::call, 0, "hello", &w.probe), O(Op::ret)});
   auto r = w.calc.Run("ask");
@@ -220,6 +223,54 @@ TEST(CACalc, NestedCallsReachOtherAtomsAndCarryTheirFailure) {
   EXPECT_EQ(w.calc.SendF("call.push", 0), 5);
   EXPECT_EQ(other.stack, (std::vector<float>{1, 1, 2}));  // the failed runs left their arguments
   EXPECT_EQ(w.probe.got, (std::vector<std::string>{"n 3", "f 1.500000", "hello"}));
+  // A call that gets through takes what was left, answers the sum and leaves nothing behind.
+  EXPECT_EQ(w.calc.SendF("call.use", 0), 7);
+  EXPECT_TRUE(other.stack.empty());
+}
+
+TEST(CACalc, ACalculatorCalledByAnotherAnswersAsWhenCalledFromOutside) {
+  CalcWorld w;
+  CACalc& other = w.world.Create("other").AddComponent<CACalc>();
+  other.segments.push_back({"sum", {O(Op::add), O(Op::ret)}});
+  other.segments.push_back({"top", {O(Op::ret)}});
+  // An argument pushed first, then the segment called with a second.
+  w.Segment("sum", {O(Op::callfi, 4, "pusharg", &other), O(Op::sendfi, 3, "call.sum", &other), O(Op::ret)});
+  // An argument pushed, then a call without one: the segment returns what it finds on top.
+  w.Segment("top", {O(Op::callfi, 9, "pusharg", &other), O(Op::call, 0, "call.top", &other), O(Op::ret)});
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(*w.calc.Run("sum"), 7) << round;
+    EXPECT_TRUE(other.stack.empty()) << round;
+    other.SendF("pusharg", 4);
+    EXPECT_EQ(other.SendF("call.sum", 3), 7) << round;
+    EXPECT_TRUE(other.stack.empty()) << round;
+  }
+  EXPECT_EQ(*w.calc.Run("top"), 0);  // "call" drops the answer; the calculator's own stack is empty
+  EXPECT_TRUE(other.stack.empty());
+  EXPECT_TRUE(w.calc.stack.empty());
+}
+
+// An atom that fails by throwing rather than by answering.
+class Thrower : public CAComponent {
+ public:
+  float SendF(const std::string&, float) override { throw std::runtime_error("thrown by an atom"); }
+};
+
+TEST(CACalc, AnExceptionFromACalledAtomLeavesLaterRunsTheirOwnBudgetAndStack) {
+  CalcWorld w;
+  Thrower& thrower = w.world.Create("thrower").AddComponent<Thrower>();
+  w.Segment("throw", {O(Op::imm, 1), O(Op::sendf, 0, "boom", &thrower), O(Op::ret)});
+  // 15,000 rounds of four operations: within one message's budget, not within two.
+  w.Segment("count", {O(Op::imm, 0), O(Op::lbl, 0, "top"), O(Op::inc), O(Op::dup), O(Op::lti, 15000),
+                      O(Op::jt, 0, "top"), O(Op::ret)});
+  for (int thrown = 0; thrown < 2; ++thrown) {
+    EXPECT_THROW(w.calc.Run("throw"), std::runtime_error);
+    EXPECT_THROW(w.calc.SendF("call.throw", 0), std::runtime_error);
+    w.calc.Send("reset");
+    for (int run = 0; run < 3; ++run) {
+      EXPECT_EQ(w.calc.SendF("call.count", 2), 15000) << thrown << " " << run;
+      EXPECT_TRUE(w.calc.stack.empty()) << thrown << " " << run;
+    }
+  }
 }
 
 TEST(CACalc, IntegerSendsSaturate) {

@@ -161,6 +161,32 @@ TEST(TouchBlocker, TheCatcherStaysUntilTheLastHolderOfEitherLockReleases) {
   EXPECT_EQ(TouchBlocker::animLock().count(), 0);
 }
 
+TEST(TouchBlocker, ASurplusReleaseNeverFreesAnotherHoldersCount) {
+  BlockerWorld b;
+  const int request = 0;  // two callers, named by addresses of their own
+  const int screen = 0;
+  TouchBlocker::Block(true, &request);
+  TouchBlocker::Block(false, &screen);
+  TouchBlocker::Release(false, &screen);
+  TouchBlocker::Release(false, &screen);  // once too often
+  TouchBlocker::Release(true, &screen);   // never took the animated lock
+  TouchBlocker::Release(true);            // nor did the anonymous holder
+  EXPECT_TRUE(b.CatcherOn()) << "the request's wait still holds";
+  EXPECT_EQ(TouchBlocker::animLock().count(), 1);
+  EXPECT_TRUE(b.world.log().Contains(engine::LogLevel::Warning,
+                                     "TouchBlocker.Release without a matching Block (normal lock): ignored"));
+  EXPECT_EQ(b.world.log().Count(engine::LogLevel::Warning), 1u) << "logged once";
+  TouchBlocker::Release(true, &request);
+  EXPECT_FALSE(b.CatcherOn());
+
+  // After a logout's release of everything, an old holder's late release is a surplus too.
+  TouchBlocker::Block(false, &request);
+  TouchBlocker::ReleaseAll(false);
+  TouchBlocker::Block(false, &screen);
+  TouchBlocker::Release(false, &request);
+  EXPECT_TRUE(b.CatcherOn());
+}
+
 TEST(TouchBlocker, LocksTakenBeforeTheFirstBlockerStartsAreSafeAndShownWhenItStarts) {
   TestWorld world{0.125};
   EXPECT_FALSE(TouchBlocker::Blocked());

@@ -237,6 +237,40 @@ TEST_F(ConditionGroupTest, ExpansionStopsAfterSixteenPassesOnASelfReferencingVal
   EXPECT_EQ(ConditionGroup::ProcessString("{k1}"), "{k17}");
 }
 
+TEST_F(ConditionGroupTest, AStoredStringHoldingItselfTwiceStopsAtTheSizeBound) {
+  save.SaveString("a", "{a}{a}{a}");
+  // Each pass triples the text: eight passes make 59,049 bytes, a ninth would pass the bound.
+  const std::string expanded = ConditionGroup::ProcessString("{a}{a}{a}");
+  EXPECT_EQ(expanded.size(), 59049u);
+  EXPECT_LE(expanded.size(), ConditionGroup::kMaxExpandedBytes);
+  EXPECT_TRUE(world.log().ContainsSubstring("more than 65536 bytes"));
+  // One stored string longer than the bound is not put in either.
+  save.SaveString("huge", std::string(ConditionGroup::kMaxExpandedBytes + 1, 'x'));
+  EXPECT_EQ(ConditionGroup::ProcessString("key_{huge}"), "key_{huge}");
+}
+
+TEST_F(ConditionGroupTest, LongNamesAndLongRunsOfBracesExpandInOneScan) {
+  const std::string name(40000, 'n');
+  save.SaveString(name, "found");
+  struct Case {
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"{" + name + "}", "found"},
+      {"{" + name, "{" + name},
+      {std::string(40000, '{') + "x}", std::string(39999, '{')},  // the last brace opens the placeholder
+      {std::string(40000, '}'), std::string(40000, '}')},
+      {"{" + std::string(40000, '{') + "}" + std::string(40000, '}'),
+       "{" + std::string(40000, '{') + "}" + std::string(40000, '}')},
+      {"{a{b}c}", ""},  // inside out: "{b}" reads empty, then so does "{ac}"
+  };
+  for (const Case& c : cases) {
+    const std::string expanded = ConditionGroup::ProcessString(c.text);
+    EXPECT_TRUE(expanded == c.expected) << c.text.substr(0, 20) << "... gave " << expanded.substr(0, 20);
+  }
+}
+
 TEST_F(ConditionGroupTest, NumbersParseInTheInvariantFormOnly) {
   const float inf = std::numeric_limits<float>::infinity();
   const std::vector<std::pair<std::string, std::optional<float>>> cases = {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -115,6 +116,36 @@ TEST(Popups, AWindowDestroyedWithoutBeingSubmittedNoLongerCounts) {
   EXPECT_FALSE(WindowControl::HasActiveWindow());
   WindowControl::CancelCurrentWindow();  // nothing left to cancel
   (void)window;
+}
+
+TEST(Popups, ARestartAnswersTheWindowsItDestroysAsCancelled) {
+  PopupWorld p;
+  std::vector<std::string> answers;
+  WindowControl& plain = p.factory->PopupWindow(
+      "Title", "", [&](int r) { answers.push_back("plain " + std::to_string(r)); }, 1);
+  plain.Await([&](int r) { answers.push_back("awaited " + std::to_string(r)); });
+  // A question of the platform's, shown through the core services' hook.
+  AppHooks::Current().ShowPopup({"system.error", "system.networkErrorRetry", "", true},
+                                [&](int r) { answers.push_back("core " + std::to_string(r)); });
+  InputWindowControl& input = p.factory->PopupInputWindow(
+      "Name", "", "", [&](const std::string& text) { answers.push_back("input '" + text + "'"); }, true);
+  input.Await([&](const std::string& text) { answers.push_back("input awaited '" + text + "'"); });
+  p.factory->PopupSpendMoneyWindow(3, true, "Song",
+                                   [&](bool yes) { answers.push_back(yes ? "spend yes" : "spend no"); });
+  // One not started yet, destroyed in the frame it was opened.
+  p.ui.Step();
+  p.factory->PopupWindow(
+      "Late", "", [&](int r) { answers.push_back("late " + std::to_string(r)); }, 0);
+  EXPECT_TRUE(answers.empty());
+  p.scenes->ClearDontDestroyOnLoadObject();  // a restart
+  std::vector<std::string> sorted = answers;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<std::string>{"awaited 0", "core 0", "input ''", "input awaited ''", "late 0",
+                                              "plain 0", "spend no"}));
+  EXPECT_FALSE(WindowControl::HasActiveWindow());
+  p.ui.world.StepFor(1);
+  EXPECT_EQ(answers.size(), 7u);  // once each
+  EXPECT_EQ(p.ui.world.log().Count(engine::LogLevel::Error), 0u);
 }
 
 TEST(Popups, ACallbackThatCancelsItsOwnWindowRunsOnce) {

@@ -125,6 +125,69 @@ TEST(UIPSDViewer, RebuildingReplacesTheTreeAndDestroyingOrUnloadingLeavesNothing
   EXPECT_TRUE(viewer.gameObject().children().empty());
 }
 
+TEST(UIPSDViewer, ImagesShareThePlaneLimitWithThePlanesAndALayerPastItKeepsOnlyItsRectangle) {
+  PsdTestDocument doc;
+  doc.width = doc.height = 300;
+  // Four planes of 300 x 300 each: 360,000 bytes of planes and 360,000 of image per layer.
+  doc.layers.push_back(testing::SolidLayer("First", 0, 0, 300, 300, 1, 2, 3));
+  doc.layers.push_back(testing::SolidLayer("Second", 0, 0, 300, 300, 4, 5, 6));
+  PsdLimits limits;
+  limits.maxPlaneBytes = 1'200'000;  // the planes leave 480,000: room for one image
+  const std::vector<uint8_t> bytes = testing::WritePsd(doc);
+  auto read = PsdDocument::Read(bytes, limits);
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read->planeBytes, 720'000);
+
+  engine::testing::TestWorld world;
+  UIPSDViewer& viewer = MakeViewer(world, 1);
+  viewer.psd = std::make_unique<PsdDocument>(std::move(read).value());
+  viewer.CreateTextures();
+  ASSERT_EQ(Names(viewer.gameObject()), (std::vector<std::string>{"First", "Second"}));
+  EXPECT_NE(viewer.gameObject().children()[0]->GetComponent<engine::Image>(), nullptr);
+  EXPECT_EQ(viewer.gameObject().children()[1]->GetComponent<engine::Image>(), nullptr);
+  EXPECT_EQ(viewer.sprites.size(), 1u);
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning,
+                                   "UIPSDViewer: 1 layers are shown without their pixels: with them the preview would "
+                                   "take more than 1200000 bytes of pixels"));
+  // A rebuild starts from the whole budget again.
+  world.log().Clear();
+  viewer.CreateTextures();
+  EXPECT_EQ(viewer.sprites.size(), 1u);
+  EXPECT_EQ(world.log().Count(engine::LogLevel::Warning), 1u);
+}
+
+// Groups nested deeper than any design: each inside the one before, shown or hidden as its record says.
+TEST(UIPSDViewer, DeeplyNestedGroupsBuildOneInsideTheOther) {
+  PsdTestDocument doc;
+  constexpr int kDepth = 400;
+  std::vector<PsdTestLayer> inner = {testing::SolidLayer("Leaf", 1, 1, 2, 2, 9, 9, 9)};
+  for (int i = 0; i < kDepth; ++i) inner = testing::Group("G" + std::to_string(i), std::move(inner), true, i == 0);
+  doc.layers = std::move(inner);
+  auto read = PsdDocument::Read(testing::WritePsd(doc));
+  ASSERT_TRUE(read.ok()) << read.error();
+  engine::testing::TestWorld world;
+  UIPSDViewer& viewer = MakeViewer(world, 1);
+  viewer.psd = std::make_unique<PsdDocument>(std::move(read).value());
+  viewer.CreateTextures();
+  const engine::GameObject* at = &viewer.gameObject();
+  int depth = 0;
+  while (!at->children().empty()) {
+    ASSERT_EQ(at->children().size(), 1u);
+    at = at->children()[0];
+    ++depth;
+  }
+  EXPECT_EQ(depth, kDepth + 1);
+  EXPECT_EQ(at->name(), "Leaf");
+  EXPECT_NE(at->GetComponent<engine::Image>(), nullptr);
+  EXPECT_FALSE(at->parent()->activeSelf());  // the innermost group is hidden, its leaf with it
+  EXPECT_FALSE(at->activeInHierarchy());
+  // The leaf lies where the document puts it: centred at (2, 2) from the top left of a 4 x 4 document.
+  auto* rect = dynamic_cast<engine::RectTransform*>(&at->transform());
+  ASSERT_NE(rect, nullptr);
+  EXPECT_FLOAT_EQ(rect->position().x, 100);
+  EXPECT_FLOAT_EQ(rect->position().y, 50);
+}
+
 // A 1 x 2 layer: the top pixel red 1, green 2, blue 3, the bottom 4, 5, 6; the fourth and fifth planes
 // (user mask, transparency) as given.
 PsdLayer TwoPixels(int planes, float opacity, uint8_t fourth, uint8_t fifth) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace {
 
+using qylvane::JsonArrayWriter;
 using qylvane::JsonReader;
 using qylvane::JsonWriter;
 using qylvane::LuaRuntime;
@@ -69,34 +71,79 @@ TEST(JsonHelpers, ReadsEachKindAndRefusesWhatDoesNotFit) {
 }
 
 TEST(JsonHelpers, WritesKeysInOrderFloatsShortAndNestedContainersInPlace) {
-  auto writer = JsonWriter::Create();
+  auto writer = *JsonWriter::Create();
   ASSERT_TRUE(writer->AddProp("n", 3).ok());
   auto list = writer->AddArray("list");
   ASSERT_TRUE(list.ok());
-  (*list)->AddProp("x");
-  EXPECT_EQ(writer->GetJson(false), R"({"n":3,"list":["x"]})");
+  ASSERT_TRUE((*list)->AddProp("x").ok());
+  EXPECT_EQ(*writer->GetJson(false), R"({"n":3,"list":["x"]})");
 
   auto child = writer->AddObject("child");
   ASSERT_TRUE(child.ok());
-  EXPECT_EQ(writer->GetJson(false), R"({"n":3,"list":["x"],"child":{}})");
+  EXPECT_EQ(*writer->GetJson(false), R"({"n":3,"list":["x"],"child":{}})");
   // The parent grows after the child was made; the child still writes into its own place.
   ASSERT_TRUE(writer->AddProp("after", true).ok());
   ASSERT_TRUE((*child)->AddProp("f", 0.1f).ok());
-  auto inner = (*list)->AddObject();
+  auto inner = *(*list)->AddObject();
   ASSERT_TRUE(inner->AddProp("deep", -1.5f).ok());
-  EXPECT_EQ(writer->GetJson(false), R"({"n":3,"list":["x",{"deep":-1.5}],"child":{"f":0.1},"after":true})");
-  EXPECT_EQ((*child)->GetJson(true), "{\n  \"f\": 0.1\n}");
+  EXPECT_EQ(*writer->GetJson(false), R"({"n":3,"list":["x",{"deep":-1.5}],"child":{"f":0.1},"after":true})");
+  EXPECT_EQ(*(*child)->GetJson(true), "{\n  \"f\": 0.1\n}");
 }
 
 TEST(JsonHelpers, RefusesADuplicateKeyAndReplacesInvalidUtf8) {
-  auto writer = JsonWriter::Create();
+  auto writer = *JsonWriter::Create();
   ASSERT_TRUE(writer->AddProp("k", "first").ok());
   for (auto result :
        {writer->AddProp("k", 2), writer->AddArray("k").ok() ? engine::Result<void>() : engine::Error("dup"),
         writer->AddObject("k").ok() ? engine::Result<void>() : engine::Error("dup")})
     EXPECT_FALSE(result.ok());
   ASSERT_TRUE(writer->AddProp("bad", std::string("a\xff", 2)).ok());
-  EXPECT_EQ(writer->GetJson(false), "{\"k\":\"first\",\"bad\":\"a\xef\xbf\xbd\"}");
+  EXPECT_EQ(*writer->GetJson(false), "{\"k\":\"first\",\"bad\":\"a\xef\xbf\xbd\"}");
+}
+
+// As many keys as a large reply holds: each added, found and refused twice as with a handful.
+TEST(JsonHelpers, SixtyThousandKeysAreWrittenInOrderAndReadBackByName) {
+  constexpr int kKeys = 60000;
+  auto writer = *JsonWriter::Create();
+  auto items = *writer->AddArray("items");
+  for (int i = 0; i < kKeys; ++i) {
+    ASSERT_TRUE(writer->AddProp("k" + std::to_string(i), i).ok()) << i;
+    if (i % 2 == 0) {
+      ASSERT_TRUE(items->AddProp(i).ok());
+    }
+  }
+  EXPECT_FALSE(writer->AddProp("k0", 1).ok());
+  EXPECT_FALSE(writer->AddProp("k" + std::to_string(kKeys - 1), 1).ok());
+  const std::string text = *writer->GetJson(false);
+  EXPECT_EQ(text.substr(0, 25), R"({"items":[0,2,4,6,8,10,12)");
+  const std::string end = R"(,"k59998":59998,"k59999":59999})";
+  EXPECT_EQ(text.substr(text.size() - end.size()), end);
+  auto reader = *JsonReader::Create(text);
+  for (int i = 0; i < kKeys; i += 7) EXPECT_EQ(*reader->GetInt("k" + std::to_string(i)), i);
+  auto read = reader->GetArray("items");
+  ASSERT_TRUE(read.ok());
+  ASSERT_EQ(read->size(), static_cast<size_t>(kKeys / 2));
+  EXPECT_EQ(*(*read)[kKeys / 2 - 1]->GetInt(""), kKeys - 2);
+}
+
+// Nesting is bounded (printing walks it level by level); a reply nested that deep still reads.
+TEST(JsonHelpers, WritersNestAtMostTwoHundredFiftySixDeepAndDeepRepliesStillRead) {
+  auto writer = *JsonWriter::Create();
+  std::shared_ptr<JsonWriter> at = writer;
+  for (int depth = 1; depth <= 256; ++depth) {
+    auto next = at->AddObject("o");
+    ASSERT_TRUE(next.ok()) << depth;
+    at = *next;
+  }
+  auto refused = at->AddArray("a");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().find("nested deeper than 256"), std::string::npos);
+  EXPECT_TRUE(at->AddProp("leaf", 1).ok());
+  EXPECT_EQ(writer->GetJson(false)->size(), 256u * 6 + 10);  // {"o": and } for each level, then {"leaf":1}
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  auto reader = JsonReader::Create("{\"a\":" + deep + "}");
+  ASSERT_TRUE(reader.ok()) << reader.error();
+  EXPECT_EQ((*reader)->GetArray("a")->size(), 1u);
 }
 
 TEST(JsonHelpers, ScriptsReadARepliesFieldsAndBuildABody) {

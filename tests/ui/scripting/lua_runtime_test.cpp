@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/testing/test_world.h"
+#include "ui/blocking/touch_blocker.h"
+#include "ui/navigation/bottom_bar.h"
 #include "ui/scripting/lua_state.h"
 
 namespace {
@@ -140,6 +142,136 @@ TEST(LuaRuntime, RefusesAPatternSearchTooCostlyToInterrupt) {
   // Ordinary searches, and plain finds of any size, go through.
   EXPECT_EQ(RunOk(runtime, "return ('key=value'):match('(%w+)=(%w+)')"), (std::vector<LuaValue>{"key", "value"}));
   EXPECT_EQ(RunOk(runtime, "return string.rep('a', 100000):find('.-.-.-b', 1, true)"), std::vector<LuaValue>{{}});
+}
+
+// Library functions that would loop inside, where no instruction is counted, are bounded too: the
+// empty repetition answers at once, and walks over elements are charged for them.
+TEST(LuaRuntime, StopsLibraryCallsThatWouldLoopInsideWithoutInstructions) {
+  engine::testing::TestWorld world;
+  LuaState::Current().SetLimits({.instructionsPerCall = 1'000'000});
+  LuaRuntime runtime;
+  EXPECT_EQ(RunOk(runtime, "return string.rep('', math.maxinteger), ('').rep('', math.maxinteger, '')"),
+            (std::vector<LuaValue>{"", ""}));
+  // A table whose length is far past what it holds: a border reached through a few far keys.
+  RunOk(runtime, "far = {1, 2, 3, 4, 5, [8] = 8, [9] = 9} for i = 4, 50 do far[1 << i] = true end");
+  ASSERT_EQ(RunOk(runtime, "return #far"), std::vector<LuaValue>{int64_t{1} << 50});
+  for (const char* script : {
+           "table.move({}, 1, 1e15, 1, {})",
+           "table.move({}, math.mininteger, math.maxinteger, 1, {})",
+           "table.insert(far, 1, 'x')",
+           "table.remove(far, 1)",
+           "table.sort(far)",
+           // Each element read is a library call that itself loops over nothing.
+           "local t = setmetatable({}, {__len = function() return 0 end, __index = table.concat}) "
+           "return table.concat(t, '', 1, 1e15)",
+           "local t = setmetatable({}, {__len = function() return 1e15 end, __index = function() return '' end}) "
+           "return table.concat(t)",
+       }) {
+    EXPECT_NE(RunError(runtime, script).find("instructions"), std::string::npos) << script;
+  }
+  // A length metamethod could answer otherwise when the library asks it again: refused there.
+  for (const char* script : {"table.insert(setmetatable({}, {__len = function() return math.maxinteger end}), 1, 1)",
+                             "table.remove(setmetatable({}, {__len = function() return 2 end}))",
+                             "table.sort(setmetatable({}, {__len = function() return 2 end}))"}) {
+    EXPECT_NE(RunError(runtime, script).find("__len metamethod"), std::string::npos) << script;
+  }
+  // Ordinary uses are untouched.
+  EXPECT_EQ(RunOk(runtime, R"(
+    local t = {3, 1, 2}
+    table.sort(t)
+    table.insert(t, 1, 0)
+    table.insert(t, 9)
+    local removed = table.remove(t, 2)
+    table.move(t, 1, 2, 3)
+    return table.concat(t, ','), removed, string.rep('ab', 3, '-'), table.concat({}, ','),
+           table.concat(setmetatable({}, {__len = function() return 2 end, __index = function(_, i) return i end})))"),
+            (std::vector<LuaValue>{"0,2,0,2", 1, "ab-ab-ab", "", "12"}));
+}
+
+TEST(LuaRuntime, ACallIsStoppedByTheClockAsWellAsByItsInstructions) {
+  engine::testing::TestWorld world;
+  LuaState::Current().SetLimits({.instructionsPerCall = uint64_t{1} << 50, .secondsPerCall = 0.05});
+  LuaRuntime runtime;
+  // Few instructions, each slow: the instruction budget alone would let it run for hours.
+  for (const char* script : {"while true do end", "while true do local s = string.rep('x', 1 << 20) end",
+                             "while true do pcall(function() while true do end end) end"}) {
+    EXPECT_NE(RunError(runtime, script).find("ran for more than 0.05 s"), std::string::npos) << script;
+  }
+  EXPECT_EQ(RunOk(runtime, "return 1 + 1"), std::vector<LuaValue>{2});  // the next call has its own time
+}
+
+TEST(LuaRuntime, NoScriptStopsOrRetunesTheCollectorTheyShare) {
+  engine::testing::TestWorld world;
+  LuaRuntime first, second;
+  for (const char* option : {"stop", "restart", "incremental", "generational", "setpause", "setstepmul"}) {
+    EXPECT_NE(RunError(first, std::string("collectgarbage('") + option + "')").find("not allowed"), std::string::npos)
+        << option;
+  }
+  RunOk(first, "pcall(collectgarbage, 'stop')");
+  EXPECT_EQ(
+      RunOk(second,
+            "return collectgarbage('isrunning'), type(collectgarbage('step')), math.type(collectgarbage('count'))"),
+      (std::vector<LuaValue>{true, "boolean", "float"}));
+  EXPECT_TRUE(RunOk(second, "return collectgarbage()").size() == 1);
+}
+
+TEST(LuaRuntime, WhatTheJsonHelpersMakeCountsAgainstTheMemoryCap) {
+  engine::testing::TestWorld world;
+  LuaState& state = LuaState::Current();
+  LuaRuntime runtime;
+  state.CollectGarbage();
+  const size_t cap = state.memoryInUse() + (size_t{16} << 20);
+  // Time enough for the sanitizer build: memory is what stops these.
+  state.SetLimits({.memoryBytes = cap, .secondsPerCall = 60});
+  const auto within = [&] { return state.memoryInUse() + state.hostMemoryInUse() <= cap; };
+  // A 2 MB text of a million numbers: its document alone would take tens of megabytes.
+  RunOk(runtime, "big = '{\"a\":[' .. string.rep('1,', 1000000) .. '1]}'");
+  EXPECT_NE(RunError(runtime, "return JsonReader.Create(big)").find("not enough memory"), std::string::npos);
+  EXPECT_TRUE(within());
+  // A document that fits, whose array's readers would not.
+  RunOk(runtime, "middle = JsonReader.Create('{\"a\":[' .. string.rep('1,', 100000) .. '1]}')");
+  EXPECT_GT(state.hostMemoryInUse(), 0u);
+  EXPECT_NE(RunError(runtime, "return #middle:GetArray('a')").find("not enough memory"), std::string::npos);
+  EXPECT_TRUE(within());
+  const std::string adding =
+      RunError(runtime, "local w = JsonWriter.Create() for i = 1, 1e7 do w:AddProp('key' .. i, i) end");
+  EXPECT_NE(adding.find("not enough memory"), std::string::npos) << adding;
+  EXPECT_TRUE(within());
+  EXPECT_NE(RunError(runtime, "local w = JsonWriter.Create():AddArray('a') for i = 1, 1e7 do w:AddObject() end")
+                .find("not enough memory"),
+            std::string::npos);
+  EXPECT_TRUE(within());
+  // What is let go is given back once collected.
+  RunOk(runtime, "big, middle = nil, nil");
+  state.CollectGarbage();
+  EXPECT_EQ(state.hostMemoryInUse(), 0u);
+  EXPECT_EQ(RunOk(runtime, "return JsonReader.Create('{\"a\":[1,2,3]}'):GetArray('a')[3]:GetInt('')"),
+            std::vector<LuaValue>{3});
+}
+
+TEST(LuaRuntime, AFailedCallGivesBackTheLocksItTookAndKeepsThoseOfOthers) {
+  engine::testing::TestWorld world;
+  LuaRuntime runtime;
+  qylvane::TouchBlocker::Block(false);  // the game's own count
+  EXPECT_NE(RunError(runtime,
+                     "TouchBlocker.Block(false) TouchBlocker.Block(true) TouchBlocker.Block(true) "
+                     "TouchBlocker.Release(true) BottomBar.BackLock():Lock() error('between')")
+                .find("between"),
+            std::string::npos);
+  EXPECT_EQ(qylvane::TouchBlocker::normalLock().count(), 1);
+  EXPECT_EQ(qylvane::TouchBlocker::animLock().count(), 0);
+  EXPECT_FALSE(qylvane::BottomBar::BackLock().Locked());
+  // A stopped loop is a failure too.
+  LuaState::Current().SetLimits({.instructionsPerCall = 100'000});
+  EXPECT_NE(RunError(runtime, "BottomBar.BackLock():Lock() while true do end").find("instructions"), std::string::npos);
+  EXPECT_FALSE(qylvane::BottomBar::BackLock().Locked());
+  // A call that ends well keeps what it took, for a later one to give back.
+  RunOk(runtime, "BottomBar.BackLock():Lock() TouchBlocker.Block(true)");
+  EXPECT_TRUE(qylvane::BottomBar::BackLock().Locked());
+  RunError(runtime, "BottomBar.BackLock():Unlock() TouchBlocker.Release(true) error('after')");
+  EXPECT_FALSE(qylvane::BottomBar::BackLock().Locked());
+  EXPECT_EQ(qylvane::TouchBlocker::animLock().count(), 0);
+  EXPECT_EQ(qylvane::TouchBlocker::normalLock().count(), 1);
 }
 
 }  // namespace

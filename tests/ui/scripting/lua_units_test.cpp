@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/world.h"
 #include "engine/testing/test_world.h"
 #include "tests/ui/scripting/script_graph_fixture.h"
+#include "ui/blocking/touch_blocker.h"
+#include "ui/navigation/bottom_bar.h"
 #include "ui/scripting/graph/application_variables.h"
 #include "ui/scripting/graph/variables.h"
+#include "ui/scripting/lua_state.h"
 #include "ui/scripting/lua_waitable.h"
 #include "ui/scripting/units/lua_file_node.h"
 #include "ui/scripting/units/lua_script_node.h"
@@ -145,6 +149,67 @@ TEST(LuaUnits, AFailingScriptEndsItsFlowWithTheErrorLogged) {
       EXPECT_TRUE(world.log().ContainsSubstring("broken on purpose"));
     }
   }
+}
+
+TEST(LuaUnits, ACoroutineSpendsOneBudgetOverAllItsStepsAndFailsOnceItIsSpent) {
+  engine::testing::TestWorld world;
+  qylvane::LuaState::Current().SetLimits({.instructionsPerCall = 1'000'000});
+  // About 200,000 instructions a step: the budget lasts a handful of steps, not one step each frame.
+  auto& machine = RunGraph(world, ScriptThenRecord(R"(
+    while true do
+      steps = (steps or 0) + 1
+      local x = 0
+      for i = 1, 100000 do x = x + i end
+      coroutine.yield()
+    end)",
+                                                   true));
+  auto& unit = UnitOf<LuaScriptNode>(machine, "lua");
+  world.StepFrames(30);
+  const int64_t steps = unit.Runtime().Get("steps").value().AsInteger();
+  EXPECT_GE(steps, 3);
+  EXPECT_LE(steps, 6);
+  EXPECT_TRUE(world.log().ContainsSubstring("Script graph: unit 'lua' failed at 'input'"));
+  EXPECT_TRUE(world.log().ContainsSubstring("instructions"));
+  world.StepFrames(5);
+  EXPECT_EQ(unit.Runtime().Get("steps").value(), LuaValue(steps));
+}
+
+TEST(LuaUnits, ACoroutineThatFailsOrIsDroppedGivesBackTheLocksItStillHolds) {
+  using qylvane::BottomBar;
+  using qylvane::TouchBlocker;
+  engine::testing::TestWorld world;
+  TouchBlocker::Block(false);  // the game's own count, which no script may give back
+  // Fails a step after taking its locks.
+  RunGraph(world, ScriptThenRecord(
+                      "TouchBlocker.Block(true) BottomBar.BackLock():Lock() coroutine.yield() error('late')", true));
+  world.Step();
+  EXPECT_EQ(TouchBlocker::animLock().count(), 1);
+  EXPECT_TRUE(BottomBar::BackLock().Locked());
+  world.StepFrames(2);
+  EXPECT_TRUE(world.log().ContainsSubstring("late"));
+  EXPECT_EQ(TouchBlocker::animLock().count(), 0);
+  EXPECT_FALSE(BottomBar::BackLock().Locked());
+  // Dropped while it waits: its graph's object is destroyed.
+  auto& dropped = RunGraph(world,
+                           ScriptThenRecord("BottomBar.BackLock():Lock() coroutine.yield() "
+                                            "coroutine.yield() BottomBar.BackLock():Unlock()",
+                                            true),
+                           {}, "dropped");
+  world.Step();
+  EXPECT_TRUE(BottomBar::BackLock().Locked());
+  engine::Destroy(&dropped.gameObject());
+  world.Step();
+  EXPECT_FALSE(BottomBar::BackLock().Locked());
+  // One that ends well gives back only what it released itself, and keeps what it did not.
+  RunGraph(world,
+           ScriptThenRecord("TouchBlocker.Block(false) coroutine.yield() TouchBlocker.Release(false) "
+                            "TouchBlocker.Block(true) return 1",
+                            true),
+           {}, "well");
+  world.StepFrames(4);
+  EXPECT_EQ(Unpack(AppVar("after"), 1), std::vector<LuaValue>{1});
+  EXPECT_EQ(TouchBlocker::normalLock().count(), 1);
+  EXPECT_EQ(TouchBlocker::animLock().count(), 1);
 }
 
 TEST(LuaUnits, ABodyThatDoesNotCompileKeepsItsPortsAndShowsTheMessage) {

@@ -112,10 +112,45 @@ TEST(FastTween, AnImmediatePlayWritesTheEndAndCompletesWithoutStarting) {
   EXPECT_EQ(completed, 1);
 }
 
+// Sample j of curve n as the curves are defined: linear; then for the powers 2 to 5 the in curve p^k,
+// the out curve 1 - (1 - p)^k and the in-out curve, the in curve squeezed into the first half and the
+// out curve into the second; then all zeros and all ones.
+float DefinedSample(int curve, int j) {
+  const auto power = [](float p, int k) {
+    float r = 1;
+    for (int i = 0; i < k; ++i) r *= p;
+    return r;
+  };
+  const auto in = [&](int k, int i) { return power(static_cast<float>(i) / 100.0f, k); };
+  const auto out = [&](int k, int i) { return 1 - power(1 - static_cast<float>(i) / 100.0f, k); };
+  if (curve == 0) return static_cast<float>(j) / 100.0f;
+  if (curve == 13) return 0;
+  if (curve == 14) return 1;
+  const int k = (curve - 1) / 3 + 2;
+  switch ((curve - 1) % 3) {
+    case 0: return in(k, j);
+    case 1: return out(k, j);
+    default:
+      if (j == 100) return 1;
+      return j < 50 ? 0.5f * in(k, 2 * j) : 0.5f + 0.5f * out(k, 2 * (j - 50));
+  }
+}
+
 TEST(FastTween, ItsEaseTablesHoldTheGamesFirstFifteenCurves) {
   for (int curve = 0; curve < FastTween::GetEase::kCurveCount; ++curve)
-    for (int i = 0; i <= 100; i += 7)
-      EXPECT_EQ(FastTween::GetEase::GetEaseWithIndex(i, curve), InLevel::GetEase::GetEaseWithIndex(i, curve));
+    for (int i = 0; i <= 100; ++i)
+      EXPECT_NEAR(FastTween::GetEase::GetEaseWithIndex(i, curve), DefinedSample(curve, i), 2e-7f)
+          << "curve " << curve << " sample " << i;
+  // A few samples written out.
+  EXPECT_EQ(FastTween::GetEase::GetEaseWithIndex(25, 1), 0.0625f);             // p^2 at 0.25, not a sine
+  EXPECT_EQ(FastTween::GetEase::GetEaseWithIndex(50, 3), 0.5f);                // the in-out curves meet at 0.5
+  EXPECT_NEAR(FastTween::GetEase::GetEaseWithIndex(50, 5), 0.875f, 1e-7);      // 1 - 0.5^3
+  EXPECT_NEAR(FastTween::GetEase::GetEaseWithIndex(10, 10), 1e-5f, 1e-11);     // 0.1^5
+  EXPECT_NEAR(FastTween::GetEase::GetEaseWithIndex(75, 12), 0.984375f, 1e-7);  // 0.5 + 0.5 x (1 - 0.5^5)
+  EXPECT_EQ(FastTween::GetEase::GetEaseWithIndex(100, 13), 0);
+  EXPECT_EQ(FastTween::GetEase::GetEaseWithIndex(0, 14), 1);
+  EXPECT_EQ(FastTween::GetEase::GetEaseWithIndex(-5, 2), 0);
+  EXPECT_EQ(FastTween::GetEase::GetEaseWithIndex(250, 2), 1);
   EXPECT_EQ(FastTween::GetEase::GetEaseWithProgress(-1, 0), 0);
   EXPECT_EQ(FastTween::GetEase::GetEaseWithProgress(2, 0), 1);
   EXPECT_NEAR(FastTween::GetEase::GetEaseWithProgress(0.505f, 0), 0.505f, 1e-6);

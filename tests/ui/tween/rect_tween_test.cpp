@@ -196,6 +196,23 @@ TEST(RectTransformTween, DegenerateSizesStayFinite) {
     w.world.StepFrames(4);
     EXPECT_EQ(w.rect.sizeDelta(), c.end) << c.name;
   }
+  // From no width: the constant-zero ease keeps the start corners, and no frame's size is NaN.
+  for (auto ease : {TweenInfo::EaseType::Zero, TweenInfo::EaseType::Liner, TweenInfo::EaseType::One}) {
+    CardWorld w;
+    w.rect.SetSizeDelta({0, 100});
+    w.tween.easeType = ease;
+    w.tween.Play();
+    for (int frame = 0; frame < 7; ++frame) {
+      w.world.Step();
+      const Vector2 size = w.rect.sizeDelta();
+      EXPECT_TRUE(std::isfinite(size.x) && std::isfinite(size.y)) << static_cast<int>(ease) << " " << frame;
+      if (ease == TweenInfo::EaseType::Zero) {
+        EXPECT_EQ(size, (Vector2{0, 100})) << frame;
+      }
+    }
+    w.world.Step();
+    EXPECT_EQ(w.rect.sizeDelta(), (Vector2{300, 150})) << static_cast<int>(ease);
+  }
 }
 
 TEST(RectTransformTween, DeactivationMidRunLetsTheNextPlayStart) {

@@ -4,20 +4,14 @@
 
 namespace qylvane {
 
-engine::JsonDocument::json_pointer JsonArrayWriter::Append(engine::JsonDocument value) {
-  engine::JsonDocument& array = jArray.Container();
-  array.push_back(std::move(value));
-  return jArray.path / (array.size() - 1);
+engine::Result<void> JsonArrayWriter::AddProp(JsonScalar value) { return jArray.Add({}, std::move(value)); }
+
+engine::Result<std::shared_ptr<JsonArrayWriter>> JsonArrayWriter::AddArray() {
+  return MakeJsonWriter<JsonArrayWriter>(jArray.AddContainer({}, false));
 }
 
-void JsonArrayWriter::AddProp(JsonScalar value) { Append(ToJsonDocument(value)); }
-
-std::shared_ptr<JsonArrayWriter> JsonArrayWriter::AddArray() {
-  return std::make_shared<JsonArrayWriter>(JsonWriteTarget{jArray.root, Append(engine::JsonDocument::array())});
-}
-
-std::shared_ptr<JsonWriter> JsonArrayWriter::AddObject() {
-  return std::make_shared<JsonWriter>(JsonWriteTarget{jArray.root, Append(engine::JsonDocument::object())});
+engine::Result<std::shared_ptr<JsonWriter>> JsonArrayWriter::AddObject() {
+  return MakeJsonWriter<JsonWriter>(jArray.AddContainer({}, true));
 }
 
 bool JsonArrayWriter::HasMethod(std::string_view name) const {
@@ -29,11 +23,19 @@ LuaResults JsonArrayWriter::Call(std::string_view name, std::span<const LuaValue
   if (name == "AddProp") {
     auto value = JsonScalarFromLua(in.At(0));
     if (!value) return engine::Error("AddProp: " + value.error());
-    AddProp(std::move(*value));
+    if (auto r = AddProp(std::move(*value)); !r) return engine::Error("AddProp: " + r.error());
     return std::vector<LuaValue>{};
   }
-  if (name == "AddArray") return std::vector<LuaValue>{LuaValue(std::shared_ptr<LuaHostObject>(AddArray()))};
-  if (name == "AddObject") return std::vector<LuaValue>{LuaValue(std::shared_ptr<LuaHostObject>(AddObject()))};
+  if (name == "AddArray") {
+    auto r = AddArray();
+    if (!r) return engine::Error("AddArray: " + r.error());
+    return std::vector<LuaValue>{LuaValue(std::shared_ptr<LuaHostObject>(*r))};
+  }
+  if (name == "AddObject") {
+    auto r = AddObject();
+    if (!r) return engine::Error("AddObject: " + r.error());
+    return std::vector<LuaValue>{LuaValue(std::shared_ptr<LuaHostObject>(*r))};
+  }
   return engine::Error("JsonArrayWriter has no method '" + std::string(name) + "'");
 }
 

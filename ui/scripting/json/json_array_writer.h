@@ -8,6 +8,7 @@
 #include "engine/core/result.h"
 #include "ui/scripting/json/json_scalar.h"
 #include "ui/scripting/lua_host_object.h"
+#include "ui/scripting/lua_state.h"
 
 namespace qylvane {
 
@@ -15,21 +16,20 @@ class JsonWriter;
 
 class JsonArrayWriter : public LuaHostObject {
  public:
-  explicit JsonArrayWriter(JsonWriteTarget target) : jArray(std::move(target)) {}
+  JsonArrayWriter(JsonWriteTarget target, LuaHostMemory own) : jArray(std::move(target)), own_(std::move(own)) {}
 
-  void AddProp(JsonScalar value);
-  std::shared_ptr<JsonArrayWriter> AddArray();
-  std::shared_ptr<JsonWriter> AddObject();
+  // Each refused only past the memory cap (and a container past the nesting limit).
+  engine::Result<void> AddProp(JsonScalar value);
+  engine::Result<std::shared_ptr<JsonArrayWriter>> AddArray();
+  engine::Result<std::shared_ptr<JsonWriter>> AddObject();
 
   std::string_view HostTypeName() const override { return "JsonArrayWriter"; }
   bool HasMethod(std::string_view name) const override;
   LuaResults Call(std::string_view name, std::span<const LuaValue> args) override;
 
  private:
-  // Appends and gives the path of the new element.
-  engine::JsonDocument::json_pointer Append(engine::JsonDocument value);
-
   JsonWriteTarget jArray;
+  LuaHostMemory own_;
 };
 
 }  // namespace qylvane

@@ -7,7 +7,9 @@ namespace qylvane {
 
 namespace {
 
-std::string KindName(const engine::JsonDocument& token) {
+using Document = JsonReader::Document;
+
+std::string KindName(const Document& token) {
   if (token.is_object()) return "an object";
   if (token.is_array()) return "an array";
   if (token.is_string()) return "a string";
@@ -18,35 +20,102 @@ std::string KindName(const engine::JsonDocument& token) {
 
 std::string Where(std::string_view key) { return key.empty() ? "the value" : "'" + std::string(key) + "'"; }
 
+// What one reader object takes, with its share of what hands it to a script.
+constexpr size_t kReaderBytes = sizeof(JsonReader) + 48 + sizeof(LuaValue);
+
+// What the parsed document will take, counted over the text before it is parsed (and stopping once it
+// passes `limit`): every value, every member of an object and every array, and the texts too long to
+// be kept inside their string.
+class Footprint : public nlohmann::json_sax<Document> {
+ public:
+  explicit Footprint(size_t limit) : limit_(limit) {}
+
+  bool null() override { return Add(kValue); }
+  bool boolean(bool) override { return Add(kValue); }
+  bool number_integer(number_integer_t) override { return Add(kValue); }
+  bool number_unsigned(number_unsigned_t) override { return Add(kValue); }
+  bool number_float(number_float_t, const string_t&) override { return Add(kValue); }
+  bool string(string_t& text) override { return Add(kValue + kString + Heap(text.size())); }
+  bool binary(binary_t&) override { return Add(kValue); }
+  bool start_object(std::size_t) override { return Add(kValue + kObject); }
+  bool key(string_t& text) override { return Add(kMember + Heap(text.size())); }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return Add(kValue + kArray); }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+  size_t bytes() const { return bytes_; }
+  bool overLimit() const { return bytes_ > limit_; }
+
+ private:
+  // A value with room for an array's growth; a string's own block; a map's header; a map node with its
+  // key; a vector's header.
+  static constexpr size_t kValue = 32;
+  static constexpr size_t kString = 48;
+  static constexpr size_t kObject = 64;
+  static constexpr size_t kMember = 80;
+  static constexpr size_t kArray = 40;
+  static size_t Heap(size_t length) { return length < 16 ? 0 : length + 17; }
+
+  bool Add(size_t n) {
+    bytes_ += n;
+    return bytes_ <= limit_;
+  }
+
+  size_t limit_;
+  size_t bytes_ = 0;
+};
+
 }  // namespace
 
 engine::Result<std::shared_ptr<JsonReader>> JsonReader::Create(std::string_view json) {
-  auto parsed = engine::ParseJsonDocument(json);
-  if (!parsed) return engine::Error("JsonReader.Create: not JSON: " + parsed.error());
-  if (!parsed->is_object())
-    return engine::Error("JsonReader.Create: the text holds " + KindName(*parsed) + ", not an object");
-  auto document = std::make_shared<const engine::JsonDocument>(std::move(parsed).value());
-  const engine::JsonDocument* root = document.get();
-  return std::make_shared<JsonReader>(std::move(document), root);
+  Footprint footprint(LuaHostMemory::Cap());
+  if (!Document::sax_parse(json.begin(), json.end(), &footprint) && !footprint.overLimit()) {
+    std::string error;
+    try {
+      const Document unreadable = Document::parse(json.begin(), json.end());
+    } catch (const Document::exception& e) {
+      error = e.what();
+    }
+    return engine::Error("JsonReader.Create: not JSON: " + error);
+  }
+  if (footprint.overLimit()) return engine::Error("JsonReader.Create: not enough memory");
+  auto memory = LuaHostMemory::Charge(footprint.bytes() + kReaderBytes);
+  if (!memory) return engine::Error("JsonReader.Create: " + memory.error());
+  auto parsed = std::make_shared<Parsed>(
+      Parsed{Document::parse(json.begin(), json.end(), nullptr, false), std::move(memory).value()});
+  if (parsed->document.is_discarded()) return engine::Error("JsonReader.Create: not JSON");
+  if (!parsed->document.is_object())
+    return engine::Error("JsonReader.Create: the text holds " + KindName(parsed->document) + ", not an object");
+  const Document* root = &parsed->document;
+  return std::make_shared<JsonReader>(std::move(parsed), root, nullptr);
+}
+
+engine::Result<const Document*> JsonReader::Find(std::string_view key) const {
+  if (!jToken) return engine::Error("the property '" + std::string(key) + "' is read from a missing value");
+  if (!jToken->is_object())
+    return engine::Error("'" + std::string(key) + "' is read from " + KindName(*jToken) + ", not an object");
+  auto it = jToken->find(key);
+  return it == jToken->end() ? nullptr : &*it;
 }
 
 engine::Result<std::shared_ptr<JsonReader>> JsonReader::GetProp(std::string_view key) const {
-  if (!jToken) return engine::Error("GetProp: the property '" + std::string(key) + "' is read from a missing value");
-  if (!jToken->is_object())
-    return engine::Error("GetProp: '" + std::string(key) + "' is read from " + KindName(*jToken) + ", not an object");
-  auto it = jToken->find(key);
-  return std::make_shared<JsonReader>(document_, it == jToken->end() ? nullptr : &*it);
+  auto found = Find(key);
+  if (!found) return engine::Error("GetProp: " + found.error());
+  auto own = LuaHostMemory::Charge(kReaderBytes);
+  if (!own) return engine::Error("GetProp: " + own.error());
+  return std::make_shared<JsonReader>(document_, *found, std::make_shared<const LuaHostMemory>(std::move(own).value()));
 }
 
-engine::Result<const engine::JsonDocument*> JsonReader::Value(std::string_view key) const {
+engine::Result<const Document*> JsonReader::Value(std::string_view key) const {
   if (key.empty()) {
     if (!jToken) return engine::Error("the value is missing");
     return jToken;
   }
-  auto prop = GetProp(key);
-  if (!prop) return engine::Error(prop.error());
-  if (!(*prop)->jToken) return engine::Error("there is no property '" + std::string(key) + "'");
-  return (*prop)->jToken;
+  auto found = Find(key);
+  if (!found) return engine::Error("GetProp: " + found.error());
+  if (!*found) return engine::Error("there is no property '" + std::string(key) + "'");
+  return *found;
 }
 
 engine::Result<std::optional<std::string>> JsonReader::GetString(std::string_view key) const {
@@ -60,7 +129,7 @@ engine::Result<std::optional<std::string>> JsonReader::GetString(std::string_vie
 engine::Result<int32_t> JsonReader::GetInt(std::string_view key) const {
   auto value = Value(key);
   if (!value) return engine::Error("GetInt: " + value.error());
-  const engine::JsonDocument& v = **value;
+  const Document& v = **value;
   constexpr double kMin = std::numeric_limits<int32_t>::min();
   constexpr double kMax = std::numeric_limits<int32_t>::max();
   if (v.is_number_unsigned()) {
@@ -96,10 +165,13 @@ engine::Result<std::vector<std::shared_ptr<JsonReader>>> JsonReader::GetArray(st
   auto value = Value(key);
   if (!value) return engine::Error("GetArray: " + value.error());
   if (!(*value)->is_array()) return engine::Error("GetArray: " + Where(key) + " is " + KindName(**value));
+  // One count for the readers of every element, taken before any is made.
+  auto taken = LuaHostMemory::Charge((*value)->size() * (kReaderBytes + sizeof(std::shared_ptr<JsonReader>)));
+  if (!taken) return engine::Error("GetArray: " + taken.error());
+  auto own = std::make_shared<const LuaHostMemory>(std::move(taken).value());
   std::vector<std::shared_ptr<JsonReader>> readers;
   readers.reserve((*value)->size());
-  for (const engine::JsonDocument& element : **value)
-    readers.push_back(std::make_shared<JsonReader>(document_, &element));
+  for (const Document& element : **value) readers.push_back(std::make_shared<JsonReader>(document_, &element, own));
   return readers;
 }
 

@@ -1,6 +1,7 @@
 // JsonReader: lets scripts read a JSON text (a server reply) without the document model: a reader
 // holds one token of a parsed document, or none for a missing property. Every getter takes a key; the
-// empty key means the reader's own token.
+// empty key means the reader's own token. Properties are found in logarithmic time, and the parsed
+// document and the readers count against the interpreter's memory cap.
 #pragma once
 
 #include <cstdint>
@@ -10,19 +11,29 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/result.h"
-#include "engine/text/json_document.h"
 #include "ui/scripting/lua_host_object.h"
+#include "ui/scripting/lua_state.h"
 
 namespace qylvane {
 
 class JsonReader : public LuaHostObject {
  public:
+  // Keys sorted, as reading wants them (a repeated key keeps its last value, as in any reading).
+  using Document = nlohmann::json;
+  // A parsed document and what it takes.
+  struct Parsed {
+    Document document;
+    LuaHostMemory memory;
+  };
+
   // The text must hold an object at its top.
   static engine::Result<std::shared_ptr<JsonReader>> Create(std::string_view json);
 
-  JsonReader(std::shared_ptr<const engine::JsonDocument> document, const engine::JsonDocument* token)
-      : document_(std::move(document)), jToken(token) {}
+  JsonReader(std::shared_ptr<const Parsed> document, const Document* token, std::shared_ptr<const LuaHostMemory> own)
+      : document_(std::move(document)), jToken(token), own_(std::move(own)) {}
 
   // A reader of the property (its token absent when there is none); the token must be an object.
   engine::Result<std::shared_ptr<JsonReader>> GetProp(std::string_view key) const;
@@ -40,10 +51,14 @@ class JsonReader : public LuaHostObject {
   LuaResults Call(std::string_view name, std::span<const LuaValue> args) override;
 
  private:
-  engine::Result<const engine::JsonDocument*> Value(std::string_view key) const;
+  // The property's token (null when there is none); this token must be an object.
+  engine::Result<const Document*> Find(std::string_view key) const;
+  engine::Result<const Document*> Value(std::string_view key) const;
 
-  std::shared_ptr<const engine::JsonDocument> document_;
-  const engine::JsonDocument* jToken;
+  std::shared_ptr<const Parsed> document_;
+  const Document* jToken;
+  // What this reader takes (shared by the readers of one array).
+  std::shared_ptr<const LuaHostMemory> own_;
 };
 
 }  // namespace qylvane

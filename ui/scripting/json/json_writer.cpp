@@ -4,35 +4,27 @@
 
 namespace qylvane {
 
-std::shared_ptr<JsonWriter> JsonWriter::Create() {
-  return std::make_shared<JsonWriter>(JsonWriteTarget{
-      std::make_shared<engine::JsonDocument>(engine::JsonDocument::object()), engine::JsonDocument::json_pointer()});
-}
-
-engine::Result<void> JsonWriter::Insert(std::string_view key, engine::JsonDocument value) {
-  engine::JsonDocument& object = jObj.Container();
-  if (object.contains(key)) return engine::Error("the key '" + std::string(key) + "' is already present");
-  object.emplace(std::string(key), std::move(value));
-  return {};
+engine::Result<std::shared_ptr<JsonWriter>> JsonWriter::Create() {
+  auto taken = LuaHostMemory::Charge(sizeof(JsonBuild) + 64);
+  if (!taken) return engine::Error(taken.error());
+  auto build = std::make_shared<JsonBuild>(std::move(taken).value());
+  JsonBuildNode* root = &build->root;
+  return MakeJsonWriter<JsonWriter>(JsonWriteTarget{std::move(build), root, 0});
 }
 
 engine::Result<void> JsonWriter::AddProp(std::string_view key, JsonScalar value) {
-  return Insert(key, ToJsonDocument(value));
+  return jObj.Add(std::string(key), std::move(value));
 }
 
 engine::Result<std::shared_ptr<JsonArrayWriter>> JsonWriter::AddArray(std::string_view key) {
-  if (auto r = Insert(key, engine::JsonDocument::array()); !r) return engine::Error(r.error());
-  return std::make_shared<JsonArrayWriter>(JsonWriteTarget{jObj.root, jObj.path / std::string(key)});
+  return MakeJsonWriter<JsonArrayWriter>(jObj.AddContainer(std::string(key), false));
 }
 
 engine::Result<std::shared_ptr<JsonWriter>> JsonWriter::AddObject(std::string_view key) {
-  if (auto r = Insert(key, engine::JsonDocument::object()); !r) return engine::Error(r.error());
-  return std::make_shared<JsonWriter>(JsonWriteTarget{jObj.root, jObj.path / std::string(key)});
+  return MakeJsonWriter<JsonWriter>(jObj.AddContainer(std::string(key), true));
 }
 
-std::string JsonWriter::GetJson(bool indented) const {
-  return jObj.Container().dump(indented ? 2 : -1, ' ', false, engine::JsonDocument::error_handler_t::replace);
-}
+engine::Result<std::string> JsonWriter::GetJson(bool indented) const { return jObj.Print(indented); }
 
 bool JsonWriter::HasMethod(std::string_view name) const {
   return name == "AddProp" || name == "AddArray" || name == "AddObject" || name == "GetJson";
@@ -43,7 +35,9 @@ LuaResults JsonWriter::Call(std::string_view name, std::span<const LuaValue> arg
   if (name == "GetJson") {
     const bool indented = in.At(0).IsNil() ? false : in.At(0).AsBool();
     if (!in.At(0).IsNil() && !in.At(0).IsBool()) return in.Fail(0, "boolean");
-    return std::vector<LuaValue>{LuaValue(GetJson(indented))};
+    auto text = GetJson(indented);
+    if (!text) return engine::Error("GetJson: " + text.error());
+    return std::vector<LuaValue>{LuaValue(std::move(text).value())};
   }
   auto key = in.String(0);
   if (!key) return engine::Error(key.error());

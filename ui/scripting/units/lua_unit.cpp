@@ -10,24 +10,39 @@ namespace qylvane {
 
 void LuaUnit::SetArgumentCount(int32_t count) { _argumentCount = std::clamp(count, 0, kMaxArguments); }
 
+// Every step of one coroutine spends one call's budget: yielding does not earn a fresh one. A
+// coroutine that fails, or is dropped before it ends (its flow or graph gone), gives back the counted
+// locks it took and still holds.
 class LuaUnit::CoroutineEntry : public UnitRoutine {
  public:
   explicit CoroutineEntry(LuaUnit& unit) : unit_(unit) {}
+  ~CoroutineEntry() override {
+    if (!finished_) call_.ReleaseHeld();
+  }
 
   engine::Result<UnitStep> Step(ScriptFlow& flow) override {
     if (finished_) return UnitStep::Done();
+    auto step = Resume(flow);
+    if (!step) {
+      finished_ = true;
+      call_.ReleaseHeld();
+    }
+    return step;
+  }
+
+ private:
+  engine::Result<UnitStep> Resume(ScriptFlow& flow) {
     if (!started_) {
       started_ = true;
       if (auto prepared = unit_.Prepare(flow); !prepared) return engine::Error(prepared.error());
-      if (auto created = unit_.runtime.Run("__coroutine = coroutine.create(" + unit_.Function() + ")\n"); !created)
-        return engine::Error(created.error());
+      auto created = unit_.runtime.Run("__coroutine = coroutine.create(" + unit_.Function() + ")\n", call_);
+      if (!created) return engine::Error(created.error());
     }
-    auto resumed = unit_.runtime.Run("return coroutine.resume(__coroutine)");
+    auto resumed = unit_.runtime.Run("return coroutine.resume(__coroutine)", call_);
     if (!resumed) return engine::Error(resumed.error());
-    auto status = unit_.runtime.Run("return coroutine.status(__coroutine)");
+    auto status = unit_.runtime.Run("return coroutine.status(__coroutine)", call_);
     if (!status) return engine::Error(status.error());
     if (!status->empty() && status->front() == LuaValue("dead")) {
-      finished_ = true;
       const bool ok = !resumed->empty() && resumed->front() == LuaValue(true);
       unit_.result.assign(resumed->empty() ? resumed->end() : resumed->begin() + 1, resumed->end());
       // A coroutine that died of an error must not pass for one that returned.
@@ -35,14 +50,15 @@ class LuaUnit::CoroutineEntry : public UnitRoutine {
         return engine::Error("the coroutine failed: " +
                              (unit_.result.empty() ? std::string("script error") : unit_.result.front().Describe()));
       }
+      finished_ = true;
       return UnitStep::Exit(*unit_.output);
     }
     if (resumed->size() > 1) return UnitStep::WaitFor((*resumed)[1]);
     return UnitStep::NextFrame();
   }
 
- private:
   LuaUnit& unit_;
+  LuaCall call_;
   bool started_ = false;
   bool finished_ = false;
 };

@@ -2,7 +2,9 @@
 // entry the scope gets "vsvar" (the variable bridge), "gameObject" (the graph's object) and one field
 // per argument input ("a" to "j"). A plain entry calls the script once; a coroutine entry runs it as a
 // Lua coroutine resumed once per step, waiting on what the script yields, and continues at "output"
-// with the function's return values in "ReturnValues". A script error ends the flow with the error.
+// with the function's return values in "ReturnValues"; all its steps spend one call's budget. A script
+// error ends the flow with the error, and a script that fails (or a coroutine dropped before it ends)
+// gives back the touch and back locks it took and still holds.
 #pragma once
 
 #include <cstdint>

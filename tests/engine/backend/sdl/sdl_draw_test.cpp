@@ -4,7 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -123,6 +125,65 @@ TEST_F(SdlDrawTest, ASpriteWhosePixelsChangeIsUploadedAgainWhenItsVersionMoves) 
   EXPECT_TRUE(Near(Pixel(16, 32), 0, 255, 0));
   EXPECT_TRUE(Near(Pixel(48, 32), 255, 255, 255));
   EXPECT_EQ(draw_->cachedTextureCount(), 1u);
+}
+
+TEST_F(SdlDrawTest, AQuadFarLargerThanTheTargetShowsThePartOfItsImageThatFallsOnIt) {
+  // 64 texels, the left half red and the right half blue, in quads far larger than the target: upright
+  // with each texel over a hundred pixels wide (the halves meeting at world x 10, pixel column 42), and
+  // turned by an eighth, ten times the target (the left half below the line y = -x, which a texel's
+  // width from the cut corners keeps away from the probes); and a plain sprite of one colour.
+  auto halves = std::make_shared<Sprite>();
+  halves->width = 64;
+  halves->height = 1;
+  for (int x = 0; x < 64; ++x) {
+    const bool left = x < 32;
+    halves->pixels.insert(halves->pixels.end(), {static_cast<std::uint8_t>(left ? 255 : 0), 0,
+                                                 static_cast<std::uint8_t>(left ? 0 : 255), 255});
+  }
+  auto plain = std::make_shared<Sprite>();
+  plain->width = 16;
+  plain->height = 16;
+  plain->pixels.assign(16 * 16 * 4, 255);
+  constexpr float kHalf = 4000.0f;
+  const float kDiagonal = 320.0f * std::sqrt(2.0f);
+  struct Probe {
+    int x, y, r, g, b;
+  };
+  struct Case {
+    const char* name;
+    std::array<Vector2, 4> corners;
+    std::shared_ptr<Sprite> sprite;
+    Color tint;
+    std::vector<Probe> probes;
+  };
+  const Case cases[] = {
+      {"upright",
+       {{{10 - kHalf, -kHalf}, {10 + kHalf, -kHalf}, {10 + kHalf, kHalf}, {10 - kHalf, kHalf}}},
+       halves,
+       Color::White(),
+       {{0, 32, 255, 0, 0}, {40, 32, 255, 0, 0}, {44, 32, 0, 0, 255}, {63, 0, 0, 0, 255}}},
+      {"turned",
+       {{{0, -kDiagonal}, {kDiagonal, 0}, {0, kDiagonal}, {-kDiagonal, 0}}},
+       halves,
+       Color::White(),
+       {{8, 56, 255, 0, 0}, {20, 40, 255, 0, 0}, {44, 24, 0, 0, 255}, {56, 8, 0, 0, 255}}},
+      {"plain",
+       {{{-kHalf, -kHalf}, {kHalf, -kHalf}, {kHalf, kHalf}, {-kHalf, kHalf}}},
+       plain,
+       {0, 1, 0, 1},
+       {{0, 0, 0, 255, 0}, {32, 32, 0, 255, 0}, {63, 63, 0, 255, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    draw_->DrawQuad(camera_, c.corners, c.sprite, c.tint);
+    for (const Probe& p : c.probes) {
+      const SDL_Color got = Pixel(p.x, p.y);
+      EXPECT_TRUE(Near(got, p.r, p.g, p.b))
+          << "pixel " << p.x << "," << p.y << " is " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+    }
+  }
 }
 
 TEST_F(SdlDrawTest, ASpriteWhosePixelsDoNotMatchItsSizeIsNotDrawn) {

@@ -1,0 +1,485 @@
+#include "songselect/scene/level_select_control.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "core/app/game_manager.h"
+#include "core/app/simple_coroutine.h"
+#include "core/audio/music_category.h"
+#include "core/catalogue/level_control.h"
+#include "core/save/save_management.h"
+#include "core/text/multi_language_service.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/templates.h"
+#include "engine/core/world.h"
+#include "gameplay/modes/in_level_control.h"
+#include "gameplay/modes/normal_mode_in_level_controller.h"
+#include "gameplay/modes/normal_mode_template.h"
+#include "menu/main/main_menu_access.h"
+#include "online/payment/payment_service.h"
+#include "online/session/account_control.h"
+#include "online/session/session_hooks.h"
+#include "songselect/level/level_start.h"
+#include "songselect/results/after_play_processing.h"
+#include "songselect/results/last_result_store.h"
+#include "songselect/scene/disc_choice.h"
+#include "songselect/scene/play_back_lock.h"
+#include "songselect/scene/play_refusal.h"
+#include "ui/kit/bound.h"
+#include "ui/kit/input_lock.h"
+#include "ui/kit/node.h"
+#include "ui/popups/window_canvas_control.h"
+#include "ui/popups/window_stack.h"
+#include "ui/toasts/toast_control.h"
+
+namespace qylvane {
+
+namespace {
+
+struct LevelSelectState {
+  engine::Ref<LevelSelectControl> instance;
+};
+
+LevelSelectState& State() { return engine::Runtime::Current().Get<LevelSelectState>(); }
+
+std::string UserId() {
+  const User* user = SessionHooks::Current().User();
+  return user ? user->_id : std::string();
+}
+
+std::string Percent(float rate) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f %%", static_cast<double>(rate));
+  return text;
+}
+
+void StartEvents(EventTrigger* events) {
+  if (events) events->StartEvents();
+}
+
+void DestroyObject(engine::Ref<engine::GameObject> object) {
+  if (engine::GameObject* gone = object.Get()) engine::Destroy(gone);
+}
+
+}  // namespace
+
+LevelSelectControl* LevelSelectControl::Instance() { return State().instance.Get(); }
+
+std::string LevelSelectControl::CurrentDisc() {
+  const LevelSelectControl* live = Instance();
+  return live ? live->currentDisc_ : std::string();
+}
+
+std::string LevelSelectControl::CurrentSelectedSong() {
+  const LevelSelectControl* live = Instance();
+  return live ? live->currentSelectedSong_ : std::string();
+}
+
+void LevelSelectControl::SetCurrentDisc(std::string value) {
+  if (LevelSelectControl* live = Instance()) live->currentDisc_ = std::move(value);
+}
+
+void LevelSelectControl::SetCurrentSelectedSong(std::string value) {
+  if (LevelSelectControl* live = Instance()) live->currentSelectedSong_ = std::move(value);
+}
+
+bool LevelSelectControl::LastGameRecordOpened() { return false; }
+
+void LevelSelectControl::OnEntering() {
+  State().instance = this;
+  ramp_.Reset(LowpassRamp::kShown);
+  MusicCategory::SetLowpass(LowpassRamp::kShown);
+
+  GameManager* root = GameManager::Instance();
+  if (root && root->levelControl) discs_ = root->levelControl->GetAllDiscs(false);
+  SaveManagement& save = SaveManagement::Current();
+  const std::string firstName = discs_.empty() || !discs_.front() ? std::string() : discs_.front()->Name();
+  const std::string stored = save.LoadString(SaveManagement::kSelectedDiscName, firstName).value_or(firstName);
+  const std::optional<DiscChoice::Restored> restored = DiscChoice::Restore(discs_, stored);
+  if (!restored) {
+    noDisc_ = true;
+    return;
+  }
+  selectedDiscId = static_cast<int32_t>(restored->index);
+  if (restored->nameToStore) save.SaveString(SaveManagement::kSelectedDiscName, *restored->nameToStore);
+  ShowDisc();
+  selectedDifficulty = save.LoadInt(SaveManagement::kLastSelectedDifficultyIndex, 0);
+  BuildList(*discs_[restored->index]);
+
+  InLevelControl* hand = InLevelControl::Instance();
+  if (hand && hand->controllerSet && hand->ControllerOver) {
+    songDetailOpened = true;
+    ReturnFromPlay();
+  } else if (!root || !root->BackFromSettings) {
+    if (previewControl && SelectedLevel) previewControl->SetPreviewSong(*SelectedLevel);
+  } else {
+    songDetailOpened = true;
+    root->BackFromSettings = false;
+    ReturnFromSettings();
+  }
+}
+
+void LevelSelectControl::OnEntered() {
+  if (noDisc_) TellNoDisc();
+}
+
+void LevelSelectControl::Update() {
+  if (ramp_.Running()) MusicCategory::SetLowpass(ramp_.Step(GameManager::DeltaTime()));
+}
+
+void LevelSelectControl::SetLowpassCof(float target) { ramp_.SetTarget(target); }
+
+void LevelSelectControl::ShowDisc() {
+  const DiscInfo& disc = *discs_[static_cast<size_t>(selectedDiscId)];
+  if (discName) discName->SetText(disc.Name());
+  SetCurrentDisc(disc.Name());
+}
+
+void LevelSelectControl::BuildList(const DiscInfo& disc) {
+  listed_ = disc.Levels();
+  specialLevelInclude = DiscChoice::SpecialLevelInclude(static_cast<size_t>(selectedDiscId), disc);
+  const std::string storedId = DiscChoice::StoredSongId(static_cast<size_t>(selectedDiscId), disc);
+  SelectedLevel = listed_.empty() ? nullptr : listed_.front();
+  for (const auto& level : listed_) {
+    if (level->id == storedId) SelectedLevel = level;
+  }
+  engine::GameObject* holder = grid.Get();
+  if (!holder) return;
+  for (engine::GameObject* row : std::vector<engine::GameObject*>(holder->children())) engine::Destroy(row);
+  const kit::Theme& theme = kit::Theme::Game();
+  kit::Node list(*holder);
+  const float step = 170.0f;
+  for (size_t i = 0; i < listed_.size(); ++i) {
+    const std::shared_ptr<Level> level = listed_[i];
+    const bool unlocked = TrackUnlocked(*level);
+    std::string name = level->musicInfo ? level->musicInfo->musicName : level->id;
+    if (level->musicInfo && !level->musicInfo->artist.empty()) name += "  -  " + level->musicInfo->artist;
+    if (!unlocked)
+      name += "  (" + MultiLanguageService::GetLocaleText("levelSelect.locked", "levelSelect.locked") + ")";
+    const kit::ButtonStyle style = unlocked ? theme.Accent() : theme.Quiet();
+    list.Button(level->id, kit::TopStretch({0, -static_cast<float>(i) * step}, {0, 150}), style, name)
+        .OnClick(*this, [level](LevelSelectControl& screen) {
+          if (screen.EnterLevel) return;
+          screen.OpenSongInfo(screen.TrackUnlocked(*level), level);
+        });
+  }
+}
+
+bool LevelSelectControl::TrackUnlocked(const Level& level) const {
+  return PaymentService::TrackUnlocked("track." + level.id);
+}
+
+void LevelSelectControl::OpenSongInfo(bool unlocked, std::shared_ptr<Level> level) {
+  if (!level || EnterLevel || onBack) return;
+  SelectedLevel = std::move(level);
+  SetCurrentSelectedSong(SelectedLevel->id);
+  if (previewControl) previewControl->SetPreviewSong(*SelectedLevel);
+  songDetailOpened = true;
+  UnlockInfoOpened = !unlocked;
+  if (unlocked) {
+    ShowSongPanel(*SelectedLevel);
+  } else {
+    ShowLockedPanel(*SelectedLevel);
+  }
+}
+
+void LevelSelectControl::StartCloseInfo() {
+  if (EnterLevel) return;
+  songDetailOpened = false;
+  UnlockInfoOpened = false;
+  if (songPanel) songPanel->SetActive(false);
+  if (lockedPanel) lockedPanel->SetActive(false);
+  SetCurrentSelectedSong("");
+}
+
+void LevelSelectControl::ShowSongPanel(const Level& level) {
+  if (lockedPanel) lockedPanel->SetActive(false);
+  if (!songPanel) return;
+  songPanel->SetActive(true);
+  if (songTitle) songTitle->SetText(level.musicInfo ? level.musicInfo->musicName : level.id);
+  if (songArtist) songArtist->SetText(level.musicInfo ? level.musicInfo->artist : std::string());
+  if (resultLine) resultLine->SetText("");
+  if (selectedDifficulty < 0 || static_cast<size_t>(selectedDifficulty) >= level.chartInfos.size()) {
+    selectedDifficulty = 0;
+  }
+  SelectDifficulty(selectedDifficulty);
+}
+
+void LevelSelectControl::ShowLockedPanel(const Level& level) {
+  if (songPanel) songPanel->SetActive(false);
+  if (!lockedPanel) return;
+  lockedPanel->SetActive(true);
+  if (lockedTitle) lockedTitle->SetText(level.musicInfo ? level.musicInfo->musicName : level.id);
+}
+
+void LevelSelectControl::SelectDifficulty(int32_t index) {
+  if (!SelectedLevel || index < 0 || static_cast<size_t>(index) >= SelectedLevel->chartInfos.size()) return;
+  selectedDifficulty = index;
+  if (engine::GameObject* row = difficultyRow.Get()) {
+    for (engine::GameObject* old : std::vector<engine::GameObject*>(row->children())) engine::Destroy(old);
+    const kit::Theme& theme = kit::Theme::Game();
+    const auto& charts = SelectedLevel->chartInfos;
+    const float width = 840.0f / static_cast<float>(charts.size());
+    kit::Node buttons(*row);
+    for (size_t i = 0; i < charts.size(); ++i) {
+      ChartInfo& chart = *charts[i]->chartInfo;
+      const std::string label = chart.level + " " + chart.DifficultyText();
+      buttons
+          .Button("Difficulty." + chart.level, kit::Left({static_cast<float>(i) * width + 10, 0}, {width - 20, 120}),
+                  static_cast<int32_t>(i) == index ? theme.Accent() : theme.Quiet(), label)
+          .OnClick(*this, &LevelSelectControl::SelectDifficulty, static_cast<int32_t>(i));
+    }
+  }
+  RefreshScores();
+}
+
+void LevelSelectControl::RefreshScores() {
+  if (!SelectedLevel || static_cast<size_t>(selectedDifficulty) >= SelectedLevel->chartInfos.size()) return;
+  const LevelDifference& played = *SelectedLevel->chartInfos[static_cast<size_t>(selectedDifficulty)];
+  if (bestLine) {
+    const BestScore& best = played.bestScore;
+    bestLine->SetText(best.difficultyClassName.empty()
+                          ? std::string("Best  -")
+                          : "Best  " + std::to_string(best.score) + "   " + Percent(best.completeRate) +
+                                (best.isFullCombo ? "   full combo" : (best.isClear ? "   clear" : "")));
+  }
+  if (lastLine) {
+    const std::optional<LastResult> last = LastResultStore::Load(played.chartInfo->id, UserId());
+    lastLine->SetText(last ? "Last  " + std::to_string(last->score) + "   " + Percent(last->completeRate) + "   " +
+                                 last->dateStr
+                           : std::string("Last  -"));
+  }
+}
+
+void LevelSelectControl::StoreSelectedSong() {
+  if (SelectedLevel && !discs_.empty()) DiscChoice::StoreSongId(static_cast<size_t>(selectedDiscId), SelectedLevel->id);
+}
+
+void LevelSelectControl::ReturnFromPlay() {
+  // The play took one back-lock count that nothing on its way through the level gives back.
+  PlayBackLock::Current().GiveBack();
+  const InsideLevelResult result = InLevelControl::Instance()->ControllerOver();
+  if (SelectedLevel) {
+    ShowSongPanel(*SelectedLevel);
+    UnlockInfoOpened = false;
+    if (previewControl) previewControl->SetPreviewSong(*SelectedLevel);
+    SetCurrentSelectedSong(SelectedLevel->id);
+  }
+
+  AfterPlayProcessing::Presentation presentation;
+  presentation.nothingRecorded = [] {
+    if (menu::MainMenuAccess* menu = menu::MainMenuAccess::Current()) StartEvents(menu->uiAppear());
+  };
+  presentation.levelOver =
+      kit::Bound(*this, [](LevelSelectControl& screen, const std::string& json, std::shared_ptr<Level> rateRoseOn) {
+        screen.RefreshScores();
+        const std::optional<LastResult> last = LastResultStore::Read(json);
+        if (!screen.resultLine || !last) return;
+        screen.resultLine->SetText("Score  " + std::to_string(last->score) + "   " + Percent(last->completeRate) +
+                                   (rateRoseOn ? "   new best" : ""));
+      });
+  presentation.upload.granted = kit::Bound(*this, [](LevelSelectControl& screen, const AfterPlayResult& answer) {
+    if (!screen.resultLine) return;
+    screen.resultLine->SetText(screen.resultLine->text() + "\nDots  +" + std::to_string(answer.deltaDot));
+  });
+  presentation.upload.dropsDecided =
+      kit::Bound(*this, [](LevelSelectControl& screen, std::vector<OwnedItemInfo> items, std::vector<ExtraData> extra) {
+        screen.dropItems = std::move(items);
+        screen.extraData = std::move(extra);
+        // The presentation ends here until the level-over display comes, and toasts may show again.
+        ToastControl::SetAllowShowToast(true);
+      });
+  AfterPlayProcessing::Process(result, std::move(presentation));
+}
+
+void LevelSelectControl::ReturnFromSettings() {
+  GameManager* root = GameManager::Instance();
+  UnlockInfoOpened = root && root->BackFromSettingsShowUnlockInfo;
+  if (SelectedLevel) {
+    if (UnlockInfoOpened) {
+      ShowLockedPanel(*SelectedLevel);
+    } else {
+      ShowSongPanel(*SelectedLevel);
+    }
+    if (previewControl) previewControl->SetPreviewSong(*SelectedLevel);
+    SetCurrentSelectedSong(SelectedLevel->id);
+  }
+  ToastControl::SetAllowShowToast(true);
+  if (menu::MainMenuAccess* menu = menu::MainMenuAccess::Current()) StartEvents(menu->uiAppear());
+}
+
+void LevelSelectControl::PlayLevel() {
+  if (!SelectedLevel) return;
+  const float clipLength = previewControl ? previewControl->ClipLength() : -1.0f;
+  if (PlayRefusalCheck::Check(onPlay, clipLength, TrackUnlocked(*SelectedLevel)) != PlayRefusal::None) return;
+  onPlay = true;
+  const Level& level = *SelectedLevel;
+  if (cutInSongName) cutInSongName->SetText(level.musicInfo ? level.musicInfo->musicName : level.id);
+  if (cutInArtist) cutInArtist->SetText(level.musicInfo ? level.musicInfo->artist : std::string());
+  const engine::Color colour = level.musicInfo ? level.musicInfo->themeUiColor : engine::Color::White();
+  for (const auto& graphic : cutInColor) {
+    if (graphic) graphic->SetColor(colour);
+  }
+  if (cutInIllustrator) {
+    const std::string artist = level.illustrationInfo ? level.illustrationInfo->artist : std::string();
+    cutInIllustrator->SetText(MultiLanguageService::FormatLocaleText("levelLoading.illustratorPrompt", {artist}));
+  }
+  if (cutInChartDesigner && static_cast<size_t>(selectedDifficulty) < level.chartInfos.size()) {
+    const std::string designer = level.chartInfos[static_cast<size_t>(selectedDifficulty)]->chartInfo->designer;
+    cutInChartDesigner->SetText(MultiLanguageService::FormatLocaleText("levelLoading.levelDesignerPrompt", {designer}));
+  }
+  if (previewControl) previewControl->StopPreviewSong();
+  StoreSelectedSong();
+  PlayBackLock::Current().Take();
+  ToastControl::SetAllowShowToast(false);
+  EnterLevel = true;
+  StartRoutine(PlayRoutine(), "Play");
+}
+
+engine::Routine LevelSelectControl::PlayRoutine() {
+  co_await engine::NextFrame();
+  if (engine::GameObject* shown = cutIn.Get()) {
+    shown->SetActive(true);
+    if (SceneManager* scenes = GameManager::CurrentSceneManager()) scenes->DontDestroyBeforeCutIn(*shown);
+  }
+  if (songPanel) songPanel->SetActive(false);
+  co_await engine::WaitSeconds(kCutInSeconds);
+
+  engine::GameObject* made = engine::Instantiate(NormalModeTemplate::kKey);
+  engine::Ref<InLevelController> controller(made ? made->GetComponent<NormalModeInLevelController>() : nullptr);
+  if (!controller) {
+    engine::Log::Error("The song selection cannot make the normal-mode controller");
+    OnLoadFailed(false);
+    co_return;
+  }
+  loadFailed_ = false;
+  engine::Routine load = LevelStart::LoadLevel(SelectedLevel, selectedDifficulty, controller,
+                                               kit::Bound(*this, &LevelSelectControl::OnLoadFailed));
+  co_await std::move(load);
+  if (loadFailed_) co_return;
+
+  if (GameManager* root = GameManager::Instance()) {
+    if (engine::Camera* camera = root->mainCamera.Get()) camera->gameObject().SetActive(false);
+    if (engine::GameObject* particles = root->mainParticle.Get()) particles->SetActive(false);
+  }
+  if (menu::MainMenuAccess* menu = menu::MainMenuAccess::Current()) StartEvents(menu->uiDisappearFast());
+  SceneManager* scenes = GameManager::CurrentSceneManager();
+  if (!scenes || !scenes->StartNextScene(kLevelScene, kLevelTransition)) {
+    engine::Log::Error("The song selection could not switch to the level");
+  }
+}
+
+void LevelSelectControl::OnLoadFailed(bool refusedByServer) {
+  loadFailed_ = true;
+  if (refusedByServer) {
+    StartRoutine(CutInRemoval(true), "CutInRemoval");
+    return;
+  }
+  WindowCanvasControl* popups = WindowCanvasControl::Instance();
+  auto backToFirstScene = [cut = cutIn] {
+    // The cut-in goes on the next frame, hosted by the app root: the restart destroys this screen now.
+    if (GameManager* root = GameManager::Instance()) {
+      SimpleCoroutine::SimpleYield(*root, [cut] { DestroyObject(cut); });
+    } else {
+      DestroyObject(cut);
+    }
+    if (AccountControl* account = AccountControl::Instance()) account->BackToFirstScene();
+  };
+  if (!popups) {
+    backToFirstScene();
+    return;
+  }
+  popups->LocalizedPopupWindow(
+      "system.error", "system.networkError", [backToFirstScene](int32_t) { backToFirstScene(); }, 0, std::string("0"));
+}
+
+engine::Routine LevelSelectControl::CutInRemoval(bool) {
+  engine::Routine delay = SimpleCoroutine::Delay(0.2, [] {});
+  co_await std::move(delay);
+  engine::WaitUntil closed([] { return !WindowStack::Current().HasActiveWindow(); });
+  co_await closed;
+  co_await engine::NextFrame();
+  DestroyObject(cutIn);
+}
+
+void LevelSelectControl::ChangeDisc(bool forward) {
+  if (onPlay || onBack || discs_.empty()) return;
+  StartRoutine(ChangeDiscRoutine(forward), "ChangeDisc");
+}
+
+engine::Routine LevelSelectControl::ChangeDiscRoutine(bool forward) {
+  kit::InputLock lock = kit::InputLock::Take();
+  StoreSelectedSong();
+  if (engine::GameObject* list = grid.Get()) list->SetActive(false);
+  engine::Routine hide = SimpleCoroutine::Delay(kDiscHideSeconds, [] {});
+  co_await std::move(hide);
+  const std::optional<size_t> next = DiscChoice::Step(discs_, static_cast<size_t>(selectedDiscId), forward);
+  if (!next) {
+    noDisc_ = true;
+    TellNoDisc();
+    co_return;
+  }
+  selectedDiscId = static_cast<int32_t>(*next);
+  ShowDisc();
+  SaveManagement::Current().SaveString(SaveManagement::kSelectedDiscName, discs_[*next]->Name());
+  BuildList(*discs_[*next]);
+  if (engine::GameObject* list = grid.Get()) list->SetActive(true);
+  if (previewControl && SelectedLevel) previewControl->SetPreviewSong(*SelectedLevel);
+  engine::Routine show = SimpleCoroutine::Delay(kDiscShowSeconds, [] {});
+  co_await std::move(show);
+}
+
+void LevelSelectControl::OpenSettings() {
+  if (onPlay || onBack) return;
+  StoreSelectedSong();
+  GameManager* root = GameManager::Instance();
+  const bool panelOpen = songDetailOpened;
+  if (root && panelOpen) {
+    root->BackFromSettings = true;
+    root->BackFromSettingsShowUnlockInfo = UnlockInfoOpened;
+  }
+  if (!ExitAdditive(kSettingsScene, kSettingsSeconds)) {
+    if (root && panelOpen) root->BackFromSettings = false;
+    return;
+  }
+  if (previewControl) previewControl->StopPreviewSong();
+}
+
+void LevelSelectControl::Leave() {
+  if (onBack || onPlay) return;
+  onBack = true;
+  SaveManagement& save = SaveManagement::Current();
+  save.SaveInt(SaveManagement::kLastSelectedDifficultyIndex, selectedDifficulty);
+  if (SelectedLevel && static_cast<size_t>(selectedDifficulty) < SelectedLevel->chartInfos.size()) {
+    save.SaveString(SaveManagement::kLastDifficultyClassName,
+                    SelectedLevel->chartInfos[static_cast<size_t>(selectedDifficulty)]->chartInfo->level);
+  }
+  StoreSelectedSong();
+  if (!ExitAdditive(kDiscSelectScene, kLeaveSeconds)) {
+    onBack = false;
+    return;
+  }
+  if (previewControl) previewControl->StopPreviewSong();
+  SetCurrentDisc("");
+}
+
+void LevelSelectControl::OnBack() {
+  if (songDetailOpened) {
+    StartCloseInfo();
+  } else {
+    Leave();
+  }
+}
+
+void LevelSelectControl::TellNoDisc() {
+  WindowCanvasControl* popups = WindowCanvasControl::Instance();
+  if (!popups) {
+    Leave();
+    return;
+  }
+  popups->LocalizedPopupWindow("system.hint", "levelSelect.noVisibleDisc",
+                               kit::Bound(*this, [](LevelSelectControl& screen) { screen.Leave(); }), 0);
+}
+
+}  // namespace qylvane

@@ -1,0 +1,137 @@
+// The song selection screen ("LevelSelect"): the songs of one disc, the panel of the song tapped (or
+// the locked-song panel), the disc arrows, the settings and the way back to the disc selection, and the
+// road from the play button into the level: the cut-in, 2.5 s, the normal-mode controller, the level
+// loading and the switch to "Level". Entered again after a play, it reopens the song's panel at once
+// and hands the run to the after-play processing. It restores the disc and song chosen last and keeps
+// the songs muffled by a low-pass filter while it is shown. Until the song grid comes, the songs are a
+// plain list of buttons.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/catalogue/disc_info.h"
+#include "core/catalogue/level.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "online/payment/owned_item_info.h"
+#include "online/server/command_results.h"
+#include "songselect/scene/lowpass_ramp.h"
+#include "songselect/scene/song_preview.h"
+#include "ui/kit/screen.h"
+
+namespace qylvane {
+
+class LevelSelectControl : public kit::Screen {
+ public:
+  static constexpr const char* kSceneName = "LevelSelect";
+  static constexpr const char* kDiscSelectScene = "DiscSelect";
+  static constexpr const char* kSettingsScene = "Settings";
+  static constexpr const char* kLevelScene = "Level";
+  static constexpr double kCutInSeconds = 2.5;
+  static constexpr double kLevelTransition = 3.0;
+  static constexpr double kLeaveSeconds = 0.71;
+  static constexpr double kSettingsSeconds = 0.5;
+  static constexpr double kDiscHideSeconds = 0.35;
+  static constexpr double kDiscShowSeconds = 0.5;
+
+  // The live screen's disc name and open song; empty without a live screen. Setting them does nothing
+  // without one.
+  static std::string CurrentDisc();
+  static std::string CurrentSelectedSong();
+  static void SetCurrentDisc(std::string value);
+  static void SetCurrentSelectedSong(std::string value);
+  // Whether the live screen's song panel shows its last-play view; the stand-in panel has none.
+  static bool LastGameRecordOpened();
+  // The live screen; null once its scene has gone.
+  static LevelSelectControl* Instance();
+
+  // Scene references, set by the template.
+  engine::Ref<engine::Text> discName;
+  engine::Ref<engine::GameObject> grid;
+  engine::Ref<engine::GameObject> songPanel;
+  engine::Ref<engine::Text> songTitle;
+  engine::Ref<engine::Text> songArtist;
+  engine::Ref<engine::GameObject> difficultyRow;
+  engine::Ref<engine::Text> bestLine;
+  engine::Ref<engine::Text> lastLine;
+  engine::Ref<engine::Text> resultLine;
+  engine::Ref<engine::GameObject> lockedPanel;
+  engine::Ref<engine::Text> lockedTitle;
+  engine::Ref<SongPreview> previewControl;
+  // The cut-in lives on a root of its own, so that it can outlast the scene into the level.
+  engine::Ref<engine::GameObject> cutIn;
+  engine::Ref<engine::Text> cutInSongName;
+  engine::Ref<engine::Text> cutInArtist;
+  engine::Ref<engine::Text> cutInIllustrator;
+  engine::Ref<engine::Text> cutInChartDesigner;
+  std::vector<engine::Ref<engine::Image>> cutInColor;
+
+  // The selected song: the stored one when the list is built, then the last one tapped.
+  std::shared_ptr<Level> SelectedLevel;
+  // A play has started; the list ignores taps from then on.
+  bool EnterLevel = false;
+  bool UnlockInfoOpened = false;
+  bool songDetailOpened = false;
+  bool onPlay = false;
+  bool onBack = false;
+  int32_t selectedDiscId = 0;
+  // Whether the shown disc's grid holds the special level (the first disc, above 37 levels); the plain
+  // list has no place for it yet.
+  bool specialLevelInclude = false;
+  int32_t selectedDifficulty = 0;
+  // Filled by the after-play processing for the presentation.
+  std::optional<std::vector<OwnedItemInfo>> dropItems;
+  std::optional<std::vector<ExtraData>> extraData;
+
+  // A tile of the list was tapped: the song's panel, or the locked-song panel.
+  void OpenSongInfo(bool unlocked, std::shared_ptr<Level> level);
+  void StartCloseInfo();
+  void PlayLevel();
+  void SelectDifficulty(int32_t index);
+  void ChangeDisc(bool forward);
+  void OpenSettings();
+  void Leave();
+  void SetLowpassCof(float target);
+
+  const std::vector<std::shared_ptr<DiscInfo>>& discs() const { return discs_; }
+  float lowpass() const { return ramp_.Value(); }
+
+ protected:
+  void OnEntering() override;
+  void OnEntered() override;
+  void OnBack() override;
+  void Update() override;
+
+ private:
+  engine::Routine PlayRoutine();
+  engine::Routine ChangeDiscRoutine(bool forward);
+  engine::Routine CutInRemoval(bool refusedByServer);
+  void BuildList(const DiscInfo& disc);
+  void ShowDisc();
+  void ShowSongPanel(const Level& level);
+  void ShowLockedPanel(const Level& level);
+  void RefreshScores();
+  void ReturnFromPlay();
+  void ReturnFromSettings();
+  void OnLoadFailed(bool refusedByServer);
+  void TellNoDisc();
+  void StoreSelectedSong();
+  bool TrackUnlocked(const Level& level) const;
+
+  std::vector<std::shared_ptr<DiscInfo>> discs_;
+  std::vector<std::shared_ptr<Level>> listed_;
+  std::string currentDisc_;
+  std::string currentSelectedSong_;
+  bool noDisc_ = false;
+  bool loadFailed_ = false;
+  LowpassRamp ramp_;
+};
+
+}  // namespace qylvane

@@ -1,0 +1,1 @@
+return string.rep('', math.maxinteger)

@@ -1,0 +1,3 @@
+TouchBlocker.Block(true)
+BottomBar.BackLock():Lock()
+error('between the lock and its release')

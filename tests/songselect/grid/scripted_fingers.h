@@ -1,0 +1,26 @@
+// A touch source over the 1080 x 1920 reference screen whose finger events a test or benchmark puts in
+// by hand, one frame at a time: for drags and flings, which the widget driver's taps do not make.
+#pragma once
+
+#include <vector>
+
+#include "engine/input/input_event.h"
+#include "engine/input/input_source.h"
+
+namespace qylvane::testing {
+
+class ScriptedFingers : public engine::InputSource {
+ public:
+  void Collect(std::vector<engine::InputEvent>& out) override {
+    out.insert(out.end(), events.begin(), events.end());
+    events.clear();
+  }
+  engine::ScreenSize Size() const override { return {1080, 1920}; }
+  void Put(int finger, engine::TouchPhase phase, engine::Vector2 at) {
+    events.push_back(engine::InputEvent::Finger(finger, phase, at.x, at.y, 0.0));
+  }
+
+  std::vector<engine::InputEvent> events;
+};
+
+}  // namespace qylvane::testing

@@ -1,0 +1,205 @@
+// The whole road against the running local game server: a logged-in player taps a song of the song
+// selection, plays it (the cut-in, "game_start", the level scene, all notes but one touched on time),
+// comes back, and the run is scored, stored and uploaded; the first upload fails, the retry popup is
+// confirmed, and the server counts the play once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/input/scripted_input_source.h"
+#include "engine/net/http_client.h"
+#include "gameplay/chart/chart.h"
+#include "gameplay/chart/chart_time.h"
+#include "gameplay/judge/low_level_touch_control.h"
+#include "gameplay/level/level_information.h"
+#include "gameplay/modes/in_level_control.h"
+#include "online/request/my_request.h"
+#include "online/sdk/desktop_sdk.h"
+#include "online/server/qylvane_server.h"
+#include "online/session/account_control.h"
+#include "songselect/results/last_result_store.h"
+#include "songselect/scene/play_back_lock.h"
+#include "tests/songselect/live_helpers.h"
+#include "tests/songselect/scene/level_select_world.h"
+#include "tests/support/dev_server.h"
+#include "ui/navigation/bottom_bar.h"
+#include "ui/toasts/toast_control.h"
+
+namespace qylvane {
+namespace {
+
+using testing::LevelSelectWorld;
+
+constexpr const char* kChart = "chart.lumen.EZ";
+
+// Every tap and hold touched on its time (a hold kept down to its end) but the first tap, which is left
+// alone, and one finger resting from before the first note to after the last for the drags.
+std::vector<engine::ScriptedTouchEvent> TouchAllButOneNote(const InLevel::Chart& chart) {
+  using InLevel::ChartTime;
+  using InLevel::Note;
+  std::vector<engine::ScriptedTouchEvent> events;
+  double first = 1e9;
+  double last = 0;
+  int finger = 2;
+  bool leftOne = false;
+  for (const auto& line : chart.lines) {
+    for (const Note& note : line.notes) {
+      const double at = ChartTime::ChartTimeToRealTime(chart, note.time);
+      const double end =
+          note.type == Note::kHold ? ChartTime::ChartTimeToRealTime(chart, note.otherInformations[0]) : at;
+      first = std::min(first, at);
+      last = std::max(last, end);
+      if (note.type == Note::kDrag) continue;
+      if (note.type == Note::kTap && !leftOne) {
+        leftOne = true;
+        continue;
+      }
+      events.push_back({at, finger, engine::TouchPhase::Began, 540, 600});
+      events.push_back({end + 0.03, finger, engine::TouchPhase::Ended, 540, 600});
+      ++finger;
+    }
+  }
+  events.push_back({std::max(0.0, first - 0.5), 1, engine::TouchPhase::Began, 540, 900});
+  events.push_back({last + 1.0, 1, engine::TouchPhase::Ended, 540, 900});
+  std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.t < b.t; });
+  return events;
+}
+
+class PlayRoadLiveTest : public ::testing::Test {
+ protected:
+  PlayRoadLiveTest() {
+    const GameServerSettings settings = testing::SettingsOf(server.ClientConfig());
+    MyRequest::Configure(settings);
+    w.world.runtime().Get<engine::HttpClient>();
+    DesktopSDK::Settings sdk;
+    sdk.serverUrl = settings.serverUrl;
+    sdk.token = settings.token;
+    DesktopSDK::Install(sdk);
+    QylvaneServer::InstallAsSDKTransport();
+    account = &w.world.Create("Session").AddComponent<AccountControl>();
+    w.world.Step();
+    bool finished = false;
+    bool failed = false;
+    account->Login([&] { finished = true; }, [&] { failed = true; });
+    Await([&] { return finished || failed; }, "the login");
+    EXPECT_TRUE(finished);
+  }
+
+  static LevelSelectWorld::Options Online() {
+    LevelSelectWorld::Options options;
+    options.online = true;
+    return options;
+  }
+
+  // Steps frames until `done` holds, with a little real time for the server between them; fails after
+  // two minutes of real time.
+  void Await(const std::function<bool()>& done, const char* what) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "never came: " << what;
+        return;
+      }
+      w.world.Step();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+
+  static InLevel::Chart PackChart() {
+    std::ifstream file(std::string(testing::kDemoPack) + "/charts/" + kChart + ".json", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto chart = InLevel::Chart::Read(text);
+    EXPECT_TRUE(chart.ok());
+    return chart.ok() ? std::move(chart).value() : InLevel::Chart{};
+  }
+
+  static LevelInformation* Level() {
+    auto& scenes = engine::SceneLoader::Current();
+    for (engine::GameObject* root : scenes.RootObjects(scenes.activeScene()))
+      if (auto* info = root->GetComponent<LevelInformation>()) return info;
+    return nullptr;
+  }
+
+  int ServerDots() {
+    return testing::ServerDots([this](const std::function<bool()>& done, const char* what) { Await(done, what); });
+  }
+
+  testing::DevServer server;
+  LevelSelectWorld w{Online()};
+  AccountControl* account = nullptr;
+};
+
+TEST_F(PlayRoadLiveTest, ASongPlayedFromTheSongSelectionIsStoredAndUploadedOnceDespiteARetry) {
+  ASSERT_NE(account->user, nullptr);
+  const std::string uid = account->user->_id;
+  server.SetBalances(uid, 40, 0);
+  PaymentService::WriteDots(40);
+
+  LevelSelectControl* screen = w.Enter();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(w.Tap("Grid/lumen"));
+  ASSERT_TRUE(w.Tap("SongPanel/Panel/Difficulties/Difficulty.EZ"));
+  Await([&] { return screen->previewControl->ClipLength() >= 0.1f; }, "the preview clip");
+  ASSERT_TRUE(w.Tap("SongPanel/Panel/Play"));
+  ASSERT_TRUE(screen->onPlay);
+  // The cut-in shows for 2.5 s before the mode controller is made and the level loads.
+  w.world.StepFor(2.3);
+  EXPECT_FALSE(InLevelControl::Instance()->controllerSet);
+  EXPECT_TRUE(screen->cutIn->activeInHierarchy());
+  w.world.StepFor(0.3);
+  EXPECT_TRUE(InLevelControl::Instance()->controllerSet);
+
+  // The cut-in, "game_start", then the level after its transition.
+  Await([] { return Level() != nullptr; }, "the level scene");
+  auto script = std::make_shared<engine::ScriptedInputSource>(TouchAllButOneNote(PackChart()));
+  w.world.runtime().Get<engine::Input>().SetSource(script);
+  LowLevelTouchControl::DriveScript(*script, *Level());
+  EXPECT_TRUE(BottomBar::BackLock().Locked()) << "the back key stays locked through the level";
+  server.FailNext("/game/after_play", 500);
+
+  // Back in the song selection: the first upload fails and asks.
+  Await([] { return WindowStack::Current().Top() != nullptr; }, "the retry popup after the level");
+  LevelSelectControl* back = LevelSelectControl::Instance();
+  ASSERT_TRUE(back);
+  EXPECT_NE(back, screen);
+  EXPECT_TRUE(LevelSelectWorld::Shown("SongPanel"));
+  EXPECT_FALSE(PlayBackLock::Current().Held());
+  EXPECT_FALSE(back->dropItems.has_value());
+  const std::string failedBody = server.LastRequest().body;
+
+  WindowStack::Current().Top()->Submit(1);
+  Await([&] { return back->dropItems.has_value(); }, "the retried upload");
+  EXPECT_EQ(server.LastRequest().path, "/game/after_play");
+  EXPECT_EQ(server.LastRequest().body, failedBody) << "the retry sends the same record, gameplay id included";
+
+  const std::optional<LastResult> last = LastResultStore::Load(kChart, uid);
+  ASSERT_TRUE(last);
+  EXPECT_GT(last->score, 900000);
+  EXPECT_EQ(last->miss, 1);
+  EXPECT_FALSE(last->isModPlay);
+  const BestScore& best = w.levels->GetLevelById("lumen")->chartInfos[0]->bestScore;
+  EXPECT_EQ(best.score, last->score);
+  EXPECT_FLOAT_EQ(best.completeRate, last->completeRate);
+  EXPECT_TRUE(best.isClear);
+
+  // The popup's close and the upload's own input lock are over a moment later; the play's count is gone.
+  w.world.StepFor(1.0);
+  const int dots = ServerDots();
+  EXPECT_GT(dots, 40);
+  EXPECT_EQ(PaymentService::Dots(), dots);
+  EXPECT_FALSE(BottomBar::BackLock().Locked());
+  EXPECT_TRUE(ToastControl::AllowShowToast());
+  EXPECT_NE(LevelSelectWorld::TextOf(back->resultLine).find(std::to_string(last->score)), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qylvane
