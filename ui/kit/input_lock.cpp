@@ -19,10 +19,12 @@ MultiLock& TouchLayer(InputLock::Touch touch) {
 InputLock InputLock::Take(Touch touch, bool back) {
   InputLock lock;
   if (touch != Touch::None) {
-    MultiLock& layer = TouchLayer(touch);
-    layer.Lock();
+    // The touch blocker counts each holder's takes apart; the lock's own token names it, wherever the
+    // lock is moved to.
+    lock.holder_ = std::make_unique<char>();
+    TouchBlocker::Block(touch == Touch::Animated, lock.holder_.get());
     lock.touch_ = touch;
-    lock.touchClearings_ = layer.clearings();
+    lock.touchClearings_ = TouchLayer(touch).clearings();
   }
   if (back) {
     MultiLock& backLock = BottomBar::BackLock();
@@ -36,6 +38,7 @@ InputLock InputLock::Take(Touch touch, bool back) {
 InputLock::InputLock(InputLock&& other) noexcept
     : touch_(std::exchange(other.touch_, Touch::None)),
       back_(std::exchange(other.back_, false)),
+      holder_(std::move(other.holder_)),
       touchClearings_(other.touchClearings_),
       backClearings_(other.backClearings_) {}
 
@@ -44,6 +47,7 @@ InputLock& InputLock::operator=(InputLock&& other) noexcept {
     Release();
     touch_ = std::exchange(other.touch_, Touch::None);
     back_ = std::exchange(other.back_, false);
+    holder_ = std::move(other.holder_);
     touchClearings_ = other.touchClearings_;
     backClearings_ = other.backClearings_;
   }
@@ -58,8 +62,9 @@ void InputLock::Release() {
     return;
   }
   if (touch_ != Touch::None) {
-    MultiLock& layer = TouchLayer(std::exchange(touch_, Touch::None));
-    if (layer.clearings() == touchClearings_) layer.Unlock();
+    const Touch touch = std::exchange(touch_, Touch::None);
+    if (TouchLayer(touch).clearings() == touchClearings_)
+      TouchBlocker::Release(touch == Touch::Animated, holder_.get());
   }
   if (std::exchange(back_, false)) {
     MultiLock& backLock = BottomBar::BackLock();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace qylvane::kit {
 
@@ -39,6 +40,8 @@ class InputLock {
  private:
   Touch touch_ = Touch::None;
   bool back_ = false;
+  // Names this lock to the touch blocker, which counts each holder's takes.
+  std::unique_ptr<char> holder_;
   uint64_t touchClearings_ = 0;
   uint64_t backClearings_ = 0;
 };
