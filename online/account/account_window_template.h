@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "ui/kit/sorting_layers.h"
 
 namespace qylvane::account {
 
@@ -14,7 +15,7 @@ class KlSdkControl;
 
 class AccountWindowTemplate {
  public:
-  static constexpr int kSortOrder = 950;
+  static constexpr int kSortOrder = kit::SortingLayers::Order(kit::SortingLayer::AccountWindow);
   static constexpr float kWindowWidth = 900;
   static constexpr float kWindowHeight = 1100;
 
