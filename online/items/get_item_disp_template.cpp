@@ -5,14 +5,10 @@
 #include "core/assets/addressable_image_loader.h"
 #include "engine/core/templates.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/template_parts.h"
-#include "engine/ui/text.h"
 #include "online/items/get_item_disp_control.h"
 #include "online/items/get_item_disp_item_control.h"
+#include "ui/kit/node.h"
+#include "ui/kit/theme.h"
 #include "ui/tween/tween_info.h"
 #include "ui/tween/tween_one_shoot_control.h"
 
@@ -20,99 +16,58 @@ namespace qylvane {
 
 namespace {
 
-using engine::Color;
 using engine::GameObject;
-using engine::parts::AddImage;
-using engine::parts::AddText;
-using engine::parts::Child;
-using engine::parts::Place;
+using kit::Node;
 
-constexpr Color kBackdrop{0, 0, 0, 0.7f};
-constexpr Color kPanel{0.12f, 0.13f, 0.17f, 1};
-constexpr Color kText{0.95f, 0.96f, 1, 1};
-constexpr Color kCount{1, 0.9f, 0.55f, 1};
-constexpr int kSortOrder = 920;
+constexpr engine::Vector2 kMiddle{0.5f, 0.5f};
 
-TweenInfo& AddTween(GameObject& object, engine::Component& target, TweenInfo::TweenType type, float duration) {
-  auto& tween = object.AddComponent<TweenInfo>();
-  tween.targetComponent = &target;
-  tween.tweenType = type;
-  tween.duration = duration;
-  tween.easeType = TweenInfo::EaseType::OutCubic;
-  return tween;
+// A square plate of one colour with the kind's letter, centred in the tile's upper part.
+Node Icon(Node tile, const std::string& name, engine::Color color, const char* letter) {
+  const kit::Theme& theme = kit::Theme::Game();
+  Node icon = tile.Image(name, kit::Top({0, -30}, {150, 150}), color);
+  icon.Label("Letter", kit::Fill(), theme.Plain(72).Colour(theme.colours.ink), letter);
+  return icon.Active(false);
 }
 
-TweenInfo& FadeFromZero(GameObject& object, engine::Component& target, TweenInfo::TweenType type, float duration) {
-  TweenInfo& fade = AddTween(object, target, type, duration);
-  fade.useFixedStartValue = true;
-  fade.fixedStart = {0, 0, 0, 0};
-  fade.target = 1;
-  return fade;
-}
+void BuildItem(GameObject& object) {
+  const kit::Theme& theme = kit::Theme::Game();
+  Node root(object);
+  root.Place(kit::TopLeft({0, 0}, {280, 300}));
+  auto& group = root.AddGroup(0);
+  auto& tile = root.Add<GetItemDispItemControl>();
+  tile.backgroundImage = root.AddImage(theme.items.tile);
+  Icon(root, "Dot", theme.colours.dot, "D").Bind(tile.dot);
+  Icon(root, "Coin", theme.colours.coin, "C").Bind(tile.coin);
+  Icon(root, "Art", theme.items.art, "A").Bind(tile.art);
+  Icon(root, "Layout", theme.items.layout, "L").Bind(tile.layout);
+  Icon(root, "Bio", theme.items.bio, "B").Bind(tile.bio);
+  Node track = root.Image("Track", kit::Top({0, -20}, {170, 170}), theme.colours.white).Active(false).Bind(tile.track);
+  tile.trackCoverLoader = track.Add<AddressableImageLoader>();
 
-TweenInfo& ScaleFrom(GameObject& object, engine::Component& target, float from, float duration) {
-  TweenInfo& grow = AddTween(object, target, TweenInfo::TweenType::Scale, duration);
-  grow.useFixedStartValue = true;
-  grow.fixedStart = {from, from, 1, 0};
-  grow.target3 = {1, 1, 1};
-  return grow;
-}
-
-// A square icon of one colour with the kind's letter, centred in the tile's upper part.
-GameObject& Icon(GameObject& tile, const std::string& name, Color color, const char* letter) {
-  GameObject& icon = Child(tile, name, false);
-  Place(icon, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {150, 150});
-  AddImage(icon, color, false);
-  GameObject& label = Child(icon, "Letter");
-  Place(label, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  AddText(label, 72, engine::TextAnchor::MiddleCenter, {0.08f, 0.09f, 0.12f, 1}).SetText(letter);
-  return icon;
-}
-
-void BuildItem(GameObject& root) {
-  engine::RectTransform& rect = Place(root, {0, 1}, {0, 1}, {0, 1}, {0, 0}, {280, 300});
-  auto& group = root.AddComponent<engine::CanvasGroup>();
-  group.SetAlpha(0);
-  auto& tile = root.AddComponent<GetItemDispItemControl>();
-  tile.backgroundImage = AddImage(root, {0.2f, 0.22f, 0.3f, 1}, false);
-  tile.dot = Icon(root, "Dot", {0.35f, 0.85f, 0.95f, 1}, "D");
-  tile.coin = Icon(root, "Coin", {0.98f, 0.78f, 0.25f, 1}, "C");
-  tile.art = Icon(root, "Art", {0.85f, 0.5f, 0.9f, 1}, "A");
-  tile.layout = Icon(root, "Layout", {0.5f, 0.85f, 0.55f, 1}, "L");
-  tile.bio = Icon(root, "Bio", {0.95f, 0.55f, 0.45f, 1}, "B");
-  GameObject& track = Child(root, "Track", false);
-  Place(track, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -20}, {170, 170});
-  AddImage(track, {1, 1, 1, 1}, false);
-  tile.trackCoverLoader = track.AddComponent<AddressableImageLoader>();
-  tile.track = track;
-
-  GameObject& name = Child(root, "Name");
-  Place(name, {0, 0}, {1, 0}, {0.5f, 0}, {0, 20}, {-24, 100});
-  tile.itemName = AddText(name, 30, engine::TextAnchor::MiddleCenter, kText);
-  GameObject& count = Child(root, "Count", false);
-  Place(count, {1, 1}, {1, 1}, {1, 1}, {-14, -140}, {120, 50});
-  tile.countText = AddText(count, 38, engine::TextAnchor::MiddleRight, kCount);
-  tile.count = count;
-  GameObject& overflow = Child(root, "Overflow", false);
-  Place(overflow, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  tile.overflowText = AddText(overflow, 96, engine::TextAnchor::MiddleCenter, kText);
+  root.Label("Name", kit::BottomStretch({0, 20}, {-24, 100}), theme.Plain(30)).Bind(tile.itemName);
+  root.Label("Count", kit::TopRight({-14, -140}, {120, 50}),
+             theme.Plain(38).Colour(theme.items.count).Align(engine::TextAnchor::MiddleRight))
+      .Active(false)
+      .Bind(tile.countText)
+      .Bind(tile.count);
+  root.Label("Overflow", kit::Fill(), theme.Plain(96)).Active(false).Bind(tile.overflowText);
 
   // The entrance: the tile grows and fades in.
-  GameObject& grow = Child(root, "Grow");
-  ScaleFrom(grow, rect, 0.6f, 0.25f);
-  tile.anim1 = grow.AddComponent<TweenOneShootControl>();
-  GameObject& fade = Child(root, "FadeIn");
-  FadeFromZero(fade, group, TweenInfo::TweenType::GroupFade, 0.2f);
-  tile.anim2 = fade.AddComponent<TweenOneShootControl>();
+  Node grow = root.Child("Grow");
+  grow.ScaleIn(root.rect(), 0.6f, 0.25f);
+  tile.anim1 = grow.Add<TweenOneShootControl>();
+  Node fade = root.Child("FadeIn");
+  fade.FadeIn(group, 0.2f);
+  tile.anim2 = fade.Add<TweenOneShootControl>();
 }
 
-void BuildPanel(GameObject& root) {
-  engine::parts::ScreenCanvas(root, kSortOrder, 0.5f);
-  auto& group = root.AddComponent<engine::CanvasGroup>();
-  group.SetAlpha(0);
+void BuildPanel(GameObject& object) {
+  const kit::Theme& theme = kit::Theme::Game();
+  Node root(object);
+  root.ScreenCanvas(kit::SortingLayer::ItemsPopup, 0.5f);
   // Closed until shown: it lets every touch through.
-  group.SetBlocksRaycasts(false);
-  auto& control = root.AddComponent<GetItemDispControl>();
+  auto& group = root.AddGroup(0, false);
+  auto& control = root.Add<GetItemDispControl>();
   control.group = group;
   control.itemPrefab = GetItemDispTemplate::kItemKey;
   control.listAnimDelay = 0.3f;
@@ -120,51 +75,42 @@ void BuildPanel(GameObject& root) {
   control.hintAnimDelay = 0.4f;
 
   // A tap anywhere closes the panel (the panel itself takes no touch, so it reaches the backdrop).
-  GameObject& backdrop = Child(root, "Backdrop");
-  Place(backdrop, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  AddImage(backdrop, kBackdrop, true);
-  auto& close = backdrop.AddComponent<engine::Button>();
-  close.onClick().AddListener([panel = engine::Ref<GetItemDispControl>(&control)] {
-    if (panel) panel->Close();
-  });
+  Node backdrop = root.Image("Backdrop", kit::Fill(), theme.colours.deepBackdrop, true);
+  auto& close = backdrop.Add<engine::Button>();
+  kit::OnClick(close, control, &GetItemDispControl::Close);
   control.closeButton = close;
 
-  GameObject& panel = Child(root, "Panel");
-  engine::RectTransform& panelRect = Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                           {GetItemDispTemplate::kPanelWidth, GetItemDispTemplate::kTwoLineHeight});
-  AddImage(panel, kPanel, false);
-  GameObject& title = Child(panel, "Title");
-  Place(title, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, GetItemDispTemplate::kTitleHeight});
-  control.titleImage = AddImage(title, {1, 1, 1, 1}, false);
+  Node panel =
+      root.Image("Panel", kit::Centre({0, 0}, {GetItemDispTemplate::kPanelWidth, GetItemDispTemplate::kTwoLineHeight}),
+                 theme.items.panel);
+  panel.Image("Title", kit::TopStretch({0, 0}, {0, GetItemDispTemplate::kTitleHeight}), theme.colours.white)
+      .Bind(control.titleImage);
+  panel
+      .Child("Contents",
+             kit::TopLeft({30, -GetItemDispTemplate::kContentsTop}, {GetItemDispTemplate::kPanelWidth - 60, 940}))
+      .Bind(control.contents);
 
-  GameObject& contents = Child(panel, "Contents");
-  Place(contents, {0, 1}, {0, 1}, {0, 1}, {30, -GetItemDispTemplate::kContentsTop},
-        {GetItemDispTemplate::kPanelWidth - 60, 940});
-  control.contents = contents;
-
-  GameObject& hint = Child(panel, "Hint");
-  Place(hint, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 36}, {240, 12});
-  engine::Image& hintBar = AddImage(hint, {0.8f, 0.82f, 0.9f, 1}, false);
-  hintBar.SetColor({0.8f, 0.82f, 0.9f, 0});
-  FadeFromZero(hint, hintBar, TweenInfo::TweenType::Fade, 0.3f);
-  control.showAnim3 = hint.AddComponent<TweenOneShootControl>();
+  const engine::Color hintColour = theme.items.hint;
+  Node hint = panel.Image("Hint", kit::Bottom({0, 36}, {240, 12}), {hintColour.r, hintColour.g, hintColour.b, 0});
+  hint.FadeIn(hint.Get<engine::Image>(), 0.3f);
+  control.showAnim3 = hint.Add<TweenOneShootControl>();
 
   // The panel's size for up to two rows and for three.
   for (const auto& [name, height, slot] :
        {std::tuple{"ToOneOrTwoLine", GetItemDispTemplate::kTwoLineHeight, &control.ToOneOrTwoLineLayout},
         std::tuple{"ToThreeLine", GetItemDispTemplate::kThreeLineHeight, &control.ToThreeLineLayout}}) {
-    GameObject& layout = Child(panel, name);
-    TweenInfo& size = AddTween(layout, panelRect, TweenInfo::TweenType::UIWeightHeight, 0.2f);
-    size.target2 = {GetItemDispTemplate::kPanelWidth, height};
-    *slot = layout.AddComponent<TweenOneShootControl>();
+    Node layout = panel.Child(name);
+    layout.AddTween(panel.rect(), TweenInfo::TweenType::UIWeightHeight, 0.2f).target2 = {
+        GetItemDispTemplate::kPanelWidth, height};
+    *slot = layout.Add<TweenOneShootControl>();
   }
   // The entrance: the whole panel fades in while it grows.
-  GameObject& fade = Child(root, "FadeIn");
-  FadeFromZero(fade, group, TweenInfo::TweenType::GroupFade, 0.2f);
-  control.showAnim1 = fade.AddComponent<TweenOneShootControl>();
-  GameObject& grow = Child(panel, "Grow");
-  ScaleFrom(grow, panelRect, 0.92f, 0.2f);
-  control.showAnim2 = grow.AddComponent<TweenOneShootControl>();
+  Node fade = root.Child("FadeIn");
+  fade.FadeIn(group, 0.2f);
+  control.showAnim1 = fade.Add<TweenOneShootControl>();
+  Node grow = panel.Child("Grow");
+  grow.ScaleIn(panel.rect(), theme.motion.openScale, 0.2f);
+  control.showAnim2 = grow.Add<TweenOneShootControl>();
 }
 
 }  // namespace
