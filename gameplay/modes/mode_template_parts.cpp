@@ -17,17 +17,6 @@ namespace {
 const kit::Theme::Play& Colours() { return kit::Theme::Game().play; }
 }  // namespace
 
-engine::Text& AddText(engine::GameObject& object, int fontSize, engine::TextAnchor alignment, engine::Color color) {
-  return Node(object).AddText(kit::TextStyle{fontSize, color, alignment}.Rich());
-}
-
-TweenInfo& AddTween(engine::GameObject& object, TweenInfo::TweenType type, engine::Component& target, float duration,
-                    float delay) {
-  TweenInfo& tween = Node(object).AddTween(target, type, duration);
-  tween.delay = delay;
-  return tween;
-}
-
 engine::GameObject& BuildPlayCanvas(engine::GameObject& root, ModeControllerShell& controller) {
   Node canvas = Node(root).Child("PlayCanvas", false).Bind(controller.playCanvas);
   canvas.ScreenCanvas(kit::SortingLayer::Play, 1.0f);

@@ -9,9 +9,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
-#include "engine/ui/text.h"
 #include "ui/kit/theme.h"
-#include "ui/tween/tween_info.h"
 
 namespace qylvane {
 
@@ -29,11 +27,6 @@ constexpr float kCutoutDarkenTime = 0.4f;
 constexpr float kMaskFadeTime = 0.5f;
 constexpr engine::Color kCutoutDark = kit::Theme{}.play.cutout;
 constexpr engine::Color kFailedColor = kit::Theme{}.play.failed;
-
-// The head-up display's texts take rich-text tags.
-engine::Text& AddText(engine::GameObject& object, int fontSize, engine::TextAnchor alignment, engine::Color color);
-TweenInfo& AddTween(engine::GameObject& object, TweenInfo::TweenType type, engine::Component& target, float duration,
-                    float delay = 0.0f);
 
 // The hidden play canvas under the controller's object.
 engine::GameObject& BuildPlayCanvas(engine::GameObject& root, ModeControllerShell& controller);
