@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "core/app/app_hooks.h"
@@ -25,9 +26,8 @@
 #include "gameplay/level/progress_control.h"
 #include "gameplay/modes/judgement_tally.h"
 #include "gameplay/pause/pause_screen_control.h"
-#include "ui/blocking/touch_blocker.h"
 #include "ui/events/event_trigger.h"
-#include "ui/navigation/bottom_bar.h"
+#include "ui/kit/input_lock.h"
 #include "ui/tween/tween_one_shoot_control.h"
 
 namespace qylvane {
@@ -86,14 +86,14 @@ void ModeControllerShell::StartRun(LevelInformation* information) {
   SimpleCoroutine::SimpleDelay(*this, kPauseHintDelay, [this] { SetActive(pauseHint, true); });
 
   // Touches wait for the song's start.
-  TouchBlocker::Block(false, this);
+  auto leadIn = std::make_shared<kit::InputLock>(kit::InputLock::Take(kit::InputLock::Touch::Plain, false));
   SimpleCoroutine::SimpleWaitUntil(
       *this,
       [this] {
         LevelInformation* info = Info();
         return info == nullptr || !info->progressControl.Get() || info->nowRealTime > 0.0f;
       },
-      [holder = this] { TouchBlocker::Release(false, holder); });
+      [leadIn] { leadIn->Release(); });
 
   const SettingsControl& settings = SettingsControl::Current();
   LevelParams.speed = settings.MappedSpeed();
@@ -223,14 +223,11 @@ void ModeControllerShell::LevelOver() {
     if (TweenOneShootControl* animator = cutoutAnimator.Get()) animator->Play();
     PlayEndAnimations(s);
   }
-  TouchBlocker::Block(false, this);
-  BottomBar::BackLock().Lock();
+  auto ending = std::make_shared<kit::InputLock>(kit::InputLock::Take());
   const float releaseAfter = s.skip ? 0.0f : s.levelOverTime + 1.0f;
   engine::Behaviour* host = GameClock::Current().host();
-  SimpleCoroutine::SimpleDelay(host ? *host : static_cast<engine::Behaviour&>(*this), releaseAfter, [holder = this] {
-    TouchBlocker::Release(false, holder);
-    BottomBar::BackLock().Unlock();
-  });
+  SimpleCoroutine::SimpleDelay(host ? *host : static_cast<engine::Behaviour&>(*this), releaseAfter,
+                               [ending] { ending->Release(); });
   SimpleCoroutine::SimpleDelay(*this, s.levelOverTime, [this] { LeaveLevel(); });
 }
 

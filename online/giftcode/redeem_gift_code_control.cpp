@@ -8,6 +8,7 @@
 #include "online/neighbours/mail_sync.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/game_features.h"
+#include "ui/kit/bound.h"
 #include "ui/popups/input_gift_code_window_control.h"
 #include "ui/popups/popup_templates.h"
 #include "ui/popups/window_canvas_control.h"
@@ -54,10 +55,7 @@ void RedeemGiftCodeControl::Redeem() {
     engine::Log::Error("The gift-code window template '" + inputGiftCodeWindowPrefab + "' is missing");
     return;
   }
-  engine::Ref<RedeemGiftCodeControl> self(this);
-  window->OnCompleted([self](const std::string& code) {
-    if (self) self->OnGiftCode(code);
-  });
+  window->OnCompleted(kit::Bound(*this, &RedeemGiftCodeControl::OnGiftCode));
 }
 
 void RedeemGiftCodeControl::OnGiftCode(const std::string& code) {

@@ -9,8 +9,7 @@
 #include "engine/core/templates.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
-#include "ui/blocking/touch_blocker.h"
-#include "ui/navigation/bottom_bar.h"
+#include "ui/kit/bound.h"
 
 namespace qylvane {
 
@@ -64,7 +63,7 @@ void GetItemDispControl::SetVisible(bool visible) {
 }
 
 void GetItemDispControl::Close() {
-  if (!shown_ || heldLocks_ > 0) return;
+  if (!shown_ || !heldLocks_.empty()) return;
   SetVisible(false);
 }
 
@@ -109,9 +108,7 @@ void GetItemDispControl::Show(const std::vector<VisibleItemInfo>& items, engine:
   } else if (ToThreeLineLayout) {
     ToThreeLineLayout->Play();
   }
-  TouchBlocker::Block(false, this);
-  BottomBar::BackLock().Lock();
-  ++heldLocks_;
+  heldLocks_.push_back(kit::InputLock::Take());
   SetVisible(true);
   if (showAnim1) showAnim1->Play();
   if (showAnim2) showAnim2->Play();
@@ -121,22 +118,18 @@ void GetItemDispControl::Show(const std::vector<VisibleItemInfo>& items, engine:
     if (!self) return;
     if (self->showAnim3) self->showAnim3->Play();
     engine::Behaviour* host = GameManager::Instance();
-    SimpleCoroutine::SimpleDelay(host ? *host : *self.Get(), kUnlockAfterHint, [self] {
-      if (self) self->ReleaseLocks();
-    });
+    SimpleCoroutine::SimpleDelay(host ? *host : *self.Get(), kUnlockAfterHint,
+                                 kit::Bound(*self.Get(), &GetItemDispControl::ReleaseLocks));
   });
 }
 
 void GetItemDispControl::ReleaseLocks() {
-  if (heldLocks_ == 0) return;
-  --heldLocks_;
-  TouchBlocker::Release(false, this);
-  BottomBar::BackLock().Unlock();
+  if (!heldLocks_.empty()) heldLocks_.pop_back();
 }
 
 void GetItemDispControl::OnDestroy() {
   // A panel destroyed before its hint gives back what it still holds.
-  while (heldLocks_ > 0) ReleaseLocks();
+  heldLocks_.clear();
 }
 
 }  // namespace qylvane

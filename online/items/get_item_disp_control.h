@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "online/items/get_item_disp_item_control.h"
 #include "online/items/visible_item_info.h"
+#include "ui/kit/input_lock.h"
 #include "ui/tween/tween_one_shoot_control.h"
 
 namespace qylvane {
@@ -58,7 +59,7 @@ class GetItemDispControl : public engine::Behaviour {
   // The tiles of the last Show, in order (a track the catalogue lacks has none).
   const std::vector<engine::Ref<GetItemDispItemControl>>& tiles() const { return tiles_; }
   // Shows whose locks are not yet given back.
-  int heldLocks() const { return heldLocks_; }
+  int heldLocks() const { return static_cast<int>(heldLocks_.size()); }
 
  protected:
   void OnDestroy() override;
@@ -68,7 +69,7 @@ class GetItemDispControl : public engine::Behaviour {
   void ReleaseLocks();
   void SetVisible(bool visible);
   std::vector<engine::Ref<GetItemDispItemControl>> tiles_;
-  int heldLocks_ = 0;
+  std::vector<kit::InputLock> heldLocks_;
   bool shown_ = false;
 };
 

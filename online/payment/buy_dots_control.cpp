@@ -4,8 +4,7 @@
 
 #include "engine/core/log.h"
 #include "online/server/qylvane_server.h"
-#include "ui/blocking/touch_blocker.h"
-#include "ui/navigation/bottom_bar.h"
+#include "ui/kit/bound.h"
 #include "ui/popups/window_canvas_control.h"
 
 namespace qylvane {
@@ -26,32 +25,20 @@ WindowCanvasControl* Factory() {
 void BuyDotsControl::Start() {
   auto& service = gameObject().AddComponent<PaymentService>();
   service.goodId = kGoodId;
-  engine::Ref<BuyDotsControl> self(this);
-  service.onSuccess = {[self] {
-    if (self) self->ReleaseLocks();
-  }};
-  service.onFailed = {[self] {
-    if (self) self->OnFailed();
-  }};
+  service.onSuccess = {kit::Bound(*this, &BuyDotsControl::ReleaseLocks)};
+  service.onFailed = {kit::Bound(*this, &BuyDotsControl::OnFailed)};
   paymentService = service;
 }
 
 void BuyDotsControl::OnDestroy() {
   // Gone mid-purchase: the purchase's end will find no one to give the locks back.
-  while (heldLocks_ > 0) ReleaseLocks();
+  heldLocks_.clear();
 }
 
-void BuyDotsControl::TakeLocks() {
-  TouchBlocker::Block(true, this);
-  BottomBar::BackLock().Lock();
-  ++heldLocks_;
-}
+void BuyDotsControl::TakeLocks() { heldLocks_.push_back(kit::InputLock::Take(kit::InputLock::Touch::Animated, true)); }
 
 void BuyDotsControl::ReleaseLocks() {
-  if (heldLocks_ == 0) return;
-  --heldLocks_;
-  TouchBlocker::Release(true, this);
-  BottomBar::BackLock().Unlock();
+  if (!heldLocks_.empty()) heldLocks_.pop_back();
 }
 
 void BuyDotsControl::Exchange() {
@@ -97,9 +84,7 @@ void BuyDotsControl::OnFailed() {
           PaymentService::UpdateBalance(fetched);
           if (self) self->OfferRetry();
         },
-        [self](const QylvaneServer::ErrorResult&) {
-          if (self) self->OfferRetry();
-        });
+        kit::Bound(*this, &BuyDotsControl::OfferRetry));
     return;
   }
   ReleaseLocks();

@@ -8,10 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "online/payment/payment_service.h"
+#include "ui/kit/input_lock.h"
 
 namespace qylvane {
 
@@ -42,7 +44,7 @@ class BuyDotsControl : public engine::Behaviour {
   void TakeLocks();
   void ReleaseLocks();
 
-  int heldLocks_ = 0;
+  std::vector<kit::InputLock> heldLocks_;
 };
 
 }  // namespace qylvane

@@ -24,6 +24,7 @@
 #include "online/session/session_hooks.h"
 #include "online/session/ui_game_services_installer.h"
 #include "ui/blocking/touch_blocker.h"
+#include "ui/kit/bound.h"
 #include "ui/navigation/bottom_bar.h"
 
 namespace qylvane {
@@ -124,10 +125,7 @@ void AccountControl::OnLoginAnswer(const std::string& text, const Action& onFini
     AppHooks::PopupRequest request;
     request.titleKey = "system.error";
     request.textKey = "system.internalError";
-    engine::Ref<AccountControl> self(this);
-    AppHooks::Current().ShowPopup(request, [self](int) {
-      if (self) self->BackToFirstScene();
-    });
+    AppHooks::Current().ShowPopup(request, kit::Bound(*this, &AccountControl::BackToFirstScene));
     return;
   }
   user = std::make_shared<User>(std::move(record).value());
