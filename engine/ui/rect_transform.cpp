@@ -4,6 +4,30 @@
 
 namespace engine {
 
+namespace {
+
+// Visits this rect transform and those above it while `more` holds for them (stopping at the first
+// transform that is no rect transform), the topmost first, without recursion. UI trees are shallow:
+// the chain lives on the stack unless it is deeper than that.
+template <class More, class Visit>
+void TopDown(const RectTransform& from, More more, Visit visit) {
+  constexpr size_t kShallow = 32;
+  std::array<const RectTransform*, kShallow> shallow{};
+  std::vector<const RectTransform*> deep;
+  size_t count = 0;
+  for (const RectTransform* r = &from; r && more(*r); r = dynamic_cast<const RectTransform*>(r->parent())) {
+    if (count == kShallow) deep.assign(shallow.begin(), shallow.end());
+    if (count < kShallow)
+      shallow[count] = r;
+    else
+      deep.push_back(r);
+    ++count;
+  }
+  for (size_t i = count; i-- > 0;) visit(*(count > kShallow ? deep[i] : shallow[i]));
+}
+
+}  // namespace
+
 RectTransform& RectTransform::Of(GameObject& object) {
   if (auto* rect = dynamic_cast<RectTransform*>(&object.transform())) return *rect;
   return object.SetTransform<RectTransform>();
@@ -70,28 +94,17 @@ Rect RectTransform::ParentRect() const {
 
 Rect RectTransform::rect() const {
   if (rectKept_) return rect_;
-  // Ancestors first, without recursion: the chain up to the first kept rectangle (or the first
-  // transform that is no rect transform) is made from the top down.
-  constexpr size_t kShallow = 32;
-  std::array<const RectTransform*, kShallow> shallow{};
-  std::vector<const RectTransform*> deep;
-  size_t count = 0;
-  for (const RectTransform* r = this; r && !r->rectKept_; r = dynamic_cast<const RectTransform*>(r->parent())) {
-    if (count == kShallow) deep.assign(shallow.begin(), shallow.end());
-    if (count < kShallow)
-      shallow[count] = r;
-    else
-      deep.push_back(r);
-    ++count;
-  }
-  for (size_t i = count; i-- > 0;) {
-    const RectTransform& r = *(count > kShallow ? deep[i] : shallow[i]);
-    const Rect parent = r.ParentRect();
-    const Vector2 size{parent.width * (r.anchorMax_.x - r.anchorMin_.x) + r.sizeDelta_.x,
-                       parent.height * (r.anchorMax_.y - r.anchorMin_.y) + r.sizeDelta_.y};
-    r.rect_ = {-r.pivot_.x * size.x, -r.pivot_.y * size.y, size.x, size.y};
-    r.rectKept_ = true;
-  }
+  // Ancestors first, down from the first kept rectangle (or the first transform that is no rect
+  // transform).
+  TopDown(
+      *this, [](const RectTransform& r) { return !r.rectKept_; },
+      [](const RectTransform& r) {
+        const Rect parent = r.ParentRect();
+        const Vector2 size{parent.width * (r.anchorMax_.x - r.anchorMin_.x) + r.sizeDelta_.x,
+                           parent.height * (r.anchorMax_.y - r.anchorMin_.y) + r.sizeDelta_.y};
+        r.rect_ = {-r.pivot_.x * size.x, -r.pivot_.y * size.y, size.x, size.y};
+        r.rectKept_ = true;
+      });
   return rect_;
 }
 
@@ -135,22 +148,8 @@ void RectTransform::ApplyLayout() const {
 
 void RectTransform::UpdateLayout() const {
   // Ancestors first: a child's place depends on its parent's rectangle, which depends on its own.
-  // UI trees are shallow: the chain lives on the stack unless it is deeper than that.
-  constexpr size_t kShallow = 32;
-  std::array<const RectTransform*, kShallow> shallow{};
-  std::vector<const RectTransform*> deep;
-  size_t count = 0;
-  for (const Transform* t = this; t; t = t->parent()) {
-    auto* r = dynamic_cast<const RectTransform*>(t);
-    if (!r) break;
-    if (count == kShallow) deep.assign(shallow.begin(), shallow.end());
-    if (count < kShallow)
-      shallow[count] = r;
-    else
-      deep.push_back(r);
-    ++count;
-  }
-  for (size_t i = count; i-- > 0;) (count > kShallow ? deep[i] : shallow[i])->ApplyLayout();
+  TopDown(
+      *this, [](const RectTransform&) { return true; }, [](const RectTransform& r) { r.ApplyLayout(); });
 }
 
 void RectTransform::UpdateLayoutTree() const {

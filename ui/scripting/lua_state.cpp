@@ -521,6 +521,15 @@ int SharedCollector(lua_State* L) {
   return CallWrapped(L);
 }
 
+// Replaces the field `name` of the table below the `extra` values on top with `wrapper`, which gets the
+// replaced function as its first upvalue and those values as the next ones.
+void Wrap(lua_State* L, const char* name, lua_CFunction wrapper, int extra = 0) {
+  lua_getfield(L, -1 - extra, name);
+  lua_insert(L, -1 - extra);
+  lua_pushcclosure(L, wrapper, 1 + extra);
+  lua_setfield(L, -2, name);
+}
+
 int OpenSandbox(lua_State* L) {
   static const luaL_Reg libs[] = {{LUA_GNAME, luaopen_base},       {LUA_STRLIBNAME, luaopen_string},
                                   {LUA_TABLIBNAME, luaopen_table}, {LUA_MATHLIBNAME, luaopen_math},
@@ -534,43 +543,27 @@ int OpenSandbox(lua_State* L) {
     lua_pushnil(L);
     lua_setfield(L, -2, name);
   }
-  lua_getfield(L, -1, "load");
-  lua_pushcclosure(L, TextOnlyLoad, 1);
-  lua_setfield(L, -2, "load");
+  Wrap(L, "load", TextOnlyLoad);
   lua_pushcfunction(L, LogPrint);
   lua_setfield(L, -2, "print");
   if (luaL_loadbufferx(L, kXpcall, sizeof kXpcall - 1, "=xpcall", "t") != LUA_OK) return lua_error(L);
   lua_call(L, 0, 1);
   lua_setfield(L, -2, "xpcall");
-  lua_getfield(L, -1, "setmetatable");
-  lua_pushcclosure(L, NoFinalizerSetMetatable, 1);
-  lua_setfield(L, -2, "setmetatable");
-  lua_getfield(L, -1, "collectgarbage");
-  lua_pushcclosure(L, SharedCollector, 1);
-  lua_setfield(L, -2, "collectgarbage");
+  Wrap(L, "setmetatable", NoFinalizerSetMetatable);
+  Wrap(L, "collectgarbage", SharedCollector);
   lua_getfield(L, -1, LUA_STRLIBNAME);
   for (const char* name : {"find", "match", "gmatch", "gsub"}) {
-    lua_getfield(L, -1, name);
     lua_pushboolean(L, name[0] == 'f');
-    lua_pushcclosure(L, GuardedPattern, 2);
-    lua_setfield(L, -2, name);
+    Wrap(L, name, GuardedPattern, 1);
   }
-  lua_getfield(L, -1, "rep");
-  lua_pushcclosure(L, BoundedRep, 1);
-  lua_setfield(L, -2, "rep");
+  Wrap(L, "rep", BoundedRep);
   lua_pop(L, 1);
   lua_getfield(L, -1, LUA_TABLIBNAME);
-  lua_getfield(L, -1, "move");
-  lua_pushcclosure(L, BoundedMove, 1);
-  lua_setfield(L, -2, "move");
-  lua_getfield(L, -1, "concat");
-  lua_pushcclosure(L, BoundedConcat, 1);
-  lua_setfield(L, -2, "concat");
+  Wrap(L, "move", BoundedMove);
+  Wrap(L, "concat", BoundedConcat);
   for (const char* name : {"insert", "remove", "sort"}) {
-    lua_getfield(L, -1, name);
     lua_pushstring(L, name);
-    lua_pushcclosure(L, BoundedByLength, 2);
-    lua_setfield(L, -2, name);
+    Wrap(L, name, BoundedByLength, 1);
   }
   lua_pop(L, 2);
 

@@ -9,6 +9,17 @@
 namespace engine {
 namespace {
 
+// The text of each line.
+std::vector<std::string> Lines(const TextLayout& layout) {
+  std::vector<std::string> lines;
+  for (const TextLayout::Line& line : layout.lines) {
+    std::string joined;
+    for (const TextLayout::Piece& piece : line.pieces) joined += piece.text;
+    lines.push_back(joined);
+  }
+  return lines;
+}
+
 // At size 8 the fixed measurer advances 4 per code point and lines are 10 tall.
 TEST(FixedTextMeasurer, WidthCountsCodePointsAndHeightCountsLines) {
   FixedTextMeasurer measurer;
@@ -47,13 +58,7 @@ TEST(FixedTextMeasurer, WrappingBreaksAtSpacesThenInsideOverlongWordsAndCjkAnywh
   for (const Case& c : cases) {
     const TextLayout layout = measurer.Layout(RichText::Plain(c.text, 8.0f, Color::White()), c.wrap);
     EXPECT_EQ((Vector2{layout.width, layout.height}), c.size) << c.text << " @" << c.wrap;
-    std::vector<std::string> lines;
-    for (const TextLayout::Line& line : layout.lines) {
-      std::string joined;
-      for (const TextLayout::Piece& piece : line.pieces) joined += piece.text;
-      lines.push_back(joined);
-    }
-    EXPECT_EQ(lines, c.lines) << c.text << " @" << c.wrap;
+    EXPECT_EQ(Lines(layout), c.lines) << c.text << " @" << c.wrap;
   }
 }
 
@@ -80,13 +85,7 @@ TEST(FixedTextMeasurer, CjkPunctuationStaysWithTheCharacterItBelongsTo) {
   };
   for (const Case& c : cases) {
     const TextLayout layout = measurer.Layout(RichText::Plain(c.text, 8.0f, Color::White()), c.wrap);
-    std::vector<std::string> lines;
-    for (const TextLayout::Line& line : layout.lines) {
-      std::string joined;
-      for (const TextLayout::Piece& piece : line.pieces) joined += piece.text;
-      lines.push_back(joined);
-    }
-    EXPECT_EQ(lines, c.lines) << c.text << " @" << c.wrap;
+    EXPECT_EQ(Lines(layout), c.lines) << c.text << " @" << c.wrap;
   }
 }
 

@@ -185,6 +185,9 @@ TEST(SocketChannel, AServerCloseCallsDisconnectOnceClearsTheListenersAndStaysClo
   // A fresh connect replaces the manager; the old one never came back on its own.
   rig.connectResults.clear();
   rig.ConnectAndWait();
+  // The client can see its connect answered before the peer has logged the second connection.
+  EXPECT_TRUE(rig.WaitForPeer("connected", 2));
+  rig.world.StepFrames(5);
   rig.peer.Poll();
   EXPECT_EQ(rig.peer.Count("connected"), 2);
 }
