@@ -19,6 +19,7 @@
 #include "online/session/ui_game_services_installer.h"
 #include "songselect/scene/level_select_template.h"
 #include "ui/atoms/atom_methods.h"
+#include "songselect/panel/song_info_template.h"
 #include "ui/behaviours/behaviour_methods.h"
 #include "ui/popups/popup_templates.h"
 #include "ui/popups/window_canvas_control.h"
@@ -88,6 +89,7 @@ void GameBoot::RegisterTemplates() {
   GetItemDispTemplate::Register();
   NormalModeTemplate::Register();
   ChallengeModeTemplate::Register();
+  SongInfoTemplate::Register();
 }
 
 void GameBoot::RegisterScenes() {

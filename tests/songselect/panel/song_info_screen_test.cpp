@@ -1,0 +1,193 @@
+// The song panel driven by taps on the demo catalogue: it fills itself for a song, holds input until the
+// song's length is known and then enables play, remembers the class across songs, opens the harder tabs
+// after the tap gesture, clears tabs a song has no slot for, shows the series banner and poster, the
+// last result and the refresh after a new best, and gives the input pair back on every way the length
+// routine ends.
+#include <gtest/gtest.h>
+
+#include "core/save/save_management.h"
+#include "songselect/panel/series_poster_control.h"
+#include "tests/songselect/panel/song_panel_world.h"
+#include "ui/blocking/touch_blocker.h"
+#include "ui/navigation/bottom_bar.h"
+#include "ui/popups/window_control.h"
+#include "ui/popups/window_stack.h"
+
+namespace qylvane {
+namespace {
+
+using testing::SongPanelWorld;
+
+bool InputHeld() { return TouchBlocker::Blocked() || BottomBar::BackLock().Locked(); }
+
+TEST(SongInfoScreen, ItHoldsInputUntilTheLengthIsKnownThenEnablesPlay) {
+  SongPanelWorld p;
+  ASSERT_TRUE(p.panel);
+  p.Open(p.LevelById("lumen"));
+  EXPECT_FALSE(p.panel->playButton->interactable());
+  EXPECT_EQ(SongPanelWorld::TextAt("SongInfo/Panel/Best/SongLength"), "...");
+  EXPECT_TRUE(InputHeld());
+
+  ASSERT_TRUE(p.w.world.StepUntil([&] { return !p.panel->GetLengthRunning(); }, 900));
+  EXPECT_FALSE(InputHeld());
+  EXPECT_TRUE(p.panel->playButton->interactable());
+  EXPECT_EQ(SongPanelWorld::TextAt("SongInfo/Panel/Best/SongLength"), p.preview->GetTimeString());
+  EXPECT_EQ(p.panel->playIconState, 0);
+  EXPECT_EQ(SongPanelWorld::TextAt("SongInfo/Panel/Title"), "Lumen Drift");
+  EXPECT_EQ(SongPanelWorld::TextAt("SongInfo/Panel/Difficulties/Tab0/Name"), "EZ");
+
+  ASSERT_TRUE(p.Tap("SongInfo/Panel/Play"));
+  EXPECT_EQ(p.plays, 1);
+}
+
+TEST(SongInfoScreen, TheHarderTabsOpenAfterTenQuickTapsAndStayOpen) {
+  SongPanelWorld p;
+  p.OpenReady(p.LevelById("lumen"));
+  EXPECT_EQ(p.Tab(2).alpha(), 0) << "IN is hidden without the unlock";
+  EXPECT_EQ(p.Tab(3).alpha(), 0) << "a tab beyond the song's slots";
+
+  ASSERT_TRUE(p.Tap("SongInfo/Panel/Difficulties/Tab1"));
+  EXPECT_EQ(p.panel->LastDifficultyClassName(), "HD");
+  EXPECT_EQ(p.panel->nowSelectIndex, 1);
+  EXPECT_EQ(p.classChanges, 1);
+
+  for (int i = 0; i < 9; ++i) ASSERT_TRUE(p.Tap("SongInfo/Panel/Difficulties/Tab2"));
+  EXPECT_EQ(p.panel->nowSelectIndex, 1) << "taps on a closed tab before the tenth do nothing";
+  EXPECT_EQ(p.Tab(2).alpha(), 0);
+  ASSERT_TRUE(p.Tap("SongInfo/Panel/Difficulties/Tab2"));
+  EXPECT_EQ(p.panel->nowSelectIndex, 2);
+  EXPECT_EQ(p.Tab(2).alpha(), 1);
+  EXPECT_TRUE(SaveManagement::Current().LoadBool(SaveManagement::ManualUnlockHarderDifficultyKey("u-1"), false));
+}
+
+TEST(SongInfoScreen, ASongWithFewerSlotsClearsAndHidesTheTabsItHasNoSlotFor) {
+  SongPanelWorld p;
+  p.panel->allHarderUnlocked = true;
+  p.OpenReady(p.WithExtraSlot("lumen", "AT"));
+  EXPECT_EQ(SongPanelWorld::TextAt("SongInfo/Panel/Difficulties/Tab3/Name"), "AT");
+  EXPECT_EQ(p.Tab(3).alpha(), 1);
+  ASSERT_TRUE(p.Tap("SongInfo/Panel/Difficulties/Tab3"));
+  EXPECT_EQ(p.panel->LastDifficultyClassName(), "AT");
+
+  // Emberline has three slots: the fourth tab shows nothing of the song before, and takes no tap.
+  p.OpenReady(p.LevelById("emberline"));
+  EXPECT_EQ(SongPanelWorld::TextAt("SongInfo/Panel/Difficulties/Tab3/Name"), "");
+  EXPECT_EQ(SongPanelWorld::TextAt("SongInfo/Panel/Difficulties/Tab3/Number"), "-");
+  EXPECT_EQ(p.Tab(3).alpha(), 0);
+  EXPECT_EQ(p.panel->nowSelectIndex, 2) << "AT falls back to the nearest lower slot";
+  p.Tap("SongInfo/Panel/Difficulties/Tab3");
+  EXPECT_EQ(p.panel->nowSelectIndex, 2);
+
+  // The next song with AT opens on it again.
+  p.OpenReady(p.WithExtraSlot("tidewalk", "AT"));
+  EXPECT_EQ(p.panel->nowSelectIndex, 3);
+  EXPECT_EQ(p.panel->LastDifficultyClassName(), "AT");
+}
+
+TEST(SongInfoScreen, ASeriesShowsItsBannerAndItsPosterWhileTheShareLockIsHeld) {
+  SongPanelWorld p;
+  p.OpenReady(p.LevelById("lumen"));
+  EXPECT_FALSE(SongPanelWorld::Find("SongInfo/Panel/Best/Series")->activeSelf());
+  EXPECT_EQ(engine::RectTransform::Of(*SongPanelWorld::Find("SongInfo/Panel/Best/Score")).anchoredPosition(),
+            (engine::Vector2{166, 90}));
+
+  p.OpenReady(p.LevelById("fl05"));
+  EXPECT_EQ(p.panel->seriesBanner->Code(), "seriesBanner.00002");
+  EXPECT_EQ(engine::RectTransform::Of(*SongPanelWorld::Find("SongInfo/Panel/Best/SongLength")).anchoredPosition(),
+            (engine::Vector2{172, -155}));
+  ASSERT_TRUE(p.Tap("SongInfo/Panel/Best/Series"));
+  engine::GameObject* poster = engine::testing::WidgetDriver::Find(SeriesPosterControl::kTemplateKey);
+  ASSERT_TRUE(poster);
+  EXPECT_EQ(poster->GetComponent<SeriesPosterControl>()->poster->Code(), "seriesPoster.00002");
+  EXPECT_TRUE(SeriesPosterControl::PosterShow());
+  ASSERT_TRUE(p.w.ui.Tap(std::string(SeriesPosterControl::kTemplateKey) + "/Panel/Close"));
+  p.w.world.Step();
+  EXPECT_FALSE(SeriesPosterControl::PosterShow());
+}
+
+TEST(SongInfoScreen, TheLastResultAndTheBestAreShownInTheirRichTexts) {
+  SongPanelWorld p;
+  auto level = p.LevelById("lumen");
+  level->chartInfos[0]->bestScore = {"lumen", "EZ", 955000, 98.5f, false, true};
+  LastResultStore::Save("chart.lumen.EZ", "u-1", SongPanelWorld::SampleResult(98.5f));
+  p.OpenReady(level);
+  EXPECT_EQ(SongPanelWorld::TextAt("SongInfo/Panel/LastResult/Accuracy"), "98<size=24>.5000%</size>");
+  EXPECT_EQ(SongPanelWorld::TextAt("SongInfo/Panel/LastResult/Hit"), "301<size=24>/320</size>");
+  EXPECT_EQ(SongPanelWorld::TextAt("SongInfo/Panel/Best/Accuracy"), "98.5000%");
+  EXPECT_EQ(SongPanelWorld::TextAt("SongInfo/Panel/Best/Score"), "955000");
+  EXPECT_EQ(p.panel->clearStatus, 1);
+  EXPECT_TRUE(SongPanelWorld::Find("SongInfo/Panel/Best/Ring/ClearProgress")->activeSelf());
+  EXPECT_EQ(p.panel->starsDisplayControl->movableStars[3]->alpha(), 1);
+  EXPECT_EQ(p.panel->starsDisplayControl->movableStars[4]->alpha(), 0);
+
+  // HD has no last result: its block is hidden.
+  ASSERT_TRUE(p.Tap("SongInfo/Panel/Difficulties/Tab1"));
+  EXPECT_FALSE(SongPanelWorld::Find("SongInfo/Panel/LastResult")->activeSelf());
+}
+
+TEST(SongInfoScreen, ANewBestRefreshesFromTheShownNumbersAndShowsTheLevelAgain) {
+  SongPanelWorld p;
+  auto level = p.LevelById("lumen");
+  level->chartInfos[0]->bestScore = {"lumen", "EZ", 800000, 85.0f, false, true};
+  p.OpenReady(level);
+  EXPECT_EQ(p.panel->starsDisplayControl->movableStars[2]->alpha(), 1);
+  EXPECT_EQ(p.panel->starsDisplayControl->movableStars[3]->alpha(), 0);
+  level->chartInfos[0]->bestScore = {"lumen", "EZ", 990000, 104.0f, true, true};
+  LastResult last = SongPanelWorld::SampleResult(104.0f);
+  ASSERT_TRUE(p.panel->SetLastResult(LastResultStore::Save("chart.lumen.EZ", "u-1", last), true, level));
+  ASSERT_TRUE(p.w.world.StepUntil([&] { return !p.panel->RefreshBestAnimRunning(); }, 300));
+  EXPECT_EQ(p.lowpass, (std::vector<float>{0.5f, 1.0f}));
+  EXPECT_EQ(SongPanelWorld::TextAt("SongInfo/Panel/Best/Accuracy"), "104.0000%");
+  EXPECT_EQ(SongPanelWorld::TextAt("SongInfo/Panel/Best/Score"), "990000");
+  EXPECT_EQ(p.panel->clearStatus, 2);
+  EXPECT_EQ(p.panel->starsDisplayControl->movableStars[4]->alpha(), 1);
+  EXPECT_EQ(p.panel->starsDisplayControl->movableStars[5]->alpha(), 0);
+  EXPECT_FALSE(InputHeld()) << "the refresh shows the level again without a new length routine";
+}
+
+TEST(SongInfoScreen, ATabTappedDuringTheRefreshStopsItAndTheLevelOverPresentation) {
+  SongPanelWorld p;
+  auto level = p.LevelById("lumen");
+  p.OpenReady(level);
+  level->chartInfos[0]->bestScore = {"lumen", "EZ", 990000, 104.0f, true, true};
+  ASSERT_TRUE(p.panel->SetLastResult(LastResultStore::Save("chart.lumen.EZ", "u-1", SongPanelWorld::SampleResult(104)),
+                                     true, level));
+  p.w.world.StepFor(0.6);
+  ASSERT_TRUE(p.Tap("SongInfo/Panel/Difficulties/Tab1"));
+  EXPECT_FALSE(p.panel->RefreshBestAnimRunning());
+  EXPECT_EQ(p.levelOverStops, 1);
+  EXPECT_EQ(p.panel->nowSelectIndex, 1);
+}
+
+TEST(SongInfoScreen, AFailedSizeQueryGivesThePairBackAndItsPopupGoesBackToTheFirstScene) {
+  SongPanelWorld p;
+  auto level = std::make_shared<Level>(*p.LevelById("lumen"));
+  level->id = "lumen.unlisted";
+  level->musicInfo = std::make_shared<MusicInfo>(*level->musicInfo);
+  level->musicInfo->id = "unlisted";
+  p.Open(level);
+  ASSERT_TRUE(p.w.world.StepUntil([&] { return !p.panel->GetLengthRunning(); }, 300));
+  EXPECT_FALSE(InputHeld());
+  p.w.world.StepFor(0.2);
+  WindowControl* popup = WindowStack::Current().Top();
+  ASSERT_TRUE(popup);
+  EXPECT_NE(popup->tipTextText->text().find("(0)"), std::string::npos) << popup->tipTextText->text();
+  EXPECT_FALSE(p.panel->playButton->interactable());
+}
+
+TEST(SongInfoScreen, APanelWithoutAPreviewSourceStopsWaitingAndGivesThePairBack) {
+  SongPanelWorld p;
+  p.panel->previewControl = nullptr;
+  p.panel->SetData(p.LevelById("lumen"), false, true);
+  EXPECT_TRUE(InputHeld());
+  ASSERT_TRUE(p.w.world.StepUntil([&] { return !p.panel->GetLengthRunning(); }, 400));
+  EXPECT_FALSE(InputHeld());
+  WindowControl* popup = WindowStack::Current().Top();
+  ASSERT_TRUE(popup);
+  popup->Submit(1);
+  p.w.world.Step();
+  EXPECT_TRUE(p.panel->LastLoadFailed);
+}
+
+}  // namespace
+}  // namespace qylvane
