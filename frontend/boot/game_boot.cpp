@@ -20,6 +20,7 @@
 #include "songselect/scene/level_select_template.h"
 #include "ui/atoms/atom_methods.h"
 #include "songselect/panel/song_info_template.h"
+#include "songselect/results/after_play_templates.h"
 #include "ui/behaviours/behaviour_methods.h"
 #include "ui/popups/popup_templates.h"
 #include "ui/popups/window_canvas_control.h"
@@ -90,6 +91,7 @@ void GameBoot::RegisterTemplates() {
   NormalModeTemplate::Register();
   ChallengeModeTemplate::Register();
   SongInfoTemplate::Register();
+  AfterPlayTemplates::Register();
 }
 
 void GameBoot::RegisterScenes() {
