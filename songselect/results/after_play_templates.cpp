@@ -27,9 +27,10 @@ void AfterPlayTemplates::BuildDot(engine::GameObject& object) {
   bar.Label("Dots", kit::Left({120, 0}, {250, 100}),
             theme.Title().Size(64).OneLine().Align(engine::TextAnchor::MiddleLeft))
       .Bind(dot.dotText);
-  bar.Label("Plus", kit::Right({-200, 0}, {40, 100}), theme.Plain(56).Colour(theme.colours.dot).OneLine(), "+");
-  bar.Label("Gain", kit::Right({-30, 0}, {170, 100}),
-            theme.Plain(56).Colour(theme.colours.dot).OneLine().Align(engine::TextAnchor::MiddleLeft))
+  kit::Node gain = bar.Child("Gain", kit::Right({-30, 0}, {230, 100})).Bind(dot.gain);
+  const kit::TextStyle gainStyle = theme.Plain(56).Colour(theme.colours.dot).OneLine();
+  gain.Label("Plus", kit::Left({0, 0}, {50, 100}), gainStyle, "+");
+  gain.Label("Number", kit::Left({50, 0}, {180, 100}), gainStyle.Align(engine::TextAnchor::MiddleLeft))
       .Bind(dot.newDotText);
 }
 
@@ -43,8 +44,9 @@ void AfterPlayTemplates::BuildDotFull(engine::GameObject& object) {
   bar.Label("Dots", kit::Left({120, 0}, {400, 100}),
             theme.Title().Size(64).OneLine().Align(engine::TextAnchor::MiddleLeft))
       .Bind(full.dotText);
-  kit::Node bubble = root.Image("Bubble", kit::Bottom({0, -110}, {420, 90}), theme.colours.quiet).Bind(full.bubble);
-  bubble.Label("Text", kit::Fill(), theme.Plain(40), "Dots");
+  // The bubble says the balance is at its cap.
+  kit::Node bubble = root.Image("Bubble", kit::Right({-30, 0}, {200, 90}), theme.colours.quiet).Bind(full.bubble);
+  bubble.Label("Text", kit::Fill(), theme.Plain(40).Colour(theme.colours.dot), "FULL");
 }
 
 void AfterPlayTemplates::BuildReveal(engine::GameObject& object) {

@@ -27,7 +27,7 @@ void DotControl::StartGetDotAnime() { StartRoutine(GetDotAnime(), "GetDotAnime")
 
 engine::Routine DotControl::GetDotAnime() {
   co_await engine::WaitSeconds(kGainToTotalSeconds);
-  if (newDotText) newDotText->SetText("");
+  if (gain) gain->SetActive(false);
   RefreshDot();
 }
 

@@ -20,6 +20,8 @@ class DotControl : public engine::Behaviour {
 
   engine::Ref<engine::Text> dotText;
   engine::Ref<engine::Text> newDotText;
+  // The gain beside the total, gone once it has been added in.
+  engine::Ref<engine::GameObject> gain;
   engine::Ref<engine::CanvasGroup> group;
 
   void SetDot(int32_t n);
