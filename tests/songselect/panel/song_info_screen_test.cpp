@@ -2,10 +2,14 @@
 // song's length is known and then enables play, remembers the class across songs, opens the harder tabs
 // after the tap gesture, clears tabs a song has no slot for, shows the series banner and poster, the
 // last result and the refresh after a new best, and gives the input pair back on every way the length
-// routine ends.
+// routine ends, the loading ring while a clip downloads included.
 #include <gtest/gtest.h>
 
 #include "core/save/save_management.h"
+#include "core/text/multi_language_service.h"
+#include "engine/audio/audio_service.h"
+#include "engine/testing/fake_asset_provider.h"
+#include "engine/testing/fake_audio_device.h"
 #include "songselect/panel/series_poster_control.h"
 #include "tests/songselect/panel/song_panel_world.h"
 #include "ui/blocking/touch_blocker.h"
@@ -184,6 +188,62 @@ TEST(SongInfoScreen, APanelWithoutAPreviewSourceStopsWaitingAndGivesThePairBack)
   EXPECT_FALSE(InputHeld());
   WindowControl* popup = WindowStack::Current().Top();
   ASSERT_TRUE(popup);
+  popup->Submit(1);
+  p.w.world.Step();
+  EXPECT_TRUE(p.panel->LastLoadFailed);
+}
+
+}  // namespace
+}  // namespace qylvane
+
+namespace qylvane {
+namespace {
+
+// The panel over scripted content: the song's clip is due for download, so the length routine shows
+// its loading ring while the clip loads.
+class SongInfoDownload : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    p.w.world.runtime().Get<engine::AssetSystem>().SetProvider(provider);
+    device = &engine::testing::FakeAudioDevice::InstallIn(p.w.world.runtime().Get<engine::AudioService>());
+    provider->SetDownloadSize(kClip, 4096);
+  }
+  void AddClip(engine::testing::FakeAssetScript script) {
+    device->ScriptCueSheet(kClip, {0, false, engine::WaveformInfo{44100LL * 65, 44100}});
+    provider->Add(kClip, std::make_shared<engine::CueSheetData>(engine::CueSheetData{kClip, {1, 2, 3}}), script);
+  }
+
+  const std::string kClip = AddressableAudioSource::SongClipKey("lumen");
+  testing::SongPanelWorld p;
+  std::shared_ptr<engine::testing::FakeAssetProvider> provider = std::make_shared<engine::testing::FakeAssetProvider>();
+  engine::testing::FakeAudioDevice* device = nullptr;
+};
+
+TEST_F(SongInfoDownload, TheRingShowsWhileTheClipDownloadsAndGoesBeforePlayIsEnabled) {
+  AddClip(engine::testing::FakeAssetScript().Delayed(60));
+  p.Open(p.LevelById("lumen"));
+  p.w.world.StepFor(0.3);
+  EXPECT_TRUE(p.panel->loadingRing->activeSelf());
+  EXPECT_TRUE(InputHeld());
+  ASSERT_TRUE(p.w.world.StepUntil([&] { return !p.panel->GetLengthRunning(); }, 600));
+  EXPECT_FALSE(p.panel->loadingRing->activeSelf());
+  EXPECT_EQ(p.panel->loadingFill, 0);
+  EXPECT_EQ(SongPanelWorld::TextAt("SongInfo/Panel/Best/SongLength"), "01:05");
+  EXPECT_TRUE(p.panel->playButton->interactable());
+  EXPECT_FALSE(InputHeld());
+}
+
+TEST_F(SongInfoDownload, AFailedDownloadShowsItsPopupGivesThePairBackAndItsConfirmMarksTheFailure) {
+  provider->AddFailure(kClip, engine::testing::FakeAssetScript().Delayed(30));
+  p.Open(p.LevelById("lumen"));
+  ASSERT_TRUE(p.w.world.StepUntil([&] { return !p.panel->GetLengthRunning(); }, 600));
+  p.w.world.Step();
+  EXPECT_FALSE(InputHeld());
+  EXPECT_FALSE(p.panel->loadingRing->activeSelf());
+  EXPECT_FALSE(p.panel->playButton->interactable());
+  WindowControl* popup = WindowStack::Current().Top();
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(popup->titleText->text(), MultiLanguageService::GetLocaleText("resource.downloadFailedTitle"));
   popup->Submit(1);
   p.w.world.Step();
   EXPECT_TRUE(p.panel->LastLoadFailed);
