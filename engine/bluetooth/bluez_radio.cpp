@@ -90,6 +90,19 @@ struct BluezRadio::Impl : std::enable_shared_from_this<Impl> {
 
   ~Impl() { Close(); }
 
+  // Takes the advert off the air; its object lives until BlueZ has let it go.
+  void Retire() {
+    std::shared_ptr<sdbus::IObject> old(std::move(advertisement));
+    try {
+      adapter->callMethodAsync("UnregisterAdvertisement")
+          .onInterface(kAdvertisingManager)
+          .withArguments(sdbus::ObjectPath(advertisementPath))
+          .uponReplyInvoke([old](const sdbus::Error*) {});
+    } catch (const sdbus::Error&) {
+      // Already gone from the air.
+    }
+  }
+
   void Close() {
     onFound = nullptr;
     propertiesMatch.reset();
@@ -264,7 +277,8 @@ Result<void> BluezRadio::StartAdvertising(const BleAdvertising& options, Done on
   Impl& impl = *impl_;
   if (!impl.adapter) return Error("the Bluetooth radio is not initialised");
   if (!impl.canAdvertise) return Error(kPeripheralUnavailable);
-  if (impl.advertisement) return Error("already advertising");
+  // A new advert replaces the one on the air, as a name changed mid-exchange must reach the peers.
+  if (impl.advertisement) impl.Retire();
   if (options.includeName && impl.peripheralName.size() > kMaxNameLength)
     return Error("the advertised name is longer than " + std::to_string(kMaxNameLength) + " characters");
   try {
@@ -333,6 +347,12 @@ void BluezRadio::StopAdvertising(Done onStopped) {
 Result<void> BluezRadio::ScanForPeripherals(const BleScan& options, Found onFound) {
   Impl& impl = *impl_;
   if (!impl.adapter) return Error("the Bluetooth radio is not initialised");
+  if (impl.onFound) {
+    // Already discovering: the new handler takes over.
+    if (options.clearKnownPeripherals) impl.devices.clear();
+    impl.onFound = std::move(onFound);
+    return {};
+  }
   try {
     Properties filter{{"Transport", sdbus::Variant(std::string("le"))}, {"DuplicateData", sdbus::Variant(true)}};
     if (!options.serviceUuid.empty())

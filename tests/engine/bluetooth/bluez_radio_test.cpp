@@ -70,15 +70,24 @@ TEST(BluezRadio, PhonesHearEachOthersAdvertsAgainAndAgainUntilTheyStop) {
   ASSERT_TRUE(StepUntil(air.world, [&] { return heard["00:00:00:00:00:0A QUJDZGVm"] >= 3; }));
   EXPECT_EQ(heard.size(), 1u);
 
+  // Advertising again replaces the advert on the air; scanning again only replaces the handler.
+  ASSERT_TRUE(a.SetPeripheralName("WFla"));
+  ASSERT_TRUE(a.StartAdvertising({}, nullptr));
+  std::map<std::string, int> again;
+  ASSERT_TRUE(b.ScanForPeripherals(
+      {}, [&](const std::string& address, const std::string& name) { ++again[address + " " + name]; }));
+  ASSERT_TRUE(StepUntil(air.world, [&] { return again["00:00:00:00:00:0A WFla"] >= 2; }));
+  EXPECT_EQ(air.bluez->AdvertisedNames("hci0"), std::vector<std::string>{"WFla"});
+
   bool stopped = false;
   a.StopAdvertising([&] { stopped = true; });
   ASSERT_TRUE(StepUntil(air.world, [&] { return stopped; }));
   EXPECT_TRUE(air.bluez->AdvertisedNames("hci0").empty());
   b.StopScan();
   EXPECT_FALSE(air.bluez->Discovering("hci1"));
-  const int before = heard["00:00:00:00:00:0A QUJDZGVm"];
+  const int before = again["00:00:00:00:00:0A WFla"];
   air.world.StepFrames(30);
-  EXPECT_EQ(heard["00:00:00:00:00:0A QUJDZGVm"], before);
+  EXPECT_EQ(again["00:00:00:00:00:0A WFla"], before);
 }
 
 TEST(BluezRadio, AnAdapterThatCannotAdvertiseRefusesPeripheralButServesCentral) {
