@@ -4,55 +4,31 @@
 // each display's plate and the card's picture.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "engine/backend/sdl/sdl_canvas_renderer.h"
-#include "engine/backend/sdl/sdl_text_measurer.h"
-#include "engine/testing/software_render_target.h"
-#include "engine/ui/text_measurer_service.h"
 #include "songselect/results/after_play_presentation.h"
+#include "tests/songselect/panel/picture_rig.h"
 #include "tests/songselect/panel/song_panel_world.h"
-#include "tests/support/screenshot.h"
 
 namespace qylvane {
 namespace {
 
-using engine::testing::SoftwareRenderTarget;
 using testing::SongPanelWorld;
-
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
 
 class PresentationPicture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(target.ok()) << target.error();
-    if (auto created = engine::SdlTextMeasurer::Create()) {
-      fonts = (*created)->fonts();
-      engine::Runtime::Current().Get<engine::TextMeasurerService>().Set(
-          std::shared_ptr<engine::TextMeasurer>(std::move(created).value()));
-    }
-    draw = std::make_unique<engine::SdlDraw>(target.renderer(), fonts);
-    canvases = std::make_unique<engine::SdlCanvasRenderer>(*draw);
+    rig.Start();
     p.OpenReady(p.LevelById("lumen"));
     show = &p.screen->AddComponent<AfterPlayPresentation>();
     show->songPanel = p.panel;
     show->displayParent = p.screen;
   }
-  void TearDown() override { canvases.reset(); }
+  void TearDown() override { rig.Stop(); }
 
-  void Save(const std::string& file) {
-    canvases->Draw();
-    const auto saved = testing::SaveScreenshot(target.renderer(), file);
-    ASSERT_TRUE(saved.ok()) << saved.error();
-  }
+  void Save(const std::string& file) { rig.Save(file); }
   bool Shows(engine::GameObject& object, float dx, float dy, engine::Color want) {
-    const auto corners = engine::RectTransform::Of(object).WorldCorners();
-    auto c = target.ReadPixel(static_cast<int>(corners[0].x + dx), kHeight - 1 - static_cast<int>(corners[0].y + dy));
-    return c &&
-           SoftwareRenderTarget::Near(*c, static_cast<int>(want.r * 255 + 0.5f), static_cast<int>(want.g * 255 + 0.5f),
-                                      static_cast<int>(want.b * 255 + 0.5f), 14);
+    return rig.Shows(object, dx, dy, want);
   }
   static AfterPlayResult Answer(int newDot, int deltaDot) {
     AfterPlayResult answer;
@@ -61,12 +37,9 @@ class PresentationPicture : public ::testing::Test {
     return answer;
   }
 
-  SoftwareRenderTarget target{kWidth, kHeight};
+  testing::PictureRig rig;
   SongPanelWorld p;
   AfterPlayPresentation* show = nullptr;
-  std::shared_ptr<engine::SdlFontSet> fonts;
-  std::unique_ptr<engine::SdlDraw> draw;
-  std::unique_ptr<engine::SdlCanvasRenderer> canvases;
 };
 
 TEST_F(PresentationPicture, TheDotGainOverThePanel) {
