@@ -44,6 +44,35 @@ TEST(SongInfoScreen, ItHoldsInputUntilTheLengthIsKnownThenEnablesPlay) {
   EXPECT_EQ(p.plays, 1);
 }
 
+TEST(SongInfoScreen, ANewSongStopsTheLengthRoutineOfTheOneBeforeAndItsPairGoesBackWithIt) {
+  SongPanelWorld p;
+  p.Open(p.LevelById("lumen"));
+  EXPECT_EQ(BottomBar::BackLock().count(), 1);
+  p.w.world.Step();
+  p.Open(p.LevelById("emberline"));
+  EXPECT_EQ(BottomBar::BackLock().count(), 1) << "one pair, the new routine's";
+  ASSERT_TRUE(p.w.world.StepUntil([&] { return !p.panel->GetLengthRunning(); }, 900));
+  EXPECT_FALSE(InputHeld());
+  EXPECT_EQ(SongPanelWorld::TextAt("SongInfo/Panel/Title"), "Emberline");
+}
+
+TEST(SongInfoScreen, TheSelectedDifficultyIsStoredWhenThePanelGoesAndReadWhenItComesAgain) {
+  SongPanelWorld p;
+  p.OpenReady(p.LevelById("lumen"));
+  ASSERT_TRUE(p.Tap("SongInfo/Panel/Difficulties/Tab1"));
+  engine::Destroy(&p.panel->gameObject());
+  p.w.world.Step();
+  SaveManagement& save = SaveManagement::Current();
+  EXPECT_EQ(save.LoadString(SaveManagement::kLastDifficultyClassName, std::string()).value_or(""), "HD");
+  EXPECT_EQ(save.LoadInt(SaveManagement::kLastSelectedDifficultyIndex, 0), 1);
+
+  engine::GameObject* again = engine::Instantiate(SongInfoTemplate::kKey, p.screen);
+  SongInfoControl* panel = again->GetComponent<SongInfoControl>();
+  panel->previewControl = p.preview;
+  panel->SetData(p.LevelById("tidewalk"), false, true);
+  EXPECT_EQ(panel->nowSelectIndex, 1);
+}
+
 TEST(SongInfoScreen, TheHarderTabsOpenAfterTenQuickTapsAndStayOpen) {
   SongPanelWorld p;
   p.OpenReady(p.LevelById("lumen"));
