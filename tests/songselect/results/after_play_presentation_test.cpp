@@ -100,6 +100,26 @@ TEST_F(Presentation, NoDotChangeWithTwoDropsGoesStraightToTheRevealOfTwoCards) {
   EXPECT_TRUE(ToastControl::AllowShowToast());
 }
 
+TEST_F(Presentation, ARevealThatStaysAfterItsLastCardIsRemovedAndThePresentationGoesOn) {
+  show->StartLevelOver(json, nullptr);
+  show->StartDot(Answer(100, 0, {"illustration.lumen"}));
+  Step(3.2);
+  ASSERT_TRUE(show->reveal());
+  show->reveal()->Continue();
+  p.w.world.Step();
+  ASSERT_TRUE(show->reveal()->finished());
+  // As a reveal whose hide never ends would: it stays.
+  show->reveal()->StopAllRoutines();
+  Step(AfterPlayPresentation::kRevealGoneBound - 0.5);
+  EXPECT_TRUE(show->reveal());
+  EXPECT_EQ(show->stage(), Stage::Drops);
+  Step(1.0);
+  EXPECT_FALSE(show->reveal());
+  EXPECT_EQ(show->stage(), Stage::Done);
+  EXPECT_EQ(lowpass, (std::vector<float>{0.5f, 1.0f}));
+  EXPECT_TRUE(ToastControl::AllowShowToast());
+}
+
 TEST_F(Presentation, AGainOfThirtyCountsFromAHundredToAHundredAndThirtyAndHoldsTheDropsUntilShown) {
   show->StartLevelOver(json, nullptr);
   show->StartDot(Answer(130, 30));
