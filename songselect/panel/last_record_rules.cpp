@@ -54,9 +54,13 @@ LastRecordRules::Status LastRecordRules::StatusOf(const LastResult& last) {
 std::string LastRecordRules::ShownName(const std::string& name) { return name.substr(0, name.find('#')); }
 
 std::string LastRecordRules::DateLine(const std::string& dateStr) {
-  std::string line = dateStr;
-  std::replace(line.begin(), line.end(), '\n', ' ');
-  std::replace(line.begin(), line.end(), '\r', ' ');
+  std::string line;
+  for (size_t i = 0; i < dateStr.size(); ++i) {
+    const char c = dateStr[i];
+    // "\r\n" is one break.
+    if (c == '\r' && i + 1 < dateStr.size() && dateStr[i + 1] == '\n') continue;
+    line += (c == '\n' || c == '\r') ? ' ' : c;
+  }
   return line;
 }
 

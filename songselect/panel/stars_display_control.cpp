@@ -56,12 +56,13 @@ engine::Routine StarsDisplayControl::UpdateStar(int from, int to) {
   if (from == to) co_return;
   StartRoutine(MoveRows(StarRowPlan::X(from), StarRowPlan::X(to)), "MoveRows");
   PlaceRow(atTarget, StarRowPlan::X(to));
-  double now = 0;
+  // Each step waits for its time since the start, so the frames' rounding does not add up along the row.
+  const double start = engine::Time::Current().time();
+  const auto reached = [start](double at) {
+    return engine::WaitUntil([start, at] { return engine::Time::Current().time() - start >= at - 1e-9; });
+  };
   for (const StarRowPlan::Step& step : StarRowPlan::Steps(from, to, timing)) {
-    if (step.at > now) {
-      co_await engine::WaitSeconds(step.at - now);
-      now = step.at;
-    }
+    co_await reached(step.at);
     StarInfo* star = StarOf(step.row, step.star);
     if (!star) continue;
     switch (step.kind) {
@@ -70,8 +71,7 @@ engine::Routine StarsDisplayControl::UpdateStar(int from, int to) {
       case StarRowPlan::Step::Kind::Upgrade: star->Upgrade(); break;
     }
   }
-  const double end = StarRowPlan::EndTime(from, to, timing);
-  if (end > now) co_await engine::WaitSeconds(end - now);
+  co_await reached(StarRowPlan::EndTime(from, to, timing));
 }
 
 engine::Routine StarsDisplayControl::MoveRows(float fromX, float toX) {

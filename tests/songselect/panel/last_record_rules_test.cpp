@@ -74,6 +74,7 @@ TEST(LastRecordRules, StarsStatusAccuracyAndName) {
   EXPECT_EQ(LastRecordRules::ShownName("abc#1234"), "abc");
   EXPECT_EQ(LastRecordRules::ShownName("plain"), "plain");
   EXPECT_EQ(LastRecordRules::DateLine("2026.12.27\n11:30:00"), "2026.12.27 11:30:00");
+  EXPECT_EQ(LastRecordRules::DateLine("2026.12.27\r\n11:30:00"), "2026.12.27 11:30:00");
 }
 
 }  // namespace

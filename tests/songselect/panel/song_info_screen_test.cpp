@@ -280,3 +280,41 @@ TEST_F(SongInfoDownload, AFailedDownloadShowsItsPopupGivesThePairBackAndItsConfi
 
 }  // namespace
 }  // namespace qylvane
+
+namespace qylvane {
+namespace {
+
+TEST(StarsDisplay, FourToSixSlidesTheRowBringsInTwoStarsAndEndsAfterTheirRipple) {
+  testing::SongPanelWorld p;
+  p.OpenReady(p.LevelById("lumen"));
+  StarsDisplayControl& stars = *p.panel->starsDisplayControl;
+  const engine::RoutineHandle run = stars.StartRoutine(stars.UpdateStar(4, 6), "UpdateStar");
+  EXPECT_EQ(stars.atTarget->anchoredPosition().x, -185);
+  EXPECT_EQ(stars.movableStars[3]->alpha(), 1);
+  EXPECT_EQ(stars.movableStars[4]->alpha(), 0);
+  p.w.world.StepFor(0.5);
+  EXPECT_EQ(stars.movable->anchoredPosition().x, -185);
+  EXPECT_EQ(stars.atTargetStars[4]->alpha(), 1);
+  EXPECT_EQ(stars.atTargetStars[5]->alpha(), 1);
+  EXPECT_EQ(stars.atTargetStars[6]->alpha(), 0);
+  EXPECT_TRUE(run.IsRunning());
+  p.w.world.StepFor(0.55);
+  EXPECT_FALSE(run.IsRunning()) << "0.08 + 0.93 s";
+}
+
+TEST(StarsDisplay, SevenStarsEndInTheGoldenRippleOverBothRows) {
+  testing::SongPanelWorld p;
+  p.OpenReady(p.LevelById("lumen"));
+  StarsDisplayControl& stars = *p.panel->starsDisplayControl;
+  const engine::RoutineHandle run = stars.StartRoutine(stars.UpdateStar(5, 7), "UpdateStar");
+  p.w.world.StepFor(1.3);
+  EXPECT_FALSE(run.IsRunning());
+  for (int k = 0; k < 5; ++k) EXPECT_TRUE(stars.movableStars[static_cast<size_t>(k)]->golden()) << k;
+  for (int k = 5; k < 7; ++k) EXPECT_TRUE(stars.atTargetStars[static_cast<size_t>(k)]->golden()) << k;
+  stars.SetStar(0);
+  EXPECT_EQ(stars.movable->anchoredPosition().x, -148);
+  EXPECT_EQ(stars.movableStars[0]->alpha(), 0);
+}
+
+}  // namespace
+}  // namespace qylvane
