@@ -42,7 +42,9 @@ class SongGrid : public ::testing::Test {
     root.Image("Background", kit::Fill(), kit::Theme::Game().colours.field);
     grid = &LevelPanelControl::Build(root);
     grid->userId = "u-1";
-    grid->openSongInfo = [this](bool unlocked, LevelItem& item) { opened.push_back(item.level->id); };
+    grid->openSongInfo = [this](bool, LevelItem& item, std::shared_ptr<const engine::Sprite>) {
+      opened.push_back(item.level->id);
+    };
     EXPECT_EQ(grid->InitSongs(songs, "nothing of these", false), 0);
     // Every cover has loaded once the outermost ring's wave has passed.
     ASSERT_TRUE(w.world.StepUntil(
@@ -93,7 +95,8 @@ TEST_F(SongGrid, TilesSpiralOutFromTheCentreAndATapOpensTheTappedSong) {
   EXPECT_TRUE(grid->BlockMove);
   Drag({540, 960}, {340, 960}, 6);
   EXPECT_EQ(grid->ContainerPosition(), Vector2{});
-  grid->CloseSongInfo();
+  grid->StartRoutine(grid->CloseSongInfo(nullptr, nullptr));
+  w.world.StepFor(0.5);
   Drag({540, 960}, {340, 960}, 6);
   EXPECT_LT(grid->ContainerPosition().x, -1.0f);
 }

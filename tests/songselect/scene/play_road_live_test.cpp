@@ -146,7 +146,7 @@ TEST_F(PlayRoadLiveTest, ASongPlayedFromTheSongSelectionIsStoredAndUploadedOnceD
 
   LevelSelectControl* screen = w.Enter();
   ASSERT_TRUE(screen);
-  ASSERT_TRUE(w.Tap("Grid/lumen"));
+  ASSERT_TRUE(w.TapTile("lumen"));
   ASSERT_TRUE(w.Tap("SongPanel/Panel/Difficulties/Difficulty.EZ"));
   Await([&] { return screen->previewControl->ClipLength() >= 0.1f; }, "the preview clip");
   ASSERT_TRUE(w.Tap("SongPanel/Panel/Play"));
