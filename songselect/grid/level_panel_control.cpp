@@ -72,17 +72,29 @@ void LevelPanelControl::Update() {
   const engine::ScreenSize size = input.Size();
   screen_ = {static_cast<float>(size.width), static_cast<float>(size.height)};
   size_t count = 0;
+  bool refusedHeld = false;
   for (const engine::Touch& touch : input.Touches()) {
     if (count == touches_.size()) break;
     GridTouch& t = touches_[count];
     t.id = touch.fingerId;
     t.pixels = {touch.x, touch.y};
     t.ended = !touch.InProgress();
-    // Only a touch that could become the grid's finger needs the event system's answer.
-    t.overUI = count == 0 && motion.fingerId() == -1 &&
-               engine::Runtime::Current().Get<engine::CanvasSystem>().Raycast(t.pixels) != nullptr;
+    t.overUI = false;
+    refusedHeld = refusedHeld || touch.fingerId == refusedFinger_;
+    // Only a touch that could become the grid's finger needs the event system's answer. A touch that
+    // began over another element stays refused when it slides onto the grid.
+    if (count == 0 && motion.fingerId() == -1) {
+      if (touch.fingerId == refusedFinger_) {
+        t.overUI = true;
+      } else if (engine::Runtime::Current().Get<engine::CanvasSystem>().Raycast(t.pixels) != nullptr) {
+        t.overUI = true;
+        refusedFinger_ = touch.fingerId;
+        refusedHeld = true;
+      }
+    }
     ++count;
   }
+  if (!refusedHeld) refusedFinger_ = -1;
   motion.MoveList(std::span<const GridTouch>(touches_.data(), count), GameClock::Current().DeltaTime(), screen_.x,
                   screen_.y, *this);
 }
@@ -172,8 +184,8 @@ LevelItem& LevelPanelControl::BuildTile(const std::shared_ptr<Level>& level, boo
   appear.ScaleIn(tile.rect(), 0.6f, 0.25f);
   appear.FadeIn(group, 0.2f);
   item.appearAnimation = &appear.Add<TweenOneShootControl>();
+  // One tween a tile: a whole disc's tiles leave at once, and the tween tracks are shared.
   kit::Node exit = tile.Child("HideAnim");
-  exit.ScaleOut(tile.rect(), 0.6f, 0.2f);
   exit.FadeOut(group, 0.2f);
   item.hideAnim = &exit.Add<TweenOneShootControl>();
   tile.AddImage(theme.colours.panel).SetSprite(disc_);
@@ -202,8 +214,14 @@ LevelItem& LevelPanelControl::BuildTile(const std::shared_ptr<Level>& level, boo
   item.circleCollider = &collider;
   item.purchasable = purchasable;
   if (!unlocked) {
+    // The whole cover dims; a song that can be bought also carries a coin badge.
     kit::Node lock = cover.Image(purchasable ? "LockCanBuy" : "Lock", kit::Fill(), theme.colours.backdrop);
-    lock.Get<engine::Image>().SetSprite(disc_);
+    if (purchasable) {
+      lock.Image("Coin", kit::BottomRight({-size * 0.02f, size * 0.02f}, {size * 0.18f, size * 0.18f}),
+                 theme.colours.coin)
+          .Get<engine::Image>()
+          .SetSprite(disc_);
+    }
     // A lock that no product sells can never be tapped.
     if (!purchasable) collider.SetEnabled(false);
   }

@@ -108,6 +108,8 @@ class LevelPanelControl : public engine::Behaviour, private GridSpace {
   std::vector<engine::Ref<LevelItem>> levelItems_;
   std::array<GridTouch, 10> touches_{};
   engine::Vector2 screen_{1080, 1920};
+  // The touch that began over another element, refused until it lifts; -1 none.
+  int refusedFinger_ = -1;
   std::shared_ptr<engine::Sprite> disc_;
   std::shared_ptr<engine::Sprite> ring_;
   std::shared_ptr<engine::Sprite> mark_;
