@@ -56,23 +56,8 @@ class SongGridWorld {
         200);
   }
 
-  void Drag(engine::Vector2 from, engine::Vector2 to, int frames) {
-    fingers->Put(3, engine::TouchPhase::Began, from);
-    w.world.Step();
-    for (int i = 1; i <= frames; ++i) {
-      fingers->Put(3, engine::TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / frames));
-      w.world.Step();
-    }
-    fingers->Put(3, engine::TouchPhase::Ended, to);
-    w.world.Step();
-    w.world.Step();
-  }
-  void TapAt(engine::Vector2 at) {
-    fingers->Put(3, engine::TouchPhase::Began, at);
-    w.world.Step();
-    fingers->Put(3, engine::TouchPhase::Ended, at);
-    w.world.StepFrames(2);
-  }
+  void Drag(engine::Vector2 from, engine::Vector2 to, int frames) { fingers->Drag(w.world, from, to, frames); }
+  void TapAt(engine::Vector2 at) { fingers->Drag(w.world, at, at, 0); }
   // A tile's centre on the screen, in pixels.
   engine::Vector2 CentreOf(int index) const {
     const engine::Vector3 p = grid->LevelItems()[static_cast<size_t>(index)]->transform().position();

@@ -34,16 +34,7 @@ class LevelSelectGrid : public ::testing::Test {
     w.world.runtime().Get<engine::Input>().SetSource(fingers);
   }
 
-  void Drag(Vector2 from, Vector2 to, int frames) {
-    fingers->Put(4, engine::TouchPhase::Began, from);
-    w.world.Step();
-    for (int i = 1; i <= frames; ++i) {
-      fingers->Put(4, engine::TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / frames));
-      w.world.Step();
-    }
-    fingers->Put(4, engine::TouchPhase::Ended, to);
-    w.world.StepFrames(2);
-  }
+  void Drag(Vector2 from, Vector2 to, int frames) { fingers->Drag(w.world, from, to, frames, 4); }
   void Tap(Vector2 at) { Drag(at, at, 0); }
   bool Settle() {
     return w.world.StepUntil([this] { return !grid->motion.inLerp(); }, 900);
