@@ -1,12 +1,14 @@
 // The song selection's grid on the demo pack's sixty-song disc, driven by scripted fingers through the
 // real scene: drags and flings move it and keep the screen centre over it, a touch that starts on the
 // header never drives it, a locked tile that no product sells takes no tap, and a tap on a tile opens
-// that song with the zoom that brings it to the centre.
+// that song with the zoom that brings it to the centre; the tiles' rings follow the difficulty chosen on
+// the panel.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "core/save/best_score.h"
 #include "engine/input/input.h"
 #include "engine/physics2d/physics_2d.h"
 #include "tests/songselect/grid/scripted_fingers.h"
@@ -110,6 +112,32 @@ TEST_F(LevelSelectGrid, ATapOnATileOpensThatSongAtTheCentreAndALockedUnsoldTileT
   EXPECT_TRUE(LevelSelectWorld::Shown("SongPanel"));
   EXPECT_EQ(LevelSelectWorld::TextOf(screen->songTitle), "Lumen Drift");
   EXPECT_LT(Vector2::Distance(CentreOf("lumen"), {540, 960}), 1.0f);
+}
+
+}  // namespace
+}  // namespace qylvane
+
+namespace qylvane {
+namespace {
+
+TEST(LevelSelectGridRings, TheTilesShowTheBestOfTheDifficultyChosenOnThePanel) {
+  LevelSelectWorld w;
+  BestScore& easy = w.levels->GetLevelById("lumen")->chartInfos[0]->bestScore;
+  easy.difficultyClassName = "EZ";
+  easy.completeRate = 70;
+  easy.isClear = true;
+  LevelSelectControl* screen = w.Enter();
+  ASSERT_TRUE(screen && screen->levelPanelControl);
+  const LevelItem& tile = *screen->levelPanelControl->LevelItems()[0];
+  ASSERT_EQ(tile.level->id, "lumen");
+  ASSERT_TRUE(tile.clearProgress->gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(tile.clearProgress->fillAmount(), 0.5f);
+  EXPECT_TRUE(tile.points->activeSelf());
+  EXPECT_NEAR(tile.points->transform().rotationZ(), -180.0f, 1e-3f);
+  // No best on HD: choosing it on the panel takes the ring away.
+  ASSERT_TRUE(w.TapTile("lumen"));
+  ASSERT_TRUE(w.Tap("SongPanel/Panel/Difficulties/Difficulty.HD"));
+  EXPECT_FALSE(tile.clearProgress->gameObject().activeSelf());
 }
 
 }  // namespace
