@@ -24,6 +24,16 @@ using testing::SongPanelWorld;
 
 bool InputHeld() { return TouchBlocker::Blocked() || BottomBar::BackLock().Locked(); }
 
+// The download-failed popup is up; its confirm marks the failure for the next open.
+void ConfirmDownloadFailed(SongPanelWorld& p) {
+  WindowControl* popup = WindowStack::Current().Top();
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(popup->titleText->text(), MultiLanguageService::GetLocaleText("resource.downloadFailedTitle"));
+  popup->Submit(1);
+  p.w.world.Step();
+  EXPECT_TRUE(p.panel->LastLoadFailed);
+}
+
 TEST(SongInfoScreen, ItHoldsInputUntilTheLengthIsKnownThenEnablesPlay) {
   SongPanelWorld p;
   ASSERT_TRUE(p.panel);
@@ -215,18 +225,8 @@ TEST(SongInfoScreen, APanelWithoutAPreviewSourceStopsWaitingAndGivesThePairBack)
   EXPECT_TRUE(InputHeld());
   ASSERT_TRUE(p.w.world.StepUntil([&] { return !p.panel->GetLengthRunning(); }, 400));
   EXPECT_FALSE(InputHeld());
-  WindowControl* popup = WindowStack::Current().Top();
-  ASSERT_TRUE(popup);
-  popup->Submit(1);
-  p.w.world.Step();
-  EXPECT_TRUE(p.panel->LastLoadFailed);
+  ConfirmDownloadFailed(p);
 }
-
-}  // namespace
-}  // namespace qylvane
-
-namespace qylvane {
-namespace {
 
 // The panel over scripted content: the song's clip is due for download, so the length routine shows
 // its loading ring while the clip loads.
@@ -243,7 +243,7 @@ class SongInfoDownload : public ::testing::Test {
   }
 
   const std::string kClip = AddressableAudioSource::SongClipKey("lumen");
-  testing::SongPanelWorld p;
+  SongPanelWorld p;
   std::shared_ptr<engine::testing::FakeAssetProvider> provider = std::make_shared<engine::testing::FakeAssetProvider>();
   engine::testing::FakeAudioDevice* device = nullptr;
 };
@@ -270,22 +270,11 @@ TEST_F(SongInfoDownload, AFailedDownloadShowsItsPopupGivesThePairBackAndItsConfi
   EXPECT_FALSE(InputHeld());
   EXPECT_FALSE(p.panel->loadingRing->activeSelf());
   EXPECT_FALSE(p.panel->playButton->interactable());
-  WindowControl* popup = WindowStack::Current().Top();
-  ASSERT_TRUE(popup);
-  EXPECT_EQ(popup->titleText->text(), MultiLanguageService::GetLocaleText("resource.downloadFailedTitle"));
-  popup->Submit(1);
-  p.w.world.Step();
-  EXPECT_TRUE(p.panel->LastLoadFailed);
+  ConfirmDownloadFailed(p);
 }
 
-}  // namespace
-}  // namespace qylvane
-
-namespace qylvane {
-namespace {
-
 TEST(StarsDisplay, FourToSixSlidesTheRowBringsInTwoStarsAndEndsAfterTheirRipple) {
-  testing::SongPanelWorld p;
+  SongPanelWorld p;
   p.OpenReady(p.LevelById("lumen"));
   StarsDisplayControl& stars = *p.panel->starsDisplayControl;
   const engine::RoutineHandle run = stars.StartRoutine(stars.UpdateStar(4, 6), "UpdateStar");
@@ -303,7 +292,7 @@ TEST(StarsDisplay, FourToSixSlidesTheRowBringsInTwoStarsAndEndsAfterTheirRipple)
 }
 
 TEST(StarsDisplay, SevenStarsEndInTheGoldenRippleOverBothRows) {
-  testing::SongPanelWorld p;
+  SongPanelWorld p;
   p.OpenReady(p.LevelById("lumen"));
   StarsDisplayControl& stars = *p.panel->starsDisplayControl;
   const engine::RoutineHandle run = stars.StartRoutine(stars.UpdateStar(5, 7), "UpdateStar");
