@@ -148,6 +148,7 @@ void ChallengeControl::InitLevels(int32_t series) {
       challengeLevelItems_.emplace_back(card);
     }
     ChallengeLevelItem& card = *challengeLevelItems_[i];
+    card.gameObject().SetName("Level" + std::to_string(levels[i].id));
     SetCardX(card, oneDistance * width * static_cast<float>(i));
     card.gameObject().SetActive(true);
     card.SetInfo(levels[i]);
