@@ -103,6 +103,8 @@ std::optional<int32_t> ChallengeControl::CardIndexOf(int32_t levelId) const {
 
 float ChallengeControl::CanvasWidth() const { return canvasRectTransform ? canvasRectTransform->rect().width : 0; }
 
+float ChallengeControl::RowWidth() const { return levelsContent ? levelsContent->rect().width : CanvasWidth(); }
+
 void ChallengeControl::OnEntering() {
   State().instance = this;
   carousel_.foldDistance = foldDistance;
@@ -135,7 +137,8 @@ void ChallengeControl::InitLevels(int32_t series) {
   const std::vector<ChallengeLevelInfo> levels =
       table ? table->GetLevelsBySeries(series) : std::vector<ChallengeLevelInfo>();
   carousel_.SetCount(static_cast<int32_t>(levels.size()));
-  const float width = levelsContent ? levelsContent->rect().width : CanvasWidth();
+  const float width = RowWidth();
+  laidOutWidth_ = width;
   for (size_t i = 0; i < levels.size(); ++i) {
     if (i >= challengeLevelItems_.size()) {
       engine::GameObject* made =
@@ -199,6 +202,16 @@ engine::Routine ChallengeControl::StartIntro(int32_t itemIndex) {
 }
 
 void ChallengeControl::Update() {
+  // The canvas gets its size in the first frame's layout pass, after the row was built: the cards
+  // and the row follow the size they are laid out in.
+  const float width = RowWidth();
+  if (width != laidOutWidth_) {
+    laidOutWidth_ = width;
+    for (size_t i = 0; i < challengeLevelItems_.size(); ++i) {
+      if (ChallengeLevelItem* card = Card(i)) SetCardX(*card, oneDistance * width * static_cast<float>(i));
+    }
+    PlaceRow();
+  }
   if (!onPlay_) SlideStep();
   if (playLevelsIntro_) UpdateStartAni();
 }
@@ -259,7 +272,7 @@ void ChallengeControl::UpdateStartAni() {
       centerExpand_ = true;
     }
   }
-  const float width = levelsContent ? levelsContent->rect().width : CanvasWidth();
+  const float width = RowWidth();
   if (aniTimer_ < moveAniTime) {
     const float e = std::clamp(moveCurve(aniTimer_ / moveAniTime), 0.0f, 1.0f);
     const float c = oneDistance * width * static_cast<float>(introItemIndex_);

@@ -133,6 +133,7 @@ class ChallengeControl : public kit::Screen {
   ChallengeLevelItem* Card(size_t index) const;
   std::optional<int32_t> CardIndexOf(int32_t levelId) const;
   float CanvasWidth() const;
+  float RowWidth() const;
 
   std::vector<engine::Ref<ChallengeLevelItem>> challengeLevelItems_;
   engine::Ref<ChallengeLevelItem> currentLevelItem_;
@@ -146,6 +147,7 @@ class ChallengeControl : public kit::Screen {
   bool recordChanged_ = false;
   bool loadFailed_ = false;
   int32_t lastLevel_ = 0;
+  float laidOutWidth_ = 0;
 };
 
 }  // namespace qylvane
