@@ -83,8 +83,12 @@ class ChallengeResultUploadTest : public ::testing::Test {
         });
   }
 
-  WindowControl* Popup() {
-    testing::StepUntil(rig.world, [] { return WindowStack::Current().Top() != nullptr; });
+  // The newest popup once one other than `answered` (which may still be closing) is on top.
+  WindowControl* Popup(engine::Ref<WindowControl> answered = {}) {
+    testing::StepUntil(rig.world, [answered] {
+      const WindowControl* top = WindowStack::Current().Top();
+      return top != nullptr && top != answered.Get();
+    });
     return WindowStack::Current().Top();
   }
   void AwaitAnswers(size_t count) {
@@ -116,9 +120,11 @@ TEST_F(ChallengeResultUploadTest, ARetryHoldsInputAgainSendsTheSameRecordAndAnsw
   Answer({{500, "down"}, {500, "down"}, {200, passed}});
   Start(QylvaneServer::BuildChallengeProgress(1002, ChallengeRun(10, 9, 0, 0, 0, 0)));
   EXPECT_TRUE(TouchBlocker::Blocked());
+  engine::Ref<WindowControl> answered;
   for (int failure = 0; failure < 2; ++failure) {
-    WindowControl* popup = Popup();
+    WindowControl* popup = Popup(answered);
     ASSERT_TRUE(popup);
+    answered = popup;
     EXPECT_FALSE(TouchBlocker::Blocked()) << "the failure gave the input back";
     popup->Submit(1);
     rig.world.Step();
