@@ -22,6 +22,7 @@
 #include "engine/net/http_client.h"
 #include "gameplay/judge/low_level_touch_control.h"
 #include "gameplay/level/level_information.h"
+#include "gameplay/modes/in_level_controller.h"
 #include "online/payment/payment_service.h"
 #include "online/request/my_request.h"
 #include "online/sdk/desktop_sdk.h"
@@ -43,6 +44,21 @@ namespace {
 
 using testing::ChallengeWorld;
 using testing::LevelSelectWorld;
+
+// A mode controller standing in for a finished run with every note perfect.
+class PerfectRun : public InLevelController {
+ public:
+  InsideLevelParams GetInsideLevelParams(LevelInformation*) override { return {}; }
+  void GetJudge(JudgeType, float) override {}
+  void LevelOver() override {}
+  void SetUiColor(engine::Color) override {}
+  InsideLevelResult ControllerOver() override {
+    InsideLevelResult result;
+    result.allComboNum = 40;
+    result.perfect = 40;
+    return result;
+  }
+};
 
 class ChallengeSeriesLiveTest : public ::testing::Test {
  protected:
@@ -200,6 +216,22 @@ TEST_F(ChallengeSeriesLiveTest, ANewcomersPassOfTheFinalLevelLiftsTheGateAndEver
   EXPECT_EQ(testing::ServerDots([this](const std::function<bool()>& done, const char* what) { Await(done, what); }),
             dots + 60)
       << "the retried upload was counted once";
+}
+
+// A level of another series has no card on the screen: its pass is granted at once and input is
+// free again.
+TEST_F(ChallengeSeriesLiveTest, APassOfALevelWithoutACardGrantsItsDropsAtOnceAndHoldsNothing) {
+  const int dots = PaymentService::Dots();
+  ChallengeControl::SaveLastLevelId(2001);
+  cw.w.world.Create("Run").AddComponent<PerfectRun>();
+  ChallengeControl* screen = cw.Enter();
+  ASSERT_TRUE(screen);
+  Await([&] { return screen->recordChanged(); }, "the upload");
+  EXPECT_EQ(PaymentService::Dots(), dots + 30);
+  EXPECT_EQ(ChallengeControl::RecordProgress(), (std::vector<ChallengeProgressItem>{{2001, true}}));
+  Await([] { return !TouchBlocker::Blocked(); }, "the input");
+  EXPECT_FLOAT_EQ(screen->carousel().newPosition, 0.0f) << "the row opens on its first card";
+  EXPECT_TRUE(pageButtons.empty());
 }
 
 }  // namespace
