@@ -3,22 +3,9 @@
 #include <charconv>
 #include <string_view>
 
+#include "engine/text/text_split.h"
+
 namespace qylvane {
-
-namespace {
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (true) {
-    const size_t end = text.find(separator, start);
-    parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) return parts;
-    start = end + 1;
-  }
-}
-
-}  // namespace
 
 std::optional<ChallengeProgressItem> ChallengeCardFill::ProgressOf(int32_t levelId,
                                                                    const std::vector<ChallengeProgressItem>& progress) {
@@ -37,8 +24,8 @@ std::string ChallengeCardFill::Percent(float passRate) {
 
 std::optional<std::string> ChallengeCardFill::DotDrop(const std::string& drop) {
   std::optional<std::string> shown;
-  for (std::string_view part : Split(drop, ';')) {
-    const std::vector<std::string_view> fields = Split(part, ',');
+  for (std::string_view part : engine::SplitText(drop, ';')) {
+    const std::vector<std::string_view> fields = engine::SplitText(part, ',');
     // A dot entry without a count names nothing to show.
     if (fields[0] == "dot" && fields.size() >= 2) shown = "x" + std::string(fields[1]);
   }
@@ -56,8 +43,8 @@ ChallengeCardFill::View ChallengeCardFill::Fill(const ChallengeLevelInfo& level,
     view.buttonKey = level.type == ChallengeLevelInfo::kChallengeType ? kBeginChallengeKey : kBeginTopicKey;
   }
   view.dotDrop = DotDrop(level.drop);
-  const std::vector<std::string_view> condition = Split(level.passCondition, ',');
-  for (std::string_view key : Split(level.conditionDesc, '|')) {
+  const std::vector<std::string_view> condition = engine::SplitText(level.passCondition, ',');
+  for (std::string_view key : engine::SplitText(level.conditionDesc, '|')) {
     if (view.conditions.size() >= lines) break;
     Condition line;
     line.key = std::string(key);

@@ -204,25 +204,10 @@ TEST_F(ChallengeScreen, AChartThatCannotLoadTellsThePlayerAndRemovesTheCutIn) {
   EXPECT_FALSE(cutIn) << "the cut-in goes after the popup";
 }
 
-// A mode controller standing in for a run that ended without a score to upload.
-class SkippedRun : public InLevelController {
- public:
-  InsideLevelParams GetInsideLevelParams(LevelInformation*) override { return {}; }
-  void GetJudge(JudgeType, float) override {}
-  void LevelOver() override {}
-  void SetUiColor(engine::Color) override {}
-  InsideLevelResult ControllerOver() override {
-    InsideLevelResult result;
-    result.skip = true;
-    return result;
-  }
-};
-
 TEST_F(ChallengeScreen, BackFromASkippedRunTheCardOfTheLevelReopensAndNothingIsUploaded) {
   ChallengeControl::SaveLastLevelId(1004);
   PlayBackLock::Current().Take();
-  // It registers itself as it wakes, as the challenge controller does before a play.
-  cw.w.world.Create("Run").AddComponent<SkippedRun>();
+  cw.w.world.Create("Run").AddComponent<testing::StandInRun>().result.skip = true;
 
   ChallengeControl* screen = cw.Enter();
   ASSERT_TRUE(screen);

@@ -45,21 +45,6 @@ namespace {
 using testing::ChallengeWorld;
 using testing::LevelSelectWorld;
 
-// A mode controller standing in for a finished run with every note perfect.
-class PerfectRun : public InLevelController {
- public:
-  InsideLevelParams GetInsideLevelParams(LevelInformation*) override { return {}; }
-  void GetJudge(JudgeType, float) override {}
-  void LevelOver() override {}
-  void SetUiColor(engine::Color) override {}
-  InsideLevelResult ControllerOver() override {
-    InsideLevelResult result;
-    result.allComboNum = 40;
-    result.perfect = 40;
-    return result;
-  }
-};
-
 class ChallengeSeriesLiveTest : public ::testing::Test {
  protected:
   ChallengeSeriesLiveTest() {
@@ -92,19 +77,7 @@ class ChallengeSeriesLiveTest : public ::testing::Test {
     return options;
   }
 
-  // Steps frames until `done` holds, with a little real time for the server between them; fails after
-  // two minutes of real time.
-  void Await(const std::function<bool()>& done, const char* what) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "never came: " << what;
-        return;
-      }
-      cw.w.world.Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-  }
+  void Await(const std::function<bool()>& done, const char* what) { testing::AwaitServer(cw.w.world, done, what); }
 
   static LevelInformation* Level() {
     auto& scenes = engine::SceneLoader::Current();
@@ -223,7 +196,9 @@ TEST_F(ChallengeSeriesLiveTest, ANewcomersPassOfTheFinalLevelLiftsTheGateAndEver
 TEST_F(ChallengeSeriesLiveTest, APassOfALevelWithoutACardGrantsItsDropsAtOnceAndHoldsNothing) {
   const int dots = PaymentService::Dots();
   ChallengeControl::SaveLastLevelId(2001);
-  cw.w.world.Create("Run").AddComponent<PerfectRun>();
+  InsideLevelResult& perfect = cw.w.world.Create("Run").AddComponent<testing::StandInRun>().result;
+  perfect.allComboNum = 40;
+  perfect.perfect = 40;
   ChallengeControl* screen = cw.Enter();
   ASSERT_TRUE(screen);
   Await([&] { return screen->recordChanged(); }, "the upload");

@@ -11,12 +11,26 @@
 #include <vector>
 
 #include "engine/text/json_reader.h"
+#include "gameplay/modes/in_level_controller.h"
 #include "online/neighbours/challenge_data.h"
 #include "songselect/challenge/challenge_control.h"
 #include "songselect/challenge/challenge_template.h"
 #include "tests/songselect/scene/level_select_world.h"
 
 namespace qylvane::testing {
+
+// A mode controller standing in for a run that has ended: made before the screen is entered, it
+// registers itself as the challenge controller does, and hands over `result`.
+class StandInRun : public InLevelController {
+ public:
+  InsideLevelResult result;
+
+  InsideLevelParams GetInsideLevelParams(LevelInformation*) override { return {}; }
+  void GetJudge(JudgeType, float) override {}
+  void LevelOver() override {}
+  void SetUiColor(engine::Color) override {}
+  InsideLevelResult ControllerOver() override { return result; }
+};
 
 class ChallengeWorld {
  public:

@@ -67,19 +67,7 @@ class PlayRoadLiveTest : public ::testing::Test {
     return options;
   }
 
-  // Steps frames until `done` holds, with a little real time for the server between them; fails after
-  // two minutes of real time.
-  void Await(const std::function<bool()>& done, const char* what) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "never came: " << what;
-        return;
-      }
-      w.world.Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-  }
+  void Await(const std::function<bool()>& done, const char* what) { testing::AwaitServer(w.world, done, what); }
 
   static InLevel::Chart PackChart() {
     std::ifstream file(std::string(testing::kDemoPack) + "/charts/" + kChart + ".json", std::ios::binary);
