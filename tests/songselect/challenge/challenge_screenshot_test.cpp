@@ -1,7 +1,7 @@
 // The challenge screen drawn at the 1080 x 1920 reference size, settled on the second challenge with
 // its card unfolded and its neighbours at the sides, saved as build/<preset>/screenshots/challenge_row.png,
-// and a passed card after its clear as challenge_passed.png; the checks read the card's face, its play
-// button and the neighbours' edges.
+// a passed card after its clear as challenge_passed.png and the play's cut-in as challenge_cut_in.png;
+// the checks read the card's face, its play button, the neighbours' edges and the cut-in's cover.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -92,6 +92,18 @@ TEST(ChallengePicture, TheRowSettledOnACardWithItsNeighboursAtTheSides) {
   const auto quiet = rgb(theme.colours.quiet);
   EXPECT_TRUE(SoftwareRenderTarget::Near(pixel(replay[0].x + 10, replay[0].y + 10), quiet[0], quiet[1], quiet[2], 12))
       << "a passed card's plain button";
+
+  // The play's cut-in over the screen.
+  ASSERT_TRUE(cw.Tap(ChallengeWorld::Card(1002) + "/Details/Play"));
+  cw.w.world.StepFor(1.0);
+  renderer.Draw();
+  ASSERT_TRUE(testing::SaveScreenshot(target.renderer(), "challenge_cut_in.png").ok());
+  const auto title = ChallengeControl::Instance()->cutInTitle;
+  ASSERT_TRUE(title);
+  const auto at = engine::RectTransform::Of(title->gameObject()).WorldCorners();
+  const auto cutout = rgb(theme.play.cutout);
+  EXPECT_TRUE(SoftwareRenderTarget::Near(pixel(20, 60), cutout[0], cutout[1], cutout[2], 10)) << "the cut-in covers";
+  EXPECT_GT(at[2].x - at[0].x, 600);
 }
 
 }  // namespace
