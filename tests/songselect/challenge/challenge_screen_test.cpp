@@ -12,10 +12,12 @@
 #include "gameplay/modes/challenge_in_level_controller.h"
 #include "gameplay/modes/in_level_control.h"
 #include "gameplay/modes/in_level_controller.h"
+#include "songselect/challenge/challenge_series_item.h"
 #include "songselect/scene/play_back_lock.h"
 #include "tests/songselect/challenge/challenge_world.h"
 #include "tests/songselect/grid/scripted_fingers.h"
 #include "ui/blocking/touch_blocker.h"
+#include "ui/kit/node.h"
 #include "ui/navigation/bottom_bar.h"
 #include "ui/toasts/toast_control.h"
 
@@ -249,6 +251,36 @@ TEST_F(ChallengeScreen, TheFinalHintShowsForNewcomersUntilTheFinalLevelIsPassed)
   EXPECT_EQ(TextOf(ChallengeWorld::Item(1008)->buttonText), "Retry");
   EXPECT_TRUE(ChallengeWorld::Item(1008)->dropGrayMasks[0]->activeSelf());
   EXPECT_TRUE(ChallengeWorld::Item(1008)->conditionDoneMarks[0]->activeSelf());
+}
+
+TEST(ChallengeSeriesTab, ShowsItsSeriesAndPlaysItsSetOnEveryRequest) {
+  testing::LevelSelectWorld w;
+  kit::Node root(w.world.Create("Tab"));
+  root.ScreenCanvas(kit::SortingLayer::Screen);
+  auto& tab = root.Add<ChallengeSeriesItem>();
+  root.Label("Title", kit::Fill(), kit::Theme::Game().Title()).Bind(tab.title);
+  engine::CanvasGroup& group = root.AddGroup(0);
+  kit::Node intro = root.Child("Intro");
+  intro.FadeIn(group, 0.2f);
+  tab.intro = intro.Add<TweenOneShootControl>();
+  kit::Node outro = root.Child("Outro");
+  outro.FadeOut(group, 0.2f);
+  tab.outro = outro.Add<TweenOneShootControl>();
+  w.world.Step();
+
+  tab.SetInfo(2);
+  EXPECT_EQ(tab.Index(), 2);
+  EXPECT_EQ(TextOf(tab.title), "挑战2");
+  tab.Expand(true);
+  w.world.StepFor(0.3);
+  EXPECT_FLOAT_EQ(group.alpha(), 1.0f);
+  tab.Expand(false);
+  w.world.StepFor(0.3);
+  EXPECT_FLOAT_EQ(group.alpha(), 0.0f);
+  tab.Expand(false);
+  group.SetAlpha(0.5f);
+  w.world.StepFor(0.3);
+  EXPECT_FLOAT_EQ(group.alpha(), 0.0f) << "a repeated fold plays again";
 }
 
 }  // namespace
