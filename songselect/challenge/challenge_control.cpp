@@ -406,6 +406,7 @@ void ChallengeControl::ReturnFromLevel() {
       });
 }
 
+// `touch` lives in the routine's frame: the count goes back as the wait ends, or with the screen.
 engine::Routine ChallengeControl::HoldWithoutUpload(kit::InputLock touch) {
   engine::Routine hold = SimpleCoroutine::Delay(kNoUploadHold, [] {});
   co_await std::move(hold);
@@ -422,7 +423,7 @@ void ChallengeControl::OnAnswer(ChallengeResultUpload::Answer answer, kit::Input
   if (card && card->gameObject().activeInHierarchy()) {
     card->PassLevel(std::move(answer.grantDrops), std::move(input));
   } else {
-    engine::Log::Error("No challenge card for level " + std::to_string(lastLevel_) + " to play its clear");
+    engine::Log::Warning("No challenge card for level " + std::to_string(lastLevel_) + " to play its clear");
     answer.grantDrops();
   }
   if (lastLevel_ == FirstBatchGate::kFinalLevelId) LiftFirstBatchGate();
