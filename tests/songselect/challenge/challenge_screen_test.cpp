@@ -16,6 +16,7 @@
 #include "songselect/scene/play_back_lock.h"
 #include "tests/songselect/challenge/challenge_world.h"
 #include "tests/songselect/grid/scripted_fingers.h"
+#include "tests/support/frame_pump.h"
 #include "ui/blocking/touch_blocker.h"
 #include "ui/kit/node.h"
 #include "ui/navigation/bottom_bar.h"
@@ -158,7 +159,9 @@ TEST_F(ChallengeScreen, PlayingTheUnfoldedCardShowsTheCutInAndHandsTheLevelToThe
   ASSERT_TRUE(InLevelControl::Instance()->controllerSet);
   EXPECT_FALSE(TouchBlocker::Blocked()) << "the cut-in's touch count is given back";
   EXPECT_TRUE(BottomBar::BackLock().Locked()) << "the play's back count is not";
-  ASSERT_TRUE(cw.w.world.StepUntil([] { return GameManager::CurrentSceneManager()->nextScene() == "Level"; }, 50));
+  // The chart text loads on the asset system's own time.
+  ASSERT_TRUE(
+      testing::StepUntil(cw.w.world, [] { return GameManager::CurrentSceneManager()->nextScene() == "Level"; }));
   const InsideLevelParams params = InLevelControl::Instance()->LevelStart(nullptr);
   EXPECT_EQ(params.gameplayId, "challenge_play");
   EXPECT_EQ(params.musicId, "challenge.ember_trial");
@@ -198,7 +201,7 @@ TEST_F(ChallengeScreen, AChartThatCannotLoadTellsThePlayerAndRemovesTheCutIn) {
   ChallengeControl* screen = EnterAndSettle();
   ASSERT_TRUE(cw.Tap(ChallengeWorld::Card(1002) + "/Details/Play"));
   engine::Ref<engine::GameObject> cutIn = screen->levelCutIn;
-  ASSERT_TRUE(cw.w.world.StepUntil([] { return WindowStack::Current().Top() != nullptr; }, 400));
+  ASSERT_TRUE(testing::StepUntil(cw.w.world, [] { return WindowStack::Current().Top() != nullptr; }));
   WindowControl* popup = WindowStack::Current().Top();
   EXPECT_NE(popup->tipTextText->text().find("(0)"), std::string::npos) << popup->tipTextText->text();
   popup->Submit(1);
