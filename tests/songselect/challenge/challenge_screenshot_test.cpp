@@ -9,9 +9,7 @@
 #include <string>
 
 #include "engine/backend/sdl/sdl_canvas_renderer.h"
-#include "engine/backend/sdl/sdl_text_measurer.h"
 #include "engine/testing/software_render_target.h"
-#include "engine/ui/text_measurer_service.h"
 #include "tests/songselect/challenge/challenge_world.h"
 #include "tests/support/screenshot.h"
 #include "ui/kit/theme.h"
@@ -30,13 +28,7 @@ TEST(ChallengePicture, TheRowSettledOnACardWithItsNeighboursAtTheSides) {
   ASSERT_TRUE(target.ok()) << target.error();
   ChallengeWorld cw;
   cw.w.user->userBatch = 2;
-  std::shared_ptr<engine::SdlFontSet> fonts;
-  if (auto created = engine::SdlTextMeasurer::Create()) {
-    fonts = (*created)->fonts();
-    engine::Runtime::Current().Get<engine::TextMeasurerService>().Set(
-        std::shared_ptr<engine::TextMeasurer>(std::move(created).value()));
-  }
-  engine::SdlDraw draw(target.renderer(), fonts);
+  engine::SdlDraw draw(target.renderer(), testing::UseSdlTextMeasurer());
   engine::SdlCanvasRenderer renderer(draw);
   ChallengeControl::SaveLastLevelId(1004);
   ChallengeWorld::SetTable(ChallengeWorld::PackTable(), {{1001, true}, {1002, true}});
