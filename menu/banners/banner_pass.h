@@ -85,7 +85,7 @@ class BannerPass {
   static const BannerFlags& FlagsOf(const BannerFlags& flags) { return flags; }
   template <class T>
   static const BannerFlags& FlagsOf(const T& entry) {
-    return entry.flags;
+    return entry.flags();
   }
 
   bool running_ = false;
