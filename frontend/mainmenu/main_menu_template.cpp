@@ -190,13 +190,16 @@ void MainMenuTemplate::BuildPageButton(engine::GameObject& object) {
   view.mainColor = &root.AddImage(engine::Color::White(), true);
   view.button = &root.Add<engine::Button>();
   view.imagePos = &root.Child("ImagePos", kit::Top({0, -90}, {kPicture, kPicture})).object();
-  kit::Node tip =
-      root.Label("Tip", kit::BottomStretch({0, 150}, {-80, 140}), theme.Title().Size(84).OneLine()).Bind(view.tipText);
+  // The name stands under the picture, from its left edge.
+  kit::Node tip = root.Label("Tip", kit::BottomStretch({0, 150}, {-(kPageButton.x - kPicture), 140}),
+                             theme.Title().Size(84).OneLine().Align(engine::TextAnchor::MiddleLeft))
+                      .Bind(view.tipText);
   view.tipSpacing = &tip.Add<TextSpacing>();
-  kit::Node dot = root.Child("HintDot", kit::TopRight({-30, -30}, {84, 84}));
+  // A white ring round a core of the page colour, beside the picture's top right corner.
+  kit::Node dot = root.Child("HintDot", kit::TopRight({-24, -24}, {72, 72}));
   view.newHintDot = &dot.object();
-  view.hintDotBackgrounds.push_back(&dot.Image("Ring", kit::Fill(), theme.colours.white).Get<engine::Image>());
-  dot.Image("Core", kit::Fill(16, 16, 16, 16), theme.colours.danger);
+  dot.Image("Ring", kit::Fill(), theme.colours.white);
+  view.hintDotBackgrounds.push_back(&dot.Image("Core", kit::Fill(14, 14, 14, 14), theme.colours.white).Get<engine::Image>());
 }
 
 void MainMenuTemplate::Build(engine::GameObject& object) {

@@ -1,5 +1,8 @@
 #include "menu/pages/main_page_button_control.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "core/save/save_management.h"
 #include "core/text/multi_language_service.h"
 #include "engine/core/game_object.h"
@@ -26,12 +29,18 @@ void MainPageButtonControl::SetButtonInfo(const MainPageButton& page, int positi
   const std::string name = MultiLanguageService::GetLocaleText(page.tipText, page.tipText);
   if (tipText) tipText->SetText(name);
   if (tipSpacing) {
-    tipSpacing->characterSpacing = PageRules::NameSpacing(name).value_or(templateSpacing_);
+    // The rule's spacing is in units of the name's rectangle; the effect counts hundredths of its
+    // world scale.
+    const float scale = std::max(engine::RectTransform::Of(tipSpacing->gameObject()).lossyScale().y, 0.0001f);
+    const std::optional<float> spacing = PageRules::NameSpacing(name);
+    tipSpacing->characterSpacing = spacing ? *spacing / (100.0f * scale) : templateSpacing_;
   }
   if (picture_) engine::ObjectPools::Current().Return(*picture_);
   picture_ = nullptr;
   if (imagePos && engine::ObjectPools::Current().Has(page.image)) {
     picture_ = engine::ObjectPools::Current().Get(page.image, imagePos.Get());
+    // A picture lent again keeps its anchors; it stands at their centre.
+    if (picture_) engine::RectTransform::Of(*picture_).SetAnchoredPosition({0, 0});
   }
   engine::RectTransform::Of(gameObject()).SetLocalScale({1, 1, 1});
   SetHintDot(page.hintDotKey, page.mainColor);

@@ -68,6 +68,15 @@ TEST(MainMenuScreen, SwipesGlideThroughEveryPageAndWrapKeepingOnlyNearbyButtons)
     ASSERT_TRUE(w.Settle());
     EXPECT_EQ(Centred(*menu), expected);
     EXPECT_LE(menu->mainPageButtonControls().size(), 3u) << "only the positions round the glide";
+    // The centred view's picture (lent again from its pool on the way round) stands inside its plate.
+    menu::MainPageButtonControl* view = ViewAt(*menu, menu->carousel().Centre());
+    ASSERT_TRUE(view && view->imagePos && !view->imagePos->children().empty());
+    w.world.runtime().Get<engine::CanvasSystem>().UpdateLayout();
+    const auto plate = engine::RectTransform::Of(view->gameObject()).WorldCorners();
+    const auto picture = engine::RectTransform::Of(*view->imagePos->children().front()).WorldCorners();
+    EXPECT_GE(picture[0].x, plate[0].x) << expected;
+    EXPECT_LE(picture[2].y, plate[2].y) << expected;
+    EXPECT_GE(picture[0].y, plate[0].y) << expected;
     EXPECT_FALSE(menu->OnStartPage() && std::string(expected) != "mainMenu.start");
   }
   EXPECT_FLOAT_EQ(menu->carousel().nowPage, 4) << "the fifth position shows the first page again";

@@ -26,6 +26,7 @@
 #include "engine/ui/canvas_system.h"
 #include "frontend/boot/game_boot.h"
 #include "frontend/mainmenu/main_menu_control.h"
+#include "menu/banners/banner_control.h"
 #include "online/payment/payment_service.h"
 #include "online/session/session_hooks.h"
 #include "ui/navigation/bottom_bar.h"
