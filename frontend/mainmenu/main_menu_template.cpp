@@ -199,7 +199,8 @@ void MainMenuTemplate::BuildPageButton(engine::GameObject& object) {
   kit::Node dot = root.Child("HintDot", kit::TopRight({-24, -24}, {72, 72}));
   view.newHintDot = &dot.object();
   dot.Image("Ring", kit::Fill(), theme.colours.white);
-  view.hintDotBackgrounds.push_back(&dot.Image("Core", kit::Fill(14, 14, 14, 14), theme.colours.white).Get<engine::Image>());
+  view.hintDotBackgrounds.push_back(
+      &dot.Image("Core", kit::Fill(14, 14, 14, 14), theme.colours.white).Get<engine::Image>());
 }
 
 void MainMenuTemplate::Build(engine::GameObject& object) {

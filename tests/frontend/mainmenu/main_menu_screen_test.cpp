@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/object_pools.h"
+#include "menu/banners/auto_unlock_banner_control.h"
 #include "menu/banners/banner_control.h"
 #include "menu/frame/top_bar.h"
 #include "menu/frame/turn_page_control.h"
@@ -21,6 +22,7 @@
 #include "online/neighbours/user_shop_cache.h"
 #include "tests/frontend/mainmenu/main_menu_world.h"
 #include "ui/blocking/touch_blocker.h"
+#include "ui/conditions/ui_game_services.h"
 #include "ui/popups/window_control.h"
 #include "ui/popups/window_stack.h"
 
@@ -314,6 +316,56 @@ TEST(MainMenuScreen, TheShopDotRisesWhenTheShopsRefreshTimePasses) {
   w.world.StepFor(2.5);
   EXPECT_TRUE(dot->activeSelf());
   EXPECT_EQ(SaveManagement::Current().LoadInt(SaveManagement::ShopRefreshKey("u-1"), 0), 1);
+}
+
+}  // namespace
+}  // namespace qylvane
+
+namespace qylvane {
+namespace {
+
+// The banners as a fresh pass sees them.
+std::map<std::string, bool> BannersShown() {
+  std::map<std::string, bool> shown;
+  for (const auto& entry : menu::BannerControl::instance()->banners())
+    shown[entry.banner.id] = entry.view && entry.view->show();
+  return shown;
+}
+
+TEST(MainMenuBanners, TheAutoUnlockBannerShowsTheTrackAndNeverRewritesTheUsersTarget) {
+  testing::MainMenuWorld w;
+  QylvaneProductInfo track;
+  track.id = 901;
+  track.content = "emberline";
+  QylvaneProductInfo gone;
+  gone.id = 902;
+  gone.content = "no.such.level";
+  w.user->getProducts = {{0, {track, gone}}};
+  PaymentService::Init(w.user);
+  w.user->unlockInfo = {901, 0.25f};
+  MainMenuControl* menu = w.Enter();
+  ASSERT_TRUE(menu);
+  // In the song details the auto-unlock banner may stay; riding banners follow the menu instead.
+  UIGameServices::Current().currentSelectedSong = [] { return std::string("emberline"); };
+  menu::BannerControl::UpdateBannerStatus();
+  auto shown = BannersShown();
+  EXPECT_TRUE(shown["autoUnlock"]);
+  EXPECT_TRUE(shown["notice"]);
+  auto* view = dynamic_cast<menu::AutoUnlockBannerControl*>(menu::BannerControl::instance()->banners()[0].view.Get());
+  ASSERT_TRUE(view);
+  EXPECT_FALSE(view->nameText->text().empty());
+  EXPECT_FLOAT_EQ(view->progressMask->fillAmount(), 0.75f);
+  // A product naming no level of the catalogue: hidden, the user's target left as the server set it.
+  w.user->unlockInfo.current = 902;
+  menu::BannerControl::UpdateBannerStatus();
+  EXPECT_FALSE(BannersShown()["autoUnlock"]);
+  EXPECT_EQ(w.user->unlockInfo.current, 902);
+  // With the global flag off only the banners that ignore it remain (none in song details).
+  UIGameServices::Current().currentSelectedSong = [] { return std::string(); };
+  menu->SetAllowMove(false);
+  shown = BannersShown();
+  EXPECT_FALSE(shown["welcome"]);
+  EXPECT_TRUE(shown["notice"]);
 }
 
 }  // namespace

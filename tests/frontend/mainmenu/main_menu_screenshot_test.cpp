@@ -53,8 +53,7 @@ class MainMenuPicture : public ::testing::Test {
     return c.value_or(SDL_Color{});
   }
   static std::array<int, 3> Rgb(engine::Color c) {
-    return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
-            static_cast<int>(c.b * 255 + 0.5f)};
+    return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f)};
   }
 
   SoftwareRenderTarget target{kWidth, kHeight};
