@@ -51,6 +51,8 @@ class MainMenuWorld {
   struct Options {
     int userBatch = 1;
     std::vector<ChallengeProgressItem> progress;
+    // The player signs in against a server instead (the test does it); no local user is made.
+    bool online = false;
   };
 
   explicit MainMenuWorld(Options options) {
@@ -71,6 +73,15 @@ class MainMenuWorld {
     bool loaded = false;
     manager.StartRoutine(manager.LoadAssetList([&] { loaded = true; }), AssetManager::kRoutineName);
     EXPECT_TRUE(world.StepUntil([&] { return loaded; }, 600)) << "the demo catalogue";
+    if (!options.online) SignInLocally(options);
+    world.Create("BottomBar").AddComponent<BottomBar>();
+    LoadLocaleTable();
+    world.runtime().Get<engine::Input>().SetSource(feed);
+    world.Step();
+  }
+  MainMenuWorld() : MainMenuWorld(Options{}) {}
+
+  void SignInLocally(const Options& options) {
     user->_id = "u-1";
     user->username = "Mira#0001";
     user->unlockedLevels = {"track.lumen"};
@@ -79,12 +90,7 @@ class MainMenuWorld {
     user->unlockInfo.current = -1;
     PaymentService::Init(user);
     SessionHooks::Current().user = [this] { return user.get(); };
-    world.Create("BottomBar").AddComponent<BottomBar>();
-    LoadLocaleTable();
-    world.runtime().Get<engine::Input>().SetSource(feed);
-    world.Step();
   }
-  MainMenuWorld() : MainMenuWorld(Options{}) {}
 
   static void LoadLocaleTable() {
     std::ifstream file(std::string(kMenuDemoPack) + "/locales/local.en.txt", std::ios::binary);
