@@ -7,7 +7,6 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "core/save/save_management.h"
 #include "engine/net/http_client.h"
@@ -18,7 +17,9 @@
 #include "online/server/qylvane_server.h"
 #include "online/session/account_control.h"
 #include "tests/frontend/mainmenu/main_menu_world.h"
+#include "tests/songselect/live_helpers.h"
 #include "tests/support/dev_server.h"
+#include "tests/support/frame_pump.h"
 
 namespace qylvane {
 namespace {
@@ -34,12 +35,7 @@ class MainMenuLiveTest : public ::testing::Test {
     EXPECT_TRUE(now.ok());
     w.world.wallClock().SetUtcOffset(std::chrono::seconds(0));
     if (now.ok()) w.world.wallClock().Set(*now);
-    GameServerSettings settings;
-    settings.serverUrl = server.ClientConfig().serverUrl;
-    settings.responseKey = server.ClientConfig().responseKey;
-    settings.responseIv = server.ClientConfig().responseIv;
-    settings.serverPublicKey = server.ClientConfig().serverPublicKey;
-    settings.token = server.ClientConfig().token;
+    const GameServerSettings settings = testing::SettingsOf(server.ClientConfig());
     MyRequest::Configure(settings);
     DesktopSDK::Settings sdk;
     sdk.serverUrl = settings.serverUrl;
@@ -61,17 +57,9 @@ class MainMenuLiveTest : public ::testing::Test {
     return options;
   }
 
-  // Steps frames until `done` holds, with a little real time for the server between them.
+  // Steps frames until `done` holds, the server answering meanwhile.
   void Await(const std::function<bool()>& done, const char* what) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "never came: " << what;
-        return;
-      }
-      w.world.Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    EXPECT_TRUE(testing::StepUntil(w.world, done, std::chrono::minutes(2))) << "never came: " << what;
   }
 
   std::string FetchShop() {
