@@ -261,6 +261,9 @@ void MainMenuTemplate::Register() {
     engine::GameObject& root = engine::World::Current().Create(MainMenuControl::kSceneName);
     Build(root);
   });
+  // The scene the page screens switch to when they return: the kept menu is all it shows.
+  engine::SceneLoader::Current().Register(MainMenuControl::kReturnScene,
+                                          [] { engine::World::Current().Create(MainMenuControl::kReturnScene); });
 }
 
 }  // namespace qylvane

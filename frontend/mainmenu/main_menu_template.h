@@ -3,7 +3,8 @@
 // the top bar, the page indicator and the turn-page buttons below the pages, and, on roots of their
 // own that are kept across scene loads, the top bar and the three-layer background particles behind
 // everything. The pages are scene data: start (the disc selection), collections, challenge and one
-// still to come. Register() adds the pools, the templates and the scene.
+// still to come. Register() adds the pools, the templates, the scene and the empty "FakeMainMenu" that
+// returning screens switch to.
 #pragma once
 
 #include "engine/core/game_object.h"

@@ -168,10 +168,15 @@ TEST(MainMenuScreen, AnEnteredPageRunsItsEventThenGivesTheCountsBack) {
   EXPECT_FALSE(TouchBlocker::Blocked());
   EXPECT_FALSE(BottomBar::BackLock().Locked());
   EXPECT_FALSE(menu->gameObject().activeInHierarchy()) << "the page's event hid the kept menu";
-  // The page's screen returns: the menu works again.
+  // The page's screen returns: it switches the kept menu on and goes to "FakeMainMenu".
   menu->Reactivate();
-  w.world.Step();
+  ASSERT_TRUE(GameManager::CurrentSceneManager()->StartNextScene(MainMenuControl::kReturnScene, 0));
+  ASSERT_TRUE(w.world.StepUntil(
+      [] { return engine::SceneLoader::Current().activeScene().name == MainMenuControl::kReturnScene; }));
+  w.world.StepFor(0.2);
   EXPECT_TRUE(menu->Working());
+  EXPECT_TRUE(menu->gameObject().activeInHierarchy());
+  EXPECT_EQ(MainMenuControl::Instance(), menu) << "the same kept menu";
 }
 
 TEST(MainMenuScreen, HoldingTheCentrePageClicksItAndRecordsTheFinger) {
