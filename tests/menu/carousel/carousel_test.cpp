@@ -218,3 +218,22 @@ TEST(CarouselGlide, ApproachesByClampedFactorAndSnapsWhenClose) {
 
 }  // namespace
 }  // namespace qylvane::menu
+
+namespace qylvane::menu {
+namespace {
+
+TEST(CarouselEmpty, WithoutPagesEveryLookupAnswersSafely) {
+  Carousel carousel(0);
+  EXPECT_EQ(carousel.n(), 0);
+  EXPECT_EQ(carousel.PageAt(3), -1);
+  EXPECT_EQ(carousel.CentredPage(), -1);
+  EXPECT_EQ(carousel.NearestPosition(0), 0);
+  EXPECT_FLOAT_EQ(carousel.NowPosition(0), -1);
+  EXPECT_EQ(carousel.SetHidden(0, true), Carousel::HideResult::OutOfRange);
+  carousel.Track(1, 2, true);
+  carousel.Move(2.5f, kA, 1.0f / 60, true);
+  EXPECT_EQ(carousel.Lose().page, 0);
+}
+
+}  // namespace
+}  // namespace qylvane::menu
