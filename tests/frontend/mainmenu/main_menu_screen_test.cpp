@@ -218,6 +218,20 @@ TEST(MainMenuScreen, OneMenuActionPerFrame) {
   EXPECT_FALSE(menu::OpLock::MainMenu().taken()) << "a click while gliding is refused before the lock";
 }
 
+TEST(MainMenuScreen, TheBackKeyOnAnotherPageGlidesToTheStartPage) {
+  MainMenuWorld w;
+  MainMenuControl* menu = w.Enter();
+  ASSERT_TRUE(menu);
+  menu->StartLerpPage(-2);
+  ASSERT_TRUE(w.Settle());
+  ASSERT_EQ(Centred(*menu), "mainMenu.challenge");
+  w.feed->events.push_back(engine::InputEvent::Escape());
+  w.world.Step();
+  ASSERT_TRUE(w.Settle());
+  EXPECT_EQ(Centred(*menu), "mainMenu.start");
+  EXPECT_FLOAT_EQ(menu->carousel().targetValue, -4) << "the nearest position that shows it";
+}
+
 TEST(MainMenuScreen, TheSecondBatchStartsOnTheThirdPageUntilLevel1008IsPassed) {
   MainMenuWorld w({.userBatch = 2, .progress = {{1007, true}}});
   MainMenuControl* menu = w.Enter();
