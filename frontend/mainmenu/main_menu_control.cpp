@@ -26,6 +26,7 @@
 #include "menu/pages/shop_hint_rule.h"
 #include "online/neighbours/user_shop_cache.h"
 #include "online/session/session_hooks.h"
+#include "songselect/challenge/challenge_control.h"
 #include "ui/atoms/main_menu_theme.h"
 #include "ui/blocking/touch_blocker.h"
 #include "ui/kit/bound.h"
@@ -56,6 +57,10 @@ MainMenuControl* MainMenuControl::Instance() {
 void MainMenuControl::Awake() {
   State().instance = this;
   menu::MainMenuAccess::Install(*this, *this);
+  // The challenge screen shows the newcomers' gated pages again once its final level is passed.
+  ChallengeControl::InstallPageButtonHidden([self = engine::Ref<MainMenuControl>(this)](int32_t page, bool hidden) {
+    if (self) self->SetMainPageButtonHidden(page, hidden);
+  });
 }
 
 void MainMenuControl::OnDestroy() {
@@ -99,8 +104,7 @@ void MainMenuControl::StartUp() {
       menu::PageRules::FirstPagesHidden(user->userBatch, user->challengeProgress)) {
     carousel_.targetValue = 2;
     carousel_.nowPage = 2;
-    SetMainPageButtonHidden(0, true);
-    SetMainPageButtonHidden(1, true);
+    for (int page : menu::PageRules::kGatedPages) SetMainPageButtonHidden(page, true);
     gated = true;
   }
   if (carousel_.n() > 0) SetThemeColor(mainPageButtons[carousel_.CentredPage()].mainColor);

@@ -14,6 +14,7 @@ struct PageRules {
   // The challenge level whose pass shows the first two pages to the second batch of players.
   static constexpr int kGateLevel = 1008;
   static constexpr int kGatedBatch = 2;
+  static constexpr int kGatedPages[] = {0, 1};
 
   // Pages 0 and 1 stay hidden: the user is of batch 2 and has not passed challenge level 1008.
   static bool FirstPagesHidden(int userBatch, const std::vector<ChallengeProgressItem>& progress);

@@ -20,6 +20,7 @@
 #include "menu/frame/turn_page_control.h"
 #include "menu/main/op_lock.h"
 #include "online/neighbours/user_shop_cache.h"
+#include "songselect/challenge/challenge_control.h"
 #include "tests/frontend/mainmenu/main_menu_world.h"
 #include "ui/blocking/touch_blocker.h"
 #include "ui/conditions/ui_game_services.h"
@@ -253,9 +254,11 @@ TEST(MainMenuScreen, TheSecondBatchStartsOnTheThirdPageUntilLevel1008IsPassed) {
   EXPECT_TRUE(w.world.log().ContainsSubstring("`FakeGameStart` is not available"));
   EXPECT_FALSE(TouchBlocker::Blocked());
   EXPECT_FALSE(BottomBar::BackLock().Locked());
-  // The challenge upload shows them again, the centred page kept.
-  menu->SetMainPageButtonHidden(0, false);
-  menu->SetMainPageButtonHidden(1, false);
+  // The challenge upload shows them again through the hook the menu installs, the centred page kept.
+  const auto& showAgain = ChallengeControl::InstalledPageButtonHidden();
+  ASSERT_TRUE(showAgain);
+  showAgain(0, false);
+  showAgain(1, false);
   EXPECT_EQ(Centred(*menu), "mainMenu.challenge");
   EXPECT_EQ(menu->carousel().n(), 4);
   menu->SetMainPageButtonHidden(2, true);
