@@ -134,10 +134,10 @@ TEST(MainMenuScreen, APageWithoutItsSceneInThisBuildStaysOnTheMenuHoldingNothing
   MainMenuWorld w;
   MainMenuControl* menu = w.Enter();
   ASSERT_TRUE(menu);
-  for (const char* scene : {"DiscSelect", "Collections", "Challenge"}) {
-    ASSERT_FALSE(engine::SceneLoader::Current().IsRegistered(scene)) << "another screen's scene is not stood in";
-  }
-  // The start page: its check passes, then its scene is missing.
+  // The start page leads to a scene this build lacks: its check passes, then its scene is missing.
+  ASSERT_FALSE(menu->mainPageButtons.empty());
+  menu->mainPageButtons[0].targetScene = "DiscSelectNotBuilt";
+  ASSERT_FALSE(engine::SceneLoader::Current().IsRegistered("DiscSelectNotBuilt"));
   ASSERT_TRUE(ViewAt(*menu, 0));
   const auto centre = w.ui.CentreOf(ViewAt(*menu, 0)->gameObject());
   ASSERT_TRUE(centre);
@@ -148,7 +148,7 @@ TEST(MainMenuScreen, APageWithoutItsSceneInThisBuildStaysOnTheMenuHoldingNothing
   EXPECT_FALSE(menu->onPredicate());
   EXPECT_FALSE(TouchBlocker::Blocked());
   EXPECT_FALSE(BottomBar::BackLock().Locked());
-  EXPECT_TRUE(w.world.log().ContainsSubstring("the scene `DiscSelect` of page 0 is not available"));
+  EXPECT_TRUE(w.world.log().ContainsSubstring("the scene `DiscSelectNotBuilt` of page 0 is not available"));
   EXPECT_EQ(engine::SceneLoader::Current().activeScene().name, MainMenuControl::kSceneName);
 }
 
