@@ -5,6 +5,10 @@
 #include "engine/core/world.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/scene_loader.h"
+#include "frontend/gate/before_game_template.h"
+#include "frontend/gate/get_server_config.h"
+#include "frontend/start/game_start.h"
+#include "frontend/start/game_start_template.h"
 #include "gameplay/level/level_scene.h"
 #include "gameplay/modes/challenge_mode_template.h"
 #include "gameplay/modes/in_level_control.h"
@@ -13,6 +17,7 @@
 #include "online/items/get_item_disp_template.h"
 #include "online/payment/buy_dots_window_template.h"
 #include "online/request/my_request.h"
+#include "online/request/request_layer_services.h"
 #include "online/sdk/sdk_helper_injector.h"
 #include "online/sdk/tovrak_sdk.h"
 #include "online/server/qylvane_server.h"
@@ -47,7 +52,8 @@ engine::GameObject& GameBoot::Boot(const Options& options) {
   if (options.startUpSteps) RunStartUpSteps();
   engine::GameObject& appRoot = CreateAppRoot();
   state.appRoot = &appRoot;
-  if (options.online) InstallOnline(options.server ? *options.server : GameServerSettings::LoadAtStart());
+  if (options.online)
+    InstallOnline(options.server ? *options.server : GameServerSettings::LoadAtStart(), options.desktopSdk);
   InstallInterface(options.popupLayer);
   RegisterTemplates();
   RegisterScenes();
@@ -63,13 +69,23 @@ engine::GameObject& GameBoot::CreateAppRoot() {
   return appRoot;
 }
 
-void GameBoot::InstallOnline(const GameServerSettings& settings) {
+void GameBoot::InstallOnline(const GameServerSettings& settings, const std::optional<DesktopSDK::Settings>& desktopSdk) {
   // The game server's address and reply keys, shared by the SDK's addresses and the request layer.
   MyRequest::Configure(settings);
   engine::Runtime::Current().Get<engine::HttpClient>();
-  TovrakSDK::CreateSDKObject(settings);
-  SDKHelperInjector::CreateInstance();
+  if (desktopSdk) {
+    DesktopSDK::Install(*desktopSdk);
+  } else {
+    TovrakSDK::CreateSDKObject(settings);
+    SDKHelperInjector::CreateInstance();
+  }
   QylvaneServer::InstallAsSDKTransport();
+  // Expired resources: the start screen's address cache goes and its next visit checks again.
+  RequestLayerServices& hooks = RequestLayerServices::Current();
+  hooks.flushUrlMapCache = &GameStart::FlushURLMapCache;
+  hooks.setNeedRecheckUpdate = [] { GameStart::SetNeedRecheckUpdate(true); };
+  GateEndpoints& endpoints = GateEndpoints::Current();
+  if (endpoints.outside.empty() && endpoints.inside.empty()) endpoints = GateEndpoints::Under(settings.serverUrl);
 }
 
 void GameBoot::InstallInterface(bool popupLayer) {
@@ -93,6 +109,8 @@ void GameBoot::RegisterTemplates() {
 void GameBoot::RegisterScenes() {
   LevelScene::Register();
   LevelSelectTemplate::Register();
+  BeforeGameTemplate::Register();
+  GameStartTemplate::Register();
 }
 
 }  // namespace qylvane
