@@ -281,6 +281,7 @@ engine::Routine GameStart::Download(bool isRetry) {
     co_return;
   }
   const PredownloadPlan plan = PredownloadRule::Decide(sizes[0], sizes[1], isRetry);
+  lastPlan_ = plan;
   if (plan.step == PredownloadPlan::Step::Skip) {
     SetNeedRecheckUpdate(false);
     LoadAssetList();

@@ -18,6 +18,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "frontend/start/start_rules.h"
 #include "frontend/start/start_widgets.h"
 #include "ui/kit/screen.h"
 #include "ui/tween/tween_info.h"
@@ -66,6 +67,8 @@ class GameStart : public kit::Screen {
   bool mainMenuAsked() const { return mainMenuAsked_; }
   bool mainMenuPrepared() const { return mainMenuPrepared_; }
   bool loadOver() const { return loadOver_; }
+  // The predownload's last decision (diagnostics and tests).
+  const PredownloadPlan& lastPlan() const { return lastPlan_; }
 
   void GetUserShop(int retryCount);
   void PrepareResource();
@@ -101,6 +104,7 @@ class GameStart : public kit::Screen {
   bool mainMenuPrepared_ = false;
   bool loadOver_ = false;
   engine::Ref<engine::GameObject> startPage_;
+  PredownloadPlan lastPlan_;
 };
 
 }  // namespace qylvane

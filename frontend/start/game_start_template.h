@@ -11,6 +11,7 @@ namespace qylvane {
 class GameStartTemplate {
  public:
   static constexpr const char* kParticlesRoot = "GameStart.Particles";
+  static constexpr const char* kCameraRoot = "GameStart.Camera";
 
   static void Register();
   static void Build(engine::GameObject& root);
