@@ -7,6 +7,8 @@
 #include "engine/scene/scene_loader.h"
 #include "frontend/gate/before_game_template.h"
 #include "frontend/gate/get_server_config.h"
+#include "frontend/start/data_trans.h"
+#include "frontend/start/fake_game_start.h"
 #include "frontend/start/game_start.h"
 #include "frontend/start/game_start_template.h"
 #include "gameplay/level/level_scene.h"
@@ -104,6 +106,7 @@ void GameBoot::RegisterTemplates() {
   GetItemDispTemplate::Register();
   NormalModeTemplate::Register();
   ChallengeModeTemplate::Register();
+  DataTransControl::RegisterTemplate();
 }
 
 void GameBoot::RegisterScenes() {
@@ -111,6 +114,7 @@ void GameBoot::RegisterScenes() {
   LevelSelectTemplate::Register();
   BeforeGameTemplate::Register();
   GameStartTemplate::Register();
+  FakeGameStart::Register();
 }
 
 }  // namespace qylvane

@@ -18,6 +18,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/network_reachability.h"
 #include "engine/scene/scene_loader.h"
+#include "frontend/start/fake_game_start.h"
 #include "frontend/start/resource_address.h"
 #include "frontend/start/start_rules.h"
 #include "online/neighbours/user_shop_cache.h"
@@ -53,9 +54,11 @@ bool CatalogueLacks(const std::string& group) {
   return catalogue && catalogue->catalogue().KeyOrGroup(group).empty();
 }
 
+// Empty while the SDK names no account (a guest of an SDK without accounts).
 std::string UsernameLine() {
-  return MultiLanguageService::FormatLocaleText("account.loggedInUsernameText",
-                                                {SDKHelper::AccountIdentify().value_or("")});
+  const std::optional<std::string> identity = SDKHelper::AccountIdentify();
+  if (!identity || identity->empty()) return {};
+  return MultiLanguageService::FormatLocaleText("account.loggedInUsernameText", {*identity});
 }
 
 AssetManager* EnsureCatalogueServices() {
@@ -403,6 +406,7 @@ void GameStart::OnChangeAccount() {
 
 void GameStart::OnAccountChanged() {
   UpdateUsername();
+  FakeGameStart::UpdateUsername();
   AssetManager* assets = EnsureCatalogueServices();
   if (!assets) {
     State().switchLock.Release();

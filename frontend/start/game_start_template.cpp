@@ -20,7 +20,7 @@ constexpr engine::Color kBackdrop{0.02f, 0.025f, 0.05f, 1};
 std::string Text(const char* key, const char* english) { return MultiLanguageService::GetLocaleText(key, english); }
 
 void BuildBar(kit::Node& root, GameStart& screen, const kit::Theme& theme) {
-  kit::Node bar = root.Child("NowBar", kit::Bottom({0, 300}, {960, 330}));
+  kit::Node bar = root.Child("NowBar", kit::Bottom({0, 260}, {960, 400}));
   auto& control = bar.Add<GameStartNowBarControl>();
   screen.nowBarControl = &control;
   engine::CanvasGroup& group = bar.AddGroup(0);
@@ -80,24 +80,24 @@ void BuildParticles(GameStart& screen) {
   engine::GameObject& cameraObject = world.Create(GameStartTemplate::kCameraRoot);
   auto& camera = cameraObject.AddComponent<engine::Camera>();
   camera.SetBackgroundColor(kBackdrop);
-  camera.SetOrthographicSize(960);
+  camera.SetOrthographicSize(240);
   engine::GameObject& holder = world.Create(GameStartTemplate::kParticlesRoot);
   holder.transform().SetLocalScale({1, 1, -1});
   engine::GameObject& object = world.Create("Tunnel", &holder);
   auto& particles = object.AddComponent<engine::ParticleSystem>();
   particles.main.startLifetime = 3.0f;
-  particles.main.startSpeed = {250.0f, 400.0f};
+  particles.main.startSpeed = {40.0f, 80.0f};
   particles.main.startSize = GameStartParticleControl::kStartSize;
   particles.main.startColor = kit::Theme::Game().colours.info;
   particles.main.maxParticles = 600;
   particles.emission.rateOverTime = 25;
   particles.shape.shapeType = engine::ParticleShapeModule::Type::Cone;
-  particles.shape.radius = 260;
+  particles.shape.radius = 60;
   particles.shape.angle = 35;
-  particles.shape.position = {0, 0, -900};
-  particles.perspectiveDistance = 1200;
+  particles.shape.position = {0, 0, -250};
+  particles.perspectiveDistance = 300;
   particles.noise.enabled = true;
-  particles.noise.strength = 30;
+  particles.noise.strength = 6;
   particles.colorBySpeed.enabled = true;
   auto& control = object.AddComponent<GameStartParticleControl>();
   control.particles = &particles;
