@@ -9,6 +9,8 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/platform/screen_policy.h"
+#include "core/app/frame_control.h"
+#include "core/app/game_manager.h"
 #include "frontend/gate/get_server_config.h"
 #include "tests/frontend/support/front_world.h"
 #include "tests/support/frame_pump.h"
@@ -203,6 +205,33 @@ TEST(BeforeGameScreen, TheRegionProbes) {
       EXPECT_TRUE(NothingHeld());
     }
   }
+}
+
+}  // namespace
+}  // namespace qylvane
+
+namespace qylvane {
+namespace {
+
+// The gate sets the start rate of 380; the frame clock then follows the display again, and frames
+// paced at whatever rate is set never hand out more game time than passed.
+TEST(BeforeGameScreen, AfterTheGateGameTimeNeverRunsFasterThanRealTime) {
+  FrontWorld w;
+  w.world.time().SetDisplayRefreshRate({60, 1});
+  w.world.Create("frame clock").AddComponent<FrameControl>();
+  w.world.StepFrames(3);
+  Enter(w);
+  double game = 0;
+  double real = 0;
+  for (int i = 0; i < 240; ++i) {
+    const int rate = w.world.time().targetFrameRate();
+    const double frame = 1.0 / (rate > 0 ? rate : 60);
+    w.world.Step(frame);
+    real += frame;
+    game += GameManager::DeltaTime();
+    ASSERT_LE(game, real + 1.0 / 60 + 1e-6) << "frame " << i << " at " << rate << " Hz";
+  }
+  EXPECT_EQ(w.world.time().targetFrameRate(), 60);
 }
 
 }  // namespace
