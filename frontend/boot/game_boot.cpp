@@ -71,7 +71,8 @@ engine::GameObject& GameBoot::CreateAppRoot() {
   return appRoot;
 }
 
-void GameBoot::InstallOnline(const GameServerSettings& settings, const std::optional<DesktopSDK::Settings>& desktopSdk) {
+void GameBoot::InstallOnline(const GameServerSettings& settings,
+                             const std::optional<DesktopSDK::Settings>& desktopSdk) {
   // The game server's address and reply keys, shared by the SDK's addresses and the request layer.
   MyRequest::Configure(settings);
   engine::Runtime::Current().Get<engine::HttpClient>();

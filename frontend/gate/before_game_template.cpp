@@ -16,9 +16,7 @@ void BeforeGameTemplate::Build(engine::GameObject& object) {
   gate.handlesBack = false;
   root.Image("Background", kit::Fill(), theme.colours.field);
   root.Label("Title", kit::Centre({0, 160}, {900, 200}), theme.Title().Size(120).OneLine(), "Qylvane");
-  root.Label("Status", kit::Centre({0, -80}, {900, 90}), theme.Body(),
-             "Connecting")
-      .Bind(gate.statusText);
+  root.Label("Status", kit::Centre({0, -80}, {900, 90}), theme.Body(), "Connecting").Bind(gate.statusText);
   kit::Node control = root.Child("BeforeGameControl");
   auto& before = control.Add<BeforeGameControl>();
   before.SetEnabled(false);
@@ -26,9 +24,8 @@ void BeforeGameTemplate::Build(engine::GameObject& object) {
 }
 
 void BeforeGameTemplate::Register() {
-  engine::SceneLoader::Current().Register(GetServerConfig::kSceneName, [] {
-    Build(engine::World::Current().Create(GetServerConfig::kSceneName));
-  });
+  engine::SceneLoader::Current().Register(GetServerConfig::kSceneName,
+                                          [] { Build(engine::World::Current().Create(GetServerConfig::kSceneName)); });
 }
 
 }  // namespace qylvane

@@ -8,18 +8,12 @@ namespace qylvane {
 GateReaction GateRules::ReactionTo(SDKGetConfigResultType type) {
   using Kind = GateReaction::Kind;
   switch (type) {
-    case SDKGetConfigResultType::Success:
-      return {Kind::Proceed, ""};
-    case SDKGetConfigResultType::RequestFailed:
-      return {Kind::RetryWindow, RetryCode(0)};
-    case SDKGetConfigResultType::ContentParseFailed:
-      return {Kind::RetryWindow, RetryCode(1)};
-    case SDKGetConfigResultType::NoValidConfig:
-      return {Kind::RetryWindow, RetryCode(2)};
-    case SDKGetConfigResultType::UnderMaintenance:
-      return {Kind::Maintenance, ""};
-    case SDKGetConfigResultType::VersionTooLow:
-      return {Kind::VersionTooLow, ""};
+    case SDKGetConfigResultType::Success: return {Kind::Proceed, ""};
+    case SDKGetConfigResultType::RequestFailed: return {Kind::RetryWindow, RetryCode(0)};
+    case SDKGetConfigResultType::ContentParseFailed: return {Kind::RetryWindow, RetryCode(1)};
+    case SDKGetConfigResultType::NoValidConfig: return {Kind::RetryWindow, RetryCode(2)};
+    case SDKGetConfigResultType::UnderMaintenance: return {Kind::Maintenance, ""};
+    case SDKGetConfigResultType::VersionTooLow: return {Kind::VersionTooLow, ""};
   }
   // A kind this build does not know cannot be read as success.
   return {Kind::RetryWindow, RetryCode(1)};
@@ -29,12 +23,9 @@ double GateRules::ProbeSeconds(int index) { return index == 1 ? kSecondProbeSeco
 
 ProbeVerdict GateRules::AfterProbe(int index, bool reachable) {
   switch (index) {
-    case 0:
-      return reachable ? ProbeVerdict::RequestConfig : ProbeVerdict::ProbeAgain;
-    case 1:
-      return reachable ? ProbeVerdict::ProbeAgain : ProbeVerdict::NoNetwork;
-    default:
-      return reachable ? ProbeVerdict::RequestConfig : ProbeVerdict::RegionRefused;
+    case 0: return reachable ? ProbeVerdict::RequestConfig : ProbeVerdict::ProbeAgain;
+    case 1: return reachable ? ProbeVerdict::ProbeAgain : ProbeVerdict::NoNetwork;
+    default: return reachable ? ProbeVerdict::RequestConfig : ProbeVerdict::RegionRefused;
   }
 }
 

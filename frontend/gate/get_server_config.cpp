@@ -100,20 +100,15 @@ void GetServerConfig::ProbeAnswered(int index, bool reachable) {
   // Given back before any window opens or the request is sent.
   probeLock_.Release();
   switch (verdict) {
-    case ProbeVerdict::RequestConfig:
-      RequestConfig();
-      break;
-    case ProbeVerdict::NoNetwork:
-      ShowRetryWindow(0);
-      break;
+    case ProbeVerdict::RequestConfig: RequestConfig(); break;
+    case ProbeVerdict::NoNetwork: ShowRetryWindow(0); break;
     case ProbeVerdict::RegionRefused:
       if (WindowCanvasControl* windows = Windows()) {
         windows->LocalizedPopupWindow("system.error", "system.regionNotAvailable",
                                       kit::Bound(*this, [](GetServerConfig& gate, int32_t) { gate.Quit(); }), 0);
       }
       break;
-    case ProbeVerdict::ProbeAgain:
-      break;
+    case ProbeVerdict::ProbeAgain: break;
   }
 }
 
@@ -131,31 +126,26 @@ void GetServerConfig::Probe(engine::Behaviour& host, const std::string& url, dou
   });
 }
 
-void GetServerConfig::RequestConfig() {
-  SDKHelper::GetConfig(kit::Bound(*this, &GetServerConfig::OnGetConfigOver));
-}
+void GetServerConfig::RequestConfig() { SDKHelper::GetConfig(kit::Bound(*this, &GetServerConfig::OnGetConfigOver)); }
 
 void GetServerConfig::OnGetConfigOver(const SDKGetConfigResult& result) {
   const GateReaction reaction = GateRules::ReactionTo(result.type);
   WindowCanvasControl* windows = nullptr;
   WindowControl* maintenance = nullptr;
   switch (reaction.kind) {
-    case GateReaction::Kind::Proceed:
-      ConfigOver();
-      return;
-    case GateReaction::Kind::RetryWindow:
-      ShowRetryWindow(reaction.code);
-      return;
+    case GateReaction::Kind::Proceed: ConfigOver(); return;
+    case GateReaction::Kind::RetryWindow: ShowRetryWindow(reaction.code); return;
     case GateReaction::Kind::Maintenance:
       if (!(windows = Windows())) return;
       // The notice is the server's own text: shown as it comes, not looked up, no markup read.
-      maintenance = &windows->PopupWindow(MultiLanguageService::GetLocaleText("system.serverMaintenanceTitle"),
-                           result.content.value_or(""), kit::Bound(*this, [](GetServerConfig& gate, int32_t) {
-                             const float draw = engine::Runtime::Current().Get<engine::Random>().Float(0, 1);
-                             gate.StartRoutine(gate.MaintenanceRetry(GateRules::MaintenanceDelay(draw)),
-                                               "MaintenanceRetry");
-                           }),
-                           0);
+      maintenance = &windows->PopupWindow(
+          MultiLanguageService::GetLocaleText("system.serverMaintenanceTitle"), result.content.value_or(""),
+          kit::Bound(*this,
+                     [](GetServerConfig& gate, int32_t) {
+                       const float draw = engine::Runtime::Current().Get<engine::Random>().Float(0, 1);
+                       gate.StartRoutine(gate.MaintenanceRetry(GateRules::MaintenanceDelay(draw)), "MaintenanceRetry");
+                     }),
+          0);
       if (maintenance->tipTextText) maintenance->tipTextText->SetSupportRichText(false);
       return;
     case GateReaction::Kind::VersionTooLow:

@@ -42,9 +42,7 @@ void Later(double seconds, std::function<void()> action) {
 
 }  // namespace
 
-FakeGameStart* FakeGameStart::instance() {
-  return engine::Runtime::Current().Get<FakeGameStartState>().instance.Get();
-}
+FakeGameStart* FakeGameStart::instance() { return engine::Runtime::Current().Get<FakeGameStartState>().instance.Get(); }
 
 void FakeGameStart::OnEntering() {
   engine::Runtime::Current().Get<FakeGameStartState>().instance = this;
@@ -116,11 +114,13 @@ void FakeGameStart::Build(engine::GameObject& object) {
               MultiLanguageService::GetLocaleText("account.accountSettings", "Account"))
       .OnClick(holder.object(), [](engine::GameObject& p) { p.SetActive(true); });
   panel.Child("ExtraArea", kit::Fill(60, 60, 220, 60)).Bind(screen.extraArea);
-  panel.Button("Logout", kit::BottomLeft({60, 60}, {360, 120}), theme.Danger(),
-               MultiLanguageService::GetLocaleText("account.logout", "Sign out"))
+  panel
+      .Button("Logout", kit::BottomLeft({60, 60}, {360, 120}), theme.Danger(),
+              MultiLanguageService::GetLocaleText("account.logout", "Sign out"))
       .OnClick(screen, &FakeGameStart::Logout);
-  panel.Button("Close", kit::BottomRight({-60, 60}, {360, 120}), theme.Quiet(),
-               MultiLanguageService::GetLocaleText("popup.close", "Close"))
+  panel
+      .Button("Close", kit::BottomRight({-60, 60}, {360, 120}), theme.Quiet(),
+              MultiLanguageService::GetLocaleText("popup.close", "Close"))
       .OnClick(holder.object(), [](engine::GameObject& p) { p.SetActive(false); });
 }
 

@@ -115,9 +115,8 @@ engine::Routine GameStart::Begin() {
     engine::SceneLoader::Current().DontDestroyOnLoad(session);
     account = &session.AddComponent<AccountControl>();
   }
-  account->Login(kit::Bound(*this, &GameStart::OnLoggedIn), kit::Bound(*this, [](GameStart& s) {
-                   s.ShowLoginButton(true);
-                 }));
+  account->Login(kit::Bound(*this, &GameStart::OnLoggedIn),
+                 kit::Bound(*this, [](GameStart& s) { s.ShowLoginButton(true); }));
   co_await engine::WaitSeconds(2);
   engine::WaitUntil shopArrived([this] { return shopInfoGet_; });
   if (startPage_ && (!loggedIn_ || shopInfoGetFailed_)) {
@@ -138,12 +137,12 @@ engine::Routine GameStart::Begin() {
   if (particleControl) particleControl->gameObject().SetActive(true);
   co_await engine::WaitSeconds(1);
   SimpleCoroutine::SimpleDelay(*this, 1, kit::Bound(*this, [](GameStart& s) {
-                                 if (NeedRecheckUpdate()) {
-                                   s.CheckAddressableUpdate();
-                                 } else {
-                                   s.LoadAssetList();
-                                 }
-                               }));
+    if (NeedRecheckUpdate()) {
+      s.CheckAddressableUpdate();
+    } else {
+      s.LoadAssetList();
+    }
+  }));
 }
 
 void GameStart::OnLoggedIn() {
@@ -161,16 +160,15 @@ void GameStart::ShowLoginButton(bool interactable) {
 
 void GameStart::GetUserShop(int retryCount) {
   ++shopRequests_;
-  QylvaneServer::GetUserShop(
-      false, false, kit::Bound(*this, [](GameStart& s) { s.shopInfoGet_ = true; }),
-      kit::Bound(*this, [retryCount](GameStart& s) {
-        s.shopInfoGetFailed_ = true;
-        if (retryCount > 0) {
-          s.GetUserShop(retryCount - 1);
-        } else {
-          s.ShowLoginButton(true);
-        }
-      }));
+  QylvaneServer::GetUserShop(false, false, kit::Bound(*this, [](GameStart& s) { s.shopInfoGet_ = true; }),
+                             kit::Bound(*this, [retryCount](GameStart& s) {
+                               s.shopInfoGetFailed_ = true;
+                               if (retryCount > 0) {
+                                 s.GetUserShop(retryCount - 1);
+                               } else {
+                                 s.ShowLoginButton(true);
+                               }
+                             }));
 }
 
 void GameStart::PrepareResource() {
@@ -291,8 +289,8 @@ engine::Routine GameStart::Download(bool isRetry) {
     co_return;
   }
   if (plan.step == PredownloadPlan::Step::Prompt) {
-    const bool carrier =
-        engine::NetworkReachabilityService::Current().Reachability() == engine::NetworkReachability::ReachableViaCarrierDataNetwork;
+    const bool carrier = engine::NetworkReachabilityService::Current().Reachability() ==
+                         engine::NetworkReachability::ReachableViaCarrierDataNetwork;
     if (carrier) Track(TrackingEventType::CarrierDataNetworkHotPatchPopup, plan.trackingText);
     if (nowBarControl) nowBarControl->SetStatus(plan.sizeText);
     if (particleControl) particleControl->PlayMoveForwardAnim();
@@ -318,8 +316,7 @@ engine::Routine GameStart::Download(bool isRetry) {
   LoadAssetList();
 }
 
-engine::Routine GameStart::DownloadByKey(std::string key, double initProgress, double share,
-                                         std::shared_ptr<bool> ok) {
+engine::Routine GameStart::DownloadByKey(std::string key, double initProgress, double share, std::shared_ptr<bool> ok) {
   const auto show = [this](double p) {
     if (nowBarControl) nowBarControl->SetProgress(static_cast<float>(p));
   };
@@ -353,7 +350,8 @@ void GameStart::LoadAssetList() {
   assets->StartRoutine(assets->LoadAssetList(kit::Bound(*this,
                                                         [](GameStart& s) {
                                                           if (GameManager* manager = GameManager::Instance())
-                                                            if (manager->levelControl) manager->levelControl->LoadScoreInfo();
+                                                            if (manager->levelControl)
+                                                              manager->levelControl->LoadScoreInfo();
                                                           s.LoadOver();
                                                         })),
                        AssetManager::kRoutineName);
@@ -377,7 +375,8 @@ void GameStart::LoadOver() {
 
 void GameStart::StartGame() {
   if (!loadOver_) return;
-  if (SceneManager* scenes = GameManager::CurrentSceneManager()) scenes->StartNextScenePrepared(kStartTransitionSeconds);
+  if (SceneManager* scenes = GameManager::CurrentSceneManager())
+    scenes->StartNextScenePrepared(kStartTransitionSeconds);
 }
 
 void GameStart::Logout() {

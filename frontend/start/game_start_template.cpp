@@ -64,8 +64,7 @@ void BuildAccount(kit::Node& root, GameStart& screen, const kit::Theme& theme) {
       .OnClick(screen, &GameStart::Logout);
   auto& close = panelHolder.Add<EventTrigger>();
   close.triggers.emplace_back();
-  kit::Listen(close.triggers.back().events, panelHolder.object(),
-              [](engine::GameObject& p) { p.SetActive(false); });
+  kit::Listen(close.triggers.back().events, panelHolder.object(), [](engine::GameObject& p) { p.SetActive(false); });
   panel.Button("Close", kit::BottomRight({-60, 60}, {360, 120}), theme.Quiet(), Text("popup.close", "Close"))
       .OnClick(close, &EventTrigger::StartEvents);
   auto& back = root.Add<GameStartBackControl>();
@@ -124,8 +123,9 @@ void GameStartTemplate::Build(engine::GameObject& object) {
   start.Active(false);
   screen.startButton = &start.object();
   screen.nowBarControl->gameStartButton = &start.object();
-  kit::Node login = root.Button("LoginButton", kit::Bottom({0, 320}, {640, 150}), theme.Accent(), Text("account.login", "Sign in"))
-                        .OnClick(screen, &GameStart::PrepareResource);
+  kit::Node login =
+      root.Button("LoginButton", kit::Bottom({0, 320}, {640, 150}), theme.Accent(), Text("account.login", "Sign in"))
+          .OnClick(screen, &GameStart::PrepareResource);
   login.Active(false);
   screen.loginButton = &login.Get<engine::Button>();
   root.Child("ThirdPartyArea", kit::Fill()).Bind(screen.thirdPartyArea);
@@ -136,9 +136,8 @@ void GameStartTemplate::Build(engine::GameObject& object) {
 }
 
 void GameStartTemplate::Register() {
-  engine::SceneLoader::Current().Register(GameStart::kSceneName, [] {
-    Build(engine::World::Current().Create(GameStart::kSceneName));
-  });
+  engine::SceneLoader::Current().Register(GameStart::kSceneName,
+                                          [] { Build(engine::World::Current().Create(GameStart::kSceneName)); });
 }
 
 }  // namespace qylvane

@@ -39,7 +39,8 @@ std::string PredownloadRule::MegabytesText(int64_t bytes) {
   const uint64_t rest = magnitude % kMiB;
   uint64_t hundredths = whole * 100 + rest * 100 / kMiB;
   const uint64_t remainder = rest * 100 % kMiB;
-  if (remainder * 2 > static_cast<uint64_t>(kMiB) || (remainder * 2 == static_cast<uint64_t>(kMiB) && hundredths % 2 == 1))
+  if (remainder * 2 > static_cast<uint64_t>(kMiB) ||
+      (remainder * 2 == static_cast<uint64_t>(kMiB) && hundredths % 2 == 1))
     ++hundredths;
   char text[48];
   std::snprintf(text, sizeof text, "%s%llu.%02lluMB", negative && hundredths ? "-" : "",

@@ -6,11 +6,11 @@
 #include <chrono>
 #include <string>
 
+#include "core/app/frame_control.h"
+#include "core/app/game_manager.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/platform/screen_policy.h"
-#include "core/app/frame_control.h"
-#include "core/app/game_manager.h"
 #include "frontend/gate/get_server_config.h"
 #include "tests/frontend/support/front_world.h"
 #include "tests/support/frame_pump.h"
@@ -88,7 +88,8 @@ TEST(BeforeGameScreen, SuccessSetsTheFirstSceneAndLoadsTheStartScene) {
   EXPECT_TRUE(engine::ScreenPolicy::Current().neverSleep);
   EXPECT_EQ(FrontWorld::ActiveScene(), "GameStart");
   EXPECT_EQ(w.sdk->configRequests, 1);
-  EXPECT_TRUE(NothingHeld()) << "no probe: nothing was held " << TouchBlocker::animLock().count() << TouchBlocker::normalLock().count() << BottomBar::BackLock().count();
+  EXPECT_TRUE(NothingHeld()) << "no probe: nothing was held " << TouchBlocker::animLock().count()
+                             << TouchBlocker::normalLock().count() << BottomBar::BackLock().count();
 }
 
 TEST(BeforeGameScreen, TheGateWaitsForTheSdkAndTheBackKeyStillOffersToQuit) {

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "engine/ui/scroll_rect.h"
-#include "frontend/gate/get_server_config.h"
 #include "core/app/game_manager.h"
 #include "core/catalogue/asset_manager.h"
+#include "engine/ui/scroll_rect.h"
+#include "frontend/gate/get_server_config.h"
 #include "frontend/start/data_trans.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/account_control.h"
@@ -41,7 +41,8 @@ class DataTransLive : public ::testing::Test {
     return *engine::testing::WidgetDriver::Find(std::string(kPanel) + "/Receive")->GetComponent<engine::Button>();
   }
   void ReadToTheEnd() {
-    auto* scroll = engine::testing::WidgetDriver::Find(std::string(kPanel) + "/Agreement")->GetComponent<engine::ScrollRect>();
+    auto* scroll =
+        engine::testing::WidgetDriver::Find(std::string(kPanel) + "/Agreement")->GetComponent<engine::ScrollRect>();
     scroll->SetVerticalNormalizedPosition(0);
     s.w.world.StepFrames(2);
   }
@@ -55,7 +56,9 @@ class DataTransLive : public ::testing::Test {
     s.w.world.Step();
     return s.w.TapWindow("Confirm");
   }
-  bool AwaitWindow() { return s.Await([] { return FrontWorld::TopWindow() != nullptr; }); }
+  bool AwaitWindow() {
+    return s.Await([] { return FrontWorld::TopWindow() != nullptr; });
+  }
 
   DevServer server{[] {
     DevServer::Options options;
@@ -69,13 +72,15 @@ class DataTransLive : public ::testing::Test {
 TEST_F(DataTransLive, TheAgreementUnlocksTheReceiveButtonOnceReadToTheEnd) {
   ASSERT_TRUE(FrontWorld::Shown(kPanel));
   EXPECT_FALSE(Receive().interactable());
-  auto* scroll = engine::testing::WidgetDriver::Find(std::string(kPanel) + "/Agreement")->GetComponent<engine::ScrollRect>();
+  auto* scroll =
+      engine::testing::WidgetDriver::Find(std::string(kPanel) + "/Agreement")->GetComponent<engine::ScrollRect>();
   scroll->SetVerticalNormalizedPosition(0.5f);
   s.w.world.StepFrames(2);
   EXPECT_FALSE(Receive().interactable()) << "half way";
   ReadToTheEnd();
   EXPECT_TRUE(Receive().interactable());
-  const std::string label = engine::testing::WidgetDriver::Find(std::string(kPanel) + "/Receive/Label")->GetComponent<engine::Text>()->text();
+  const std::string label =
+      engine::testing::WidgetDriver::Find(std::string(kPanel) + "/Receive/Label")->GetComponent<engine::Text>()->text();
   EXPECT_EQ(label, MultiLanguageService::GetLocaleText("account.dataTrans"));
   scroll->SetVerticalNormalizedPosition(1);
   s.w.world.StepFrames(2);
@@ -115,14 +120,19 @@ TEST_F(DataTransLive, AGoodCodeRestartsAtTheFirstSceneWithTheOtherPlayersData) {
   ASSERT_TRUE(s.w.TapWindow("Confirm"));
   ASSERT_TRUE(s.Await([&] { return restarted; })) << "the first scene again";
   // The fresh start signs in again and loads the transferred data.
-  ASSERT_TRUE(s.Await([] { return GameStart::instance() && GameStart::instance()->loadOver(); },
-                      std::chrono::seconds(20)))
+  ASSERT_TRUE(
+      s.Await([] { return GameStart::instance() && GameStart::instance()->loadOver(); }, std::chrono::seconds(20)))
       << FrontWorld::ActiveScene() << " " << (GameStart::instance() ? GameStart::instance()->loggedIn() : -1) << " "
-      << (GameStart::instance() ? GameStart::instance()->shopInfoGet() : -1) << " " << FrontWorld::TopWindowText() << " recheck " << GameStart::NeedRecheckUpdate() << " list "
-      << (GameManager::Instance() && GameManager::Instance()->assetManager ? GameManager::Instance()->assetManager->loadAssetListOver : -1)
-      << " bar " << StartWorld::Bar().state() << " particles " << GameStart::instance()->particleControl->gameObject().activeSelf();
+      << (GameStart::instance() ? GameStart::instance()->shopInfoGet() : -1) << " " << FrontWorld::TopWindowText()
+      << " recheck " << GameStart::NeedRecheckUpdate() << " list "
+      << (GameManager::Instance() && GameManager::Instance()->assetManager
+              ? GameManager::Instance()->assetManager->loadAssetListOver
+              : -1)
+      << " bar " << StartWorld::Bar().state() << " particles "
+      << GameStart::instance()->particleControl->gameObject().activeSelf();
   std::optional<int> dots;
-  QylvaneServer::FetchUserInfo([&](const User& u) { dots = u.dot; }, [&](const QylvaneServer::ErrorResult&) { dots = -1; });
+  QylvaneServer::FetchUserInfo([&](const User& u) { dots = u.dot; },
+                               [&](const QylvaneServer::ErrorResult&) { dots = -1; });
   ASSERT_TRUE(s.Await([&] { return dots.has_value(); }));
   EXPECT_EQ(*dots, 777) << "the signed-in player holds the other player's data";
 }

@@ -37,7 +37,8 @@ DevServer::Options Serving(const std::string& dir) {
 }
 
 engine::RemoteContentProvider* Remote() {
-  return dynamic_cast<engine::RemoteContentProvider*>(&engine::Runtime::Current().Get<engine::AssetSystem>().provider());
+  return dynamic_cast<engine::RemoteContentProvider*>(
+      &engine::Runtime::Current().Get<engine::AssetSystem>().provider());
 }
 
 std::string ReadAll(const std::filesystem::path& path) {
@@ -84,14 +85,18 @@ TEST(GameStartLive, AFreshStartDownloadsWithThePromptAndASecondStartDownloadsNot
     EXPECT_EQ(plan.step, PredownloadPlan::Step::Prompt);
     EXPECT_GE(plan.total, PredownloadRule::kPromptBytes);
     EXPECT_EQ(StartWorld::Status(), PredownloadRule::MegabytesText(plan.total));
-    EXPECT_EQ(StartWorld::Bar().progressText->text(), MultiLanguageService::GetLocaleText("gameStart.downloadResourceHint"));
+    EXPECT_EQ(StartWorld::Bar().progressText->text(),
+              MultiLanguageService::GetLocaleText("gameStart.downloadResourceHint"));
     ASSERT_TRUE(s.ConfirmDownload());
     std::vector<float> seen;
-    ASSERT_TRUE(s.Await([&] {
-      seen.push_back(StartWorld::Bar().targetProgress());
-      return start->loadOver();
-    }, std::chrono::seconds(60))) << StartWorld::Bar().state() << " " << StartWorld::Bar().awaiter().completed() << " "
-                                  << StartWorld::Bar().targetProgress() << " " << FrontWorld::TopWindowText();
+    ASSERT_TRUE(s.Await(
+        [&] {
+          seen.push_back(StartWorld::Bar().targetProgress());
+          return start->loadOver();
+        },
+        std::chrono::seconds(60)))
+        << StartWorld::Bar().state() << " " << StartWorld::Bar().awaiter().completed() << " "
+        << StartWorld::Bar().targetProgress() << " " << FrontWorld::TopWindowText();
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "the bar only moves on";
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](float p) { return p > 0.05f && p < 0.95f; }))
         << "the bar moved while the files came";

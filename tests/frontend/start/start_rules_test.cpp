@@ -64,8 +64,13 @@ TEST(NowBarRules, TheBarOnlyMovesForward) {
     int state;
     bool tween;
   } cases[] = {
-      {-1, 0, true, 0, true},  {0, 0, false, 0, false}, {0, 1, true, 1, true},  {1, 2, true, 2, true},
-      {2, 3, true, 3, true},   {3, 0, false, 3, false}, {3, 3, false, 3, false},
+      {-1, 0, true, 0, true},
+      {0, 0, false, 0, false},
+      {0, 1, true, 1, true},
+      {1, 2, true, 2, true},
+      {2, 3, true, 3, true},
+      {3, 0, false, 3, false},
+      {3, 3, false, 3, false},
       // No download took place: the start button comes without the tween.
       {0, 3, true, 3, false},
   };

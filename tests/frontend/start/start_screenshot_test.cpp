@@ -97,7 +97,8 @@ TEST(StartPictures, EachStageOfAFreshStart) {
   ASSERT_TRUE(s.Await([] { return StartWorld::Bar().state() == 1; }));
   s.w.world.StepFor(0.9);
   pictures.Save("game_start_prompt.png");
-  EXPECT_TRUE(Near(pictures.At(Pictures::Inside("GameStart/NowBar/Confirm/Download", 0.1f, 0.2f)), theme.colours.accent))
+  EXPECT_TRUE(
+      Near(pictures.At(Pictures::Inside("GameStart/NowBar/Confirm/Download", 0.1f, 0.2f)), theme.colours.accent))
       << "the download button";
   EXPECT_TRUE(Near(pictures.At(Pictures::Inside("GameStart/NowBar/Confirm/Cancel", 0.1f, 0.2f)), theme.colours.quiet))
       << "the cancel button";

@@ -106,8 +106,8 @@ TEST(StartWidgets, TheDownloadAnimationHoldsInputUntilItWindsDownAndThenGrowsThe
   const float z = particles.transform().localPosition().z;
   b.w.world.StepFor(2);
   EXPECT_GT(particles.transform().localPosition().z, z) << "the field moves on";
-  EXPECT_NEAR(particles.transform().localPosition().z + particles.particles->shape.position.z,
-              -250.0f, 0.01f) << "the emitter stays in place";
+  EXPECT_NEAR(particles.transform().localPosition().z + particles.particles->shape.position.z, -250.0f, 0.01f)
+      << "the emitter stays in place";
   EXPECT_FALSE(particles.overSize());
   particles.DownloadOver();
   b.w.world.StepFor(0.5);
