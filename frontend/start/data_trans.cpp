@@ -111,9 +111,10 @@ void DataTransControl::RegisterTemplate() {
     check.viewport = &viewport.rect();
     check.content = &content.rect();
     check.newText = MultiLanguageService::GetLocaleText("account.dataTrans", "Receive data");
-    kit::Node receive = root.Button("Receive", kit::BottomStretch({0, 0}, {0, 130}), theme.Accent(),
-                                    MultiLanguageService::GetLocaleText("account.dataTransAgree", "Read to the end"))
-                            .OnClick(control, &DataTransControl::BeginReceive);
+    kit::Node receive =
+        root.Button("Receive", kit::BottomStretch({0, 0}, {0, 130}), theme.Accent(),
+                    MultiLanguageService::GetLocaleText("account.dataTransAgree", "Read the terms to the end"))
+            .OnClick(control, &DataTransControl::BeginReceive);
     check.button = &receive.Get<engine::Button>();
     check.button->SetInteractable(false);
     check.text = &receive.Find("Label").Get<engine::Text>();

@@ -15,6 +15,7 @@
 #include "engine/testing/software_render_target.h"
 #include "engine/ui/text_measurer_service.h"
 #include "frontend/gate/get_server_config.h"
+#include "frontend/start/fake_game_start.h"
 #include "tests/frontend/start/start_world.h"
 #include "tests/support/screenshot.h"
 #include "ui/kit/theme.h"
@@ -121,6 +122,32 @@ TEST(StartPictures, EachStageOfAFreshStart) {
   s.w.world.StepFor(0.3);
   pictures.Save("game_start_account.png");
   EXPECT_TRUE(FrontWorld::Shown("GameStart/AccountSettings/Panel"));
+  EXPECT_TRUE(FrontWorld::Shown("GameStart/AccountSettings/Panel/ExtraArea/DataTrans/Receive"));
+  EXPECT_TRUE(
+      Near(pictures.At(Pictures::Inside("GameStart/AccountSettings/Panel/ExtraArea/DataTrans/Receive", 0.05f, 0.2f)),
+           theme.colours.disabled))
+      << "receive waits for the agreement to be read";
+
+  // The title screen over the same world, and the gate's retry window.
+  ASSERT_TRUE(engine::SceneLoader::Current().LoadScene(FakeGameStart::kSceneName));
+  s.w.world.StepFor(2);
+  pictures.Save("fake_game_start.png");
+  ASSERT_TRUE(s.w.Tap("FakeGameStart/Account"));
+  s.w.world.StepFor(0.3);
+  pictures.Save("fake_game_start_account.png");
+}
+
+TEST(StartPictures, TheGatesRetryWindow) {
+  FrontWorld w;
+  Pictures pictures;
+  w.sdk->results = {SDKGetConfigResult::NoValidConfig()};
+  ASSERT_TRUE(engine::SceneLoader::Current().LoadScene(GetServerConfig::kSceneName));
+  w.world.StepFor(0.5);
+  ASSERT_TRUE(FrontWorld::TopWindow());
+  pictures.Save("before_game_retry.png");
+  EXPECT_TRUE(Near(pictures.At(Pictures::Inside(FrontWorld::TopWindow()->gameObject().name() + "/Panel/Buttons/Confirm",
+                                                0.1f, 0.2f)),
+                   kit::Theme::Game().colours.accent));
 }
 
 }  // namespace

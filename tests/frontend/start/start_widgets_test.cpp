@@ -153,3 +153,32 @@ TEST(StartWidgets, TheBackKeyClosesAWindowThenTheAccountPanelThenAsksToQuit) {
 
 }  // namespace
 }  // namespace qylvane
+
+namespace qylvane {
+namespace {
+
+// A sign-in that fails shows the sign-in button; its tap signs in again and it is usable again after
+// that attempt fails too.
+TEST(StartWidgets, AFailedSignInShowsTheSignInButtonAndItsTapTriesAgain) {
+  testing::FrontWorld w;
+  struct FailingSDK : testing::GateSDK {
+    void Login(std::function<void(const std::string&)>, Action onFailed, Action) override {
+      ++logins;
+      if (onFailed) onFailed();
+    }
+  };
+  auto sdk = std::make_shared<FailingSDK>();
+  SDKHelper::SetImplement(sdk);
+  ASSERT_TRUE(engine::SceneLoader::Current().LoadScene(GameStart::kSceneName));
+  w.world.StepFor(0.5);
+  EXPECT_EQ(sdk->logins, 1);
+  ASSERT_TRUE(testing::FrontWorld::Shown("GameStart/LoginButton"));
+  ASSERT_TRUE(w.Tap("GameStart/LoginButton"));
+  w.world.StepFor(0.2);
+  EXPECT_EQ(sdk->logins, 2);
+  EXPECT_TRUE(GameStart::instance()->loginButton->interactable());
+  EXPECT_EQ(GameStart::instance()->nowBarControl->state(), -1) << "the start waits for the sign-in";
+}
+
+}  // namespace
+}  // namespace qylvane
