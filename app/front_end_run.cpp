@@ -8,30 +8,18 @@
 #include <sstream>
 #include <string>
 
+#include "app/desktop_display.h"
 #include "core/app/app_hooks.h"
 #include "core/app/frame_control.h"
-#include "engine/audio/audio_service.h"
-#include "engine/backend/sdl/sdl_audio_output.h"
-#include "engine/backend/sdl/sdl_backend.h"
-#include "engine/backend/sdl/sdl_canvas_renderer.h"
-#include "engine/backend/sdl/sdl_draw.h"
-#include "engine/backend/sdl/sdl_font_set.h"
-#include "engine/backend/sdl/sdl_image_decoder.h"
-#include "engine/backend/sdl/sdl_input_source.h"
-#include "engine/backend/sdl/sdl_text_measurer.h"
-#include "engine/core/clock.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/text/json_field.h"
 #include "engine/text/json_reader.h"
-#include "engine/ui/canvas_system.h"
-#include "engine/ui/text_measurer_service.h"
 #include "frontend/boot/game_boot.h"
 #include "frontend/gate/get_server_config.h"
 #include "frontend/start/game_start.h"
@@ -74,9 +62,6 @@ std::optional<std::string> ResourceUrlOfSettings() {
 class FrontEnd {
  public:
   explicit FrontEnd(const FrontEndOptions& options) : options_(options) {}
-  ~FrontEnd() {
-    if (canvasHook_) engine::FrameLoop::Current().RemoveHook(*canvasHook_);
-  }
   FrontEnd(const FrontEnd&) = delete;
   FrontEnd& operator=(const FrontEnd&) = delete;
 
@@ -91,62 +76,15 @@ class FrontEnd {
 
   const FrontEndOptions& options_;
   engine::Runtime runtime_;
-  engine::ManualClock* clock_ = nullptr;
-  std::unique_ptr<engine::sdl::SdlBackend> backend_;
-  std::unique_ptr<engine::SdlDraw> draw_;
-  std::unique_ptr<engine::SdlCanvasRenderer> canvases_;
-  std::optional<engine::FrameLoop::HookId> canvasHook_;
+  DesktopDisplay display_;
   double promptSince_ = -1;
   double readySince_ = -1;
   bool startTapped_ = false;
 };
 
 bool FrontEnd::OpenBackend() {
-  engine::InstallSdlImageDecoder();
-  if (options_.headless) {
-    auto clock = std::make_unique<engine::ManualClock>();
-    clock_ = clock.get();
-    engine::Time::Current().SetClock(std::move(clock));
-  }
-  engine::sdl::SdlBackend::Options backendOptions;
-  backendOptions.headless = options_.headless;
-  backendOptions.drawOnlyCaptures = options_.headless;
-  backendOptions.pace = !options_.headless;
-  backend_ = engine::sdl::SdlBackend::Open(backendOptions);
-  if (!backend_) return false;
-  if (!options_.headless) {
-    auto output = std::make_unique<engine::SdlAudioOutput>();
-    if (output->Open()) {
-      runtime_.Get<engine::AudioService>().Install(std::move(output));
-    } else {
-      engine::Log::Warning("Audio output could not open; sounds are silent");
-    }
-  }
-  std::shared_ptr<engine::SdlFontSet> fonts;
-  if (auto opened = engine::SdlFontSet::Open(engine::FontCandidates::Default())) {
-    fonts = *opened;
-    runtime_.Get<engine::TextMeasurerService>().Set(std::make_shared<engine::SdlTextMeasurer>(fonts));
-  } else {
-    engine::Log::Error("Texts are not drawn: " + opened.error());
-  }
-  draw_ = std::make_unique<engine::SdlDraw>(backend_->renderer(), fonts);
-  canvases_ = std::make_unique<engine::SdlCanvasRenderer>(*draw_);
-  canvasHook_ = engine::FrameLoop::Current().AddHook(
-      engine::FrameStage::Render,
-      [this] {
-        if (backend_->DrawsThisFrame()) {
-          canvases_->Draw();
-          return;
-        }
-        engine::CanvasSystem& system = runtime_.Get<engine::CanvasSystem>();
-        system.SetScreenSize(canvases_->TargetSize());
-        system.UpdateLayout();
-      },
-      engine::SdlCanvasRenderer::kRenderOrder);
-  auto source = std::make_shared<engine::SdlInputSource>([] { return engine::Time::Current().realtimeSinceStartup(); });
-  source->SetWindowSize(1080, 1920);
-  runtime_.Get<engine::Input>().SetSource(source);
-  backend_->AddEventListener([source](const SDL_Event& e) { source->HandleEvent(e); });
+  if (!display_.Open(options_.headless)) return false;
+  display_.UseSdlInput();
   return true;
 }
 
@@ -174,7 +112,7 @@ void FrontEnd::Boot() {
 }
 
 void FrontEnd::Step() {
-  if (clock_) clock_->Advance(options_.dt);
+  if (display_.clock) display_.clock->Advance(options_.dt);
   engine::FrameLoop::Current().RunFrame();
 }
 
@@ -227,7 +165,7 @@ int FrontEnd::Run() {
   for (long frame = 0; !loop.quitRequested(); ++frame) {
     if (options_.frames > 0 && frame >= options_.frames) break;
     if (!captured && options_.frames > 0 && frame == options_.frames - 1) {
-      backend_->CaptureNextFrame(options_.screenshot);
+      display_.backend->CaptureNextFrame(options_.screenshot);
       captured = true;
     }
     Step();
@@ -238,7 +176,7 @@ int FrontEnd::Run() {
     }
   }
   if (!options_.screenshot.empty()) {
-    const auto& shot = backend_->captureResult();
+    const auto& shot = display_.backend->captureResult();
     if (!shot || !shot->ok()) return Fail("no screenshot written" + (shot ? ": " + shot->error() : std::string()));
   }
   return 0;

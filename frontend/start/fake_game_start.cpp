@@ -7,15 +7,14 @@
 #include "engine/core/runtime.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
+#include "frontend/start/game_start.h"
 #include "menu/main/main_menu_access.h"
 #include "online/sdk/sdk_helper.h"
-#include "online/session/account_control.h"
 #include "ui/blocking/touch_blocker.h"
 #include "ui/kit/bound.h"
 #include "ui/kit/node.h"
 #include "ui/kit/theme.h"
 #include "ui/navigation/bottom_bar.h"
-#include "ui/popups/window_canvas_control.h"
 
 namespace qylvane {
 
@@ -24,12 +23,6 @@ namespace {
 struct FakeGameStartState {
   engine::Ref<FakeGameStart> instance;
 };
-
-std::string UsernameLine() {
-  const std::optional<std::string> identity = SDKHelper::AccountIdentify();
-  if (!identity || identity->empty()) return {};
-  return MultiLanguageService::FormatLocaleText("account.loggedInUsernameText", {*identity});
-}
 
 // The delays run on the app root, so that they outlive the title screen.
 void Later(double seconds, std::function<void()> action) {
@@ -48,7 +41,7 @@ void FakeGameStart::OnEntering() {
   engine::Runtime::Current().Get<FakeGameStartState>().instance = this;
   if (engine::GameObject* extra = SDKHelper::GetExtraAccountSettings(); extra && extraArea)
     extra->transform().SetParent(extraArea.Get(), false);
-  if (loggedInUsername) loggedInUsername->SetText(UsernameLine());
+  if (loggedInUsername) loggedInUsername->SetText(GameStart::UsernameLine());
   SceneManager* scenes = GameManager::CurrentSceneManager();
   menuPrepared_ = scenes && scenes->PreparedNextScene(kMenuScene);
   // The plain count the menu's back action took.
@@ -76,21 +69,11 @@ void FakeGameStart::GoToMainMenu() {
   Later(kBackReturnSeconds, [] { BottomBar::BackLock().Unlock(); });
 }
 
-void FakeGameStart::Logout() {
-  WindowCanvasControl* windows = WindowCanvasControl::Instance();
-  if (!windows) return;
-  windows->LocalizedPopupWindow(
-      "account.confirmLogoutTitle", "account.confirmLogoutText",
-      [](int32_t choice) {
-        if (choice != 1) return;
-        if (AccountControl* account = AccountControl::Instance()) account->Logout();
-      },
-      1);
-}
+void FakeGameStart::Logout() { GameStart::ConfirmLogout(); }
 
 void FakeGameStart::UpdateUsername() {
   FakeGameStart* live = instance();
-  if (live && live->loggedInUsername) live->loggedInUsername->SetText(UsernameLine());
+  if (live && live->loggedInUsername) live->loggedInUsername->SetText(GameStart::UsernameLine());
 }
 
 void FakeGameStart::Build(engine::GameObject& object) {

@@ -54,13 +54,6 @@ bool CatalogueLacks(const std::string& group) {
   return catalogue && catalogue->catalogue().KeyOrGroup(group).empty();
 }
 
-// Empty while the SDK names no account (a guest of an SDK without accounts).
-std::string UsernameLine() {
-  const std::optional<std::string> identity = SDKHelper::AccountIdentify();
-  if (!identity || identity->empty()) return {};
-  return MultiLanguageService::FormatLocaleText("account.loggedInUsernameText", {*identity});
-}
-
 AssetManager* EnsureCatalogueServices() {
   GameManager* manager = GameManager::Instance();
   if (!manager) return nullptr;
@@ -379,7 +372,15 @@ void GameStart::StartGame() {
     scenes->StartNextScenePrepared(kStartTransitionSeconds);
 }
 
-void GameStart::Logout() {
+std::string GameStart::UsernameLine() {
+  const std::optional<std::string> identity = SDKHelper::AccountIdentify();
+  if (!identity || identity->empty()) return {};
+  return MultiLanguageService::FormatLocaleText("account.loggedInUsernameText", {*identity});
+}
+
+void GameStart::Logout() { ConfirmLogout(); }
+
+void GameStart::ConfirmLogout() {
   WindowCanvasControl* windows = WindowCanvasControl::Instance();
   if (!windows) return;
   windows->LocalizedPopupWindow(

@@ -80,6 +80,10 @@ class GameStart : public kit::Screen {
   void StartGame();
   void Logout();
   static void UpdateUsername();
+  // The logout of the start and title screens: asks first; confirmed, a full logout and a restart.
+  static void ConfirmLogout();
+  // "account.loggedInUsernameText" with the SDK's account; empty while the SDK names none.
+  static std::string UsernameLine();
   static void OnChangeAccount();
   static void OnAccountChanged();
 

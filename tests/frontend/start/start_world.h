@@ -16,19 +16,10 @@
 #include "frontend/start/game_start.h"
 #include "frontend/start/game_start_template.h"
 #include "tests/frontend/support/front_world.h"
+#include "tests/songselect/live_helpers.h"
 #include "tests/support/dev_server.h"
 
 namespace qylvane::testing {
-
-inline GameServerSettings SettingsOf(const DevClientConfig& config) {
-  GameServerSettings settings;
-  settings.serverUrl = config.serverUrl;
-  settings.responseKey = config.responseKey;
-  settings.responseIv = config.responseIv;
-  settings.serverPublicKey = config.serverPublicKey;
-  settings.token = config.token;
-  return settings;
-}
 
 inline DesktopSDK::Settings DesktopOf(const DevServer& server) {
   DesktopSDK::Settings sdk;
