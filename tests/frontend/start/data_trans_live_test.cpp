@@ -6,8 +6,6 @@
 
 #include <string>
 
-#include "core/app/game_manager.h"
-#include "core/catalogue/asset_manager.h"
 #include "engine/ui/scroll_rect.h"
 #include "frontend/gate/get_server_config.h"
 #include "frontend/start/data_trans.h"
@@ -120,16 +118,8 @@ TEST_F(DataTransLive, AGoodCodeRestartsAtTheFirstSceneWithTheOtherPlayersData) {
   ASSERT_TRUE(s.w.TapWindow("Confirm"));
   ASSERT_TRUE(s.Await([&] { return restarted; })) << "the first scene again";
   // The fresh start signs in again and loads the transferred data.
-  ASSERT_TRUE(
-      s.Await([] { return GameStart::instance() && GameStart::instance()->loadOver(); }, std::chrono::seconds(20)))
-      << FrontWorld::ActiveScene() << " " << (GameStart::instance() ? GameStart::instance()->loggedIn() : -1) << " "
-      << (GameStart::instance() ? GameStart::instance()->shopInfoGet() : -1) << " " << FrontWorld::TopWindowText()
-      << " recheck " << GameStart::NeedRecheckUpdate() << " list "
-      << (GameManager::Instance() && GameManager::Instance()->assetManager
-              ? GameManager::Instance()->assetManager->loadAssetListOver
-              : -1)
-      << " bar " << StartWorld::Bar().state() << " particles "
-      << GameStart::instance()->particleControl->gameObject().activeSelf();
+  ASSERT_TRUE(s.Await([] { return GameStart::instance() && GameStart::instance()->loadOver(); }))
+      << FrontWorld::TopWindowText();
   std::optional<int> dots;
   QylvaneServer::FetchUserInfo([&](const User& u) { dots = u.dot; },
                                [&](const QylvaneServer::ErrorResult&) { dots = -1; });
