@@ -26,6 +26,9 @@
 #include "online/sdk/tovrak_sdk.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/ui_game_services_installer.h"
+#include "songselect/challenge/challenge_template.h"
+#include "songselect/panel/song_info_template.h"
+#include "songselect/results/after_play_templates.h"
 #include "songselect/scene/level_select_template.h"
 #include "ui/atoms/atom_methods.h"
 #include "ui/behaviours/behaviour_methods.h"
@@ -113,6 +116,8 @@ void GameBoot::RegisterTemplates() {
   NormalModeTemplate::Register();
   ChallengeModeTemplate::Register();
   DataTransControl::RegisterTemplate();
+  SongInfoTemplate::Register();
+  AfterPlayTemplates::Register();
 }
 
 void GameBoot::RegisterScenes() {
@@ -122,6 +127,7 @@ void GameBoot::RegisterScenes() {
   GameStartTemplate::Register();
   FakeGameStart::Register();
   CardScanTemplate::Register();
+  ChallengeTemplate::Register();
 }
 
 }  // namespace qylvane
