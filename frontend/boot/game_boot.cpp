@@ -7,6 +7,12 @@
 #include "engine/core/world.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/scene_loader.h"
+#include "frontend/gate/before_game_template.h"
+#include "frontend/gate/get_server_config.h"
+#include "frontend/start/data_trans.h"
+#include "frontend/start/fake_game_start.h"
+#include "frontend/start/game_start.h"
+#include "frontend/start/game_start_template.h"
 #include "frontend/mainmenu/main_menu_template.h"
 #include "gameplay/level/level_scene.h"
 #include "gameplay/modes/challenge_mode_template.h"
@@ -16,6 +22,7 @@
 #include "online/items/get_item_disp_template.h"
 #include "online/payment/buy_dots_window_template.h"
 #include "online/request/my_request.h"
+#include "online/request/request_layer_services.h"
 #include "online/sdk/sdk_helper_injector.h"
 #include "online/sdk/tovrak_sdk.h"
 #include "online/server/qylvane_server.h"
@@ -53,7 +60,8 @@ engine::GameObject& GameBoot::Boot(const Options& options) {
   if (options.startUpSteps) RunStartUpSteps();
   engine::GameObject& appRoot = CreateAppRoot();
   state.appRoot = &appRoot;
-  if (options.online) InstallOnline(options.server ? *options.server : GameServerSettings::LoadAtStart());
+  if (options.online)
+    InstallOnline(options.server ? *options.server : GameServerSettings::LoadAtStart(), options.desktopSdk);
   InstallInterface(options.popupLayer);
   RegisterTemplates();
   RegisterScenes();
@@ -72,13 +80,24 @@ engine::GameObject& GameBoot::CreateAppRoot() {
   return appRoot;
 }
 
-void GameBoot::InstallOnline(const GameServerSettings& settings) {
+void GameBoot::InstallOnline(const GameServerSettings& settings,
+                             const std::optional<DesktopSDK::Settings>& desktopSdk) {
   // The game server's address and reply keys, shared by the SDK's addresses and the request layer.
   MyRequest::Configure(settings);
   engine::Runtime::Current().Get<engine::HttpClient>();
-  TovrakSDK::CreateSDKObject(settings);
-  SDKHelperInjector::CreateInstance();
+  if (desktopSdk) {
+    DesktopSDK::Install(*desktopSdk);
+  } else {
+    TovrakSDK::CreateSDKObject(settings);
+    SDKHelperInjector::CreateInstance();
+  }
   QylvaneServer::InstallAsSDKTransport();
+  // Expired resources: the start screen's address cache goes and its next visit checks again.
+  RequestLayerServices& hooks = RequestLayerServices::Current();
+  hooks.flushUrlMapCache = &GameStart::FlushURLMapCache;
+  hooks.setNeedRecheckUpdate = [] { GameStart::SetNeedRecheckUpdate(true); };
+  GateEndpoints& endpoints = GateEndpoints::Current();
+  if (endpoints.outside.empty() && endpoints.inside.empty()) endpoints = GateEndpoints::Under(settings.serverUrl);
 }
 
 void GameBoot::InstallInterface(bool popupLayer) {
@@ -97,6 +116,7 @@ void GameBoot::RegisterTemplates() {
   GetItemDispTemplate::Register();
   NormalModeTemplate::Register();
   ChallengeModeTemplate::Register();
+  DataTransControl::RegisterTemplate();
   SongInfoTemplate::Register();
   AfterPlayTemplates::Register();
 }
@@ -104,6 +124,9 @@ void GameBoot::RegisterTemplates() {
 void GameBoot::RegisterScenes() {
   LevelScene::Register();
   LevelSelectTemplate::Register();
+  BeforeGameTemplate::Register();
+  GameStartTemplate::Register();
+  FakeGameStart::Register();
   MainMenuTemplate::Register();
   CardScanTemplate::Register();
   ChallengeTemplate::Register();
