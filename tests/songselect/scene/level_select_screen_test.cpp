@@ -54,18 +54,23 @@ TEST(LevelSelectScreen, AnUnlockedSongOpensItsPanelAndALockedOneTheLockedPanel) 
   ASSERT_TRUE(w.TapTile("lumen"));
   EXPECT_TRUE(LevelSelectWorld::Shown("SongPanel"));
   EXPECT_FALSE(LevelSelectWorld::Shown("LockedPanel"));
-  EXPECT_EQ(LevelSelectWorld::TextOf(screen->songTitle), "Lumen Drift");
-  EXPECT_TRUE(LevelSelectWorld::Shown("SongPanel/Panel/Difficulties/Difficulty.EZ"));
-  EXPECT_TRUE(LevelSelectWorld::Shown("SongPanel/Panel/Difficulties/Difficulty.IN"));
+  ASSERT_TRUE(screen->songInfoControl);
+  const SongInfoControl& panel = *screen->songInfoControl;
+  EXPECT_EQ(LevelSelectWorld::TextOf(panel.musicName), "Lumen Drift");
+  EXPECT_EQ(LevelSelectWorld::TextOf(panel.difficultySelectors[0]->difficultyNameText), "EZ");
+  EXPECT_EQ(LevelSelectWorld::TextOf(panel.difficultySelectors[1]->difficultyNameText), "HD");
+  EXPECT_TRUE(LevelSelectWorld::Shown(LevelSelectWorld::Tab(0)));
+  EXPECT_TRUE(LevelSelectWorld::Shown(LevelSelectWorld::Tab(1)));
   EXPECT_EQ(LevelSelectControl::CurrentSelectedSong(), "lumen");
+  ASSERT_TRUE(w.PanelReady(*screen));
 
   // The backdrop takes a tap meant for the list under it.
   ASSERT_TRUE(w.TapTile("emberline"));
   EXPECT_EQ(screen->SelectedLevel->id, "lumen");
 
-  ASSERT_TRUE(w.Tap("SongPanel/Panel/Difficulties/Difficulty.HD"));
-  EXPECT_EQ(screen->selectedDifficulty, 1);
-  ASSERT_TRUE(w.Tap("SongPanel/Panel/Close"));
+  ASSERT_TRUE(w.Tap(LevelSelectWorld::Tab(1)));
+  EXPECT_EQ(screen->selectedDifficulty(), 1);
+  ASSERT_TRUE(w.Tap(LevelSelectWorld::Panel("Close")));
   w.StepZoom();
   EXPECT_FALSE(LevelSelectWorld::Shown("SongPanel"));
   EXPECT_EQ(LevelSelectControl::CurrentSelectedSong(), "");
@@ -111,9 +116,10 @@ TEST(LevelSelectScreen, PlayWaitsForThePreviewAndADoublePressStartsOnePlay) {
   ASSERT_TRUE(w.TapTile("lumen"));
   ASSERT_TRUE(w.world.StepUntil([&] { return screen->previewControl->ClipLength() >= 0.1f; }, 600))
       << "the preview clip loads";
+  ASSERT_TRUE(w.PanelReady(*screen));
   const int backCounts = BottomBar::BackLock().count();
-  ASSERT_TRUE(w.ui.Tap("LevelSelect/SongPanel/Panel/Play"));
-  ASSERT_TRUE(w.ui.Tap("LevelSelect/SongPanel/Panel/Play"));
+  ASSERT_TRUE(w.ui.Tap("LevelSelect/" + LevelSelectWorld::Panel("Play")));
+  ASSERT_TRUE(w.ui.Tap("LevelSelect/" + LevelSelectWorld::Panel("Play")));
   EXPECT_TRUE(screen->onPlay);
   EXPECT_TRUE(screen->EnterLevel);
   EXPECT_EQ(BottomBar::BackLock().count(), backCounts + 1);
@@ -136,7 +142,8 @@ TEST(LevelSelectScreen, ALevelThatCannotLoadIsToldWithItsCodeAndTheCutInGoes) {
   LevelSelectControl* screen = w.Enter();
   ASSERT_TRUE(w.TapTile("lumen"));
   ASSERT_TRUE(w.world.StepUntil([&] { return screen->previewControl->ClipLength() >= 0.1f; }, 600));
-  ASSERT_TRUE(w.Tap("SongPanel/Panel/Play"));
+  ASSERT_TRUE(w.PanelReady(*screen));
+  ASSERT_TRUE(w.Tap(LevelSelectWorld::Panel("Play")));
   ASSERT_TRUE(w.world.StepUntil([] { return WindowStack::Current().Top() != nullptr; }, 64 * 10));
   WindowControl* popup = WindowStack::Current().Top();
   EXPECT_EQ(popup->titleText->text(), "Error");
@@ -175,6 +182,8 @@ TEST(LevelSelectScreen, EnteredAfterALeftRunItReopensTheSongAndGivesThePlaysBack
   LevelSelectControl* screen = w.Enter();
   // The panel opens again once the song's tile has its cover.
   ASSERT_TRUE(w.world.StepUntil([&] { return run.taken == 1; }, 300));
+  // The panel holds input while it learns the song's length, then nothing does.
+  ASSERT_TRUE(w.PanelReady(*screen));
   EXPECT_FALSE(BottomBar::BackLock().Locked());
   EXPECT_FALSE(PlayBackLock::Current().Held());
   EXPECT_TRUE(LevelSelectWorld::Shown("SongPanel"));
