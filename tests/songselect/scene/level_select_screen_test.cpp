@@ -10,7 +10,10 @@
 #include "core/save/save_management.h"
 #include "gameplay/modes/in_level_control.h"
 #include "gameplay/modes/in_level_controller.h"
+#include "songselect/panel/more_information_control.h"
+#include "songselect/results/last_result_store.h"
 #include "songselect/scene/play_back_lock.h"
+#include "tests/songselect/panel/song_panel_world.h"
 #include "tests/songselect/scene/level_select_world.h"
 #include "ui/blocking/touch_blocker.h"
 #include "ui/navigation/bottom_bar.h"
@@ -85,6 +88,24 @@ TEST(LevelSelectScreen, AnUnlockedSongOpensItsPanelAndALockedOneTheLockedPanel) 
   ASSERT_TRUE(w.Tap("LockedPanel/Panel/Close"));
   w.StepZoom();
   EXPECT_FALSE(LevelSelectWorld::Shown("LockedPanel"));
+}
+
+TEST(LevelSelectScreen, TheSongPanelOpensItsLastGameRecordAndTheScreenSaysSo) {
+  LevelSelectWorld w;
+  LastResultStore::Save("chart.lumen.EZ", "u-1", testing::SongPanelWorld::SampleResult(98.5f));
+  LevelSelectControl* screen = w.Enter();
+  ASSERT_TRUE(w.TapTile("lumen"));
+  ASSERT_TRUE(w.PanelReady(*screen));
+  EXPECT_FALSE(LevelSelectControl::LastGameRecordOpened());
+  ASSERT_TRUE(LevelSelectWorld::Shown(LevelSelectWorld::Panel("LastResult")));
+  ASSERT_TRUE(w.Tap(LevelSelectWorld::Panel("LastResult/More")));
+  EXPECT_TRUE(w.world.StepUntil([] { return LevelSelectControl::LastGameRecordOpened(); }, 200));
+  // Its close is taken once the record has been up a moment.
+  w.world.StepFor(0.8);
+  ASSERT_TRUE(w.Tap(std::string(MoreInformationControl::kTemplateKey) + "/Main/Close"));
+  w.world.StepFor(0.6);
+  EXPECT_FALSE(LevelSelectControl::LastGameRecordOpened());
+  EXPECT_TRUE(LevelSelectWorld::Shown("SongPanel"));
 }
 
 TEST(LevelSelectScreen, TheDiscArrowsChangeTheDiscWhileInputIsHeldAndStoreIt) {
