@@ -19,6 +19,7 @@
 #include "online/sdk/tovrak_sdk.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/ui_game_services_installer.h"
+#include "songselect/challenge/challenge_template.h"
 #include "songselect/panel/song_info_template.h"
 #include "songselect/results/after_play_templates.h"
 #include "songselect/scene/level_select_template.h"
@@ -103,6 +104,7 @@ void GameBoot::RegisterScenes() {
   LevelScene::Register();
   LevelSelectTemplate::Register();
   CardScanTemplate::Register();
+  ChallengeTemplate::Register();
 }
 
 }  // namespace qylvane
