@@ -1,6 +1,5 @@
 #include "songselect/scene/level_select_control.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "core/app/game_manager.h"
@@ -22,7 +21,6 @@
 #include "online/session/session_hooks.h"
 #include "songselect/level/level_start.h"
 #include "songselect/results/after_play_processing.h"
-#include "songselect/results/last_result_store.h"
 #include "songselect/scene/disc_choice.h"
 #include "songselect/scene/play_back_lock.h"
 #include "songselect/scene/play_refusal.h"
@@ -46,12 +44,6 @@ LevelSelectState& State() { return engine::Runtime::Current().Get<LevelSelectSta
 std::string UserId() {
   const User* user = SessionHooks::Current().User();
   return user ? user->_id : std::string();
-}
-
-std::string Percent(float rate) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f %%", static_cast<double>(rate));
-  return text;
 }
 
 void StartEvents(EventTrigger* events) {
@@ -84,7 +76,14 @@ void LevelSelectControl::SetCurrentSelectedSong(std::string value) {
   if (LevelSelectControl* live = Instance()) live->currentSelectedSong_ = std::move(value);
 }
 
-bool LevelSelectControl::LastGameRecordOpened() { return false; }
+bool LevelSelectControl::LastGameRecordOpened() {
+  return Instance() && Instance()->songInfoControl && SongInfoControl::LastGameRecordOpened();
+}
+
+int32_t LevelSelectControl::selectedDifficulty() const {
+  const SongInfoControl* panel = songInfoControl.Get();
+  return panel && panel->nowSelectIndex >= 0 ? panel->nowSelectIndex : 0;
+}
 
 void LevelSelectControl::OnEntering() {
   State().instance = this;
@@ -104,7 +103,6 @@ void LevelSelectControl::OnEntering() {
   selectedDiscId = static_cast<int32_t>(restored->index);
   if (restored->nameToStore) save.SaveString(SaveManagement::kSelectedDiscName, *restored->nameToStore);
   ShowDisc();
-  selectedDifficulty = save.LoadInt(SaveManagement::kLastSelectedDifficultyIndex, 0);
   BuildGrid(*discs_[restored->index]);
 
   // A panel that was open before the play or the settings opens again once the centred tile's cover is
@@ -172,10 +170,9 @@ LevelItem* LevelSelectControl::CentredTile() const {
 }
 
 std::string LevelSelectControl::DifficultyClassName() const {
-  if (SelectedLevel && selectedDifficulty >= 0 &&
-      static_cast<size_t>(selectedDifficulty) < SelectedLevel->chartInfos.size()) {
-    const auto& chart = SelectedLevel->chartInfos[static_cast<size_t>(selectedDifficulty)];
-    if (chart && chart->chartInfo) return chart->chartInfo->level;
+  // The panel's remembered class once it has read it; before, the stored one.
+  if (const SongInfoControl* panel = songInfoControl.Get(); panel && !panel->LastDifficultyClassName().empty()) {
+    return panel->LastDifficultyClassName();
   }
   return SaveManagement::Current().LoadString(SaveManagement::kLastDifficultyClassName, "EZ").value_or("EZ");
 }
@@ -212,6 +209,7 @@ void LevelSelectControl::OpenSongInfo(bool unlocked, LevelItem& tile, std::share
 void LevelSelectControl::StartCloseInfo() {
   if (EnterLevel) return;
   songDetailOpened = false;
+  if (SongInfoControl* panel = songInfoControl.Get()) panel->playIconState = 1;
   SetCurrentSelectedSong("");
   LevelPanelControl* shown = levelPanelControl.Get();
   if (shown) {
@@ -255,13 +253,15 @@ void LevelSelectControl::ShowSongPanel(const Level& level) {
   if (lockedPanel) lockedPanel->SetActive(false);
   if (!songPanel) return;
   songPanel->SetActive(true);
-  if (songTitle) songTitle->SetText(level.musicInfo ? level.musicInfo->musicName : level.id);
-  if (songArtist) songArtist->SetText(level.musicInfo ? level.musicInfo->artist : std::string());
-  if (resultLine) resultLine->SetText("");
-  if (selectedDifficulty < 0 || static_cast<size_t>(selectedDifficulty) >= level.chartInfos.size()) {
-    selectedDifficulty = 0;
-  }
-  SelectDifficulty(selectedDifficulty);
+  SongInfoControl* panel = songInfoControl.Get();
+  if (!panel) return;
+  // The panel keeps the level it shows: the list's own.
+  std::shared_ptr<Level> shown = SelectedLevel && SelectedLevel->id == level.id ? SelectedLevel : nullptr;
+  for (const auto& listed : listed_)
+    if (!shown && listed && listed->id == level.id) shown = listed;
+  if (!shown) return;
+  panel->loadingFill = -1;
+  panel->SetData(shown, false, true);
 }
 
 void LevelSelectControl::ShowLockedPanel(const Level& level) {
@@ -269,46 +269,6 @@ void LevelSelectControl::ShowLockedPanel(const Level& level) {
   if (!lockedPanel) return;
   lockedPanel->SetActive(true);
   if (lockedTitle) lockedTitle->SetText(level.musicInfo ? level.musicInfo->musicName : level.id);
-}
-
-void LevelSelectControl::SelectDifficulty(int32_t index) {
-  if (!SelectedLevel || index < 0 || static_cast<size_t>(index) >= SelectedLevel->chartInfos.size()) return;
-  selectedDifficulty = index;
-  if (engine::GameObject* row = difficultyRow.Get()) {
-    for (engine::GameObject* old : std::vector<engine::GameObject*>(row->children())) engine::Destroy(old);
-    const kit::Theme& theme = kit::Theme::Game();
-    const auto& charts = SelectedLevel->chartInfos;
-    const float width = 840.0f / static_cast<float>(charts.size());
-    kit::Node buttons(*row);
-    for (size_t i = 0; i < charts.size(); ++i) {
-      ChartInfo& chart = *charts[i]->chartInfo;
-      const std::string label = chart.level + " " + chart.DifficultyText();
-      buttons
-          .Button("Difficulty." + chart.level, kit::Left({static_cast<float>(i) * width + 10, 0}, {width - 20, 120}),
-                  static_cast<int32_t>(i) == index ? theme.Accent() : theme.Quiet(), label)
-          .OnClick(*this, &LevelSelectControl::SelectDifficulty, static_cast<int32_t>(i));
-    }
-  }
-  RefreshScores();
-  RefreshLevelItemProgressDisplay();
-}
-
-void LevelSelectControl::RefreshScores() {
-  if (!SelectedLevel || static_cast<size_t>(selectedDifficulty) >= SelectedLevel->chartInfos.size()) return;
-  const LevelDifference& played = *SelectedLevel->chartInfos[static_cast<size_t>(selectedDifficulty)];
-  if (bestLine) {
-    const BestScore& best = played.bestScore;
-    bestLine->SetText(best.difficultyClassName.empty()
-                          ? std::string("Best  -")
-                          : "Best  " + std::to_string(best.score) + "   " + Percent(best.completeRate) +
-                                (best.isFullCombo ? "   full combo" : (best.isClear ? "   clear" : "")));
-  }
-  if (lastLine) {
-    const std::optional<LastResult> last = LastResultStore::Load(played.chartInfo->id, UserId());
-    lastLine->SetText(last ? "Last  " + std::to_string(last->score) + "   " + Percent(last->completeRate) + "   " +
-                                 last->dateStr
-                           : std::string("Last  -"));
-  }
 }
 
 void LevelSelectControl::StoreSelectedSong() {
@@ -337,28 +297,7 @@ void LevelSelectControl::ReturnFromPlay() {
   }
 
   AfterPlayProcessing::Presentation presentation;
-  presentation.nothingRecorded = [] {
-    if (menu::MainMenuAccess* menu = menu::MainMenuAccess::Current()) StartEvents(menu->uiAppear());
-  };
-  presentation.levelOver =
-      kit::Bound(*this, [](LevelSelectControl& screen, const std::string& json, std::shared_ptr<Level> rateRoseOn) {
-        screen.RefreshScores();
-        const std::optional<LastResult> last = LastResultStore::Read(json);
-        if (!screen.resultLine || !last) return;
-        screen.resultLine->SetText("Score  " + std::to_string(last->score) + "   " + Percent(last->completeRate) +
-                                   (rateRoseOn ? "   new best" : ""));
-      });
-  presentation.upload.granted = kit::Bound(*this, [](LevelSelectControl& screen, const AfterPlayResult& answer) {
-    if (!screen.resultLine) return;
-    screen.resultLine->SetText(screen.resultLine->text() + "\nDots  +" + std::to_string(answer.deltaDot));
-  });
-  presentation.upload.dropsDecided =
-      kit::Bound(*this, [](LevelSelectControl& screen, std::vector<OwnedItemInfo> items, std::vector<ExtraData> extra) {
-        screen.dropItems = std::move(items);
-        screen.extraData = std::move(extra);
-        // The presentation ends here until the level-over display comes, and toasts may show again.
-        ToastControl::SetAllowShowToast(true);
-      });
+  if (AfterPlayPresentation* show = afterPlay.Get()) presentation = show->Callbacks();
   AfterPlayProcessing::Process(result, std::move(presentation));
 }
 
@@ -390,8 +329,8 @@ void LevelSelectControl::PlayLevel() {
     const std::string artist = level.illustrationInfo ? level.illustrationInfo->artist : std::string();
     cutInIllustrator->SetText(MultiLanguageService::FormatLocaleText("levelLoading.illustratorPrompt", {artist}));
   }
-  if (cutInChartDesigner && static_cast<size_t>(selectedDifficulty) < level.chartInfos.size()) {
-    const std::string designer = level.chartInfos[static_cast<size_t>(selectedDifficulty)]->chartInfo->designer;
+  if (cutInChartDesigner && static_cast<size_t>(selectedDifficulty()) < level.chartInfos.size()) {
+    const std::string designer = level.chartInfos[static_cast<size_t>(selectedDifficulty())]->chartInfo->designer;
     cutInChartDesigner->SetText(MultiLanguageService::FormatLocaleText("levelLoading.levelDesignerPrompt", {designer}));
   }
   if (previewControl) previewControl->StopPreviewSong();
@@ -408,6 +347,11 @@ engine::Routine LevelSelectControl::PlayRoutine() {
     shown->SetActive(true);
     if (SceneManager* scenes = GameManager::CurrentSceneManager()) scenes->DontDestroyBeforeCutIn(*shown);
   }
+  if (SongInfoControl* panel = songInfoControl.Get()) {
+    // Stopping the refresh also cuts a level-over presentation short.
+    panel->StopRefreshBestAnim();
+    panel->playIconState = 1;
+  }
   PanelFor(nullptr, false);
   co_await engine::WaitSeconds(kCutInSeconds);
 
@@ -419,7 +363,7 @@ engine::Routine LevelSelectControl::PlayRoutine() {
     co_return;
   }
   loadFailed_ = false;
-  engine::Routine load = LevelStart::LoadLevel(SelectedLevel, selectedDifficulty, controller,
+  engine::Routine load = LevelStart::LoadLevel(SelectedLevel, selectedDifficulty(), controller,
                                                kit::Bound(*this, &LevelSelectControl::OnLoadFailed));
   co_await std::move(load);
   if (loadFailed_) co_return;
@@ -518,11 +462,9 @@ void LevelSelectControl::OpenSettings() {
 void LevelSelectControl::Leave() {
   if (onBack || onPlay) return;
   onBack = true;
-  SaveManagement& save = SaveManagement::Current();
-  save.SaveInt(SaveManagement::kLastSelectedDifficultyIndex, selectedDifficulty);
-  if (SelectedLevel && static_cast<size_t>(selectedDifficulty) < SelectedLevel->chartInfos.size()) {
-    save.SaveString(SaveManagement::kLastDifficultyClassName,
-                    SelectedLevel->chartInfos[static_cast<size_t>(selectedDifficulty)]->chartInfo->level);
+  // A panel that never opened has read no choice to store.
+  if (SongInfoControl* panel = songInfoControl.Get(); panel && !panel->LastDifficultyClassName().empty()) {
+    panel->SaveSelectedDifficulty();
   }
   StoreSelectedSong();
   if (!ExitAdditive(kDiscSelectScene, kLeaveSeconds)) {
