@@ -59,7 +59,9 @@ class MailWorld {
     std::ifstream file(std::string(kMailDemoPack) + "/locales/local.en.txt", std::ios::binary);
     MultiLanguageService::LoadText(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
     world.wallClock().Set(std::chrono::sys_days(std::chrono::year(2026) / 12 / 27) + std::chrono::hours(9));
-    if (!options.serverCommands) {
+    if (options.serverCommands) {
+      commands = nullptr;
+    } else {
       user->_id = "u-1";
       PaymentService::Init(user);
       SessionHooks::Current().user = [this] { return user.get(); };
