@@ -42,9 +42,10 @@ AchievementItem& AchievementTabTemplate::BuildRow(engine::RectTransform& parent,
   const kit::TextStyle body = theme.Body().Align(engine::TextAnchor::MiddleLeft).OneLine();
   row.Label("Description", kit::TopStretch({0, -92}, {-80, 54}), body).Bind(item.descriptionText);
   const kit::TextStyle title = theme.Plain(38).Colour(theme.colours.gold).Align(engine::TextAnchor::MiddleLeft).OneLine();
-  row.Label("Title1", kit::BottomLeft({40, 20}, {300, 60}), title).Bind(item.title1Text);
-  row.Label("Title2", kit::BottomLeft({350, 20}, {300, 60}), title).Bind(item.title2Text);
-  row.Label("Date", kit::BottomRight({-40, 20}, {340, 60}), theme.Hint().Align(engine::TextAnchor::MiddleRight).OneLine())
+  row.Label("Title1", kit::BottomLeft({40, 20}, {250, 60}), title).Bind(item.title1Text);
+  row.Label("Title2", kit::BottomLeft({300, 20}, {250, 60}), title).Bind(item.title2Text);
+  row.Label("Date", kit::BottomRight({-30, 20}, {330, 60}),
+            theme.Hint().Size(32).Align(engine::TextAnchor::MiddleRight).OneLine())
       .Bind(item.obtainedDateText);
   row.Image("NewDot", kit::TopRight({-20, -20}, {30, 30}), theme.colours.danger).Active(false).Bind(item.newHintDot);
   return item;

@@ -15,6 +15,8 @@ void BioItemPart::SetInfo(CollectionsBioTabControl& tab, bool isLeft, std::strin
   key_ = std::move(key);
   onClick_ = std::move(clickAction);
   if (title) title->SetText(key_.empty() ? std::string() : MultiLanguageService::GetLocaleText(key_));
+  // An empty cell shows no background: there is nothing to pick.
+  if (key_.empty()) Show(0, false);
 }
 
 void BioItemPart::Show(int index, bool shown) {

@@ -33,7 +33,8 @@ CollectionsBioTabControl& BioTabTemplate::Build(kit::Node& contents) {
   kit::Node page(contents.object());
   auto& tab = CollectionsPage::Add<CollectionsBioTabControl>(contents, "Bio", &page);
   // Laid out for the reference screen as the tab's fitting places them (a = 1).
-  kit::Node view = page.Image("List", kit::Fill(49, 49, 20, 269), theme.colours.ink, true);
+  kit::Node view = page.Image("List", kit::Rect::Anchors({0, 0}, {1, 1}, {0, 206}, {-98, -269}).Pivot({0.5f, 0}),
+                              theme.colours.ink, true);
   tab.listTransform = &view.rect();
   view.Add<engine::RectMask2D>();
   auto& scroll = view.Add<engine::ScrollRect>();
