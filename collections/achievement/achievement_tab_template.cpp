@@ -38,13 +38,13 @@ AchievementItem& AchievementTabTemplate::BuildRow(engine::RectTransform& parent,
                              theme.colours.panel);
   auto& item = row.Add<AchievementItem>();
   const kit::TextStyle left = theme.Title().Size(50).Align(engine::TextAnchor::MiddleLeft).OneLine();
-  row.Label("Name", kit::TopStretch({0, -20}, {-80, 66}), left).Bind(item.nameText);
+  row.Label("Name", kit::TopLeft({40, -20}, {560, 66}), left).Bind(item.nameText);
   const kit::TextStyle body = theme.Body().Align(engine::TextAnchor::MiddleLeft).OneLine();
   row.Label("Description", kit::TopStretch({0, -92}, {-80, 54}), body).Bind(item.descriptionText);
   const kit::TextStyle title = theme.Plain(38).Colour(theme.colours.gold).Align(engine::TextAnchor::MiddleLeft).OneLine();
-  row.Label("Title1", kit::BottomLeft({40, 20}, {250, 60}), title).Bind(item.title1Text);
-  row.Label("Title2", kit::BottomLeft({300, 20}, {250, 60}), title).Bind(item.title2Text);
-  row.Label("Date", kit::BottomRight({-30, 20}, {330, 60}),
+  row.Label("Title1", kit::BottomLeft({40, 20}, {400, 60}), title).Bind(item.title1Text);
+  row.Label("Title2", kit::BottomLeft({460, 20}, {400, 60}), title).Bind(item.title2Text);
+  row.Label("Date", kit::TopRight({-60, -26}, {330, 60}),
             theme.Hint().Size(32).Align(engine::TextAnchor::MiddleRight).OneLine())
       .Bind(item.obtainedDateText);
   row.Image("NewDot", kit::TopRight({-20, -20}, {30, 30}), theme.colours.danger).Active(false).Bind(item.newHintDot);
