@@ -1,9 +1,11 @@
 #include "collections/scene/collections_template.h"
 
+#include <iterator>
 #include <string>
 
 #include "collections/achievement/achievement_tab_template.h"
 #include "collections/bio/bio_tab_template.h"
+#include "collections/shop/shop_tab_template.h"
 #include "collections/scene/collections_control.h"
 #include "core/text/multi_language_service.h"
 #include "engine/core/world.h"
@@ -27,6 +29,7 @@ struct TabButton {
 constexpr TabButton kButtons[] = {
     {"achievement", "collections.tab.achievement", "Achievements"},
     {"bio", "collections.tab.bio", "Titles"},
+    {"shop", "collections.tab.shop", "Shop"},
 };
 
 void BuildTabButtons(Node& root, CollectionsTabControl& tabs, int count, const kit::Theme& theme) {
@@ -69,8 +72,9 @@ void CollectionsTemplate::Build(engine::GameObject& object) {
   Node contents = root.Child("Contents", kit::Fill(0, 0, 0, kContentsTop));
   tabs.contents = &contents.rect();
   AchievementTabTemplate::Build(contents);
-  BioTabTemplate::Build(contents);
-  BuildTabButtons(root, tabs, 2, theme);
+  CollectionsBioTabControl& bio = BioTabTemplate::Build(contents);
+  ShopTabTemplate::Build(contents).bioTabControl = bio;
+  BuildTabButtons(root, tabs, static_cast<int>(std::size(kButtons)), theme);
 
   // The first frames show the background only.
   Node cover = root.Image("Cover", kit::Fill(), theme.colours.field, true);
