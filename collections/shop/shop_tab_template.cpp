@@ -139,7 +139,7 @@ CollectionsShopTabControl& ShopTabTemplate::Build(kit::Node& contents) {
   tab.refreshButton = refresh.Get<engine::Button>();
   tab.refreshButtonText = refresh.Find("Label").Get<engine::Text>();
 
-  Node view = page.Image("List", kit::Fill(40, 40, 150, 20), theme.colours.ink, true);
+  Node view = page.Image("List", kit::Fill(40, 40, 20, 150), theme.colours.ink, true);
   view.Add<engine::RectMask2D>();
   auto& scroll = view.Add<engine::ScrollRect>();
   scroll.horizontal = false;
@@ -149,7 +149,7 @@ CollectionsShopTabControl& ShopTabTemplate::Build(kit::Node& contents) {
   scroll.viewport = &view.rect();
   tab.content = &content.rect();
 
-  Node newcomer = page.Image("Newcomer", kit::Fill(40, 40, 150, 20), theme.colours.ink, true).Active(false);
+  Node newcomer = page.Image("Newcomer", kit::Fill(40, 40, 20, 150), theme.colours.ink, true).Active(false);
   tab.newcomerShop = &newcomer.object();
   newcomer.Label("Title", kit::TopStretch({0, -20}, {-60, 80}), theme.Title(),
                  Text("collections.shop.newcomer", "Newcomer shop"));
