@@ -80,6 +80,7 @@ ShopItem& ShopTabTemplate::BuildView(ShopRules::View kind, engine::RectTransform
   const kit::Theme& theme = kit::Theme::Game();
   Node holder(parent.gameObject());
   const bool cell = parent.gameObject().name() == "Slots";
+  const bool half = parent.gameObject().name() == "Items";
   Node object = holder.Image("Item" + std::to_string(slot), PlaceOf(parent, slot), theme.colours.panel);
   const kit::TextStyle left = theme.Plain(40).Align(engine::TextAnchor::MiddleLeft).OneLine();
   const kit::TextStyle hint = theme.Hint().Align(engine::TextAnchor::MiddleLeft).OneLine();
@@ -93,7 +94,7 @@ ShopItem& ShopTabTemplate::BuildView(ShopRules::View kind, engine::RectTransform
     }
     case ShopRules::View::Layout: {
       auto& view = Frame<ShopLayoutItem>(object);
-      object.Image("Preview", kit::TopLeft({16, -16}, {cell ? 268.0f : 160.0f, 150}), theme.play.cardBand);
+      object.Image("Preview", kit::TopLeft({16, -16}, {cell ? 268.0f : 150.0f, 150}), theme.play.cardBand);
       object.Label("Name", kit::TopLeft({cell ? 16.0f : 190.0f, cell ? -176.0f : -16.0f}, {300, 60}), left)
           .Bind(view.nameText);
       return view;
@@ -101,13 +102,16 @@ ShopItem& ShopTabTemplate::BuildView(ShopRules::View kind, engine::RectTransform
     case ShopRules::View::VerticalIllustration:
     case ShopRules::View::HorizontalIllustration: {
       auto& view = Frame<ShopIllustrationItem>(object);
-      const float side = cell ? 268.0f : 240.0f;
+      // A grid cell has the cover on top; a half row a small cover beside short texts; a row a large one.
+      const float side = cell ? 268.0f : half ? 150.0f : 240.0f;
       object.Image("Cover", kit::TopLeft({16, -16}, {side, cell ? 200.0f : side}), theme.play.picture).Bind(view.cover);
       const float x = cell ? 16.0f : side + 40.0f;
       const float y = cell ? -226.0f : -16.0f;
-      object.Label("Type", kit::TopLeft({x, y}, {420, 50}), hint).Bind(view.typeText);
-      object.Label("Name", kit::TopLeft({x, y - 54}, {420, 60}), left).Bind(view.nameText);
-      if (!cell) object.Label("Illustrator", kit::TopLeft({x, y - 118}, {420, 50}), hint).Bind(view.illustratorText);
+      const float width = half ? 270.0f : 420.0f;
+      object.Label("Type", kit::TopLeft({x, y}, {width, 50}), hint).Bind(view.typeText);
+      object.Label("Name", kit::TopLeft({x, y - 54}, {width, 60}), left).Bind(view.nameText);
+      if (!cell && !half)
+        object.Label("Illustrator", kit::TopLeft({x, y - 118}, {width, 50}), hint).Bind(view.illustratorText);
       return view;
     }
   }
