@@ -94,6 +94,7 @@ void CollectionsShopTabControl::Start() {
     UpdateRefreshTexts();
     StartRoutine(AutoRefetch(), "CollectionsShopTabControl.Refetch");
   }
+  LayOut();
   const User* user = SessionHooks::Current().User();
   if (user && info) {
     SaveManagement& save = SaveManagement::Current();
@@ -147,7 +148,11 @@ void CollectionsShopTabControl::BuildList(float alpha) {
     engine::RectTransform* parent = content.Get();
     int slot = row;
     if (placed[i].inGroup) {
-      if (!group && makeGroup) group = &makeGroup(*content, row++);
+      if (!group && makeGroup) {
+        group = &makeGroup(*content, row++);
+        // The group's holder of the two views is its second child; the row itself is its parent.
+        group_ = group->gameObject().parent();
+      }
       parent = group ? group : content.Get();
       slot = half++;
     } else {
@@ -161,14 +166,42 @@ void CollectionsShopTabControl::BuildList(float alpha) {
     }
     views_.emplace_back(&view);
   }
-  content->SetSizeDelta({content->sizeDelta().x, 300.0f * static_cast<float>(row)});
+  LayOut();
+}
+
+void CollectionsShopTabControl::LayOut() {
+  if (!content) return;
+  constexpr float kGap = 20;
+  float cursor = kGap;
+  const auto place = [&](engine::GameObject* object) {
+    if (!object || !object->activeSelf()) return;
+    engine::RectTransform& rect = engine::RectTransform::Of(*object);
+    rect.SetAnchoredPosition({rect.anchoredPosition().x, -cursor});
+    cursor += rect.sizeDelta().y + kGap;
+  };
+  place(newcomerShop.Get());
+  place(newcomerShopHint.Get());
+  place(refreshBar.Get());
+  bool groupPlaced = false;
+  for (const engine::Ref<ShopItem>& view : views_) {
+    if (!view) continue;
+    engine::GameObject& object = view->gameObject();
+    if (object.parent() == &content->gameObject()) {
+      place(&object);
+    } else if (!groupPlaced) {
+      place(group_.Get());
+      groupPlaced = true;
+    }
+  }
+  content->SetSizeDelta({content->sizeDelta().x, cursor});
 }
 
 void CollectionsShopTabControl::ClearList() {
-  if (content) {
-    const std::vector<engine::GameObject*> children = content->gameObject().children();
-    for (engine::GameObject* child : children) engine::Destroy(child);
+  for (const engine::Ref<ShopItem>& view : views_) {
+    if (view && view->gameObject().parent() == &content->gameObject()) engine::Destroy(&view->gameObject());
   }
+  if (group_) engine::Destroy(group_.Get());
+  group_ = nullptr;
   views_.clear();
 }
 
@@ -296,6 +329,7 @@ engine::Routine CollectionsShopTabControl::CloseNewcomerShop() {
   if (newcomerShop) newcomerShop->SetActive(false);
   if (newcomerShopHint) newcomerShopHint->SetActive(false);
   newcomerShown_ = false;
+  LayOut();
   engine::WaitUntil answered([outcome] { return outcome->has_value(); });
   co_await answered;
   if (!**outcome) {
@@ -314,6 +348,7 @@ engine::Routine CollectionsShopTabControl::CloseNewcomerShop() {
   }
   if (refreshBar) refreshBar->SetActive(true);
   UpdateRefreshTexts();
+  LayOut();
   co_await engine::NextFrame();
   BuildList(0);
   co_await FadeIn();

@@ -43,6 +43,7 @@ class CollectionsShopTabControl : public CollectionsTab {
   engine::Ref<engine::Text> refreshTimeText, refreshButtonText;
   engine::Ref<engine::Button> refreshButton;
   engine::Ref<engine::RectTransform> content;
+  // The scrolled content's first children, kept over the list's rebuilds.
   engine::Ref<engine::GameObject> newcomerShop, newcomerShopHint, refreshBar;
   engine::Ref<engine::RectTransform> newcomerSlots;
   engine::Ref<CollectionsBioTabControl> bioTabControl;
@@ -64,6 +65,9 @@ class CollectionsShopTabControl : public CollectionsTab {
   void UpdateShop(bool refresh);
   void Reload();
   void UpdateRefreshTexts();
+  // Stacks what the scrolled content shows from its top: the newcomer shop, its hint and the refresh
+  // bar when shown, then the rows.
+  void LayOut();
 
   bool isShow() const { return isShow_; }
   bool onRefresh() const { return onRefresh_; }
@@ -91,6 +95,7 @@ class CollectionsShopTabControl : public CollectionsTab {
 
   std::vector<engine::Ref<ShopItem>> views_;
   std::vector<engine::Ref<ShopItem>> newcomerViews_;
+  engine::Ref<engine::GameObject> group_;
   bool isShow_ = false;
   bool onRefresh_ = false;
   bool onReload_ = false;

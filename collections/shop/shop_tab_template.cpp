@@ -133,17 +133,7 @@ CollectionsShopTabControl& ShopTabTemplate::Build(kit::Node& contents) {
   tab.makeView = &ShopTabTemplate::BuildView;
   tab.makeGroup = &ShopTabTemplate::BuildGroup;
 
-  Node bar = page.Image("RefreshBar", kit::TopStretch({0, -10}, {-80, 120}), theme.colours.panel);
-  tab.refreshBar = &bar.object();
-  bar.Label("Time", kit::Fill(30, 320, 0, 0), theme.Body().Align(engine::TextAnchor::MiddleLeft).OneLine())
-      .Bind(tab.refreshTimeText);
-  Node refresh = bar.Button("Refresh", kit::Right({-14, 0}, {280, 96}), theme.Accent(),
-                            Text("collections.shop.refresh", "Refresh"));
-  refresh.OnClick(tab, &CollectionsShopTabControl::UpdateShop, true);
-  tab.refreshButton = refresh.Get<engine::Button>();
-  tab.refreshButtonText = refresh.Find("Label").Get<engine::Text>();
-
-  Node view = page.Image("List", kit::Fill(40, 40, 20, 150), theme.colours.ink, true);
+  Node view = page.Image("List", kit::Fill(40, 40, 20, 20), theme.colours.ink, true);
   view.Add<engine::RectMask2D>();
   auto& scroll = view.Add<engine::ScrollRect>();
   scroll.horizontal = false;
@@ -153,15 +143,26 @@ CollectionsShopTabControl& ShopTabTemplate::Build(kit::Node& contents) {
   scroll.viewport = &view.rect();
   tab.content = &content.rect();
 
-  Node newcomer = page.Image("Newcomer", kit::Fill(40, 40, 20, 150), theme.colours.ink, true).Active(false);
+  // The content's first three children stay over the list's rebuilds; the tab stacks them.
+  Node newcomer =
+      content.Image("Newcomer", kit::TopStretch({0, 0}, {-40, 2 * kSlotHeight + 180}), theme.colours.panel).Active(false);
   tab.newcomerShop = &newcomer.object();
   newcomer.Label("Title", kit::TopStretch({0, -20}, {-60, 80}), theme.Title(),
                  Text("collections.shop.newcomer", "Newcomer shop"));
   tab.newcomerSlots = &newcomer.Child("Slots", kit::TopStretch({0, -120}, {-20, 2 * kSlotHeight + 60})).rect();
-  Node hint = page.Label("NewcomerHint", kit::Bottom({0, 60}, {900, 120}), theme.Body(),
-                         Text("collections.shop.newcomerHint", "Collect every newcomer item to open the shop"))
+  Node hint = content.Label("NewcomerHint", kit::TopStretch({0, 0}, {-80, 140}), theme.Body(),
+                            Text("collections.shop.newcomerHint", "Collect every newcomer item to open the shop"))
                   .Active(false);
   tab.newcomerShopHint = &hint.object();
+  Node bar = content.Image("RefreshBar", kit::TopStretch({0, 0}, {-40, 120}), theme.colours.panel);
+  tab.refreshBar = &bar.object();
+  bar.Label("Time", kit::Fill(30, 320, 0, 0), theme.Body().Align(engine::TextAnchor::MiddleLeft).OneLine())
+      .Bind(tab.refreshTimeText);
+  Node refresh = bar.Button("Refresh", kit::Right({-14, 0}, {280, 96}), theme.Accent(),
+                            Text("collections.shop.refresh", "Refresh"));
+  refresh.OnClick(tab, &CollectionsShopTabControl::UpdateShop, true);
+  tab.refreshButton = refresh.Get<engine::Button>();
+  tab.refreshButtonText = refresh.Find("Label").Get<engine::Text>();
   tab.emptyHint->SetParent(&page.object());
   return tab;
 }

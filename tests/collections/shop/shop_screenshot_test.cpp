@@ -87,7 +87,7 @@ TEST(ShopPicture, TheListWithASoldEntry) {
       << "the buy button";
   EXPECT_TRUE(Picture::Near(picture.Pixel("Contents/Shop/List/Content/Item2", 3, 3), theme.colours.panel, 0.65f))
       << "the sold entry under its cover";
-  EXPECT_TRUE(Picture::Near(picture.Pixel("Contents/Shop/RefreshBar", 6, 6), theme.colours.panel)) << "the bar";
+  EXPECT_TRUE(Picture::Near(picture.Pixel("Contents/Shop/List/Content/RefreshBar", 6, 6), theme.colours.panel)) << "the bar";
 }
 
 TEST(ShopPicture, TheNewcomerShop) {
@@ -105,8 +105,8 @@ TEST(ShopPicture, TheNewcomerShop) {
   picture.UseFonts();
   Open(w);
   picture.Save("collections_shop_newcomer.png");
-  EXPECT_TRUE(CollectionsWorld::Shown("Contents/Shop/NewcomerHint"));
-  EXPECT_TRUE(Picture::Near(picture.Pixel("Contents/Shop/Newcomer/Slots/Item0/Buy", 4, 4), kit::Theme::Game().colours.accent));
+  EXPECT_TRUE(CollectionsWorld::Shown("Contents/Shop/List/Content/NewcomerHint"));
+  EXPECT_TRUE(Picture::Near(picture.Pixel("Contents/Shop/List/Content/Newcomer/Slots/Item0/Buy", 4, 4), kit::Theme::Game().colours.accent));
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST_F(ShopTabTest, FiveEntriesMakeThreeRowsAndAGroupWithTextsFromTheCatalogue) 
   EXPECT_TRUE(CollectionsWorld::Shown("Contents/Shop/List/Content/Item1/Buy/Coin"));
   EXPECT_FALSE(CollectionsWorld::Shown("Contents/Shop/List/Content/Item1/Buy/Dot"));
   EXPECT_EQ(Text("List/Content/Item0/Buy/Label"), "300");
-  EXPECT_EQ(Text("RefreshBar/Time"), "Refreshes in 1 d 1 h");
+  EXPECT_EQ(Text("List/Content/RefreshBar/Time"), "Refreshes in 1 d 1 h");
   EXPECT_TRUE(shop.refreshButton->interactable());
 }
 
@@ -124,11 +124,11 @@ TEST_F(ShopTabTest, TheCountdownFollowsTheLocalClockAndFetchesOnceTheTimeHasPass
   const engine::LocalDateTime due = Now() + hours(3) + minutes(25) + milliseconds(40200);
   CollectionsShopTabControl::SetUserShopInfo(Record(Five(), due));
   CollectionsShopTabControl& shop = Enter();
-  EXPECT_EQ(Text("RefreshBar/Time"), "Refreshes in 3 h 25 min");
+  EXPECT_EQ(Text("List/Content/RefreshBar/Time"), "Refreshes in 3 h 25 min");
   // The countdown's next look comes 40.7 s after the tab started; a minute less of wall clock shows.
   w.world.wallClock().Advance(seconds(41));
   w.world.StepFor(41);
-  EXPECT_EQ(Text("RefreshBar/Time"), "Refreshes in 3 h 24 min");
+  EXPECT_EQ(Text("List/Content/RefreshBar/Time"), "Refreshes in 3 h 24 min");
   w.world.wallClock().Advance(due - Now() + seconds(1));
   w.world.StepFor(61);
   ASSERT_EQ(Waiting("fetch"), 1) << "fetched once the time has passed";
@@ -139,7 +139,7 @@ TEST_F(ShopTabTest, TheCountdownFollowsTheLocalClockAndFetchesOnceTheTimeHasPass
   EXPECT_FALSE(shop.onReload());
   ASSERT_EQ(shop.views().size(), 2u);
   EXPECT_EQ(Text("List/Content/Group/Items/Item0/Name"), "Tidewalk");
-  EXPECT_EQ(Text("RefreshBar/Time"), "Refreshes in 23 h 59 min");
+  EXPECT_EQ(Text("List/Content/RefreshBar/Time"), "Refreshes in 23 h 59 min");
   EXPECT_EQ(Waiting("fetch"), 0);
   EXPECT_EQ(SaveManagement::Current().LoadString(SaveManagement::ShopRefreshTimeKey("u-1"), std::nullopt),
             "2026-12-28 09:00:00");
@@ -205,20 +205,20 @@ TEST_F(ShopTabTest, TheNewcomerShopHidesTheListUntilItsSixthPurchase) {
   CollectionsShopTabControl& shop = Enter();
   EXPECT_TRUE(shop.newcomerShown());
   EXPECT_EQ(shop.newcomerOwned(), 5) << "a pair counts by its second title";
-  EXPECT_TRUE(CollectionsWorld::Shown("Contents/Shop/NewcomerHint"));
-  EXPECT_FALSE(CollectionsWorld::Shown("Contents/Shop/RefreshBar"));
+  EXPECT_TRUE(CollectionsWorld::Shown("Contents/Shop/List/Content/NewcomerHint"));
+  EXPECT_FALSE(CollectionsWorld::Shown("Contents/Shop/List/Content/RefreshBar"));
   EXPECT_TRUE(shop.views().empty());
   ASSERT_EQ(shop.newcomerViews().size(), 6u);
   EXPECT_TRUE(shop.newcomerViews()[4]->sold());
-  ASSERT_TRUE(w.Tap("Contents/Shop/Newcomer/Slots/Item5/Buy"));
+  ASSERT_TRUE(w.Tap("Contents/Shop/List/Content/Newcomer/Slots/Item5/Buy"));
   Answer("buy bio.drifting;bio.tides");
   w.world.StepFor(1);
   ASSERT_EQ(Waiting("fetch"), 1) << "the closing fetches the regular list";
   Answer("fetch");
   w.world.StepFor(4);
   EXPECT_FALSE(shop.newcomerShown());
-  EXPECT_FALSE(CollectionsWorld::Shown("Contents/Shop/Newcomer"));
-  EXPECT_TRUE(CollectionsWorld::Shown("Contents/Shop/RefreshBar"));
+  EXPECT_FALSE(CollectionsWorld::Shown("Contents/Shop/List/Content/Newcomer"));
+  EXPECT_TRUE(CollectionsWorld::Shown("Contents/Shop/List/Content/RefreshBar"));
   EXPECT_EQ(shop.views().size(), 5u);
   EXPECT_FALSE(shop.onReload());
 }
@@ -229,10 +229,10 @@ TEST_F(ShopTabTest, WithoutTheFeatureTheNewcomerShopStaysBesideTheListAndAShortO
   CollectionsShopTabControl::SetUserShopInfo(info);
   CollectionsShopTabControl& shop = Enter();
   EXPECT_TRUE(shop.newcomerShown());
-  EXPECT_FALSE(CollectionsWorld::Shown("Contents/Shop/NewcomerHint"));
+  EXPECT_FALSE(CollectionsWorld::Shown("Contents/Shop/List/Content/NewcomerHint"));
   EXPECT_EQ(shop.newcomerViews().size(), 2u);
   EXPECT_EQ(shop.views().size(), 5u);
-  ASSERT_TRUE(w.Tap("Contents/Shop/Newcomer/Slots/Item0/Buy"));
+  ASSERT_TRUE(w.Tap("Contents/Shop/List/Content/Newcomer/Slots/Item0/Buy"));
   Answer("buy illustration.fl05");
   w.world.StepFor(3);
   EXPECT_EQ(Waiting("fetch"), 0) << "never closes";
@@ -246,9 +246,9 @@ TEST_F(ShopTabTest, CoversThatNeverLoadDoNotHoldTheRebuildAndTheRefreshIsOncePer
   CollectionsShopTabControl& shop = Enter();
   EXPECT_EQ(Text("List/Content/Item0/Name"), "") << "a level the catalogue lacks leaves its texts blank";
   EXPECT_EQ(Text("List/Content/Item0/Illustrator"), "");
-  ASSERT_TRUE(w.Tap("Contents/Shop/RefreshBar/Refresh"));
+  ASSERT_TRUE(w.Tap("Contents/Shop/List/Content/RefreshBar/Refresh"));
   ASSERT_EQ(Waiting("refresh"), 1);
-  ASSERT_TRUE(w.Tap("Contents/Shop/RefreshBar/Refresh"));
+  ASSERT_TRUE(w.Tap("Contents/Shop/List/Content/RefreshBar/Refresh"));
   EXPECT_EQ(Waiting("refresh"), 1) << "one fetch at a time";
   UserShopInfo refreshed = *CollectionsShopTabControl::UserShopInfo();
   refreshed.refreshed = true;
@@ -258,7 +258,7 @@ TEST_F(ShopTabTest, CoversThatNeverLoadDoNotHoldTheRebuildAndTheRefreshIsOncePer
   EXPECT_FALSE(shop.onReload()) << "the rebuild ended though no cover loaded";
   EXPECT_EQ(shop.views().size(), 3u);
   EXPECT_FALSE(shop.refreshButton->interactable());
-  EXPECT_EQ(Text("RefreshBar/Refresh/Label"), "Refreshed");
+  EXPECT_EQ(Text("List/Content/RefreshBar/Refresh/Label"), "Refreshed");
   shop.UpdateShop(true);
   EXPECT_EQ(Waiting("refresh"), 0) << "used for this period";
   const size_t windows = WindowStack::Current().Count();
