@@ -14,7 +14,7 @@ namespace {
 
 using kit::Node;
 
-constexpr float kSlotWidth = 300;
+constexpr float kSlotWidth = 290;
 constexpr float kSlotHeight = 420;
 
 std::string Text(const char* key, const char* fallback) { return MultiLanguageService::GetLocaleText(key, fallback); }
@@ -23,7 +23,7 @@ std::string Text(const char* key, const char* fallback) { return MultiLanguageSe
 kit::Rect PlaceOf(const engine::RectTransform& parent, int slot) {
   const std::string& holder = parent.gameObject().name();
   if (holder == "Slots") {
-    const float x = 20 + static_cast<float>(slot % 3) * (kSlotWidth + 20);
+    const float x = 20 + static_cast<float>(slot % 3) * (kSlotWidth + 15);
     const float y = -20 - static_cast<float>(slot / 3) * (kSlotHeight + 20);
     return kit::TopLeft({x, y}, {kSlotWidth, kSlotHeight});
   }
@@ -81,7 +81,8 @@ ShopItem& ShopTabTemplate::BuildView(ShopRules::View kind, engine::RectTransform
   Node holder(parent.gameObject());
   const bool cell = parent.gameObject().name() == "Slots";
   const bool half = parent.gameObject().name() == "Items";
-  Node object = holder.Image("Item" + std::to_string(slot), PlaceOf(parent, slot), theme.colours.panel);
+  Node object = holder.Image("Item" + std::to_string(slot), PlaceOf(parent, slot),
+                             cell ? theme.colours.field : theme.colours.panel);
   const kit::TextStyle left = theme.Plain(40).Align(engine::TextAnchor::MiddleLeft).OneLine();
   const kit::TextStyle hint = theme.Hint().Align(engine::TextAnchor::MiddleLeft).OneLine();
   switch (kind) {
@@ -94,7 +95,7 @@ ShopItem& ShopTabTemplate::BuildView(ShopRules::View kind, engine::RectTransform
     }
     case ShopRules::View::Layout: {
       auto& view = Frame<ShopLayoutItem>(object);
-      object.Image("Preview", kit::TopLeft({16, -16}, {cell ? 268.0f : 150.0f, 150}), theme.play.cardBand);
+      object.Image("Preview", kit::TopLeft({16, -16}, {cell ? 258.0f : 150.0f, 150}), theme.play.cardBand);
       object.Label("Name", kit::TopLeft({cell ? 16.0f : 190.0f, cell ? -176.0f : -16.0f}, {300, 60}), left)
           .Bind(view.nameText);
       return view;
@@ -103,10 +104,10 @@ ShopItem& ShopTabTemplate::BuildView(ShopRules::View kind, engine::RectTransform
     case ShopRules::View::HorizontalIllustration: {
       auto& view = Frame<ShopIllustrationItem>(object);
       // A grid cell has the cover on top; a half row a small cover beside short texts; a row a large one.
-      const float side = cell ? 268.0f : half ? 150.0f : 240.0f;
-      object.Image("Cover", kit::TopLeft({16, -16}, {side, cell ? 200.0f : side}), theme.play.picture).Bind(view.cover);
+      const float side = cell ? 258.0f : half ? 150.0f : 240.0f;
+      object.Image("Cover", kit::TopLeft({16, -16}, {side, cell ? 170.0f : side}), theme.play.picture).Bind(view.cover);
       const float x = cell ? 16.0f : side + 40.0f;
-      const float y = cell ? -226.0f : -16.0f;
+      const float y = cell ? -196.0f : -16.0f;
       const float width = half ? 270.0f : 420.0f;
       object.Label("Type", kit::TopLeft({x, y}, {width, 50}), hint).Bind(view.typeText);
       object.Label("Name", kit::TopLeft({x, y - 54}, {width, 60}), left).Bind(view.nameText);
