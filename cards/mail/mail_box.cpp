@@ -38,8 +38,7 @@ void MailBox::Sync() {
   if (!environment_.user()) return;
   syncing_ = true;
   std::shared_ptr<MailBox> self = shared_from_this();
-  commands_->GetMails([self](const GetMailsResult& result) { self->OnSynced(result); },
-                      [self] { self->SyncEnded(); });
+  commands_->GetMails([self](const GetMailsResult& result) { self->OnSynced(result); }, [self] { self->SyncEnded(); });
 }
 
 void MailBox::OnSynced(const GetMailsResult& result) {

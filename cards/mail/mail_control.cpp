@@ -27,7 +27,9 @@ MailPanelState& State() { return engine::Runtime::Current().Get<MailPanelState>(
 
 }  // namespace
 
-void MailControl::Install() { MailSync::SetSync([] { MailControl::Sync(); }); }
+void MailControl::Install() {
+  MailSync::SetSync([] { MailControl::Sync(); });
+}
 
 MailControl* MailControl::Instance() { return State().instance.Get(); }
 
@@ -169,8 +171,7 @@ void MailControl::UpdateMailList() {
     mailListContent->SetSizeDelta({mailListContent->sizeDelta().x, kRowHeight * static_cast<float>(mails->size())});
   }
   const int unread = MailRules::Unread(*mails);
-  if (unreadText)
-    unreadText->SetText(MultiLanguageService::FormatLocaleText("mail.unreadText", {int64_t{unread}}));
+  if (unreadText) unreadText->SetText(MultiLanguageService::FormatLocaleText("mail.unreadText", {int64_t{unread}}));
   if (capacityText)
     capacityText->SetText(
         MultiLanguageService::FormatLocaleText("mail.capacityText", {static_cast<int64_t>(mails->size())}));

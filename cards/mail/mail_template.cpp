@@ -26,15 +26,16 @@ MailItemControl& BuildRow(engine::RectTransform& parent, int index) {
   const kit::Theme& theme = kit::Theme::Game();
   Node list(parent.gameObject());
   const float top = -static_cast<float>(index) * MailControl::kRowHeight - 10;
-  Node row = list.Image("Row" + std::to_string(index),
-                        kit::TopStretch({0, top}, {-2 * kRowInset, MailControl::kRowHeight - 20}), theme.colours.field,
-                        true);
+  Node row =
+      list.Image("Row" + std::to_string(index),
+                 kit::TopStretch({0, top}, {-2 * kRowInset, MailControl::kRowHeight - 20}), theme.colours.field, true);
   auto& button = row.Add<engine::Button>();
   auto& item = row.Add<MailItemControl>();
   kit::OnClick(button, item, &MailItemControl::ShowDetails);
   row.Image("BGUnread", kit::Left({20, 0}, {130, 130}), theme.colours.accent).Bind(item.iconBGUnread);
   row.Image("BGRead", kit::Left({20, 0}, {130, 130}), theme.colours.quiet).Bind(item.iconBGRead);
-  row.Label("Notice", kit::Left({20, 0}, {130, 130}), theme.Plain(30), Text("mail.notice", "Notice")).Bind(item.noticeIcon);
+  row.Label("Notice", kit::Left({20, 0}, {130, 130}), theme.Plain(30), Text("mail.notice", "Notice"))
+      .Bind(item.noticeIcon);
   row.Label("Gift", kit::Left({20, 0}, {130, 130}), theme.Plain(30), Text("mail.gift", "Gift")).Bind(item.giftIcon);
   const kit::TextStyle title = theme.Plain(44).Align(engine::TextAnchor::MiddleLeft).OneLine();
   row.Label("Title", kit::TopStretch({90, -20}, {-400, 70}), title).Bind(item.titleText);
@@ -48,8 +49,8 @@ MailItemControl& BuildRow(engine::RectTransform& parent, int index) {
 }
 
 void BuildButton(Node& root, MailControl& panel, const kit::Theme& theme) {
-  Node button = root.Button("MailButton", kit::TopRight({-40, -60}, {220, 110}), theme.Quiet(),
-                            Text("mail.title", "Mail"));
+  Node button =
+      root.Button("MailButton", kit::TopRight({-40, -60}, {220, 110}), theme.Quiet(), Text("mail.title", "Mail"));
   button.OnClick(panel, &MailControl::Open);
   Node dot = button.Image("Dot", kit::TopRight({10, 10}, {36, 36}), theme.colours.danger);
   engine::Image& image = dot.Get<engine::Image>();
@@ -78,8 +79,10 @@ void BuildList(Node& box, MailControl& panel, const kit::Theme& theme) {
   scroll.content = &content.rect();
   scroll.viewport = &view.rect();
   panel.mailListContent = &content.rect();
-  box.Label("Empty", kit::Centre({0, 0}, {700, 100}), theme.Body(), Text("mail.empty", "No mail")).Bind(panel.emptyHint);
-  box.Button("ReceiveAll", kit::BottomLeft({30, 80}, {300, 130}), theme.Accent(), Text("mail.receiveAll", "Receive all"))
+  box.Label("Empty", kit::Centre({0, 0}, {700, 100}), theme.Body(), Text("mail.empty", "No mail"))
+      .Bind(panel.emptyHint);
+  box.Button("ReceiveAll", kit::BottomLeft({30, 80}, {300, 130}), theme.Accent(),
+             Text("mail.receiveAll", "Receive all"))
       .OnClick(panel, &MailControl::ReceiveAll)
       .Bind(panel.receiveAllButton);
   box.Button("RemoveRead", kit::Bottom({0, 80}, {300, 130}), theme.Quiet(), Text("mail.removeRead", "Remove read"))
@@ -94,8 +97,8 @@ void BuildDetails(Node& root, MailControl& panel, const kit::Theme& theme) {
   auto& details = holder.Add<MailDetailsControl>();
   details.page = &holder.object();
   panel.mailDetailsControl = details;
-  Node page =
-      holder.PanelWithBackdrop(kit::Centre({0, 0}, {kPanelWidth - 80, 1200}), theme.colours.panel, theme.colours.backdrop);
+  Node page = holder.PanelWithBackdrop(kit::Centre({0, 0}, {kPanelWidth - 80, 1200}), theme.colours.panel,
+                                       theme.colours.backdrop);
   page.Label("Notice", kit::TopLeft({60, -60}, {130, 130}), theme.Plain(30), Text("mail.notice", "Notice"))
       .Bind(details.noticeIcon);
   page.Label("Gift", kit::TopLeft({60, -60}, {130, 130}), theme.Plain(30).Colour(theme.colours.gold),

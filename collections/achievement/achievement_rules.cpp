@@ -33,8 +33,8 @@ std::string AchievementRules::AchieveTimeString(const std::string& getTime, std:
     date = std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(*parsed)};
   }
   const std::chrono::year_month_day day = *date;
-  return std::to_string(static_cast<int>(day.year())) + "." + std::to_string(static_cast<unsigned>(day.month())) +
-         "." + std::to_string(static_cast<unsigned>(day.day()));
+  return std::to_string(static_cast<int>(day.year())) + "." + std::to_string(static_cast<unsigned>(day.month())) + "." +
+         std::to_string(static_cast<unsigned>(day.day()));
 }
 
 std::vector<AchievementInfo> AchievementRules::Unique(const std::vector<AchievementInfo>& list) {

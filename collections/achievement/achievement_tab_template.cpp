@@ -41,7 +41,8 @@ AchievementItem& AchievementTabTemplate::BuildRow(engine::RectTransform& parent,
   row.Label("Name", kit::TopLeft({40, -20}, {560, 66}), left).Bind(item.nameText);
   const kit::TextStyle body = theme.Body().Align(engine::TextAnchor::MiddleLeft).OneLine();
   row.Label("Description", kit::TopStretch({0, -92}, {-80, 54}), body).Bind(item.descriptionText);
-  const kit::TextStyle title = theme.Plain(38).Colour(theme.colours.gold).Align(engine::TextAnchor::MiddleLeft).OneLine();
+  const kit::TextStyle title =
+      theme.Plain(38).Colour(theme.colours.gold).Align(engine::TextAnchor::MiddleLeft).OneLine();
   row.Label("Title1", kit::BottomLeft({40, 20}, {400, 60}), title).Bind(item.title1Text);
   row.Label("Title2", kit::BottomLeft({460, 20}, {400, 60}), title).Bind(item.title2Text);
   row.Label("Date", kit::TopRight({-60, -26}, {330, 60}),

@@ -26,8 +26,8 @@ void CollectionsAchievementTabControl::OnEnable() {
   if (listener_ == 0)
     listener_ = AddOnAchievementUpdatedListener(kit::Bound(*this, &CollectionsAchievementTabControl::Reload));
   if (scrollRect && scrollListener_ == 0) {
-    scrollListener_ =
-        scrollRect->onValueChanged().AddListener(kit::Bound(*this, &CollectionsAchievementTabControl::OnScrollValueChanged));
+    scrollListener_ = scrollRect->onValueChanged().AddListener(
+        kit::Bound(*this, &CollectionsAchievementTabControl::OnScrollValueChanged));
   }
 }
 
@@ -36,7 +36,8 @@ void CollectionsAchievementTabControl::Start() { Reload(); }
 void CollectionsAchievementTabControl::OnDisable() {
   HideAllHintDot();
   if (listener_ != 0) RemoveOnAchievementUpdatedListener(std::exchange(listener_, 0));
-  if (scrollRect && scrollListener_ != 0) scrollRect->onValueChanged().RemoveListener(std::exchange(scrollListener_, 0));
+  if (scrollRect && scrollListener_ != 0)
+    scrollRect->onValueChanged().RemoveListener(std::exchange(scrollListener_, 0));
 }
 
 void CollectionsAchievementTabControl::OnTabChanged(bool toFront) {
@@ -81,7 +82,8 @@ void CollectionsAchievementTabControl::Reload() {
 
 void CollectionsAchievementTabControl::OnScrollValueChanged() {
   if (!scrollRect || !inFront()) return;
-  engine::RectTransform* view = scrollRect->viewport ? scrollRect->viewport.Get() : &engine::RectTransform::Of(scrollRect->gameObject());
+  engine::RectTransform* view =
+      scrollRect->viewport ? scrollRect->viewport.Get() : &engine::RectTransform::Of(scrollRect->gameObject());
   const auto viewCorners = view->WorldCorners();
   for (const engine::Ref<AchievementItem>& row : rows_) {
     if (!row || std::find(seen_.begin(), seen_.end(), row) != seen_.end()) continue;

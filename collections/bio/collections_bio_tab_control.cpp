@@ -67,7 +67,8 @@ void CollectionsBioTabControl::Start() {
 void CollectionsBioTabControl::OnDisable() {
   HideAllHintDot();
   if (listener_ != 0) CollectionsAchievementTabControl::RemoveOnAchievementUpdatedListener(std::exchange(listener_, 0));
-  if (scrollRect && scrollListener_ != 0) scrollRect->onValueChanged().RemoveListener(std::exchange(scrollListener_, 0));
+  if (scrollRect && scrollListener_ != 0)
+    scrollRect->onValueChanged().RemoveListener(std::exchange(scrollListener_, 0));
 }
 
 void CollectionsBioTabControl::OnTabChanged(bool toFront) {

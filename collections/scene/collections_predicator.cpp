@@ -29,7 +29,8 @@ void CollectionsPredicator::GetUserShop(std::function<void(bool)> answer, int re
         QylvaneServer::GetUserShop(false, true, std::move(succeeded),
                                    [failed = std::move(failed)](const QylvaneServer::ErrorResult&) { failed(); });
       },
-      std::move(answer), retryCount, [] {
+      std::move(answer), retryCount,
+      [] {
         AppHooks::PopupRequest request;
         request.titleKey = "system.error";
         request.textKey = "system.networkErrorNoReturn";

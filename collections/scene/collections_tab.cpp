@@ -25,7 +25,8 @@ void CollectionsTab::SetEmptyHintStatus(bool enabled) {
 
 void CollectionsTab::PlayLerpAnim(bool isEnter, bool goLeft) {
   SetTouchable(isEnter);
-  if (const engine::Ref<TweenOneShootControl>& anim = lerpAnims[TabSwitchRules::LerpIndex(isEnter, goLeft)]) anim->Play();
+  if (const engine::Ref<TweenOneShootControl>& anim = lerpAnims[TabSwitchRules::LerpIndex(isEnter, goLeft)])
+    anim->Play();
 }
 
 }  // namespace qylvane

@@ -5,8 +5,8 @@
 
 #include "collections/achievement/achievement_tab_template.h"
 #include "collections/bio/bio_tab_template.h"
-#include "collections/shop/shop_tab_template.h"
 #include "collections/scene/collections_control.h"
+#include "collections/shop/shop_tab_template.h"
 #include "core/text/multi_language_service.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
@@ -36,9 +36,10 @@ void BuildTabButtons(Node& root, CollectionsTabControl& tabs, int count, const k
   const float width = 1000.0f / static_cast<float>(count);
   for (int i = 0; i < count; ++i) {
     const TabButton& entry = kButtons[i];
-    Node button = root.Button(std::string("Tab.") + entry.id,
-                              kit::TopLeft({40 + width * static_cast<float>(i), -CollectionsTemplate::kTabsTop}, {width - 20, 110}),
-                              theme.Quiet(), MultiLanguageService::GetLocaleText(entry.key, entry.fallback));
+    Node button = root.Button(
+        std::string("Tab.") + entry.id,
+        kit::TopLeft({40 + width * static_cast<float>(i), -CollectionsTemplate::kTabsTop}, {width - 20, 110}),
+        theme.Quiet(), MultiLanguageService::GetLocaleText(entry.key, entry.fallback));
     button.OnClick(tabs, &CollectionsTabControl::ToTab, i);
     engine::Image& face = button.Get<engine::Image>();
     Node states = button.Child("States");

@@ -215,8 +215,8 @@ void CollectionsShopTabControl::UpdateRefreshTexts() {
   }
   if (refreshButton) refreshButton->SetInteractable(!info->refreshed);
   if (refreshButtonText) {
-    refreshButtonText->SetText(
-        MultiLanguageService::GetLocaleText(info->refreshed ? "collections.shop.refreshed" : "collections.shop.refresh"));
+    refreshButtonText->SetText(MultiLanguageService::GetLocaleText(info->refreshed ? "collections.shop.refreshed"
+                                                                                   : "collections.shop.refresh"));
   }
 }
 
@@ -224,18 +224,17 @@ void CollectionsShopTabControl::UpdateShop(bool refresh) {
   const std::optional<qylvane::UserShopInfo>& info = UserShopInfo();
   if ((refresh && info && info->refreshed) || onRefresh_) return;
   onRefresh_ = true;
-  Send(
-      refresh,
-      kit::Bound(*this,
-                 [](CollectionsShopTabControl& tab) {
-                   tab.onRefresh_ = false;
-                   tab.UpdateRefreshTexts();
-                   tab.Reload();
-                 }),
-      kit::Bound(*this, [](CollectionsShopTabControl& tab, int32_t) {
-        tab.onRefresh_ = false;
-        ShowNetworkError();
-      }));
+  Send(refresh,
+       kit::Bound(*this,
+                  [](CollectionsShopTabControl& tab) {
+                    tab.onRefresh_ = false;
+                    tab.UpdateRefreshTexts();
+                    tab.Reload();
+                  }),
+       kit::Bound(*this, [](CollectionsShopTabControl& tab, int32_t) {
+         tab.onRefresh_ = false;
+         ShowNetworkError();
+       }));
 }
 
 void CollectionsShopTabControl::Reload() { StartRoutine(Rebuild(), "CollectionsShopTabControl.Rebuild"); }
@@ -243,7 +242,8 @@ void CollectionsShopTabControl::Reload() { StartRoutine(Rebuild(), "CollectionsS
 void CollectionsShopTabControl::StoreSeenRefreshTime() {
   const User* user = SessionHooks::Current().User();
   const std::optional<qylvane::UserShopInfo>& info = UserShopInfo();
-  if (user && info) SaveManagement::Current().SaveString(SaveManagement::ShopRefreshTimeKey(user->_id), info->refreshTime);
+  if (user && info)
+    SaveManagement::Current().SaveString(SaveManagement::ShopRefreshTimeKey(user->_id), info->refreshTime);
 }
 
 engine::Routine CollectionsShopTabControl::AutoRefetch() {
@@ -261,7 +261,8 @@ engine::Routine CollectionsShopTabControl::AutoRefetch() {
     if (due && due->refreshDateTime && !(Now() < *due->refreshDateTime)) {
       onRefresh_ = true;
       auto outcome = std::make_shared<std::optional<bool>>();
-      Send(false, [outcome] { *outcome = true; }, [outcome](int32_t) { *outcome = false; });
+      Send(
+          false, [outcome] { *outcome = true; }, [outcome](int32_t) { *outcome = false; });
       engine::WaitUntil answered([outcome] { return outcome->has_value(); });
       co_await answered;
       onRefresh_ = false;
@@ -323,7 +324,8 @@ engine::Routine CollectionsShopTabControl::CloseNewcomerShop() {
   onReload_ = true;
   kit::InputLock lock = kit::InputLock::Take();
   auto outcome = std::make_shared<std::optional<bool>>();
-  Send(false, [outcome] { *outcome = true; }, [outcome](int32_t) { *outcome = false; });
+  Send(
+      false, [outcome] { *outcome = true; }, [outcome](int32_t) { *outcome = false; });
   co_await engine::WaitSeconds(2);
   co_await engine::WaitSeconds(0.6);
   if (newcomerShop) newcomerShop->SetActive(false);

@@ -68,9 +68,8 @@ void ShopItem::Unlock() {
     PlayNotEnough();
     return;
   }
-  CollectionsShopTabControl::Buy(
-      shopItem_.id, kit::Bound(*this, &ShopItem::OnBought),
-      kit::Bound(*this, [](ShopItem& view, int32_t code) { view.OnRefused(code); }));
+  CollectionsShopTabControl::Buy(shopItem_.id, kit::Bound(*this, &ShopItem::OnBought),
+                                 kit::Bound(*this, [](ShopItem& view, int32_t code) { view.OnRefused(code); }));
 }
 
 void ShopItem::OnBought() {
@@ -113,9 +112,9 @@ void ShopIllustrationItem::OnSetInfo() {
     SetText(typeText, MultiLanguageService::GetLocaleText("collections.shop.normalArt"));
     std::shared_ptr<Level> level = levels ? levels->GetLevelById(id.substr(13)) : nullptr;
     SetText(nameText, level && level->musicInfo ? level->musicInfo->musicName : std::string());
-    SetText(illustratorText, level && level->illustrationInfo
-                                 ? MultiLanguageService::FormatLocaleText(illustratorKey, {level->illustrationInfo->artist})
-                                 : std::string());
+    SetText(illustratorText, level && level->illustrationInfo ? MultiLanguageService::FormatLocaleText(
+                                                                    illustratorKey, {level->illustrationInfo->artist})
+                                                              : std::string());
   } else {
     SetText(typeText, MultiLanguageService::GetLocaleText("collections.shop.altArt"));
     AssetManager* assets = manager ? manager->gameObject().GetComponent<AssetManager>() : nullptr;
@@ -125,7 +124,8 @@ void ShopIllustrationItem::OnSetInfo() {
         if (info.id == id) found = &info;
     }
     SetText(nameText, found ? found->name : std::string());
-    SetText(illustratorText, found ? MultiLanguageService::FormatLocaleText(illustratorKey, {found->artist}) : std::string());
+    SetText(illustratorText,
+            found ? MultiLanguageService::FormatLocaleText(illustratorKey, {found->artist}) : std::string());
   }
   // The item id is the cover's key in the catalogue.
   assetRef_ = AssetStore::Current().Get<engine::Sprite>(id);

@@ -27,7 +27,8 @@ kit::Rect PlaceOf(const engine::RectTransform& parent, int slot) {
     const float y = -20 - static_cast<float>(slot / 3) * (kSlotHeight + 20);
     return kit::TopLeft({x, y}, {kSlotWidth, kSlotHeight});
   }
-  if (holder == "Items") return kit::Rect::Anchors({slot == 0 ? 0.0f : 0.5f, 0}, {slot == 0 ? 0.5f : 1.0f, 1}, {}, {-20, 0});
+  if (holder == "Items")
+    return kit::Rect::Anchors({slot == 0 ? 0.0f : 0.5f, 0}, {slot == 0 ? 0.5f : 1.0f, 1}, {}, {-20, 0});
   const float top = -static_cast<float>(slot) * ShopTabTemplate::kRowHeight - 10;
   return kit::TopStretch({0, top}, {-40, ShopTabTemplate::kRowHeight - 20});
 }
@@ -53,9 +54,11 @@ View& Frame(Node& object) {
   buy.Find("Label").Place(kit::Fill(90, 10, 0, 0)).Get<engine::Text>().SetAlignment(engine::TextAnchor::MiddleRight);
   view.priceText = buy.Find("Label").Get<engine::Text>();
   view.buyButtonCoinIcon =
-      &buy.Label("Coin", kit::Left({12, 0}, {90, 60}), price.Colour(theme.colours.coin), Text("system.coin", "Coins")).object();
+      &buy.Label("Coin", kit::Left({12, 0}, {90, 60}), price.Colour(theme.colours.coin), Text("system.coin", "Coins"))
+           .object();
   view.buyButtonDotIcon =
-      &buy.Label("Dot", kit::Left({12, 0}, {90, 60}), price.Colour(theme.colours.dot), Text("system.dot", "Dots")).object();
+      &buy.Label("Dot", kit::Left({12, 0}, {90, 60}), price.Colour(theme.colours.dot), Text("system.dot", "Dots"))
+           .object();
   Node sold = object.Label("Sold", kit::BottomRight({-16, 16}, {250, 90}), theme.Plain(40).Colour(theme.colours.gold),
                            Text("collections.shop.sold", "Owned"));
   view.unlockedButton = &sold.object();
@@ -90,7 +93,8 @@ ShopItem& ShopTabTemplate::BuildView(ShopRules::View kind, engine::RectTransform
       auto& view = Frame<ShopBioItem>(object);
       object.Label("Kind", kit::TopLeft({24, -16}, {400, 50}), hint, Text("collections.bio", "Bio"));
       object.Label("Title1", kit::TopLeft({24, -70}, {440, 60}), left.Colour(theme.colours.gold)).Bind(view.title1Text);
-      object.Label("Title2", kit::TopLeft({24, -130}, {440, 60}), left.Colour(theme.colours.gold)).Bind(view.title2Text);
+      object.Label("Title2", kit::TopLeft({24, -130}, {440, 60}), left.Colour(theme.colours.gold))
+          .Bind(view.title2Text);
       return view;
     }
     case ShopRules::View::Layout: {
@@ -145,14 +149,15 @@ CollectionsShopTabControl& ShopTabTemplate::Build(kit::Node& contents) {
   tab.content = &content.rect();
 
   // The content's first three children stay over the list's rebuilds; the tab stacks them.
-  Node newcomer =
-      content.Image("Newcomer", kit::TopStretch({0, 0}, {-40, 2 * kSlotHeight + 180}), theme.colours.panel).Active(false);
+  Node newcomer = content.Image("Newcomer", kit::TopStretch({0, 0}, {-40, 2 * kSlotHeight + 180}), theme.colours.panel)
+                      .Active(false);
   tab.newcomerShop = &newcomer.object();
   newcomer.Label("Title", kit::TopStretch({0, -20}, {-60, 80}), theme.Title(),
                  Text("collections.shop.newcomer", "Newcomer shop"));
   tab.newcomerSlots = &newcomer.Child("Slots", kit::TopStretch({0, -120}, {-20, 2 * kSlotHeight + 60})).rect();
-  Node hint = content.Label("NewcomerHint", kit::TopStretch({0, 0}, {-80, 140}), theme.Body(),
-                            Text("collections.shop.newcomerHint", "Collect every newcomer item to open the shop"))
+  Node hint = content
+                  .Label("NewcomerHint", kit::TopStretch({0, 0}, {-80, 140}), theme.Body(),
+                         Text("collections.shop.newcomerHint", "Collect every newcomer item to open the shop"))
                   .Active(false);
   tab.newcomerShopHint = &hint.object();
   Node bar = content.Image("RefreshBar", kit::TopStretch({0, 0}, {-40, 120}), theme.colours.panel);

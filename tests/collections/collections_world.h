@@ -74,7 +74,8 @@ class CollectionsWorld {
     manager.StartRoutine(manager.LoadAssetList([&] { loaded = true; }), AssetManager::kRoutineName);
     EXPECT_TRUE(world.StepUntil([&] { return loaded; }, 600)) << "the demo catalogue";
     std::ifstream file(std::string(kCollectionsPack) + "/locales/local.en.txt", std::ios::binary);
-    MultiLanguageService::LoadText(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
+    MultiLanguageService::LoadText(
+        std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
     world.wallClock().Set(std::chrono::sys_days(std::chrono::year(2026) / 12 / 27) + std::chrono::hours(9));
     if (!options.online) {
       user->_id = "u-1";

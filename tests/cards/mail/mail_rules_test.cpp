@@ -50,9 +50,9 @@ TEST(MailRules, DaysLeftCountWholeDaysCutTowardsZeroPlusOne) {
     const char* expires;
     std::optional<int> days;
   } cases[] = {
-      {"2026-12-27 12:00:01", 1},  {"2026-12-28 11:59:59", 1}, {"2026-12-28 12:00:00", 2},
-      {"2026-12-30 12:00:00", 4},  {"2026-12-30 13:00:00", 4}, {"2026-12-30T11:00:00Z", 4},
-      {"2026-12-31 11:59:59", 4},  {"", std::nullopt},        {"soon", std::nullopt},
+      {"2026-12-27 12:00:01", 1}, {"2026-12-28 11:59:59", 1}, {"2026-12-28 12:00:00", 2},
+      {"2026-12-30 12:00:00", 4}, {"2026-12-30 13:00:00", 4}, {"2026-12-30T11:00:00Z", 4},
+      {"2026-12-31 11:59:59", 4}, {"", std::nullopt},         {"soon", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MailRules::DaysLeft(Mail("m", "", c.expires), now, kPlusOneHour), c.days) << c.expires;

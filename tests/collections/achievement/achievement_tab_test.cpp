@@ -101,7 +101,8 @@ TEST(BioTab, TitlesArePickedSavedAndTheDefaultsWrittenOnce) {
   ASSERT_TRUE(screen);
   CollectionsBioTabControl& tab = BioTab(*screen);
   ASSERT_EQ(tab.rows().size(), 4u);
-  EXPECT_EQ(writes, (std::vector<std::pair<std::string, std::string>>{{"ach.[firstClear].title1", "ach.[firstClear].title2"}}))
+  EXPECT_EQ(writes,
+            (std::vector<std::pair<std::string, std::string>>{{"ach.[firstClear].title1", "ach.[firstClear].title2"}}))
       << "a card without titles takes the first pair, once";
   EXPECT_EQ(CollectionsWorld::TextAt("Contents/Bio/BottomBar/Count"), "Titles: 4");
   EXPECT_EQ(CollectionsWorld::TextAt("Contents/Bio/List/Content/Row2/Left/Title"), "Bright");

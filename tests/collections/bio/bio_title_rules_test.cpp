@@ -14,13 +14,13 @@ std::vector<AchievementInfo> Achievements(std::initializer_list<const char*> ids
 }
 
 TEST(BioTitleRules, AchievementsGiveBothSidesAndBioItemsOneByTheirEnding) {
-  const auto lists = BioTitleRules::Build(Achievements({"a", "b", "c"}),
-                                          {{"bio.bright.1", 1}, {"layout.dusk", 1}, {"bio.lights.2", 1},
-                                           {"bio.odd.3", 0}, {"bio.steady.1", 1}});
-  EXPECT_EQ(lists.left, (std::vector<std::string>{"ach.[a].title1", "ach.[b].title1", "ach.[c].title1",
-                                                  "bio.bright.1", "bio.steady.1"}));
-  EXPECT_EQ(lists.right, (std::vector<std::string>{"ach.[a].title2", "ach.[b].title2", "ach.[c].title2",
-                                                   "bio.lights.2", "bio.odd.3"}))
+  const auto lists = BioTitleRules::Build(
+      Achievements({"a", "b", "c"}),
+      {{"bio.bright.1", 1}, {"layout.dusk", 1}, {"bio.lights.2", 1}, {"bio.odd.3", 0}, {"bio.steady.1", 1}});
+  EXPECT_EQ(lists.left, (std::vector<std::string>{"ach.[a].title1", "ach.[b].title1", "ach.[c].title1", "bio.bright.1",
+                                                  "bio.steady.1"}));
+  EXPECT_EQ(lists.right, (std::vector<std::string>{"ach.[a].title2", "ach.[b].title2", "ach.[c].title2", "bio.lights.2",
+                                                   "bio.odd.3"}))
       << "an id ending in neither counts as a second title, whatever its amount";
   EXPECT_EQ(lists.rows(), 5);
 

@@ -80,8 +80,9 @@ TEST_F(CollectionsLiveTest, AchievementsOfAPlayRebuildTheOpenPagesOnce) {
   run.maxPerfect = 40;
   run.leftHp = 1;
   bool uploaded = false;
-  QylvaneServer::AfterPlay(run, [&](const AfterPlayResult&) { uploaded = true; },
-                           [&](const QylvaneServer::ErrorResult&) { uploaded = true; });
+  QylvaneServer::AfterPlay(
+      run, [&](const AfterPlayResult&) { uploaded = true; },
+      [&](const QylvaneServer::ErrorResult&) { uploaded = true; });
   Await([&] { return uploaded; }, "after_play");
   w.world.Step();
 

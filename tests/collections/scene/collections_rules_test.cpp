@@ -23,16 +23,13 @@ TEST(CollectionsEntry, TheCachedShopHoldsUntilItsRefreshTimeHasPassed) {
     bool record;
     bool valid;
   } cases[] = {
-      {"no record", std::nullopt, false, false},
-      {"a record without a read time", std::nullopt, true, false},
-      {"due this second", now, true, true},
-      {"due later", now + seconds(1), true, true},
+      {"no record", std::nullopt, false, false}, {"a record without a read time", std::nullopt, true, false},
+      {"due this second", now, true, true},      {"due later", now + seconds(1), true, true},
       {"past", now - seconds(1), true, false},
   };
   for (const Case& c : cases) {
     shop.refreshDateTime = c.refresh;
-    EXPECT_EQ(CollectionsEntry::ShopStillValid(c.record ? std::optional(shop) : std::nullopt, now), c.valid)
-        << c.name;
+    EXPECT_EQ(CollectionsEntry::ShopStillValid(c.record ? std::optional(shop) : std::nullopt, now), c.valid) << c.name;
   }
 }
 

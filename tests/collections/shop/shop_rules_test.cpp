@@ -18,14 +18,16 @@ TEST(ShopRules, OwnedAndNewcomerCountsReadTheHeldItems) {
     const char* id;
     bool owned;
   } cases[] = {
-      {"illustration.fl05", true},  {"layout.dusk", true} /* any amount */,
-      {"illustration.fl20", false}, {"bio.drifting;bio.tides", true} /* only the second title */,
+      {"illustration.fl05", true},
+      {"layout.dusk", true} /* any amount */,
+      {"illustration.fl20", false},
+      {"bio.drifting;bio.tides", true} /* only the second title */,
       {"bio.bright;bio.sparks", false} /* the first title with amount 0 */,
   };
   for (const Case& c : cases) EXPECT_EQ(ShopRules::Owned(c.id, items), c.owned) << c.id;
-  const std::vector<UserShopItem> newcomer = {{"illustration.fl05", 10, false}, {"illustration.fl20", 10, false},
-                                              {"layout.dusk", 10, false},       {"layout.tide", 10, false},
-                                              {"bio.drifting;bio.tides", 10, true}, {"bio.bright;bio.sparks", 10, true}};
+  const std::vector<UserShopItem> newcomer = {
+      {"illustration.fl05", 10, false}, {"illustration.fl20", 10, false},     {"layout.dusk", 10, false},
+      {"layout.tide", 10, false},       {"bio.drifting;bio.tides", 10, true}, {"bio.bright;bio.sparks", 10, true}};
   EXPECT_EQ(ShopRules::NewcomerOwned(newcomer, items), 2) << "the layout of amount 0 does not count here";
   EXPECT_TRUE(ShopRules::NewcomerShown(5));
   EXPECT_FALSE(ShopRules::NewcomerShown(6));
@@ -48,8 +50,10 @@ TEST(ShopRules, APairGrantsBothTitlesAndFlagsTheSecond) {
 
 TEST(ShopRules, TheLastTwoEntriesGoToTheGroupAndShortListsFillWhatTheyHave) {
   using V = ShopRules::View;
-  const std::vector<UserShopItem> five = {{"illustration.a", 1, false}, {"bio.a;bio.b", 1, false},
-                                          {"altIllustration.b.1", 1, false}, {"layout.tide", 1, true},
+  const std::vector<UserShopItem> five = {{"illustration.a", 1, false},
+                                          {"bio.a;bio.b", 1, false},
+                                          {"altIllustration.b.1", 1, false},
+                                          {"layout.tide", 1, true},
                                           {"illustration.c", 1, true}};
   const auto placed = ShopRules::Layout(five);
   ASSERT_EQ(placed.size(), 5u);
@@ -91,8 +95,11 @@ TEST(ShopRules, OnlyAShortBalanceShowsNotEnoughMoney) {
   struct Case {
     int32_t code;
     bool notEnough, network, refetch;
-  } cases[] = {{4, true, false, false}, {2, false, false, true}, {3, false, false, false},
-               {-1, false, true, false}, {-500, false, true, false}};
+  } cases[] = {{4, true, false, false},
+               {2, false, false, true},
+               {3, false, false, false},
+               {-1, false, true, false},
+               {-500, false, true, false}};
   for (const Case& c : cases) {
     const auto refusal = ShopRules::RefusalOf(c.code);
     EXPECT_EQ(refusal.notEnoughAnimation, c.notEnough) << c.code;

@@ -87,7 +87,8 @@ TEST(ShopPicture, TheListWithASoldEntry) {
       << "the buy button";
   EXPECT_TRUE(Picture::Near(picture.Pixel("Contents/Shop/List/Content/Item2", 3, 3), theme.colours.panel, 0.65f))
       << "the sold entry under its cover";
-  EXPECT_TRUE(Picture::Near(picture.Pixel("Contents/Shop/List/Content/RefreshBar", 6, 6), theme.colours.panel)) << "the bar";
+  EXPECT_TRUE(Picture::Near(picture.Pixel("Contents/Shop/List/Content/RefreshBar", 6, 6), theme.colours.panel))
+      << "the bar";
 }
 
 TEST(ShopPicture, TheNewcomerShop) {
@@ -96,9 +97,9 @@ TEST(ShopPicture, TheNewcomerShop) {
   CollectionsWorld w;
   w.user->getItems = {{"layout.dusk", 1}};
   UserShopInfo info;
-  info.newcomerShop = {{"illustration.fl05", 120, false}, {"illustration.fl20", 120, false},
-                       {"layout.dusk", 2, true},          {"layout.aurora", 2, true},
-                       {"bio.steady;bio.sparks", 80, false}, {"bio.drifting;bio.tides", 80, false}};
+  info.newcomerShop = {
+      {"illustration.fl05", 120, false}, {"illustration.fl20", 120, false},    {"layout.dusk", 2, true},
+      {"layout.aurora", 2, true},        {"bio.steady;bio.sparks", 80, false}, {"bio.drifting;bio.tides", 80, false}};
   info.enableNewcomerFeature = true;
   info.refreshDateTime = w.world.wallClock().LocalNow() + hours(7);
   CollectionsShopTabControl::SetUserShopInfo(info);
@@ -106,7 +107,8 @@ TEST(ShopPicture, TheNewcomerShop) {
   Open(w);
   picture.Save("collections_shop_newcomer.png");
   EXPECT_TRUE(CollectionsWorld::Shown("Contents/Shop/List/Content/NewcomerHint"));
-  EXPECT_TRUE(Picture::Near(picture.Pixel("Contents/Shop/List/Content/Newcomer/Slots/Item0/Buy", 4, 4), kit::Theme::Game().colours.accent));
+  EXPECT_TRUE(Picture::Near(picture.Pixel("Contents/Shop/List/Content/Newcomer/Slots/Item0/Buy", 4, 4),
+                            kit::Theme::Game().colours.accent));
 }
 
 }  // namespace

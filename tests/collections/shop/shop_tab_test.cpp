@@ -62,7 +62,7 @@ class ShopTabTest : public ::testing::Test {
             {"illustration.emberline", 400, false}};
   }
   static std::vector<UserShopItem> Newcomer() {
-    return {{"illustration.fl05", 1, false}, {"illustration.fl20", 1, false}, {"layout.dusk", 1, false},
+    return {{"illustration.fl05", 1, false}, {"illustration.fl20", 1, false},     {"layout.dusk", 1, false},
             {"layout.aurora", 1, false},     {"bio.steady;bio.sparks", 1, false}, {"bio.drifting;bio.tides", 1, false}};
   }
 
@@ -200,7 +200,10 @@ TEST_F(ShopTabTest, TheNewcomerShopHidesTheListUntilItsSixthPurchase) {
   info.newcomerShop = Newcomer();
   info.enableNewcomerFeature = true;
   CollectionsShopTabControl::SetUserShopInfo(info);
-  w.user->getItems = {{"illustration.fl05", 1}, {"illustration.fl20", 1}, {"layout.dusk", 1}, {"layout.aurora", 1},
+  w.user->getItems = {{"illustration.fl05", 1},
+                      {"illustration.fl20", 1},
+                      {"layout.dusk", 1},
+                      {"layout.aurora", 1},
                       {"bio.sparks.2", 1}};
   CollectionsShopTabControl& shop = Enter();
   EXPECT_TRUE(shop.newcomerShown());
@@ -240,9 +243,9 @@ TEST_F(ShopTabTest, WithoutTheFeatureTheNewcomerShopStaysBesideTheListAndAShortO
 }
 
 TEST_F(ShopTabTest, CoversThatNeverLoadDoNotHoldTheRebuildAndTheRefreshIsOncePerPeriod) {
-  CollectionsShopTabControl::SetUserShopInfo(
-      Record({{"illustration.nowhere", 10, false}, {"altIllustration.nowhere.9", 10, false}, {"illustration.gone", 1, false}},
-             Now() + hours(5)));
+  CollectionsShopTabControl::SetUserShopInfo(Record(
+      {{"illustration.nowhere", 10, false}, {"altIllustration.nowhere.9", 10, false}, {"illustration.gone", 1, false}},
+      Now() + hours(5)));
   CollectionsShopTabControl& shop = Enter();
   EXPECT_EQ(Text("List/Content/Item0/Name"), "") << "a level the catalogue lacks leaves its texts blank";
   EXPECT_EQ(Text("List/Content/Item0/Illustrator"), "");
