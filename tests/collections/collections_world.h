@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -15,24 +13,17 @@
 #include "collections/scene/collections_predicator.h"
 #include "collections/scene/collections_template.h"
 #include "core/app/game_manager.h"
-#include "core/catalogue/asset_manager.h"
-#include "core/catalogue/level_control.h"
-#include "core/text/multi_language_service.h"
-#include "engine/assets/asset_system.h"
-#include "engine/assets/catalogue_provider.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/testing/test_world.h"
 #include "engine/testing/widget_driver.h"
-#include "frontend/boot/game_boot.h"
 #include "menu/main/main_menu_access.h"
 #include "online/payment/payment_service.h"
 #include "online/session/session_hooks.h"
+#include "tests/support/pack_world.h"
 #include "ui/navigation/bottom_bar.h"
 
 namespace qylvane::testing {
-
-inline constexpr const char* kCollectionsPack = QV_BINARY_DIR "/content/pack";
 
 class MenuStandIn : public engine::Behaviour, public menu::MainMenuAccess {
  public:
@@ -55,27 +46,8 @@ class CollectionsWorld {
     bool online = false;
   };
   explicit CollectionsWorld(Options options) {
-    GameBoot::Options boot;
-    boot.online = false;
-    boot.startUpSteps = false;
-    appRoot = &GameBoot::Boot(boot);
+    appRoot = BootOnDemoPack(world);
     CollectionsTemplate::Register();
-    auto opened = engine::CatalogueProvider::Open(kCollectionsPack);
-    EXPECT_TRUE(opened.ok()) << (opened.ok() ? "" : opened.error());
-    if (opened.ok()) {
-      world.runtime().Get<engine::AssetSystem>().SetProvider(
-          std::shared_ptr<engine::AssetProvider>(std::move(opened).value()));
-    }
-    auto& levels = appRoot->AddComponent<LevelControl>();
-    GameManager::Instance()->levelControl = &levels;
-    auto& manager = appRoot->AddComponent<AssetManager>();
-    manager.levelControl = &levels;
-    bool loaded = false;
-    manager.StartRoutine(manager.LoadAssetList([&] { loaded = true; }), AssetManager::kRoutineName);
-    EXPECT_TRUE(world.StepUntil([&] { return loaded; }, 600)) << "the demo catalogue";
-    std::ifstream file(std::string(kCollectionsPack) + "/locales/local.en.txt", std::ios::binary);
-    MultiLanguageService::LoadText(
-        std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
     world.wallClock().Set(std::chrono::sys_days(std::chrono::year(2026) / 12 / 27) + std::chrono::hours(9));
     if (!options.online) {
       user->_id = "u-1";

@@ -3,19 +3,14 @@
 // once (on the server and locally), and remove read deletes it there.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <optional>
-#include <thread>
 
-#include "engine/core/wall_clock.h"
-#include "engine/net/http_client.h"
-#include "online/request/my_request.h"
-#include "online/sdk/desktop_sdk.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/account_control.h"
 #include "tests/cards/mail/mail_world.h"
 #include "tests/support/dev_server.h"
+#include "tests/support/live_session.h"
 
 namespace qylvane {
 namespace {
@@ -24,33 +19,7 @@ using testing::MailWorld;
 
 class MailLiveTest : public ::testing::Test {
  protected:
-  MailLiveTest() {
-    // The server writes its own local times; the panel reads them on the machine's clock.
-    engine::SystemWallClock system;
-    w.world.wallClock().Set(system.UtcNow());
-    w.world.wallClock().SetUtcOffset(system.UtcOffset());
-    const testing::DevClientConfig& config = server.ClientConfig();
-    GameServerSettings settings;
-    settings.serverUrl = config.serverUrl;
-    settings.responseKey = config.responseKey;
-    settings.responseIv = config.responseIv;
-    settings.serverPublicKey = config.serverPublicKey;
-    settings.token = config.token;
-    MyRequest::Configure(settings);
-    w.world.runtime().Get<engine::HttpClient>();
-    DesktopSDK::Settings sdk;
-    sdk.serverUrl = settings.serverUrl;
-    sdk.token = settings.token;
-    DesktopSDK::Install(sdk);
-    QylvaneServer::InstallAsSDKTransport();
-    account = &w.world.Create("Session").AddComponent<AccountControl>();
-    w.world.Step();
-    bool finished = false;
-    bool failed = false;
-    account->Login([&] { finished = true; }, [&] { failed = true; });
-    Await([&] { return finished || failed; }, "the login");
-    EXPECT_TRUE(finished);
-  }
+  MailLiveTest() : account(testing::SignIn(server, w.world)) {}
 
   static MailWorld::Options Online() {
     MailWorld::Options options;
@@ -58,30 +27,9 @@ class MailLiveTest : public ::testing::Test {
     return options;
   }
 
-  void Await(const std::function<bool()>& done, const char* what) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "never came: " << what;
-        return;
-      }
-      w.world.Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-  }
+  void Await(const std::function<bool()>& done, const char* what) { testing::AwaitFrames(w.world, done, what); }
 
-  std::optional<User> ServerUser() {
-    std::optional<User> fetched;
-    bool answered = false;
-    QylvaneServer::FetchUserInfo(
-        [&](const User& u) {
-          fetched = u;
-          answered = true;
-        },
-        [&](const QylvaneServer::ErrorResult&) { answered = true; });
-    Await([&] { return answered; }, "fetch_user_info");
-    return fetched;
-  }
+  std::optional<User> ServerUser() { return testing::ServerUser(w.world); }
 
   static int Owned(const User& user, const std::string& itemId) {
     int n = 0;
@@ -91,7 +39,7 @@ class MailLiveTest : public ::testing::Test {
 
   testing::DevServer server;
   MailWorld w{Online()};
-  AccountControl* account = nullptr;
+  AccountControl* account;
 };
 
 TEST_F(MailLiveTest, AServerMailIsSyncedTakenOnceUnderADoubleTapAndDeleted) {

@@ -5,31 +5,21 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
 #include "cards/mail/mail_control.h"
 #include "cards/mail/mail_template.h"
-#include "core/app/game_manager.h"
-#include "core/catalogue/asset_manager.h"
-#include "core/catalogue/level_control.h"
-#include "core/text/multi_language_service.h"
-#include "engine/assets/asset_system.h"
-#include "engine/assets/catalogue_provider.h"
 #include "engine/core/templates.h"
 #include "engine/testing/test_world.h"
 #include "engine/testing/widget_driver.h"
-#include "frontend/boot/game_boot.h"
 #include "online/payment/payment_service.h"
 #include "online/session/session_hooks.h"
 #include "tests/cards/mail/fake_mail_commands.h"
+#include "tests/support/pack_world.h"
 #include "ui/navigation/bottom_bar.h"
 
 namespace qylvane::testing {
-
-inline constexpr const char* kMailDemoPack = QV_BINARY_DIR "/content/pack";
 
 class MailWorld {
  public:
@@ -38,27 +28,8 @@ class MailWorld {
     bool serverCommands = false;
   };
   explicit MailWorld(Options options) {
-    GameBoot::Options boot;
-    boot.online = false;
-    boot.startUpSteps = false;
-    appRoot = &GameBoot::Boot(boot);
+    appRoot = BootOnDemoPack(world);
     MailTemplate::Register();
-    auto opened = engine::CatalogueProvider::Open(kMailDemoPack);
-    EXPECT_TRUE(opened.ok()) << (opened.ok() ? "" : opened.error());
-    if (opened.ok()) {
-      world.runtime().Get<engine::AssetSystem>().SetProvider(
-          std::shared_ptr<engine::AssetProvider>(std::move(opened).value()));
-    }
-    auto& levels = appRoot->AddComponent<LevelControl>();
-    GameManager::Instance()->levelControl = &levels;
-    auto& manager = appRoot->AddComponent<AssetManager>();
-    manager.levelControl = &levels;
-    bool loaded = false;
-    manager.StartRoutine(manager.LoadAssetList([&] { loaded = true; }), AssetManager::kRoutineName);
-    EXPECT_TRUE(world.StepUntil([&] { return loaded; }, 600)) << "the demo catalogue";
-    std::ifstream file(std::string(kMailDemoPack) + "/locales/local.en.txt", std::ios::binary);
-    MultiLanguageService::LoadText(
-        std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
     world.wallClock().Set(std::chrono::sys_days(std::chrono::year(2026) / 12 / 27) + std::chrono::hours(9));
     if (options.serverCommands) {
       commands = nullptr;

@@ -19,18 +19,7 @@ using testing::CollectionsWorld;
 
 class ShopLiveTest : public CollectionsLiveTest {
  protected:
-  std::optional<User> ServerUser() {
-    std::optional<User> fetched;
-    bool answered = false;
-    QylvaneServer::FetchUserInfo(
-        [&](const User& u) {
-          fetched = u;
-          answered = true;
-        },
-        [&](const QylvaneServer::ErrorResult&) { answered = true; });
-    Await([&] { return answered; }, "fetch_user_info");
-    return fetched;
-  }
+  std::optional<User> ServerUser() { return testing::ServerUser(w.world); }
   static bool Holds(const User& user, const std::string& id) {
     for (const OwnedItemInfo& item : user.getItems)
       if (item.itemAssetId == id && item.amount > 0) return true;
