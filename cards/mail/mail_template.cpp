@@ -5,9 +5,8 @@
 #include "cards/mail/mail_control.h"
 #include "core/text/multi_language_service.h"
 #include "engine/core/templates.h"
-#include "engine/ui/rect_mask_2d.h"
-#include "engine/ui/scroll_rect.h"
 #include "ui/kit/node.h"
+#include "ui/kit/scroll_list.h"
 #include "ui/kit/theme.h"
 
 namespace qylvane {
@@ -70,15 +69,8 @@ void BuildList(Node& box, MailControl& panel, const kit::Theme& theme) {
   box.Label("Unread", kit::TopLeft({60, -150}, {420, 60}), count).Bind(panel.unreadText);
   box.Label("Capacity", kit::TopRight({-60, -150}, {420, 60}), count.Align(engine::TextAnchor::MiddleRight))
       .Bind(panel.capacityText);
-  Node view = box.Image("List", kit::Fill(30, 30, 240, 250), theme.colours.ink, true);
-  view.Add<engine::RectMask2D>();
-  auto& scroll = view.Add<engine::ScrollRect>();
-  scroll.horizontal = false;
-  scroll.movementType = engine::ScrollRect::MovementType::Clamped;
-  Node content = view.Child("Content", kit::TopStretch({0, 0}, {0, 0}));
-  scroll.content = &content.rect();
-  scroll.viewport = &view.rect();
-  panel.mailListContent = &content.rect();
+  kit::ScrollList list = kit::VerticalScrollList(box, "List", kit::Fill(30, 30, 240, 250), theme.colours.ink);
+  panel.mailListContent = &list.content.rect();
   box.Label("Empty", kit::Centre({0, 0}, {700, 100}), theme.Body(), Text("mail.empty", "No mail"))
       .Bind(panel.emptyHint);
   box.Button("ReceiveAll", kit::BottomLeft({30, 80}, {300, 130}), theme.Accent(),

@@ -3,8 +3,7 @@
 #include <string>
 
 #include "collections/scene/collections_page.h"
-#include "engine/ui/rect_mask_2d.h"
-#include "engine/ui/scroll_rect.h"
+#include "ui/kit/scroll_list.h"
 #include "ui/kit/theme.h"
 
 namespace qylvane {
@@ -13,16 +12,10 @@ CollectionsAchievementTabControl& AchievementTabTemplate::Build(kit::Node& conte
   const kit::Theme& theme = kit::Theme::Game();
   kit::Node page(contents.object());
   auto& tab = CollectionsPage::Add<CollectionsAchievementTabControl>(contents, "Achievement", &page);
-  kit::Node view = page.Image("List", kit::Fill(40, 40, 20, 40), theme.colours.ink, true);
-  tab.mask = view.Add<engine::RectMask2D>();
-  auto& scroll = view.Add<engine::ScrollRect>();
-  scroll.horizontal = false;
-  scroll.movementType = engine::ScrollRect::MovementType::Clamped;
-  kit::Node content = view.Child("Content", kit::TopStretch({0, 0}, {0, 0}));
-  scroll.content = &content.rect();
-  scroll.viewport = &view.rect();
-  tab.scrollRect = scroll;
-  tab.contentTransform = &content.rect();
+  kit::ScrollList list = kit::VerticalScrollList(page, "List", kit::Fill(40, 40, 20, 40), theme.colours.ink);
+  tab.mask = list.mask;
+  tab.scrollRect = list.scroll;
+  tab.contentTransform = &list.content.rect();
   tab.makeRow = &AchievementTabTemplate::BuildRow;
   // The hint over the list.
   tab.emptyHint->SetParent(&page.object());

@@ -4,8 +4,7 @@
 
 #include "collections/scene/collections_page.h"
 #include "core/text/multi_language_service.h"
-#include "engine/ui/rect_mask_2d.h"
-#include "engine/ui/scroll_rect.h"
+#include "ui/kit/scroll_list.h"
 #include "ui/kit/theme.h"
 
 namespace qylvane {
@@ -33,18 +32,11 @@ CollectionsBioTabControl& BioTabTemplate::Build(kit::Node& contents) {
   kit::Node page(contents.object());
   auto& tab = CollectionsPage::Add<CollectionsBioTabControl>(contents, "Bio", &page);
   // Laid out for the reference screen as the tab's fitting places them (a = 1).
-  kit::Node view = page.Image("List", kit::Rect::Anchors({0, 0}, {1, 1}, {0, 206}, {-98, -269}).Pivot({0.5f, 0}),
-                              theme.colours.ink, true);
-  tab.listTransform = &view.rect();
-  view.Add<engine::RectMask2D>();
-  auto& scroll = view.Add<engine::ScrollRect>();
-  scroll.horizontal = false;
-  scroll.movementType = engine::ScrollRect::MovementType::Clamped;
-  kit::Node content = view.Child("Content", kit::TopStretch({0, 0}, {0, 0}));
-  scroll.content = &content.rect();
-  scroll.viewport = &view.rect();
-  tab.scrollRect = scroll;
-  tab.listContent = &content.rect();
+  kit::ScrollList list = kit::VerticalScrollList(
+      page, "List", kit::Rect::Anchors({0, 0}, {1, 1}, {0, 206}, {-98, -269}).Pivot({0.5f, 0}), theme.colours.ink);
+  tab.listTransform = &list.view.rect();
+  tab.scrollRect = list.scroll;
+  tab.listContent = &list.content.rect();
   tab.makeRow = &BioTabTemplate::BuildRow;
 
   kit::Node bar = page.Image("BottomBar", kit::BottomRight({-49, 49}, {810, 142}), theme.colours.panel);

@@ -4,8 +4,7 @@
 
 #include "collections/scene/collections_page.h"
 #include "core/text/multi_language_service.h"
-#include "engine/ui/rect_mask_2d.h"
-#include "engine/ui/scroll_rect.h"
+#include "ui/kit/scroll_list.h"
 #include "ui/kit/theme.h"
 
 namespace qylvane {
@@ -138,14 +137,8 @@ CollectionsShopTabControl& ShopTabTemplate::Build(kit::Node& contents) {
   tab.makeView = &ShopTabTemplate::BuildView;
   tab.makeGroup = &ShopTabTemplate::BuildGroup;
 
-  Node view = page.Image("List", kit::Fill(40, 40, 20, 20), theme.colours.ink, true);
-  view.Add<engine::RectMask2D>();
-  auto& scroll = view.Add<engine::ScrollRect>();
-  scroll.horizontal = false;
-  scroll.movementType = engine::ScrollRect::MovementType::Clamped;
-  Node content = view.Child("Content", kit::TopStretch({0, 0}, {0, 0}));
-  scroll.content = &content.rect();
-  scroll.viewport = &view.rect();
+  kit::ScrollList list = kit::VerticalScrollList(page, "List", kit::Fill(40, 40, 20, 20), theme.colours.ink);
+  Node content = list.content;
   tab.content = &content.rect();
 
   // The content's first three children stay over the list's rebuilds; the tab stacks them.

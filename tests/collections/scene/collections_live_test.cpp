@@ -93,9 +93,14 @@ TEST_F(CollectionsLiveTest, AchievementsOfAPlayRebuildTheOpenPagesOnce) {
   // The titles came with them; the card, which had none, took the first pair once.
   Await([&] { return !bio.rows().empty(); }, "the titles");
   EXPECT_EQ(account->user->qylcard.bioId1, bio.setBio1()->Key());
+  // The card's upload runs beside the other requests: ask until the server has it.
   std::optional<User> there;
-  QylvaneServer::FetchUserInfo([&](const User& u) { there = u; }, [&](const QylvaneServer::ErrorResult&) {});
-  Await([&] { return there.has_value(); }, "the server's card");
+  for (int ask = 0; ask < 50; ++ask) {
+    there = testing::ServerUser(w.world);
+    if (!there || there->qylcard.bioId1 == account->user->qylcard.bioId1) break;
+    w.world.StepFor(0.1);
+  }
+  ASSERT_TRUE(there.has_value());
   EXPECT_EQ(there->qylcard.bioId1, account->user->qylcard.bioId1);
   EXPECT_EQ(there->qylcard.bioId2, account->user->qylcard.bioId2);
 }
