@@ -1,7 +1,7 @@
-// Signs a test's booted world in to the running local game server: the request layer and the desktop
-// SDK pointed at it, the session logged in as the server's player; and the step loop that gives the
-// server real time between frames. The world's wall clock becomes the machine's, since the server
-// writes its own local times. Header-only, for the screen tests that boot the game.
+// A test world signed in to the running local game server: the request layer and the desktop SDK
+// pointed at it, the session logged in as the server's player; and the step loop that gives the server
+// real time between frames. A signed-in world's wall clock becomes the machine's, since the server
+// writes its own local times. Header-only.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -36,12 +36,10 @@ inline void AwaitFrames(engine::testing::TestWorld& world, const std::function<b
   }
 }
 
-// The session, logged in (a failed login fails the test).
-inline AccountControl* SignIn(DevServer& server, engine::testing::TestWorld& world) {
-  engine::SystemWallClock system;
-  world.wallClock().Set(system.UtcNow());
-  world.wallClock().SetUtcOffset(system.UtcOffset());
+// Points the request layer, the desktop SDK and its transport at the server, for its player account.
+inline void ConnectToDevServer(DevServer& server, engine::testing::TestWorld& world) {
   const DevClientConfig& config = server.ClientConfig();
+  EXPECT_FALSE(config.token.empty());
   GameServerSettings settings;
   settings.serverUrl = config.serverUrl;
   settings.responseKey = config.responseKey;
@@ -55,6 +53,14 @@ inline AccountControl* SignIn(DevServer& server, engine::testing::TestWorld& wor
   sdk.token = settings.token;
   DesktopSDK::Install(sdk);
   QylvaneServer::InstallAsSDKTransport();
+}
+
+// The session, logged in (a failed login fails the test), on the machine's wall clock.
+inline AccountControl* SignIn(DevServer& server, engine::testing::TestWorld& world) {
+  engine::SystemWallClock system;
+  world.wallClock().Set(system.UtcNow());
+  world.wallClock().SetUtcOffset(system.UtcOffset());
+  ConnectToDevServer(server, world);
   AccountControl* account = &world.Create("Session").AddComponent<AccountControl>();
   world.Step();
   bool finished = false;
