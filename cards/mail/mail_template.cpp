@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cards/mail/mail_button_control.h"
 #include "cards/mail/mail_control.h"
 #include "core/text/multi_language_service.h"
 #include "engine/core/templates.h"
@@ -51,6 +52,13 @@ void BuildButton(Node& root, MailControl& panel, const kit::Theme& theme) {
   Node button =
       root.Button("MailButton", kit::TopRight({-40, -60}, {220, 110}), theme.Quiet(), Text("mail.title", "Mail"));
   button.OnClick(panel, &MailControl::Open);
+  // Hidden until the menu shows it.
+  engine::CanvasGroup& group = button.AddGroup(0);
+  auto& status = button.Add<MailButtonControl>();
+  status.group = group;
+  status.showAnim = &button.Child("Show").AddTween(group, TweenInfo::TweenType::GroupFade, theme.motion.openSeconds);
+  status.showAnim->target = 1;
+  status.hideAnim = &button.Child("Hide").FadeOut(group, theme.motion.closeSeconds);
   Node dot = button.Image("Dot", kit::TopRight({10, 10}, {36, 36}), theme.colours.danger);
   engine::Image& image = dot.Get<engine::Image>();
   Node states = button.Child("DotStates");

@@ -13,6 +13,25 @@ namespace {
 
 using testing::MailWorld;
 
+TEST(MailPanel, TheMailButtonShowsAndHidesWithTheMenuAndTakesTapsOnlyWhenShown) {
+  MailWorld w;
+  MailControl& panel = w.MakePanel();
+  MailButtonControl* button = MailButtonControl::Instance();
+  ASSERT_TRUE(button);
+  MailButtonControl::SetButtonStatus(false);
+  w.world.StepFor(0.3);
+  EXPECT_FLOAT_EQ(button->group->alpha(), 0);
+  ASSERT_TRUE(w.Tap("MailButton"));
+  EXPECT_FALSE(MailWorld::Shown("Panel/Panel")) << "a hidden button takes no tap";
+  MailButtonControl::SetButtonStatus(true);
+  MailButtonControl::SetButtonStatus(true);
+  w.world.StepFor(0.3);
+  EXPECT_FLOAT_EQ(button->group->alpha(), 1);
+  ASSERT_TRUE(w.Tap("MailButton"));
+  EXPECT_TRUE(MailWorld::Shown("Panel/Panel"));
+  EXPECT_EQ(panel.hintDotState(), 0);
+}
+
 TEST(MailPanel, AnEmptyMailboxShowsTheHintZeroCountsAndNoDot) {
   MailWorld w;
   MailControl& panel = w.MakePanel();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "cards/mail/mail_button_control.h"
 #include "cards/mail/mail_control.h"
 #include "cards/mail/mail_template.h"
 #include "engine/core/templates.h"
@@ -57,6 +58,9 @@ class MailWorld {
       panel->SetBox(MailBox::Create(commands, environment));
     }
     EXPECT_TRUE(world.StepUntil([panel] { return panel->started(); }));
+    // The menu shows its mail button.
+    MailButtonControl::SetButtonStatus(true);
+    world.StepFor(0.3);
     return *panel;
   }
 
