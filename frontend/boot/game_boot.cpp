@@ -1,6 +1,8 @@
 #include "frontend/boot/game_boot.h"
 
 #include "cards/exchange/card_scan_template.h"
+#include "cards/mail/mail_template.h"
+#include "collections/scene/collections_template.h"
 #include "core/app/start_up_frame_settings.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -119,6 +121,7 @@ void GameBoot::RegisterTemplates() {
   DataTransControl::RegisterTemplate();
   SongInfoTemplate::Register();
   AfterPlayTemplates::Register();
+  MailTemplate::Register();
 }
 
 void GameBoot::RegisterScenes() {
@@ -130,6 +133,7 @@ void GameBoot::RegisterScenes() {
   MainMenuTemplate::Register();
   CardScanTemplate::Register();
   ChallengeTemplate::Register();
+  CollectionsTemplate::Register();
 }
 
 }  // namespace qylvane
