@@ -17,6 +17,7 @@
 #include "online/sdk/tovrak_sdk.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/ui_game_services_installer.h"
+#include "songselect/discs/disc_select_template.h"
 #include "songselect/scene/level_select_template.h"
 #include "ui/atoms/atom_methods.h"
 #include "ui/behaviours/behaviour_methods.h"
@@ -93,6 +94,7 @@ void GameBoot::RegisterTemplates() {
 void GameBoot::RegisterScenes() {
   LevelScene::Register();
   LevelSelectTemplate::Register();
+  DiscSelectTemplate::Register();
 }
 
 }  // namespace qylvane
