@@ -1,5 +1,10 @@
 #include "songselect/discs/disc_select_template.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
 #include "core/audio/addressable_audio_source.h"
 #include "core/text/multi_language_service.h"
 #include "engine/core/templates.h"
@@ -17,7 +22,47 @@ namespace qylvane {
 namespace {
 
 constexpr engine::Vector2 kCardSize{860, 1180};
-constexpr float kRingSize = 300;
+// The slideshow band across the card's top, at the covers' 16:9.
+constexpr float kShowHeight = 484;
+constexpr float kRingSize = 320;
+constexpr float kRingWidth = 0.12f;
+
+// A white annulus (inner radius `inner` of the outer, 0 for a disc) with softened edges, drawn once per
+// process: the canvas renderer draws rectangles, so round shapes come from a sprite.
+std::shared_ptr<const engine::Sprite> RoundSprite(const char* name, float inner) {
+  constexpr int kSize = 256;
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->name = name;
+  sprite->width = kSize;
+  sprite->height = kSize;
+  sprite->smooth = true;
+  sprite->pixels.resize(static_cast<size_t>(kSize) * kSize * 4);
+  const float half = kSize / 2.0f;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f - half) / half;
+      const float dy = (static_cast<float>(y) + 0.5f - half) / half;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      const float edge = 1.5f / half;
+      float a = std::clamp((1 - r) / edge, 0.0f, 1.0f);
+      if (inner > 0) a = std::min(a, std::clamp((r - inner) / edge, 0.0f, 1.0f));
+      uint8_t* p = &sprite->pixels[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<uint8_t>(a * 255 + 0.5f);
+    }
+  }
+  return sprite;
+}
+
+const std::shared_ptr<const engine::Sprite>& Ring() {
+  static const std::shared_ptr<const engine::Sprite> ring = RoundSprite("DiscRing", 1 - kRingWidth * 2);
+  return ring;
+}
+
+const std::shared_ptr<const engine::Sprite>& Dot() {
+  static const std::shared_ptr<const engine::Sprite> dot = RoundSprite("DiscDot", 0);
+  return dot;
+}
 
 std::string Text(const char* key, const char* rollback) { return MultiLanguageService::GetLocaleText(key, rollback); }
 
@@ -32,7 +77,7 @@ AddressableAudioSource& Sound(const kit::Node& parent, const char* name, const c
 
 void BuildCount(const kit::Node& card, const char* name, float x, const char* captionKey, const char* rollback,
                 engine::Ref<engine::Text>& bind, const kit::Theme& theme) {
-  kit::Node box = card.Child(name, kit::Bottom({x, 120}, {240, 170}));
+  kit::Node box = card.Child(name, kit::Bottom({x, 90}, {240, 170}));
   box.Label("Value", kit::TopStretch({0, 0}, {0, 100}), theme.Title().Size(72).OneLine()).Bind(bind);
   box.Label("Caption", kit::BottomStretch({0, 0}, {0, 60}), theme.Hint().OneLine(), Text(captionKey, rollback));
 }
@@ -55,29 +100,31 @@ void DiscSelectTemplate::BuildEntryButton(engine::GameObject& object) {
   click.disabledColor = theme.colours.disabled;
   button.button = click;
   // The slideshow under a dark veil, so that the counts stay readable over any picture.
-  kit::Node show = card.Child("Slideshow", kit::Fill(0, 0, 0, 0));
+  kit::Node show = card.Child("Slideshow", kit::TopStretch({0, 0}, {0, kShowHeight}));
   show.Image("BG1", kit::Fill(), theme.colours.white).Bind(button.bg1);
   show.Image("BG2", kit::Fill(), engine::Color{1, 1, 1, 0}).Bind(button.bg2);
-  show.Image("Veil", kit::Fill(), engine::Color{0, 0, 0, 0.45f});
+  show.Image("Veil", kit::Fill(), engine::Color{0, 0, 0, 0.35f});
   button.materialPreset.name = "DiscSlideshow";
   button.materialPreset.shader = "disc-slideshow";
 
-  card.Image("Title", kit::Top({0, -90}, {512, 128}), theme.colours.white).Bind(button.title);
-  kit::Node ring = card.Child("Ring", kit::Centre({0, 40}, {kRingSize, kRingSize}));
-  ring.Image("Track", kit::Fill(), engine::Color{1, 1, 1, 0.15f});
+  card.Image("Title", kit::Top({0, -(kShowHeight - 64)}, {512, 128}), theme.colours.white).Bind(button.title);
+  kit::Node ring = card.Child("Ring", kit::Top({0, -(kShowHeight + 110)}, {kRingSize, kRingSize}));
+  ring.Image("Track", kit::Fill(), engine::Color{1, 1, 1, 0.15f}).Get<engine::Image>().SetSprite(Ring());
   kit::Node fill = ring.Image("Fill", kit::Fill(), theme.colours.accent).Bind(button.fillCircle);
   engine::Image& fillImage = fill.Get<engine::Image>();
+  fillImage.SetSprite(Ring());
   fillImage.SetType(engine::ImageType::Filled);
   fillImage.SetFillMethod(engine::FillMethod::Radial360);
   fillImage.SetFillOrigin(2);
   fillImage.SetFillAmount(0);
-  ring.Image("Core", kit::Centre({0, 0}, {kRingSize - 60, kRingSize - 60}), theme.colours.panel);
-  ring.Child("Head", kit::Top({0, 0}, {24, 24}), false)
+  // The ring's ends: a dot where the fill starts, and one on a holder that turns to where it ends.
+  const float dot = kRingSize * kRingWidth;
+  ring.Child("Head", kit::Top({0, 0}, {dot, dot}), false)
       .Bind(button.fillHead)
-      .Image("Dot", kit::Fill(), theme.colours.white);
-  // The tail turns about the ring's centre; its dot sits at the ring's top.
+      .AddImage(theme.colours.accent)
+      .SetSprite(Dot());
   kit::Node tail = ring.Child("Tail", kit::Fill(), false).Bind(button.fillTail);
-  tail.Image("Dot", kit::Top({0, 0}, {24, 24}), theme.colours.white);
+  tail.Image("Dot", kit::Top({0, 0}, {dot, dot}), theme.colours.accent).Get<engine::Image>().SetSprite(Dot());
 
   BuildCount(card, "FullCombo", -270, "discSelect.fullCombo", "Full combo", button.perfectText, theme);
   BuildCount(card, "Clear", 0, "discSelect.clear", "Cleared", button.clearText, theme);
