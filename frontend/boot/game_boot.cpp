@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/scene_loader.h"
+#include "frontend/settings/settings_template.h"
 #include "gameplay/level/level_scene.h"
 #include "gameplay/modes/challenge_mode_template.h"
 #include "gameplay/modes/in_level_control.h"
@@ -97,6 +98,7 @@ void GameBoot::RegisterScenes() {
   LevelScene::Register();
   LevelSelectTemplate::Register();
   DiscSelectTemplate::Register();
+  SettingsTemplate::Register();
 }
 
 }  // namespace qylvane

@@ -14,6 +14,7 @@
 #include "songselect/discs/disc_entry_button_control.h"
 #include "songselect/discs/disc_indicator.h"
 #include "songselect/discs/disc_select_control.h"
+#include "songselect/discs/round_sprite.h"
 #include "ui/kit/node.h"
 #include "ui/kit/theme.h"
 
@@ -26,43 +27,6 @@ constexpr engine::Vector2 kCardSize{860, 1180};
 constexpr float kShowHeight = 484;
 constexpr float kRingSize = 320;
 constexpr float kRingWidth = 0.12f;
-
-// A white annulus (inner radius `inner` of the outer, 0 for a disc) with softened edges, drawn once per
-// process: the canvas renderer draws rectangles, so round shapes come from a sprite.
-std::shared_ptr<const engine::Sprite> RoundSprite(const char* name, float inner) {
-  constexpr int kSize = 256;
-  auto sprite = std::make_shared<engine::Sprite>();
-  sprite->name = name;
-  sprite->width = kSize;
-  sprite->height = kSize;
-  sprite->smooth = true;
-  sprite->pixels.resize(static_cast<size_t>(kSize) * kSize * 4);
-  const float half = kSize / 2.0f;
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      const float dx = (static_cast<float>(x) + 0.5f - half) / half;
-      const float dy = (static_cast<float>(y) + 0.5f - half) / half;
-      const float r = std::sqrt(dx * dx + dy * dy);
-      const float edge = 1.5f / half;
-      float a = std::clamp((1 - r) / edge, 0.0f, 1.0f);
-      if (inner > 0) a = std::min(a, std::clamp((r - inner) / edge, 0.0f, 1.0f));
-      uint8_t* p = &sprite->pixels[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4];
-      p[0] = p[1] = p[2] = 255;
-      p[3] = static_cast<uint8_t>(a * 255 + 0.5f);
-    }
-  }
-  return sprite;
-}
-
-const std::shared_ptr<const engine::Sprite>& Ring() {
-  static const std::shared_ptr<const engine::Sprite> ring = RoundSprite("DiscRing", 1 - kRingWidth * 2);
-  return ring;
-}
-
-const std::shared_ptr<const engine::Sprite>& Dot() {
-  static const std::shared_ptr<const engine::Sprite> dot = RoundSprite("DiscDot", 0);
-  return dot;
-}
 
 std::string Text(const char* key, const char* rollback) { return MultiLanguageService::GetLocaleText(key, rollback); }
 
@@ -109,10 +73,10 @@ void DiscSelectTemplate::BuildEntryButton(engine::GameObject& object) {
 
   card.Image("Title", kit::Top({0, -(kShowHeight - 64)}, {512, 128}), theme.colours.white).Bind(button.title);
   kit::Node ring = card.Child("Ring", kit::Top({0, -(kShowHeight + 110)}, {kRingSize, kRingSize}));
-  ring.Image("Track", kit::Fill(), engine::Color{1, 1, 1, 0.15f}).Get<engine::Image>().SetSprite(Ring());
+  ring.Image("Track", kit::Fill(), engine::Color{1, 1, 1, 0.15f}).Get<engine::Image>().SetSprite(RoundSprite::Ring());
   kit::Node fill = ring.Image("Fill", kit::Fill(), theme.colours.accent).Bind(button.fillCircle);
   engine::Image& fillImage = fill.Get<engine::Image>();
-  fillImage.SetSprite(Ring());
+  fillImage.SetSprite(RoundSprite::Ring());
   fillImage.SetType(engine::ImageType::Filled);
   fillImage.SetFillMethod(engine::FillMethod::Radial360);
   fillImage.SetFillOrigin(2);
@@ -122,9 +86,11 @@ void DiscSelectTemplate::BuildEntryButton(engine::GameObject& object) {
   ring.Child("Head", kit::Top({0, 0}, {dot, dot}), false)
       .Bind(button.fillHead)
       .AddImage(theme.colours.accent)
-      .SetSprite(Dot());
+      .SetSprite(RoundSprite::Dot());
   kit::Node tail = ring.Child("Tail", kit::Fill(), false).Bind(button.fillTail);
-  tail.Image("Dot", kit::Top({0, 0}, {dot, dot}), theme.colours.accent).Get<engine::Image>().SetSprite(Dot());
+  tail.Image("Dot", kit::Top({0, 0}, {dot, dot}), theme.colours.accent)
+      .Get<engine::Image>()
+      .SetSprite(RoundSprite::Dot());
 
   BuildCount(card, "FullCombo", -270, "discSelect.fullCombo", "Full combo", button.perfectText, theme);
   BuildCount(card, "Clear", 0, "discSelect.clear", "Cleared", button.clearText, theme);
