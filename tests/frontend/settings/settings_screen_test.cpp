@@ -245,12 +245,7 @@ TEST(SettingsPicture, TheOpenPanelItsSectionsAndThePreview) {
   engine::testing::SoftwareRenderTarget target(1080, 1920);
   ASSERT_TRUE(target.ok()) << target.error();
   SettingsWorld s;
-  std::shared_ptr<engine::SdlFontSet> fonts;
-  if (auto created = engine::SdlTextMeasurer::Create()) {
-    fonts = (*created)->fonts();
-    engine::Runtime::Current().Get<engine::TextMeasurerService>().Set(
-        std::shared_ptr<engine::TextMeasurer>(std::move(created).value()));
-  }
+  const std::shared_ptr<engine::SdlFontSet> fonts = testing::InstallTextMeasurer();
   engine::SdlDraw draw(target.renderer(), fonts);
   engine::SdlCanvasRenderer renderer(draw);
   SaveManagement::Current().SaveInt(SaveManagement::AutoOffsetAdjustResultKey("u-1"), -8);

@@ -182,12 +182,7 @@ TEST(ModsPanelPicture, TheExpandedAndTheCollapsedPanel) {
   engine::testing::SoftwareRenderTarget target(1080, 1920);
   ASSERT_TRUE(target.ok()) << target.error();
   ModsPanelWorld m({2, 3, 4, 5, 6});
-  std::shared_ptr<engine::SdlFontSet> fonts;
-  if (auto created = engine::SdlTextMeasurer::Create()) {
-    fonts = (*created)->fonts();
-    engine::Runtime::Current().Get<engine::TextMeasurerService>().Set(
-        std::shared_ptr<engine::TextMeasurer>(std::move(created).value()));
-  }
+  const std::shared_ptr<engine::SdlFontSet> fonts = testing::InstallTextMeasurer();
   engine::SdlDraw draw(target.renderer(), fonts);
   engine::SdlCanvasRenderer renderer(draw);
   ModsControl* panel = m.Open();
