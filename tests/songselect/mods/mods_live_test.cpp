@@ -75,6 +75,8 @@ TEST_F(ModsLiveTest, ALockedModIsBoughtAtTheShownPriceAndThenSwitchedOn) {
   EXPECT_EQ(PaymentService::Dots(), 500 - shown);
   EXPECT_EQ(ServerDots(), 500 - shown) << "the shown price is the price charged";
   EXPECT_FALSE(ChosenMods::AutoPlay()) << "bought, still off";
+  world.StepFor(0.5);
+  ASSERT_FALSE(SpendWindow()) << "the confirmation has closed";
 
   ASSERT_TRUE(Tap("ModsScreen/ModsPanel/Panel/Buttons/AutoPlay/Face"));
   EXPECT_FALSE(SpendWindow());
