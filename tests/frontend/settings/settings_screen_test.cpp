@@ -16,6 +16,9 @@
 #include "engine/ui/text_measurer_service.h"
 #include "frontend/settings/settings_mapping.h"
 #include "frontend/settings/time_compatibility_control.h"
+#include "gameplay/level/level_information.h"
+#include "gameplay/modes/in_level_control.h"
+#include "gameplay/modes/normal_mode_in_level_controller.h"
 #include "tests/frontend/settings/settings_world.h"
 #include "tests/support/screenshot.h"
 #include "ui/blocking/touch_blocker.h"
@@ -224,6 +227,38 @@ TEST(SettingsScreen, DraggingThePanelDownLeavesByAFlickOrALongDragAndASlowShortD
       EXPECT_FALSE(screen->isInExit);
     }
   }
+}
+
+TEST(SettingsScreen, TheCalibratedOffsetReachesTheNextPlaysLevel) {
+  SettingsWorld s;
+  SettingsPanelControl* screen = s.Open();
+  ASSERT_TRUE(screen);
+  s.UseFingers();
+  s.TapAt(s.CentreOf("SettingsPanel/Panel/Sections/Calibrate/Start"));
+  AddressableAudioSource& beat = *screen->calibrateAudioSourceOnce;
+  for (int k = 0; k < 4; ++k) {
+    ASSERT_TRUE(s.w.world.StepUntil([&] { return beat.time() >= 2.0 * k + 1.05 - 0.01; }, 2000));
+    s.TapAt({540, 400});
+  }
+  ASSERT_TRUE(s.w.world.StepUntil([&] { return !screen->calibrating(); }, 2000));
+  ASSERT_TRUE(screen->calibrateResult);
+  const int32_t learned = *screen->calibrateResult;
+  s.w.world.Step();
+  ASSERT_TRUE(s.Tap("SettingsPanel/Panel/Sections/Calibrate/Contents/ApplyRetry/Apply"));
+  ASSERT_TRUE(s.Tap("SettingsPanel/Panel/Expanded/Back"));
+  ASSERT_TRUE(s.w.world.StepUntil([] { return SettingsWorld::SceneActive("LevelSelect"); }, 400));
+
+  // The next play: the song selection's controller hands the level the offset in seconds.
+  s.w.appRoot->AddComponent<InLevelControl>();
+  auto& controller = s.w.world.Create("Controller").AddComponent<NormalModeInLevelController>();
+  InsideLevelParams params;
+  params.gameplayId = "play-1";
+  params.levelInfo = s.w.levels->GetAllLevel().front();
+  controller.SetInsideLevelParams(params);
+  auto& info = s.w.world.Create("Level").AddComponent<LevelInformation>();
+  const InsideLevelParams given = controller.GetInsideLevelParams(&info);
+  EXPECT_NEAR(learned, 50, 20) << "taps about 50 ms after each beat";
+  EXPECT_FLOAT_EQ(given.offset, static_cast<float>(learned) / 1000.0f);
 }
 
 TEST(SettingsScreen, TheTimeCompatibilitySwitchFlipsAndStoresTheFlag) {
