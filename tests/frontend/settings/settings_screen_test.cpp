@@ -261,6 +261,24 @@ TEST(SettingsScreen, TheCalibratedOffsetReachesTheNextPlaysLevel) {
   EXPECT_FLOAT_EQ(given.offset, static_cast<float>(learned) / 1000.0f);
 }
 
+TEST(SettingsScreen, AFlicksSpeedIsCountedFromWhereTheFingerCameDown) {
+  SettingsWorld s;
+  SettingsPanelControl* screen = s.Open();
+  ASSERT_TRUE(screen);
+  s.UseFingers();
+  const engine::Vector2 from{1000, 1920 * 0.56f};
+  s.fingers->Put(1, engine::TouchPhase::Began, from);
+  s.w.world.Step();
+  for (int i = 1; i <= 2; ++i) {
+    s.fingers->Put(1, engine::TouchPhase::Moved, {from.x, from.y - 192 * static_cast<float>(i)});
+    s.w.world.Step();
+  }
+  // Two frames of a tenth of the screen each: 6.4 screen heights a second over the last five samples
+  // is a flick, and the exit runs though the finger is still down.
+  EXPECT_TRUE(SettingsPanelControl::PanelDragTouchBlock()) << "the exit animation has started";
+  EXPECT_LT(screen->exitProgress, 1.0f);
+}
+
 TEST(SettingsScreen, TheTimeCompatibilitySwitchFlipsAndStoresTheFlag) {
   SettingsWorld s;
   SettingsPanelControl* screen = s.Open();
