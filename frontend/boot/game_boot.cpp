@@ -22,6 +22,9 @@
 #include "online/session/ui_game_services_installer.h"
 #include "songselect/discs/disc_select_template.h"
 #include "songselect/mods/mods_template.h"
+#include "songselect/challenge/challenge_template.h"
+#include "songselect/panel/song_info_template.h"
+#include "songselect/results/after_play_templates.h"
 #include "songselect/scene/level_select_template.h"
 #include "ui/atoms/atom_methods.h"
 #include "ui/behaviours/behaviour_methods.h"
@@ -97,6 +100,8 @@ void GameBoot::RegisterTemplates() {
   NormalModeTemplate::Register();
   ChallengeModeTemplate::Register();
   ModsTemplate::Register();
+  SongInfoTemplate::Register();
+  AfterPlayTemplates::Register();
 }
 
 void GameBoot::RegisterScenes() {
@@ -105,6 +110,7 @@ void GameBoot::RegisterScenes() {
   DiscSelectTemplate::Register();
   SettingsTemplate::Register();
   CardScanTemplate::Register();
+  ChallengeTemplate::Register();
 }
 
 }  // namespace qylvane

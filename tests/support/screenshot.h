@@ -1,6 +1,7 @@
-// The screenshot tests' shared steps: InstallTextMeasurer lays texts out with the desktop fonts, SaveScreenshot keeps
-// what a render target shows as <build>/screenshots/<file>, and DrawCanvases draws every canvas into the target first.
-// Header-only, so it takes the including test program's QV_BINARY_DIR.
+// The screenshot tests' shared steps: SaveScreenshot keeps what a render target shows as
+// <build>/screenshots/<file>, DrawCanvases draws every canvas into the target first, and
+// UseSdlTextMeasurer lays texts out with the fonts they are drawn with. Header-only, so
+// it takes the including test program's QV_BINARY_DIR.
 #pragma once
 
 #include <SDL.h>
@@ -33,9 +34,9 @@ inline engine::Result<std::string> SaveScreenshot(SDL_Renderer* renderer, const 
   return path;
 }
 
-// Makes the desktop text measurer the runtime's, so that texts are laid out as they are drawn; its
-// fonts for the drawing, or none when no font could be opened.
-inline std::shared_ptr<engine::SdlFontSet> InstallTextMeasurer() {
+// Makes the SDL text measurer the runtime's, so that texts are laid out as they are drawn; its fonts
+// for the drawing (null when no font could be opened).
+inline std::shared_ptr<engine::SdlFontSet> UseSdlTextMeasurer() {
   auto created = engine::SdlTextMeasurer::Create();
   if (!created) return nullptr;
   std::shared_ptr<engine::SdlFontSet> fonts = (*created)->fonts();

@@ -298,7 +298,7 @@ TEST(SettingsPicture, TheOpenPanelItsSectionsAndThePreview) {
   engine::testing::SoftwareRenderTarget target(1080, 1920);
   ASSERT_TRUE(target.ok()) << target.error();
   SettingsWorld s;
-  const std::shared_ptr<engine::SdlFontSet> fonts = testing::InstallTextMeasurer();
+  const std::shared_ptr<engine::SdlFontSet> fonts = testing::UseSdlTextMeasurer();
   engine::SdlDraw draw(target.renderer(), fonts);
   engine::SdlCanvasRenderer renderer(draw);
   SaveManagement::Current().SaveInt(SaveManagement::AutoOffsetAdjustResultKey("u-1"), -8);

@@ -26,7 +26,7 @@ TEST(DiscSelectPicture, TheCentredCardWithItsCountsRingAndTheNameRow) {
   SoftwareRenderTarget target(kWidth, kHeight);
   ASSERT_TRUE(target.ok()) << target.error();
   testing::DiscSelectWorld d;
-  const std::shared_ptr<engine::SdlFontSet> fonts = testing::InstallTextMeasurer();
+  const std::shared_ptr<engine::SdlFontSet> fonts = testing::UseSdlTextMeasurer();
   engine::SdlDraw draw(target.renderer(), fonts);
   engine::SdlCanvasRenderer renderer(draw);
   // Half of First Light's songs played to 96 % on their first chart: the ring stands at 0.4 of its turn.

@@ -182,7 +182,7 @@ TEST(ModsPanelPicture, TheExpandedAndTheCollapsedPanel) {
   engine::testing::SoftwareRenderTarget target(1080, 1920);
   ASSERT_TRUE(target.ok()) << target.error();
   ModsPanelWorld m({2, 3, 4, 5, 6});
-  const std::shared_ptr<engine::SdlFontSet> fonts = testing::InstallTextMeasurer();
+  const std::shared_ptr<engine::SdlFontSet> fonts = testing::UseSdlTextMeasurer();
   engine::SdlDraw draw(target.renderer(), fonts);
   engine::SdlCanvasRenderer renderer(draw);
   ModsControl* panel = m.Open();
