@@ -30,6 +30,20 @@ using testing::SettingsWorld;
 
 std::string TextOf(const engine::Ref<engine::Text>& text) { return text ? text->text() : "(none)"; }
 
+// Finger 1 down between the screen's middle and the handle (away from the sections' buttons), then
+// `by` screen heights down in `frames` equal frames; where it is, still down.
+engine::Vector2 DragPanelDown(SettingsWorld& s, float by, int frames) {
+  s.UseFingers();
+  const engine::Vector2 from{1000, 1920 * 0.56f};
+  s.fingers->Put(1, engine::TouchPhase::Began, from);
+  s.w.world.Step();
+  for (int i = 1; i <= frames; ++i) {
+    s.fingers->Put(1, engine::TouchPhase::Moved, {from.x, from.y - 1920 * by * static_cast<float>(i) / frames});
+    s.w.world.Step();
+  }
+  return {from.x, from.y - 1920 * by};
+}
+
 TEST(SettingsScreen, TheFirstSetWritesTheSettingsBackOnTheSliderGridAndShowsTheirTexts) {
   SettingsWorld s;
   SettingsControl& settings = SettingsControl::Current();
@@ -209,16 +223,8 @@ TEST(SettingsScreen, DraggingThePanelDownLeavesByAFlickOrALongDragAndASlowShortD
     SettingsWorld s;
     SettingsPanelControl* screen = s.Open();
     ASSERT_TRUE(screen);
-    s.UseFingers();
-    // Between the screen's middle and the handle, away from the sections' buttons.
-    const engine::Vector2 from{1000, 1920 * 0.56f};
-    s.fingers->Put(1, engine::TouchPhase::Began, from);
-    s.w.world.Step();
-    for (int i = 1; i <= c.frames; ++i) {
-      s.fingers->Put(1, engine::TouchPhase::Moved, {from.x, from.y - 1920 * c.by * static_cast<float>(i) / c.frames});
-      s.w.world.Step();
-    }
-    if (!c.holdAtEnd) s.fingers->Put(1, engine::TouchPhase::Ended, {from.x, from.y - 1920 * c.by});
+    const engine::Vector2 at = DragPanelDown(s, c.by, c.frames);
+    if (!c.holdAtEnd) s.fingers->Put(1, engine::TouchPhase::Ended, at);
     // The exit runs out at two a second: about two seconds from where the drag left it.
     s.w.world.StepFor(4.0);
     EXPECT_EQ(SettingsWorld::SceneActive("LevelSelect"), c.leaves);
@@ -265,14 +271,7 @@ TEST(SettingsScreen, AFlicksSpeedIsCountedFromWhereTheFingerCameDown) {
   SettingsWorld s;
   SettingsPanelControl* screen = s.Open();
   ASSERT_TRUE(screen);
-  s.UseFingers();
-  const engine::Vector2 from{1000, 1920 * 0.56f};
-  s.fingers->Put(1, engine::TouchPhase::Began, from);
-  s.w.world.Step();
-  for (int i = 1; i <= 2; ++i) {
-    s.fingers->Put(1, engine::TouchPhase::Moved, {from.x, from.y - 192 * static_cast<float>(i)});
-    s.w.world.Step();
-  }
+  DragPanelDown(s, 0.2f, 2);
   // Two frames of a tenth of the screen each: 6.4 screen heights a second over the last five samples
   // is a flick, and the exit runs though the finger is still down.
   EXPECT_TRUE(SettingsPanelControl::PanelDragTouchBlock()) << "the exit animation has started";
