@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/scene_loader.h"
+#include "frontend/mainmenu/main_menu_template.h"
 #include "frontend/settings/settings_template.h"
 #include "gameplay/level/level_scene.h"
 #include "gameplay/modes/challenge_mode_template.h"
@@ -109,6 +110,7 @@ void GameBoot::RegisterScenes() {
   LevelSelectTemplate::Register();
   DiscSelectTemplate::Register();
   SettingsTemplate::Register();
+  MainMenuTemplate::Register();
   CardScanTemplate::Register();
   ChallengeTemplate::Register();
 }
