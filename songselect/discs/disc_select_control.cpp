@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_loader.h"
+#include "menu/frame/turn_page_control.h"
 #include "menu/main/main_menu_access.h"
 #include "songselect/discs/disc_entries.h"
 #include "songselect/scene/level_select_control.h"
@@ -46,6 +47,8 @@ void DiscSelectControl::SetFromMainMenu(std::optional<bool> value) { State().fro
 void DiscSelectControl::SetPlayIntro(std::function<void()> callback) { State().playIntro = std::move(callback); }
 DiscSelectControl* DiscSelectControl::Instance() { return State().instance.Get(); }
 
+void DiscSelectControl::OnDestroy() { menu::TurnPageControl::UnsetOnTurnPage(*this); }
+
 void DiscSelectControl::OnEntering() {
   State().instance = this;
   // The song selection leaves for this scene additively and lives until this one is shown.
@@ -75,7 +78,10 @@ void DiscSelectControl::BuildButtons() {
 
 engine::Routine DiscSelectControl::SceneStart() {
   if (AddressableAudioSource* music = MenuMusic()) music->VolumeTo(0.5f, 0.5f);
-  if (turnButtons) turnButtons->SetActive(true);
+  // The kept main menu's turn-page buttons turn the carousel; without them the screen shows its own.
+  menu::TurnPageControl::NotifySetShow(true);
+  menu::TurnPageControl::SetOnTurnPage(*this, kit::Bound(*this, &DiscSelectControl::TurnPage));
+  if (turnButtons) turnButtons->SetActive(menu::TurnPageControl::instance() == nullptr);
   BuildButtons();
   if (discInfos_.empty()) {
     // Nothing to show: the screen says so and only the way back is left.
@@ -236,6 +242,7 @@ void DiscSelectControl::OnExiting() {
   if (!entering_) return;
   if (AddressableAudioSource* music = MenuMusic()) music->VolumeTo(0, 0.5f);
   BottomBar::DecreaseAlpha();
+  menu::TurnPageControl::NotifySetShow(false);
   if (turnButtons) turnButtons->SetActive(false);
   if (noForwardSE_) return;
   if (AddressableAudioSource* sound = forwardAudioSource.Get()) {

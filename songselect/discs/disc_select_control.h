@@ -73,6 +73,7 @@ class DiscSelectControl : public kit::Screen {
   void OnExiting() override;
   void OnBack() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   engine::Routine SceneStart();
