@@ -11,11 +11,12 @@
 #include "engine/scene/scene_loader.h"
 #include "frontend/gate/before_game_template.h"
 #include "frontend/gate/get_server_config.h"
+#include "frontend/mainmenu/main_menu_template.h"
+#include "frontend/settings/settings_template.h"
 #include "frontend/start/data_trans.h"
 #include "frontend/start/fake_game_start.h"
 #include "frontend/start/game_start.h"
 #include "frontend/start/game_start_template.h"
-#include "frontend/mainmenu/main_menu_template.h"
 #include "gameplay/level/level_scene.h"
 #include "gameplay/modes/challenge_mode_template.h"
 #include "gameplay/modes/in_level_control.h"
@@ -30,6 +31,8 @@
 #include "online/server/qylvane_server.h"
 #include "online/session/ui_game_services_installer.h"
 #include "songselect/challenge/challenge_template.h"
+#include "songselect/discs/disc_select_template.h"
+#include "songselect/mods/mods_template.h"
 #include "songselect/panel/song_info_template.h"
 #include "songselect/results/after_play_templates.h"
 #include "songselect/scene/level_select_template.h"
@@ -119,6 +122,7 @@ void GameBoot::RegisterTemplates() {
   NormalModeTemplate::Register();
   ChallengeModeTemplate::Register();
   DataTransControl::RegisterTemplate();
+  ModsTemplate::Register();
   SongInfoTemplate::Register();
   AfterPlayTemplates::Register();
   MailTemplate::Register();
@@ -130,6 +134,8 @@ void GameBoot::RegisterScenes() {
   BeforeGameTemplate::Register();
   GameStartTemplate::Register();
   FakeGameStart::Register();
+  DiscSelectTemplate::Register();
+  SettingsTemplate::Register();
   MainMenuTemplate::Register();
   CardScanTemplate::Register();
   ChallengeTemplate::Register();

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
 #include "menu/main/main_menu_access.h"
+#include "songselect/mods/mods_template.h"
 #include "songselect/panel/song_info_control.h"
 #include "songselect/panel/song_info_template.h"
 #include "songselect/results/after_play_presentation.h"
@@ -59,6 +60,9 @@ void BuildSongPanel(kit::Node& root, LevelSelectControl& screen, const kit::Them
     kit::Node(*panel)
         .Button("Close", kit::BottomLeft({30, 60}, {140, 150}), theme.Quiet().LabelSize(34), "Close")
         .OnClick(screen, &LevelSelectControl::StartCloseInfo);
+    // The mods ride on the song panel.
+    if (!engine::Instantiate(ModsTemplate::kPanelKey, panel))
+      engine::Log::Error("The song selection cannot make its mods panel");
   }
 
   // The presentation after a play runs over the panel; its dot displays are made beside it.
