@@ -25,6 +25,13 @@ OwnQylcardInfo Exchanged(int32_t serial, std::string id, std::string time) {
   return card;
 }
 
+OwnStaticQylcardInfo Static(std::string id, std::string time) {
+  OwnStaticQylcardInfo card;
+  card.cardId = std::move(id);
+  card.exchangeTime = std::move(time);
+  return card;
+}
+
 StaticCardsInfoAsset Festival() {
   StaticCardsInfoAsset asset;
   StaticCardsInfo one;
@@ -53,7 +60,7 @@ TEST_F(OwnedCards, StaticCardsMergeOnceByTimeAndUnknownOrUnreadableEntriesDoNotB
   OwnQylcards& owned = user.ownQylcards;
   owned.qylcards = {Exchanged(3, "mara", "2026-02-01 10:00:00"), Exchanged(5, "ivo", "2026-03-05T08:00:00Z"),
                     Exchanged(4, "broken", "someday")};
-  owned.staticQylcards = {{"static.festival.1", "2026-02-20T00:00:00Z"}, {"static.unknown", "2026-04-01T00:00:00Z"}};
+  owned.staticQylcards = {Static("static.festival.1", "2026-02-20T00:00:00Z"), Static("static.unknown", "2026-04-01T00:00:00Z")};
 
   owned.SortQylcards(Festival());
   EXPECT_EQ(Ids(owned), (std::vector<std::string>{"ivo:5", "static.festival.1:-1", "mara:3", "broken:4"}));
@@ -110,8 +117,7 @@ TEST_F(OwnedCards, ExchangeTimesAreLocalTimes) {
     ASSERT_TRUE(card.ExchangeTime().has_value()) << c.text;
     EXPECT_EQ(engine::DateTimeText(*card.ExchangeTime()), c.local) << c.text;
   }
-  OwnStaticQylcardInfo unreadable{"static.festival.1", "not a time"};
-  EXPECT_FALSE(unreadable.ExchangeTime().has_value());
+  EXPECT_FALSE(Static("static.festival.1", "not a time").ExchangeTime().has_value());
 }
 
 }  // namespace
