@@ -1,5 +1,6 @@
 #include "frontend/boot/game_boot.h"
 
+#include "cards/card_screens.h"
 #include "core/app/start_up_frame_settings.h"
 #include "engine/core/runtime.h"
 #include "engine/core/world.h"
@@ -88,6 +89,7 @@ void GameBoot::RegisterTemplates() {
   GetItemDispTemplate::Register();
   NormalModeTemplate::Register();
   ChallengeModeTemplate::Register();
+  CardScreens::Register();
 }
 
 void GameBoot::RegisterScenes() {
