@@ -177,19 +177,15 @@ void PlayerBarControl::ShowQylcard() {
   state.layoutId = layoutId;
   switch (PlayerBarPress::Decide(state)) {
     case PlayerBarPress::Action::Ignored:
-    case PlayerBarPress::Action::Nothing:
-      return;
-    case PlayerBarPress::Action::RenameUnavailable:
-      Popup("system.hint", "account.changeUsernameUnavailable");
-      return;
+    case PlayerBarPress::Action::Nothing: return;
+    case PlayerBarPress::Action::RenameUnavailable: Popup("system.hint", "account.changeUsernameUnavailable"); return;
     case PlayerBarPress::Action::RenamePrompt:
       if (WindowCanvasControl* canvas = WindowCanvasControl::Instance()) {
         canvas->LocalizedPopupInputWindow("account.inputUserNameTitle", "account.inputUserNameHint",
                                           "account.inputUserName", kit::Bound(*this, &PlayerBarControl::Rename), true);
       }
       return;
-    case PlayerBarPress::Action::ShowCard:
-      break;
+    case PlayerBarPress::Action::ShowCard: break;
   }
   const bool holdsCards = user && !user->ownQylcards.qylcards.empty();
   if (cardHolderButtonCanvas) {
@@ -366,9 +362,10 @@ void PlayerBarControl::SendRename(const std::string& name) {
         if (outcome.step == RenameRule::Step::Popup) Popup(outcome.titleKey, outcome.textKey);
         if (outcome.step != RenameRule::Step::Retry) return;
         Popup(outcome.titleKey, outcome.textKey,
-              kit::Bound(bar, [name](PlayerBarControl& again, int32_t result) {
-                if (result == 1) again.SendRename(name);
-              }),
+              kit::Bound(bar,
+                         [name](PlayerBarControl& again, int32_t result) {
+                           if (result == 1) again.SendRename(name);
+                         }),
               1);
       }));
 }

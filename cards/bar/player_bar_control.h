@@ -114,7 +114,8 @@ class PlayerBarControl : public engine::Behaviour {
   static State& Statics();
 
   engine::Routine ShowRoutine(std::string key);
-  engine::Routine ShowDirectly(std::string key, engine::Ref<QylcardControl> cardToSync, std::function<void()> onAnimStart);
+  engine::Routine ShowDirectly(std::string key, engine::Ref<QylcardControl> cardToSync,
+                               std::function<void()> onAnimStart);
   // Takes the template handle and waits for it; the template's key, or none when it failed (the
   // handle then released).
   engine::Routine LoadTemplate(std::string key, std::shared_ptr<std::optional<std::string>> loaded);

@@ -36,7 +36,9 @@ void BuildBar(Node root, PlayerBarControl& bar, const kit::Theme& theme) {
   avatar.Bind(bar.avatarRectTransform);
   bar.avatarLoader = &avatar.Add<AddressableImageLoader>();
 
-  strip.Label("Name", kit::TopLeft({240, -28}, {700, 84}), theme.Plain(64).Align(engine::TextAnchor::MiddleLeft).OneLine())
+  strip
+      .Label("Name", kit::TopLeft({240, -28}, {700, 84}),
+             theme.Plain(64).Align(engine::TextAnchor::MiddleLeft).OneLine())
       .Bind(bar.userName);
   Node bio = strip.Image("BioBG", kit::TopLeft({240, -122}, {640, 66}), theme.colours.white);
   bar.bioBG = &bio.Add<SimpleGradiate>();
@@ -73,9 +75,9 @@ void BuildCardLayer(Node root, PlayerBarControl& bar, const kit::Theme& theme) {
   target.Bind(bar.qylcardTarget);
   const engine::Vector2 card{CardTemplates::kWidth, CardTemplates::kHeight};
   const float scale = PlayerBarTemplate::kCardScale;
-  for (const auto& [name, field, shown] : {std::tuple{"Card", &bar.qylcardContent, true},
-                                           std::tuple{"ToSend", &bar.qylcardToSendContent, false},
-                                           std::tuple{"Self", &bar.selfQylcardContent, false}}) {
+  for (const auto& [name, field, shown] :
+       {std::tuple{"Card", &bar.qylcardContent, true}, std::tuple{"ToSend", &bar.qylcardToSendContent, false},
+        std::tuple{"Self", &bar.selfQylcardContent, false}}) {
     Node content = target.Child(name, kit::Centre({0, -40}, card));
     content.rect().SetLocalScale({scale, scale, 1});
     // The exchange's copies wait unseen until an exchange moves them.

@@ -40,7 +40,8 @@ void AddTexts(const kit::Node& card, QylcardControl& view, const kit::Theme& the
   name.Label("Name", kit::Fill(60, 60, 0, 0), theme.Plain(120).Align(engine::TextAnchor::MiddleLeft).OneLine())
       .Bind(view.usernameText);
   kit::Node bio = card.Image("BioPlate", kit::BottomStretch({0, 150}, {-140, 150}), theme.colours.ink);
-  bio.Label("Bio", kit::Fill(60, 60, 0, 0), theme.Plain(72).Colour(theme.colours.soft).Align(engine::TextAnchor::MiddleLeft).OneLine())
+  bio.Label("Bio", kit::Fill(60, 60, 0, 0),
+            theme.Plain(72).Colour(theme.colours.soft).Align(engine::TextAnchor::MiddleLeft).OneLine())
       .Bind(view.bioText);
 }
 

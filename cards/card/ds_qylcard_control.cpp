@@ -42,7 +42,8 @@ void DSQylcardControl::Update() {
     p = Clamp01(p);
     preferredProgress_ = p;
     if (p == shadowPosition_) return;
-    const float next = std::fabs(p - shadowPosition_) < 0.01f ? p : shadowPosition_ + (p - shadowPosition_) * Clamp01(8 * dt);
+    const float next =
+        std::fabs(p - shadowPosition_) < 0.01f ? p : shadowPosition_ + (p - shadowPosition_) * Clamp01(8 * dt);
     SetShadow(next, false);
     return;
   }

@@ -2,8 +2,8 @@
 
 #include "core/app/game_manager.h"
 #include "engine/core/runtime.h"
-#include "engine/platform/gyroscope_service.h"
 #include "engine/core/world.h"
+#include "engine/platform/gyroscope_service.h"
 #include "engine/scene/scene_loader.h"
 
 namespace qylvane {

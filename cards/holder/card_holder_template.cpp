@@ -89,7 +89,8 @@ void BuildHeader(engine::GameObject& object) {
   const kit::Theme& theme = kit::Theme::Game();
   Node root(object);
   root.Place(kit::TopLeft({}, {CardHolderTabControl::kPageWidth - 40, 90}));
-  root.Label("Month", kit::Fill(10, 0, 0, 0), theme.Plain(52).Colour(theme.colours.gold).Align(engine::TextAnchor::MiddleLeft));
+  root.Label("Month", kit::Fill(10, 0, 0, 0),
+             theme.Plain(52).Colour(theme.colours.gold).Align(engine::TextAnchor::MiddleLeft));
 }
 
 void BuildItem(engine::GameObject& object) {

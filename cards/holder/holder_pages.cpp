@@ -61,7 +61,8 @@ OwnQylcardInfo HolderPages::Placeholder(const std::string& cardId, size_t index)
   return card;
 }
 
-std::vector<HolderPages::Entry> HolderPages::SetPage(const StaticCardsSet& set, const std::vector<OwnQylcardInfo>& owned) {
+std::vector<HolderPages::Entry> HolderPages::SetPage(const StaticCardsSet& set,
+                                                     const std::vector<OwnQylcardInfo>& owned) {
   std::vector<Entry> entries;
   for (size_t i = 0; i < set.cards.size(); ++i) {
     const std::string& id = set.cards[i];
