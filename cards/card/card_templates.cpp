@@ -36,10 +36,10 @@ void AddBorder(const kit::Node& card, QylcardControl& view, engine::Color colour
 
 // The name and bio plates over the lower part of the card.
 void AddTexts(const kit::Node& card, QylcardControl& view, const kit::Theme& theme) {
-  kit::Node name = card.Image("NamePlate", kit::BottomStretch({0, 330}, {-140, 220}), theme.colours.bar);
+  kit::Node name = card.Image("NamePlate", kit::BottomStretch({0, 440}, {-140, 220}), theme.colours.bar);
   name.Label("Name", kit::Fill(60, 60, 0, 0), theme.Plain(120).Align(engine::TextAnchor::MiddleLeft).OneLine())
       .Bind(view.usernameText);
-  kit::Node bio = card.Image("BioPlate", kit::BottomStretch({0, 150}, {-140, 150}), theme.colours.ink);
+  kit::Node bio = card.Image("BioPlate", kit::BottomStretch({0, 260}, {-140, 150}), theme.colours.ink);
   bio.Label("Bio", kit::Fill(60, 60, 0, 0),
             theme.Plain(72).Colour(theme.colours.soft).Align(engine::TextAnchor::MiddleLeft).OneLine())
       .Bind(view.bioText);

@@ -81,8 +81,9 @@ void CardHolderControl::InstallOpener() {
   });
 }
 
+void CardHolderControl::Awake() { State().instance = this; }
+
 void CardHolderControl::Start() {
-  State().instance = this;
   kit::Screen::Start();
   StartRoutine(Initialise(), "CardHolderInit");
 }

@@ -65,6 +65,7 @@ class CardHolderControl : public kit::Screen {
   bool initialised() const { return initialised_; }
 
  protected:
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
   void OnBack() override { Close(); }

@@ -46,7 +46,7 @@ void BuildPage(engine::GameObject& object) {
   cards.Bind(page.contentTransform);
   auto& flow = cards.Add<FlowLayoutGroup>();
   flow.spacing = T::kSpacing;
-  flow.SetPadding({20, 20, 30, 60});
+  flow.SetPadding({40, 20, 30, 60});
   page.flowLayoutGroup = &flow;
   auto& fitter = cards.Add<engine::ContentSizeFitter>();
   fitter.SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
@@ -160,7 +160,7 @@ void BuildHolder(engine::GameObject& object) {
   bar.Button("Close", kit::TopRight({-40, -25}, {240, 100}), theme.Quiet(), Text("cardHolder.close", "Close"))
       .OnClick(holder, &CardHolderControl::Close);
   Node tabs = bar.Child("Tabs", kit::BottomStretch({0, 30}, {-80, 120}));
-  const float width = 180, gap = 20;
+  const float width = 230, gap = 20;
   const auto place = [&](int i) { return kit::Left({i * (width + gap), 0}, {width, 110}); };
   Node all = tabs.Button("All", place(0), theme.Quiet(), Text("cardHolder.all", "All"));
   all.OnClick(holder, &CardHolderControl::SetTab, 0);
@@ -176,7 +176,8 @@ void BuildHolder(engine::GameObject& object) {
     label.rect().SetAnchors({0, 0}, {1, 1});
     label.rect().SetSizeDelta({-80, 0});
     label.rect().SetAnchoredPosition({36, 0});
-    label.Get<engine::Text>().SetFontSize(32);
+    label.Get<engine::Text>().SetFontSize(30);
+    label.Get<engine::Text>().SetWrap(false);
     holder.setButtonTexts.push_back(&label.Get<engine::Text>());
     button.Active(false);
   }

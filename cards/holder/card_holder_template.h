@@ -15,7 +15,7 @@ class CardHolderTemplate {
   static constexpr float kItemHeight = 480;
   static constexpr float kSpacing = 20;
   // Set tab buttons the top bar has room for.
-  static constexpr int kSetButtons = 4;
+  static constexpr int kSetButtons = 3;
 
   static void Register();
 };
