@@ -60,7 +60,8 @@ TEST_F(OwnedCards, StaticCardsMergeOnceByTimeAndUnknownOrUnreadableEntriesDoNotB
   OwnQylcards& owned = user.ownQylcards;
   owned.qylcards = {Exchanged(3, "mara", "2026-02-01 10:00:00"), Exchanged(5, "ivo", "2026-03-05T08:00:00Z"),
                     Exchanged(4, "broken", "someday")};
-  owned.staticQylcards = {Static("static.festival.1", "2026-02-20T00:00:00Z"), Static("static.unknown", "2026-04-01T00:00:00Z")};
+  owned.staticQylcards = {Static("static.festival.1", "2026-02-20T00:00:00Z"),
+                          Static("static.unknown", "2026-04-01T00:00:00Z")};
 
   owned.SortQylcards(Festival());
   EXPECT_EQ(Ids(owned), (std::vector<std::string>{"ivo:5", "static.festival.1:-1", "mara:3", "broken:4"}));
