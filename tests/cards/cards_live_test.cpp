@@ -160,5 +160,30 @@ TEST_F(CardsLive, TheDefaultNameIsRenamedThroughTheBar) {
   Await([] { return CardsWorld::TouchCount() == 0 && CardsWorld::BackCount() == 0; }, "the locks");
 }
 
+TEST_F(CardsLive, ARenameThatFindsNoServerAsksAgainAndTheConfirmSendsTheSameName) {
+  user().username = "New Tovrak#0002";
+  auto* bar = engine::Instantiate(PlayerBarTemplate::kKey)->GetComponent<PlayerBarControl>();
+  ASSERT_TRUE(bar);
+  w.world.Step();
+  ASSERT_TRUE(w.Tap("PlayerBar/Bar"));
+  w.world.StepFor(0.3);
+  ASSERT_TRUE(w.Tap("Popup.Input/Panel/InputField"));
+  w.ui.Type(engine::TextEdit::Typed("Rower9"));
+  w.world.Step();
+  server.Stop();
+  ASSERT_TRUE(w.Tap("Popup.Input/Panel/WithCancelButton/Confirm"));
+  Await([] { return CardsWorld::Find("Popup.Confirm") != nullptr; }, "the retry question");
+  w.world.StepFor(0.4);
+  engine::GameObject* retry = CardsWorld::Find("Popup.Confirm");
+  ASSERT_TRUE(retry);
+  EXPECT_EQ(retry->GetComponent<WindowControl>()->tipTextText->text(), "Could not reach the server. Try again?");
+  EXPECT_EQ(user().username, "New Tovrak#0002");
+  server.Restart();
+  ASSERT_TRUE(w.Tap("Popup.Confirm/Panel/Buttons/Confirm"));
+  Await([&] { return user().username == "Rower9"; }, "the second change_username");
+  EXPECT_EQ(bar->userName->text(), "Rower9");
+  Await([] { return CardsWorld::TouchCount() == 0 && CardsWorld::BackCount() == 0; }, "the locks");
+}
+
 }  // namespace
 }  // namespace qylvane

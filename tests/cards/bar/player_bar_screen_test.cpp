@@ -8,8 +8,10 @@
 #include "cards/bar/player_bar_control.h"
 #include "cards/bar/player_bar_template.h"
 #include "cards/card/ds_qylcard_control.h"
+#include "core/app/game_clock.h"
 #include "core/save/save_management.h"
 #include "engine/core/templates.h"
+#include "engine/ui/canvas_system.h"
 #include "tests/cards/cards_world.h"
 #include "ui/popups/window_control.h"
 
@@ -136,6 +138,68 @@ TEST_F(PlayerBar, TheDefaultNameAsksForANewNameAndRefusesAnInvalidOneWithoutAReq
   ASSERT_TRUE(message);
   EXPECT_EQ(message->GetComponent<WindowControl>()->tipTextText->text(), "Please enter a valid name.");
   EXPECT_EQ(w.user->username, "New Tovrak#3301");
+}
+
+TEST_F(PlayerBar, TheLocksAreHeldUntil0Point8SecondsOfTheGameClockAfterTheCardShows) {
+  Place();
+  GameClock::Current().SetDeltaTime(0.1f);
+  ASSERT_TRUE(w.Tap("PlayerBar/Bar"));
+  ASSERT_TRUE(w.world.StepUntil([&] { return !bar->showQylcardAnim->tweenInfos().front()->isOver; }, 300));
+  w.world.StepFrames(6);
+  EXPECT_EQ(CardsWorld::TouchCount(), 1) << "0.6 s after the show";
+  EXPECT_EQ(CardsWorld::BackCount(), 1);
+  w.world.StepFrames(4);
+  EXPECT_EQ(CardsWorld::TouchCount(), 0);
+  EXPECT_EQ(CardsWorld::BackCount(), 0);
+}
+
+TEST_F(PlayerBar, OnATabletTheCardTargetAndTheIncomingCardAreScaledDown) {
+  Place();
+  engine::Runtime::Current().Get<engine::CanvasSystem>().SetScreenSize({1536, 2048});
+  PlayerBarControl::UpdateQylcardTarget();
+  const float s = 1 / (0.75f / 9 * 8 + 0.5f);
+  EXPECT_NEAR(s, 0.857f, 1e-3);
+  EXPECT_NEAR(bar->qylcardTarget->localScale().x, s, 1e-5);
+  EXPECT_NEAR(bar->exchangeCardBGTransform->localScale().y, s, 1e-5);
+  const float c = s * 0.6048387f;
+  EXPECT_NEAR(bar->incomeCardTransform->localScale().x, c, 1e-5);
+  EXPECT_NEAR(bar->incomeCardTransform->anchoredPosition().y, c * 2078 * 0.5f + 100, 1e-3);
+  EXPECT_NEAR(bar->incomeCardAnim->target3.x, s * 0.2093929f, 1e-5);
+  EXPECT_NEAR(bar->incomeCardOutAnim->target2.y, s * 0.2093929f * -2078 * 0.5f - 100, 1e-3);
+  EXPECT_NEAR(bar->hintDotAnim->target.x, 142 * s, 1e-3);
+  engine::Runtime::Current().Get<engine::CanvasSystem>().SetScreenSize({1080, 1920});
+  PlayerBarControl::UpdateQylcardTarget();
+  EXPECT_FLOAT_EQ(bar->qylcardTarget->localScale().x, 1);
+}
+
+TEST_F(PlayerBar, ShowAndHideTweensPlayOnlyOnAChangeAndTheFastSwitchStopsBoth) {
+  Place();
+  PlayerBarControl::SetVisible(true);
+  w.world.Step();
+  EXPECT_TRUE(bar->showTween->tweenInfos().front()->isOver) << "shown already";
+  PlayerBarControl::SetVisible(false);
+  PlayerBarControl::SetVisible(false);
+  w.world.Step();
+  EXPECT_FALSE(bar->hideTween->tweenInfos().front()->isOver);
+  PlayerBarControl::SetVisibleFast(true);
+  EXPECT_TRUE(bar->hideTween->tweenInfos().front()->isOver);
+  EXPECT_EQ(bar->selfCanvasGroup->alpha(), 1);
+  EXPECT_TRUE(bar->isShown());
+  bar->SetShowProgress(0);
+  EXPECT_FLOAT_EQ(bar->rectTransform->anchoredPosition().y, PlayerBarTemplate::kBarHeight + 49);
+  bar->SetShowProgress(1);
+  EXPECT_FLOAT_EQ(bar->rectTransform->anchoredPosition().y, 0);
+}
+
+TEST_F(PlayerBar, AnAvatarIdThatNamesATemplateIsAFailedLoadAndTheImageStaysEmpty) {
+  w.user->qylcard.avatarId = "qylcard.dusk";
+  Place();
+  w.world.StepFor(0.5);
+  EXPECT_EQ(bar->avatarLoader->Sprite(), nullptr);
+  auto clash = AssetStore::Current().Get<behaviours::TemplateAsset>("layout.dusk");
+  ASSERT_TRUE(w.world.StepUntil([&] { return clash->IsReadyOrFailed(); }, 100));
+  EXPECT_TRUE(clash->IsFailed()) << "a sprite's key is no template";
+  clash->Release();
 }
 
 }  // namespace

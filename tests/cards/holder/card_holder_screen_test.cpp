@@ -161,6 +161,24 @@ TEST_F(CardHolder, TheOwnedListIsRefreshedAtMostOnceIn90Seconds) {
   EXPECT_EQ(CardsWorld::BackCount(), 0);
 }
 
+TEST_F(CardHolder, ATabChangeAndACardTapInOneFrameRunOnlyTheFirst) {
+  Open();
+  auto* item = CardsWorld::Find(std::string(kAllCards) + "/CardHolder.Item")->GetComponent<PlayerCardItem>();
+  holder->SetTab(1);
+  item->ShowLargeImage();
+  EXPECT_EQ(holder->currentTabIndex(), 1);
+  EXPECT_FALSE(PlayerCardItem::showingLargeImage());
+  w.world.StepFor(0.6);
+  // The next frame's tap is its own operation; a tab change while input is held is refused.
+  holder->SetTab(0);
+  EXPECT_EQ(holder->currentTabIndex(), 0);
+  holder->SetTab(2);
+  EXPECT_EQ(holder->currentTabIndex(), 0) << "held for 0.5 s after a change";
+  w.world.StepFor(0.6);
+  EXPECT_EQ(CardsWorld::TouchCount(), 0);
+  EXPECT_EQ(CardsWorld::BackCount(), 0);
+}
+
 TEST(StaticQylcardTag, ShowsWhileStaticCardsWaitTheCardHasALayoutAndRenamingIsOn) {
   User user;
   user.qylcard.layoutId = "layout.dusk";
