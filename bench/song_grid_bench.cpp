@@ -23,18 +23,8 @@ namespace {
 using engine::Vector2;
 
 void Fling(engine::testing::TestWorld& world, testing::ScriptedFingers& fingers, bool outward) {
-  const Vector2 from{540, 960};
   const Vector2 to = outward ? Vector2{840, 760} : Vector2{240, 1160};
-  fingers.Put(1, engine::TouchPhase::Began, from);
-  world.Step();
-  for (int i = 1; i <= 4; ++i) {
-    const Vector2 at = from + (to - from) * (i / 4.0f);
-    fingers.Put(1, engine::TouchPhase::Moved, at);
-    world.Step();
-  }
-  fingers.Put(1, engine::TouchPhase::Ended, to);
-  world.Step();
-  world.Step();
+  fingers.Drag(world, {540, 960}, to, 4, 1);
 }
 
 void SongGridGlideFrame(benchmark::State& state) {

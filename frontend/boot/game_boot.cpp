@@ -1,6 +1,7 @@
 #include "frontend/boot/game_boot.h"
 
 #include "cards/card_screens.h"
+#include "cards/exchange/card_scan_template.h"
 #include "core/app/start_up_frame_settings.h"
 #include "engine/core/runtime.h"
 #include "engine/core/world.h"
@@ -95,6 +96,7 @@ void GameBoot::RegisterTemplates() {
 void GameBoot::RegisterScenes() {
   LevelScene::Register();
   LevelSelectTemplate::Register();
+  CardScanTemplate::Register();
 }
 
 }  // namespace qylvane

@@ -49,7 +49,11 @@ engine::Routine LevelItem::ImageAppear() {
   coverSettled_ = true;
   if (!hided_) {
     appeared_ = true;
-    if (appearGroup) appearGroup->SetAlpha(1);
+    if (appearAnimation) {
+      appearAnimation->Play();
+    } else if (appearGroup) {
+      appearGroup->SetAlpha(1);
+    }
   }
   if (LoadOver) LoadOver();
 }
@@ -95,7 +99,17 @@ engine::Routine LevelItem::HideDotLater() {
 
 void LevelItem::Hide() {
   hided_ = true;
-  if (appearGroup) appearGroup->SetAlpha(0);
+  StartRoutine(HideNextFrame(), "Hide");
+}
+
+engine::Routine LevelItem::HideNextFrame() {
+  co_await engine::NextFrame();
+  if (appearAnimation) appearAnimation->Stop();
+  if (hideAnim) {
+    hideAnim->Play();
+  } else if (appearGroup) {
+    appearGroup->SetAlpha(0);
+  }
 }
 
 }  // namespace qylvane

@@ -18,6 +18,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "songselect/grid/tile_rules.h"
+#include "ui/tween/tween_one_shoot_control.h"
 
 namespace qylvane {
 
@@ -35,6 +36,9 @@ class LevelItem : public engine::Behaviour {
   engine::Ref<engine::Image> clearProgressEndPoint;
   engine::Ref<engine::GameObject> newSongDotHint;
   engine::Ref<engine::CanvasGroup> appearGroup;
+  // The entrance (the tile grows and fades in once its cover has loaded) and the exit.
+  engine::Ref<TweenOneShootControl> appearAnimation;
+  engine::Ref<TweenOneShootControl> hideAnim;
   // The ring's colours (the song panel's, when it comes).
   engine::Color fullComboColor{1.0f, 0.84f, 0.3f, 1};
   engine::Color clearColor{0.45f, 0.85f, 1.0f, 1};
@@ -52,6 +56,7 @@ class LevelItem : public engine::Behaviour {
                         Click onClick, const std::string& difficultyClass, const std::string& userId);
   void RefreshProgressDisplay(const std::string& difficultyClass);
   void HideNewSongDotHint();
+  // No entrance any more; one frame later the entrance stops and the exit plays.
   void Hide();
 
   int index() const { return index_; }
@@ -64,6 +69,7 @@ class LevelItem : public engine::Behaviour {
  private:
   engine::Routine ImageAppear();
   engine::Routine HideDotLater();
+  engine::Routine HideNextFrame();
 
   const HexLayoutGroup* layout_ = nullptr;
   int index_ = 0;

@@ -105,18 +105,28 @@ void LevelSelectControl::OnEntering() {
   if (restored->nameToStore) save.SaveString(SaveManagement::kSelectedDiscName, *restored->nameToStore);
   ShowDisc();
   selectedDifficulty = save.LoadInt(SaveManagement::kLastSelectedDifficultyIndex, 0);
-  BuildList(*discs_[restored->index]);
+  BuildGrid(*discs_[restored->index]);
 
+  // A panel that was open before the play or the settings opens again once the centred tile's cover is
+  // there, the grid held still under it.
+  const auto reopen = [this](void (LevelSelectControl::*then)()) {
+    songDetailOpened = true;
+    LevelItem* tile = CentredTile();
+    if (!tile) {
+      (this->*then)();
+      return;
+    }
+    levelPanelControl->BlockMove = true;
+    tile->LoadOver = kit::Bound(*this, then);
+  };
   InLevelControl* hand = InLevelControl::Instance();
   if (hand && hand->controllerSet && hand->ControllerOver) {
-    songDetailOpened = true;
-    ReturnFromPlay();
+    reopen(&LevelSelectControl::ReturnFromPlay);
   } else if (!root || !root->BackFromSettings) {
     if (previewControl && SelectedLevel) previewControl->SetPreviewSong(*SelectedLevel);
   } else {
-    songDetailOpened = true;
     root->BackFromSettings = false;
-    ReturnFromSettings();
+    reopen(&LevelSelectControl::ReturnFromSettings);
   }
 }
 
@@ -136,61 +146,109 @@ void LevelSelectControl::ShowDisc() {
   SetCurrentDisc(disc.Name());
 }
 
-void LevelSelectControl::BuildList(const DiscInfo& disc) {
+void LevelSelectControl::BuildGrid(const DiscInfo& disc) {
   listed_ = disc.Levels();
   specialLevelInclude = DiscChoice::SpecialLevelInclude(static_cast<size_t>(selectedDiscId), disc);
   const std::string storedId = DiscChoice::StoredSongId(static_cast<size_t>(selectedDiscId), disc);
   SelectedLevel = listed_.empty() ? nullptr : listed_.front();
-  for (const auto& level : listed_) {
+  for (const auto& level : listed_)
     if (level->id == storedId) SelectedLevel = level;
-  }
-  engine::GameObject* holder = grid.Get();
+  engine::GameObject* holder = gridHolder.Get();
   if (!holder) return;
-  for (engine::GameObject* row : std::vector<engine::GameObject*>(holder->children())) engine::Destroy(row);
-  const kit::Theme& theme = kit::Theme::Game();
-  kit::Node list(*holder);
-  const float step = 170.0f;
-  for (size_t i = 0; i < listed_.size(); ++i) {
-    const std::shared_ptr<Level> level = listed_[i];
-    const bool unlocked = TrackUnlocked(*level);
-    std::string name = level->musicInfo ? level->musicInfo->musicName : level->id;
-    if (level->musicInfo && !level->musicInfo->artist.empty()) name += "  -  " + level->musicInfo->artist;
-    if (!unlocked)
-      name += "  (" + MultiLanguageService::GetLocaleText("levelSelect.locked", "levelSelect.locked") + ")";
-    const kit::ButtonStyle style = unlocked ? theme.Accent() : theme.Quiet();
-    list.Button(level->id, kit::TopStretch({0, -static_cast<float>(i) * step}, {0, 150}), style, name)
-        .OnClick(*this, [level](LevelSelectControl& screen) {
-          if (screen.EnterLevel) return;
-          screen.OpenSongInfo(screen.TrackUnlocked(*level), level);
-        });
+  LevelPanelControl& built = LevelPanelControl::Build(kit::Node(*holder), "Songs");
+  levelPanelControl = &built;
+  built.userId = UserId();
+  built.difficultyClass = DifficultyClassName();
+  built.zoom = GridZoom{scaleTime, targetScale, scaleCurve};
+  built.enterLevel = [screen = engine::Ref<LevelSelectControl>(this)] { return !screen || screen->EnterLevel; };
+  built.openSongInfo = kit::Bound(*this, &LevelSelectControl::OpenSongInfo);
+  centredIndex_ = built.InitSongs(listed_, storedId, specialLevelInclude);
+}
+
+LevelItem* LevelSelectControl::CentredTile() const {
+  const LevelPanelControl* shown = levelPanelControl.Get();
+  if (!shown || static_cast<size_t>(centredIndex_) >= shown->LevelItems().size()) return nullptr;
+  return shown->LevelItems()[static_cast<size_t>(centredIndex_)].Get();
+}
+
+std::string LevelSelectControl::DifficultyClassName() const {
+  if (SelectedLevel && selectedDifficulty >= 0 &&
+      static_cast<size_t>(selectedDifficulty) < SelectedLevel->chartInfos.size()) {
+    const auto& chart = SelectedLevel->chartInfos[static_cast<size_t>(selectedDifficulty)];
+    if (chart && chart->chartInfo) return chart->chartInfo->level;
   }
+  return SaveManagement::Current().LoadString(SaveManagement::kLastDifficultyClassName, "EZ").value_or("EZ");
+}
+
+void LevelSelectControl::RefreshLevelItemProgressDisplay() {
+  LevelPanelControl* shown = levelPanelControl.Get();
+  if (!shown) return;
+  shown->difficultyClass = DifficultyClassName();
+  for (const auto& tile : shown->LevelItems())
+    if (tile) tile->RefreshProgressDisplay(shown->difficultyClass);
 }
 
 bool LevelSelectControl::TrackUnlocked(const Level& level) const {
   return PaymentService::TrackUnlocked("track." + level.id);
 }
 
-void LevelSelectControl::OpenSongInfo(bool unlocked, std::shared_ptr<Level> level) {
-  if (!level || EnterLevel || onBack) return;
-  SelectedLevel = std::move(level);
+void LevelSelectControl::OpenSongInfo(bool unlocked, LevelItem& tile, std::shared_ptr<const engine::Sprite>) {
+  if (!tile.level || EnterLevel || onBack) return;
+  if (!SelectedLevel || SelectedLevel->id != tile.level->id) {
+    SelectedLevel = tile.level;
+    if (previewControl) previewControl->SetPreviewSong(*SelectedLevel);
+  }
   SetCurrentSelectedSong(SelectedLevel->id);
-  if (previewControl) previewControl->SetPreviewSong(*SelectedLevel);
   songDetailOpened = true;
+  tile.HideNewSongDotHint();
   UnlockInfoOpened = !unlocked;
-  if (unlocked) {
-    ShowSongPanel(*SelectedLevel);
-  } else {
-    ShowLockedPanel(*SelectedLevel);
+  openPanel_ = PanelFor(SelectedLevel.get(), unlocked);
+  if (closeToken_) closeToken_->cancelled = true;
+  if (LevelPanelControl* shown = levelPanelControl.Get()) {
+    openRoutine_ = shown->StartRoutine(shown->OpenSongInfo(openPanel_), "OpenSongInfo");
   }
 }
 
 void LevelSelectControl::StartCloseInfo() {
   if (EnterLevel) return;
   songDetailOpened = false;
-  UnlockInfoOpened = false;
-  if (songPanel) songPanel->SetActive(false);
-  if (lockedPanel) lockedPanel->SetActive(false);
   SetCurrentSelectedSong("");
+  LevelPanelControl* shown = levelPanelControl.Get();
+  if (shown) {
+    shown->ResetMoveStatus();
+    shown->StopRoutine(openRoutine_);
+  }
+  if (closeToken_) closeToken_->cancelled = true;
+  closeToken_ = std::make_shared<ZoomCancellation>();
+  StartRoutine(CloseRoutine(openPanel_, closeToken_), "CloseSongInfo");
+}
+
+engine::Routine LevelSelectControl::CloseRoutine(engine::Ref<engine::GameObject> panel,
+                                                 std::shared_ptr<ZoomCancellation> token) {
+  if (LevelPanelControl* shown = levelPanelControl.Get()) {
+    const engine::RoutineHandle zoom = shown->StartRoutine(shown->CloseSongInfo(panel, token), "CloseSongInfo");
+    co_await zoom;
+  }
+  // An open that came in meanwhile keeps its panel.
+  if (token->cancelled) co_return;
+  PanelFor(nullptr, false);
+  UnlockInfoOpened = false;
+  openPanel_ = nullptr;
+  closeToken_.reset();
+}
+
+engine::Ref<engine::GameObject> LevelSelectControl::PanelFor(const Level* level, bool unlocked) {
+  if (!level) {
+    if (songPanel) songPanel->SetActive(false);
+    if (lockedPanel) lockedPanel->SetActive(false);
+    return nullptr;
+  }
+  if (unlocked) {
+    ShowSongPanel(*level);
+    return songInfoPanel;
+  }
+  ShowLockedPanel(*level);
+  return unlockSongInfoPanel;
 }
 
 void LevelSelectControl::ShowSongPanel(const Level& level) {
@@ -232,6 +290,7 @@ void LevelSelectControl::SelectDifficulty(int32_t index) {
     }
   }
   RefreshScores();
+  RefreshLevelItemProgressDisplay();
 }
 
 void LevelSelectControl::RefreshScores() {
@@ -256,12 +315,22 @@ void LevelSelectControl::StoreSelectedSong() {
   if (SelectedLevel && !discs_.empty()) DiscChoice::StoreSongId(static_cast<size_t>(selectedDiscId), SelectedLevel->id);
 }
 
+void LevelSelectControl::ShowOpenedAtOnce(bool unlocked) {
+  openPanel_ = PanelFor(SelectedLevel.get(), unlocked);
+  if (engine::GameObject* panel = openPanel_.Get()) {
+    engine::RectTransform& rect = engine::RectTransform::Of(*panel);
+    rect.SetAnchoredPosition({});
+    rect.SetLocalScale({1, 1, 1});
+  }
+  if (LevelPanelControl* shown = levelPanelControl.Get()) shown->SetScale(targetScale);
+}
+
 void LevelSelectControl::ReturnFromPlay() {
   // The play took one back-lock count that nothing on its way through the level gives back.
   PlayBackLock::Current().GiveBack();
   const InsideLevelResult result = InLevelControl::Instance()->ControllerOver();
   if (SelectedLevel) {
-    ShowSongPanel(*SelectedLevel);
+    ShowOpenedAtOnce(true);
     UnlockInfoOpened = false;
     if (previewControl) previewControl->SetPreviewSong(*SelectedLevel);
     SetCurrentSelectedSong(SelectedLevel->id);
@@ -297,11 +366,7 @@ void LevelSelectControl::ReturnFromSettings() {
   GameManager* root = GameManager::Instance();
   UnlockInfoOpened = root && root->BackFromSettingsShowUnlockInfo;
   if (SelectedLevel) {
-    if (UnlockInfoOpened) {
-      ShowLockedPanel(*SelectedLevel);
-    } else {
-      ShowSongPanel(*SelectedLevel);
-    }
+    ShowOpenedAtOnce(!UnlockInfoOpened);
     if (previewControl) previewControl->SetPreviewSong(*SelectedLevel);
     SetCurrentSelectedSong(SelectedLevel->id);
   }
@@ -343,7 +408,7 @@ engine::Routine LevelSelectControl::PlayRoutine() {
     shown->SetActive(true);
     if (SceneManager* scenes = GameManager::CurrentSceneManager()) scenes->DontDestroyBeforeCutIn(*shown);
   }
-  if (songPanel) songPanel->SetActive(false);
+  PanelFor(nullptr, false);
   co_await engine::WaitSeconds(kCutInSeconds);
 
   engine::GameObject* made = engine::Instantiate(NormalModeTemplate::kKey);
@@ -411,7 +476,12 @@ void LevelSelectControl::ChangeDisc(bool forward) {
 engine::Routine LevelSelectControl::ChangeDiscRoutine(bool forward) {
   kit::InputLock lock = kit::InputLock::Take();
   StoreSelectedSong();
-  if (engine::GameObject* list = grid.Get()) list->SetActive(false);
+  if (LevelPanelControl* old = levelPanelControl.Get()) {
+    old->HideSongs();
+    SimpleCoroutine::SimpleDelay(*this, kGridDropSeconds,
+                                 [gone = engine::Ref<engine::GameObject>(&old->gameObject())] { DestroyObject(gone); });
+  }
+  levelPanelControl = nullptr;
   engine::Routine hide = SimpleCoroutine::Delay(kDiscHideSeconds, [] {});
   co_await std::move(hide);
   const std::optional<size_t> next = DiscChoice::Step(discs_, static_cast<size_t>(selectedDiscId), forward);
@@ -423,8 +493,7 @@ engine::Routine LevelSelectControl::ChangeDiscRoutine(bool forward) {
   selectedDiscId = static_cast<int32_t>(*next);
   ShowDisc();
   SaveManagement::Current().SaveString(SaveManagement::kSelectedDiscName, discs_[*next]->Name());
-  BuildList(*discs_[*next]);
-  if (engine::GameObject* list = grid.Get()) list->SetActive(true);
+  BuildGrid(*discs_[*next]);
   if (previewControl && SelectedLevel) previewControl->SetPreviewSong(*SelectedLevel);
   engine::Routine show = SimpleCoroutine::Delay(kDiscShowSeconds, [] {});
   co_await std::move(show);
@@ -460,6 +529,7 @@ void LevelSelectControl::Leave() {
     onBack = false;
     return;
   }
+  if (LevelPanelControl* shown = levelPanelControl.Get()) shown->Hide();
   if (previewControl) previewControl->StopPreviewSong();
   SetCurrentDisc("");
 }

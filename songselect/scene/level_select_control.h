@@ -3,8 +3,8 @@
 // road from the play button into the level: the cut-in, 2.5 s, the normal-mode controller, the level
 // loading and the switch to "Level". Entered again after a play, it reopens the song's panel at once
 // and hands the run to the after-play processing. It restores the disc and song chosen last and keeps
-// the songs muffled by a low-pass filter while it is shown. Until the song grid comes, the songs are a
-// plain list of buttons.
+// the songs muffled by a low-pass filter while it is shown. The songs are the hexagonal grid of the
+// shown disc; a tap on a tile zooms in on it while the song's panel grows.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,7 @@
 #include "engine/ui/text.h"
 #include "online/payment/owned_item_info.h"
 #include "online/server/command_results.h"
+#include "songselect/grid/level_panel_control.h"
 #include "songselect/scene/lowpass_ramp.h"
 #include "songselect/scene/song_preview.h"
 #include "ui/kit/screen.h"
@@ -40,6 +41,7 @@ class LevelSelectControl : public kit::Screen {
   static constexpr double kSettingsSeconds = 0.5;
   static constexpr double kDiscHideSeconds = 0.35;
   static constexpr double kDiscShowSeconds = 0.5;
+  static constexpr float kGridDropSeconds = 0.8f;
 
   // The live screen's disc name and open song; empty without a live screen. Setting them does nothing
   // without one.
@@ -54,7 +56,9 @@ class LevelSelectControl : public kit::Screen {
 
   // Scene references, set by the template.
   engine::Ref<engine::Text> discName;
-  engine::Ref<engine::GameObject> grid;
+  // The grids of the shown disc are made under this holder, which fills the screen.
+  engine::Ref<engine::GameObject> gridHolder;
+  engine::Ref<LevelPanelControl> levelPanelControl;
   engine::Ref<engine::GameObject> songPanel;
   engine::Ref<engine::Text> songTitle;
   engine::Ref<engine::Text> songArtist;
@@ -63,6 +67,9 @@ class LevelSelectControl : public kit::Screen {
   engine::Ref<engine::Text> lastLine;
   engine::Ref<engine::Text> resultLine;
   engine::Ref<engine::GameObject> lockedPanel;
+  // The panels themselves inside their holders, which the grid's zoom moves and scales.
+  engine::Ref<engine::GameObject> songInfoPanel;
+  engine::Ref<engine::GameObject> unlockSongInfoPanel;
   engine::Ref<engine::Text> lockedTitle;
   engine::Ref<SongPreview> previewControl;
   // The cut-in lives on a root of its own, so that it can outlast the scene into the level.
@@ -82,16 +89,20 @@ class LevelSelectControl : public kit::Screen {
   bool onPlay = false;
   bool onBack = false;
   int32_t selectedDiscId = 0;
-  // Whether the shown disc's grid holds the special level (the first disc, above 37 levels); the plain
-  // list has no place for it yet.
+  // Whether the shown disc's grid holds the special level (the first disc, above 37 levels).
   bool specialLevelInclude = false;
+  // The zoom of the grid while a panel opens and closes.
+  float scaleTime = 0.35f;
+  float targetScale = 1.6f;
+  engine::AnimationCurve scaleCurve = GridZoom{}.curve;
   int32_t selectedDifficulty = 0;
   // Filled by the after-play processing for the presentation.
   std::optional<std::vector<OwnedItemInfo>> dropItems;
   std::optional<std::vector<ExtraData>> extraData;
 
-  // A tile of the list was tapped: the song's panel, or the locked-song panel.
-  void OpenSongInfo(bool unlocked, std::shared_ptr<Level> level);
+  // A tile of the grid was tapped (the grid has re-pivoted on it): the song's panel, or the locked-song
+  // panel, opening with the grid's zoom.
+  void OpenSongInfo(bool unlocked, LevelItem& tile, std::shared_ptr<const engine::Sprite> sprite);
   void StartCloseInfo();
   void PlayLevel();
   void SelectDifficulty(int32_t index);
@@ -99,6 +110,8 @@ class LevelSelectControl : public kit::Screen {
   void OpenSettings();
   void Leave();
   void SetLowpassCof(float target);
+  // Every tile redraws its ring for the chosen difficulty class.
+  void RefreshLevelItemProgressDisplay();
 
   const std::vector<std::shared_ptr<DiscInfo>>& discs() const { return discs_; }
   float lowpass() const { return ramp_.Value(); }
@@ -113,11 +126,20 @@ class LevelSelectControl : public kit::Screen {
   engine::Routine PlayRoutine();
   engine::Routine ChangeDiscRoutine(bool forward);
   engine::Routine CutInRemoval(bool refusedByServer);
-  void BuildList(const DiscInfo& disc);
+  engine::Routine CloseRoutine(engine::Ref<engine::GameObject> panel, std::shared_ptr<ZoomCancellation> token);
+  void BuildGrid(const DiscInfo& disc);
+  // The one place that shows a song's panel: the song panel, or the locked-song panel for a locked
+  // song; with no level both are put away. Answers the panel shown, which the grid's zoom moves.
+  engine::Ref<engine::GameObject> PanelFor(const Level* level, bool unlocked);
+  // The tile of the song the grid was built around, or null.
+  LevelItem* CentredTile() const;
+  std::string DifficultyClassName() const;
   void ShowDisc();
   void ShowSongPanel(const Level& level);
   void ShowLockedPanel(const Level& level);
   void RefreshScores();
+  // The panel of SelectedLevel open without its zoom, the grid at its zoomed scale.
+  void ShowOpenedAtOnce(bool unlocked);
   void ReturnFromPlay();
   void ReturnFromSettings();
   void OnLoadFailed(bool refusedByServer);
@@ -127,6 +149,10 @@ class LevelSelectControl : public kit::Screen {
 
   std::vector<std::shared_ptr<DiscInfo>> discs_;
   std::vector<std::shared_ptr<Level>> listed_;
+  int centredIndex_ = 0;
+  engine::Ref<engine::GameObject> openPanel_;
+  engine::RoutineHandle openRoutine_;
+  std::shared_ptr<ZoomCancellation> closeToken_;
   std::string currentDisc_;
   std::string currentSelectedSong_;
   bool noDisc_ = false;

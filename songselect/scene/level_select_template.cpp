@@ -35,6 +35,7 @@ void BuildSongPanel(kit::Node& root, LevelSelectControl& screen, const kit::Them
   kit::Node holder = root.Child("SongPanel", kit::Fill(0, 0, 0, kTopRow), false).Bind(screen.songPanel);
   kit::Node panel =
       holder.PanelWithBackdrop(kit::Centre({0, 0}, {kPanelWidth, 1240}), theme.colours.panel, theme.colours.backdrop);
+  screen.songInfoPanel = &panel.object();
   panel.Label("Title", kit::TopStretch({0, -60}, {-120, 100}), theme.Title().Size(64)).Bind(screen.songTitle);
   panel.Label("Artist", kit::TopStretch({0, -170}, {-120, 70}), theme.Body()).Bind(screen.songArtist);
   panel.Child("Difficulties", kit::TopStretch({0, -290}, {-120, 130})).Bind(screen.difficultyRow);
@@ -52,6 +53,7 @@ void BuildLockedPanel(kit::Node& root, LevelSelectControl& screen, const kit::Th
   kit::Node holder = root.Child("LockedPanel", kit::Fill(0, 0, 0, kTopRow), false).Bind(screen.lockedPanel);
   kit::Node panel =
       holder.PanelWithBackdrop(kit::Centre({0, 0}, {kPanelWidth, 640}), theme.colours.panel, theme.colours.backdrop);
+  screen.unlockSongInfoPanel = &panel.object();
   panel.Label("Title", kit::TopStretch({0, -60}, {-120, 100}), theme.Title()).Bind(screen.lockedTitle);
   panel.Label("Text", kit::TopStretch({0, -190}, {-120, 160}), theme.Body(),
               MultiLanguageService::GetLocaleText("levelSelect.lockedText", "levelSelect.lockedText"));
@@ -96,8 +98,11 @@ void LevelSelectTemplate::Build(engine::GameObject& object) {
   root.ScreenCanvas(kit::SortingLayer::Screen);
   auto& screen = root.Add<LevelSelectControl>();
   root.Image("Background", kit::Fill(), theme.colours.field);
+  // The grid fills the screen, centred on it as its motion needs; the header's band lies over it and
+  // keeps the touches that land there.
+  root.Child("Grid", kit::Fill()).Bind(screen.gridHolder);
+  root.Image("Header", kit::TopStretch({0, 0}, {0, kTopRow + 180}), theme.colours.field, true);
   BuildHeader(root, screen, theme);
-  root.Child("Grid", kit::Fill(60, 60, 80, 420)).Bind(screen.grid);
   BuildSongPanel(root, screen, theme);
   BuildLockedPanel(root, screen, theme);
   BuildPreview(root, screen);

@@ -13,8 +13,7 @@
 #include "engine/input/input_source.h"
 #include "engine/physics2d/physics_2d.h"
 #include "engine/testing/software_render_target.h"
-#include "tests/songselect/grid/scripted_fingers.h"
-#include "tests/songselect/scene/level_select_world.h"
+#include "tests/songselect/grid/song_grid_world.h"
 #include "tests/support/screenshot.h"
 #include "ui/kit/theme.h"
 
@@ -25,56 +24,15 @@ using engine::Vector2;
 
 class SongGrid : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto& pack = w.levels->GetAllLevel();
-    ASSERT_FALSE(pack.empty());
-    for (int i = 0; i < 60; ++i) {
-      auto level = std::make_shared<Level>(*pack[static_cast<size_t>(i) % pack.size()]);
-      level->id = "grid-song-" + std::to_string(i);
-      songs.push_back(level);
-      w.user->unlockedLevels.push_back("track." + level->id);
-    }
-    PaymentService::Init(w.user);
-    w.world.runtime().Get<engine::Input>().SetSource(fingers);
-    engine::GameObject& object = w.world.Create("GridScreen");
-    kit::Node root(object);
-    root.ScreenCanvas(kit::SortingLayer::Screen);
-    root.Image("Background", kit::Fill(), kit::Theme::Game().colours.field);
-    grid = &LevelPanelControl::Build(root);
-    grid->userId = "u-1";
-    grid->openSongInfo = [this](bool unlocked, LevelItem& item) { opened.push_back(item.level->id); };
-    EXPECT_EQ(grid->InitSongs(songs, "nothing of these", false), 0);
-    // Every cover has loaded once the outermost ring's wave has passed.
-    ASSERT_TRUE(w.world.StepUntil(
-        [this] {
-          for (const auto& item : grid->LevelItems())
-            if (!item->coverSettled()) return false;
-          return true;
-        },
-        200));
-  }
+  void SetUp() override { ASSERT_TRUE(g.SettleCovers()); }
+  void Drag(Vector2 from, Vector2 to, int frames) { g.Drag(from, to, frames); }
+  Vector2 CentreOf(int index) { return g.CentreOf(index); }
 
-  void Drag(Vector2 from, Vector2 to, int frames) {
-    fingers->Put(3, engine::TouchPhase::Began, from);
-    w.world.Step();
-    for (int i = 1; i <= frames; ++i) {
-      fingers->Put(3, engine::TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / frames));
-      w.world.Step();
-    }
-    fingers->Put(3, engine::TouchPhase::Ended, to);
-    w.world.Step();
-    w.world.Step();
-  }
-  Vector2 CentreOf(int index) {
-    const engine::Vector3 p = grid->LevelItems()[static_cast<size_t>(index)]->transform().position();
-    return {p.x, p.y};
-  }
-
-  testing::LevelSelectWorld w;
-  std::shared_ptr<testing::ScriptedFingers> fingers = std::make_shared<testing::ScriptedFingers>();
-  std::vector<std::shared_ptr<Level>> songs;
-  LevelPanelControl* grid = nullptr;
-  std::vector<std::string> opened;
+  testing::SongGridWorld g;
+  testing::LevelSelectWorld& w = g.w;
+  std::shared_ptr<testing::ScriptedFingers>& fingers = g.fingers;
+  LevelPanelControl*& grid = g.grid;
+  std::vector<std::string>& opened = g.opened;
 };
 
 TEST_F(SongGrid, TilesSpiralOutFromTheCentreAndATapOpensTheTappedSong) {
@@ -93,7 +51,8 @@ TEST_F(SongGrid, TilesSpiralOutFromTheCentreAndATapOpensTheTappedSong) {
   EXPECT_TRUE(grid->BlockMove);
   Drag({540, 960}, {340, 960}, 6);
   EXPECT_EQ(grid->ContainerPosition(), Vector2{});
-  grid->CloseSongInfo();
+  grid->StartRoutine(grid->CloseSongInfo(nullptr, nullptr));
+  w.world.StepFor(0.5);
   Drag({540, 960}, {340, 960}, 6);
   EXPECT_LT(grid->ContainerPosition().x, -1.0f);
 }

@@ -29,8 +29,8 @@ TEST(LevelSelectScreen, TheStoredDiscAndSongAreRestored) {
   EXPECT_EQ(LevelSelectWorld::TextOf(screen->discName), "Deep Current");
   EXPECT_EQ(LevelSelectControl::CurrentDisc(), "Deep Current");
   EXPECT_EQ(screen->selectedDiscId, 1);
-  EXPECT_TRUE(LevelSelectWorld::Shown("Grid/tidewalk"));
-  EXPECT_FALSE(LevelSelectWorld::Shown("Grid/lumen"));
+  EXPECT_TRUE(LevelSelectWorld::Shown(LevelSelectWorld::Tile("tidewalk")));
+  EXPECT_FALSE(LevelSelectWorld::Shown(LevelSelectWorld::Tile("lumen")));
   ASSERT_TRUE(screen->SelectedLevel);
   EXPECT_EQ(screen->SelectedLevel->id, "tidewalk");
   EXPECT_FLOAT_EQ(MusicCategory::Lowpass(), 0.5f);
@@ -43,15 +43,15 @@ TEST(LevelSelectScreen, AStoredDiscThatIsGoneOpensTheFirstDiscOnItsStoredSong) {
   LevelSelectControl* screen = w.Enter();
   ASSERT_TRUE(screen);
   EXPECT_EQ(LevelSelectWorld::TextOf(screen->discName), "First Light");
-  EXPECT_TRUE(LevelSelectWorld::Shown("Grid/lumen"));
-  EXPECT_TRUE(LevelSelectWorld::Shown("Grid/emberline"));
+  EXPECT_TRUE(LevelSelectWorld::Shown(LevelSelectWorld::Tile("lumen")));
+  EXPECT_TRUE(LevelSelectWorld::Shown(LevelSelectWorld::Tile("emberline")));
   EXPECT_EQ(screen->SelectedLevel->id, "emberline");
 }
 
 TEST(LevelSelectScreen, AnUnlockedSongOpensItsPanelAndALockedOneTheLockedPanel) {
   LevelSelectWorld w;
   LevelSelectControl* screen = w.Enter();
-  ASSERT_TRUE(w.Tap("Grid/lumen"));
+  ASSERT_TRUE(w.TapTile("lumen"));
   EXPECT_TRUE(LevelSelectWorld::Shown("SongPanel"));
   EXPECT_FALSE(LevelSelectWorld::Shown("LockedPanel"));
   EXPECT_EQ(LevelSelectWorld::TextOf(screen->songTitle), "Lumen Drift");
@@ -60,16 +60,17 @@ TEST(LevelSelectScreen, AnUnlockedSongOpensItsPanelAndALockedOneTheLockedPanel) 
   EXPECT_EQ(LevelSelectControl::CurrentSelectedSong(), "lumen");
 
   // The backdrop takes a tap meant for the list under it.
-  ASSERT_TRUE(w.Tap("Grid/emberline"));
+  ASSERT_TRUE(w.TapTile("emberline"));
   EXPECT_EQ(screen->SelectedLevel->id, "lumen");
 
   ASSERT_TRUE(w.Tap("SongPanel/Panel/Difficulties/Difficulty.HD"));
   EXPECT_EQ(screen->selectedDifficulty, 1);
   ASSERT_TRUE(w.Tap("SongPanel/Panel/Close"));
+  w.StepZoom();
   EXPECT_FALSE(LevelSelectWorld::Shown("SongPanel"));
   EXPECT_EQ(LevelSelectControl::CurrentSelectedSong(), "");
 
-  ASSERT_TRUE(w.Tap("Grid/emberline"));
+  ASSERT_TRUE(w.TapTile("emberline"));
   EXPECT_TRUE(LevelSelectWorld::Shown("LockedPanel"));
   EXPECT_TRUE(screen->UnlockInfoOpened);
   EXPECT_EQ(LevelSelectWorld::TextOf(screen->lockedTitle), "Emberline");
@@ -77,6 +78,7 @@ TEST(LevelSelectScreen, AnUnlockedSongOpensItsPanelAndALockedOneTheLockedPanel) 
   screen->PlayLevel();
   EXPECT_FALSE(screen->onPlay);
   ASSERT_TRUE(w.Tap("LockedPanel/Panel/Close"));
+  w.StepZoom();
   EXPECT_FALSE(LevelSelectWorld::Shown("LockedPanel"));
 }
 
@@ -92,7 +94,7 @@ TEST(LevelSelectScreen, TheDiscArrowsChangeTheDiscWhileInputIsHeldAndStoreIt) {
   EXPECT_EQ(LevelSelectWorld::TextOf(screen->discName), "Deep Current");
   EXPECT_EQ(SaveManagement::Current().LoadString("SelectedDiscName", std::nullopt), "Deep Current");
   EXPECT_EQ(SaveManagement::Current().LoadString("SelectedLevelId_Disc0", std::nullopt), "lumen");
-  EXPECT_TRUE(LevelSelectWorld::Shown("Grid/tidewalk"));
+  EXPECT_TRUE(LevelSelectWorld::Shown(LevelSelectWorld::Tile("tidewalk")));
 
   // Two discs: forward again wraps round to the first, as back does.
   ASSERT_TRUE(w.Tap("DiscNext"));
@@ -106,7 +108,7 @@ TEST(LevelSelectScreen, TheDiscArrowsChangeTheDiscWhileInputIsHeldAndStoreIt) {
 TEST(LevelSelectScreen, PlayWaitsForThePreviewAndADoublePressStartsOnePlay) {
   LevelSelectWorld w;
   LevelSelectControl* screen = w.Enter();
-  ASSERT_TRUE(w.Tap("Grid/lumen"));
+  ASSERT_TRUE(w.TapTile("lumen"));
   ASSERT_TRUE(w.world.StepUntil([&] { return screen->previewControl->ClipLength() >= 0.1f; }, 600))
       << "the preview clip loads";
   const int backCounts = BottomBar::BackLock().count();
@@ -124,7 +126,7 @@ TEST(LevelSelectScreen, PlayWaitsForThePreviewAndADoublePressStartsOnePlay) {
   EXPECT_EQ(LevelSelectWorld::TextOf(screen->cutInSongName), "Lumen Drift");
   EXPECT_FALSE(LevelSelectWorld::Shown("SongPanel"));
   // The list ignores taps once a play has begun.
-  EXPECT_TRUE(w.Tap("Grid/lumen"));
+  EXPECT_TRUE(w.TapTile("lumen"));
   EXPECT_FALSE(LevelSelectWorld::Shown("SongPanel"));
 }
 
@@ -132,7 +134,7 @@ TEST(LevelSelectScreen, ALevelThatCannotLoadIsToldWithItsCodeAndTheCutInGoes) {
   // No game server is set up here: "game_start" cannot be sent.
   LevelSelectWorld w;
   LevelSelectControl* screen = w.Enter();
-  ASSERT_TRUE(w.Tap("Grid/lumen"));
+  ASSERT_TRUE(w.TapTile("lumen"));
   ASSERT_TRUE(w.world.StepUntil([&] { return screen->previewControl->ClipLength() >= 0.1f; }, 600));
   ASSERT_TRUE(w.Tap("SongPanel/Panel/Play"));
   ASSERT_TRUE(w.world.StepUntil([] { return WindowStack::Current().Top() != nullptr; }, 64 * 10));
@@ -171,17 +173,24 @@ TEST(LevelSelectScreen, EnteredAfterALeftRunItReopensTheSongAndGivesThePlaysBack
   run.result.skip = true;
 
   LevelSelectControl* screen = w.Enter();
-  EXPECT_EQ(run.taken, 1);
+  // The panel opens again once the song's tile has its cover.
+  ASSERT_TRUE(w.world.StepUntil([&] { return run.taken == 1; }, 300));
   EXPECT_FALSE(BottomBar::BackLock().Locked());
   EXPECT_FALSE(PlayBackLock::Current().Held());
   EXPECT_TRUE(LevelSelectWorld::Shown("SongPanel"));
   EXPECT_TRUE(screen->songDetailOpened);
   EXPECT_EQ(LevelSelectControl::CurrentSelectedSong(), "lumen");
   EXPECT_TRUE(ToastControl::AllowShowToast());
-  // The back key works again: it closes the panel.
+  // The grid is held still, zoomed in, under the panel.
+  ASSERT_TRUE(screen->levelPanelControl);
+  EXPECT_TRUE(screen->levelPanelControl->BlockMove);
+  EXPECT_FLOAT_EQ(screen->levelPanelControl->transform().localScale().x, screen->targetScale);
+  // The back key works again: it closes the panel, and the grid zooms out and is free.
   w.ui.BackKey();
-  w.world.Step();
+  w.StepZoom();
   EXPECT_FALSE(LevelSelectWorld::Shown("SongPanel"));
+  EXPECT_FALSE(screen->levelPanelControl->BlockMove);
+  EXPECT_FLOAT_EQ(screen->levelPanelControl->transform().localScale().x, 1.0f);
 }
 
 TEST(LevelSelectScreen, TheBackKeyLeavesForTheDiscSelectionAfterItsAnimation) {
@@ -203,7 +212,7 @@ TEST(LevelSelectScreen, TheBackKeyLeavesForTheDiscSelectionAfterItsAnimation) {
 TEST(LevelSelectScreen, ComingBackFromTheSettingsReopensTheLockedPanelThatWasOpen) {
   LevelSelectWorld w;
   w.Enter();
-  ASSERT_TRUE(w.Tap("Grid/emberline"));
+  ASSERT_TRUE(w.TapTile("emberline"));
   ASSERT_TRUE(w.Tap("Settings"));
   w.world.StepFor(0.6);
   EXPECT_TRUE(LevelSelectWorld::SceneLoaded("Settings"));
@@ -214,6 +223,7 @@ TEST(LevelSelectScreen, ComingBackFromTheSettingsReopensTheLockedPanelThatWasOpe
   LevelSelectControl* back = w.Enter();
   ASSERT_TRUE(back);
   EXPECT_FALSE(GameManager::Instance()->BackFromSettings);
+  ASSERT_TRUE(w.world.StepUntil([] { return LevelSelectWorld::Shown("LockedPanel"); }, 300));
   EXPECT_TRUE(LevelSelectWorld::Shown("LockedPanel"));
   EXPECT_FALSE(LevelSelectWorld::Shown("SongPanel"));
   EXPECT_EQ(back->SelectedLevel->id, "emberline");

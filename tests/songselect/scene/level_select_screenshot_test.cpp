@@ -1,6 +1,6 @@
 // The song selection drawn at the 1080 x 1920 reference size with the song panel of the first song
-// open, saved as build/<preset>/screenshots/level_select_song_panel.png (and the list alone as
-// level_select_list.png); the checks read the list, the dimmed screen, the panel and its play button.
+// open, saved as build/<preset>/screenshots/level_select_song_panel.png (and the grid alone as
+// level_select_grid.png); the checks read the grid, the dimmed screen, the panel and its play button.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -25,7 +25,7 @@ using testing::LevelSelectWorld;
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 
-TEST(LevelSelectPicture, TheListAndTheSongPanelOverIt) {
+TEST(LevelSelectPicture, TheGridAndTheSongPanelOverIt) {
   SoftwareRenderTarget target(kWidth, kHeight);
   ASSERT_TRUE(target.ok()) << target.error();
   LevelSelectWorld w;
@@ -49,26 +49,41 @@ TEST(LevelSelectPicture, TheListAndTheSongPanelOverIt) {
     const auto corners = engine::RectTransform::Of(object).WorldCorners();
     return engine::Vector2{corners[0].x + dx, corners[0].y + dy};
   };
-  // Just inside the object's top right corner.
-  const auto topRight = [](engine::GameObject& object) {
-    const auto corners = engine::RectTransform::Of(object).WorldCorners();
-    return engine::Vector2{corners[2].x - 8, corners[2].y - 8};
-  };
   const kit::Theme& theme = kit::Theme::Game();
   const auto rgb = [](engine::Color c, float dim = 1) {
     return std::array<int, 3>{static_cast<int>(c.r * dim * 255 + 0.5f), static_cast<int>(c.g * dim * 255 + 0.5f),
                               static_cast<int>(c.b * dim * 255 + 0.5f)};
   };
 
+  // Every tile of the disc has entered once the outermost ring's wave has passed.
+  ASSERT_TRUE(screen->levelPanelControl);
+  const auto& tiles = screen->levelPanelControl->LevelItems();
+  EXPECT_EQ(tiles.size(), 60u);
+  ASSERT_TRUE(w.world.StepUntil(
+      [&] {
+        for (const auto& tile : tiles)
+          if (!tile->coverSettled()) return false;
+        return true;
+      },
+      300));
+  w.world.StepFor(0.4);
   renderer.Draw();
-  ASSERT_TRUE(testing::SaveScreenshot(target.renderer(), "level_select_list.png").ok());
-  engine::GameObject* row = engine::testing::WidgetDriver::Find("LevelSelect/Grid/lumen");
+  ASSERT_TRUE(testing::SaveScreenshot(target.renderer(), "level_select_grid.png").ok());
+  // The chosen song's tile sits at the screen centre, its cover drawn over its disc; the header band
+  // lies over the grid.
+  engine::GameObject* row = engine::testing::WidgetDriver::Find("LevelSelect/" + LevelSelectWorld::Tile("lumen"));
   ASSERT_TRUE(row);
+  const auto centre = w.ui.CentreOf(*row);
+  ASSERT_TRUE(centre);
+  EXPECT_NEAR(centre->x, kWidth / 2, 1);
+  EXPECT_NEAR(centre->y, kHeight / 2, 1);
+  const auto background = rgb(theme.colours.field);
+  EXPECT_FALSE(SoftwareRenderTarget::Near(pixel(*centre), background[0], background[1], background[2], 12))
+      << "the centre tile's cover";
+  EXPECT_TRUE(SoftwareRenderTarget::Near(pixel({540, kHeight - 370}), background[0], background[1], background[2], 6))
+      << "the header band over the grid";
   const auto accent = rgb(theme.colours.accent);
-  EXPECT_TRUE(SoftwareRenderTarget::Near(pixel(near(*row, 8, 8)), accent[0], accent[1], accent[2], 10))
-      << "an unlocked song's row";
-
-  ASSERT_TRUE(w.Tap("Grid/lumen"));
+  ASSERT_TRUE(w.TapTile("lumen"));
   w.world.StepFor(0.3);
   renderer.Draw();
   const auto saved = testing::SaveScreenshot(target.renderer(), "level_select_song_panel.png");
@@ -82,10 +97,15 @@ TEST(LevelSelectPicture, TheListAndTheSongPanelOverIt) {
   EXPECT_LT(corners[2].y, kHeight - 200);
   const auto fill = rgb(theme.colours.panel);
   EXPECT_TRUE(SoftwareRenderTarget::Near(pixel(near(*panel, 20, 400)), fill[0], fill[1], fill[2], 10)) << "the panel";
-  // The list under the backdrop is dimmed to 40 %.
-  const auto dimmed = rgb(theme.colours.accent, 0.4f);
-  EXPECT_TRUE(SoftwareRenderTarget::Near(pixel(topRight(*row)), dimmed[0], dimmed[1], dimmed[2], 12))
-      << "the list dimmed above the panel";
+  // The backdrop dims the screen to 40 % below the top row, which stays at hand.
+  const auto dimmed = rgb(theme.colours.field, 0.4f);
+  EXPECT_TRUE(SoftwareRenderTarget::Near(pixel({250, kHeight - 370}), dimmed[0], dimmed[1], dimmed[2], 6))
+      << "the header band dimmed";
+  const auto field = rgb(theme.colours.field);
+  EXPECT_TRUE(SoftwareRenderTarget::Near(pixel({540, kHeight - 20}), field[0], field[1], field[2], 6))
+      << "the top row not dimmed";
+  // The grid has zoomed in on the song under the panel.
+  EXPECT_FLOAT_EQ(screen->levelPanelControl->transform().localScale().x, screen->targetScale);
   engine::GameObject* play = engine::testing::WidgetDriver::Find("LevelSelect/SongPanel/Panel/Play");
   ASSERT_TRUE(play);
   EXPECT_TRUE(SoftwareRenderTarget::Near(pixel(near(*play, 10, 10)), accent[0], accent[1], accent[2], 10))

@@ -1,5 +1,6 @@
 // A booted game world for the song selection's tests: the game's boot (app root, popups, templates,
-// scenes), the demo pack's catalogue loaded into the level model, a player who owns the first song,
+// scenes), the demo pack's catalogue loaded into the level model, a player who owns the first song and
+// is offered the second in the shop (so that its locked tile can be tapped),
 // the bottom bar, stand-ins for the disc selection and the settings scenes, and a widget driver to tap the screen by
 // path. Online parts are left to the tests that talk to the local server.
 #pragma once
@@ -26,6 +27,7 @@
 #include "frontend/boot/game_boot.h"
 #include "online/payment/payment_service.h"
 #include "online/session/session_hooks.h"
+#include "songselect/grid/level_item.h"
 #include "songselect/scene/level_select_control.h"
 #include "ui/navigation/bottom_bar.h"
 #include "ui/popups/window_control.h"
@@ -74,6 +76,12 @@ class LevelSelectWorld {
     if (!options.online) {
       user->_id = "u-1";
       user->unlockedLevels = {"track.lumen"};
+      QylvaneProductEvent shop;
+      QylvaneProductInfo emberline;
+      emberline.id = 901;
+      emberline.content = "emberline";
+      shop.goods.push_back(emberline);
+      user->getProducts = {shop};
       PaymentService::Init(user);
       SessionHooks::Current().user = [this] { return user.get(); };
     }
@@ -105,6 +113,24 @@ class LevelSelectWorld {
     }));
     return LevelSelectControl::Instance();
   }
+
+  // The path of a song's tile on the shown grid.
+  static std::string Tile(const std::string& levelId) { return "Grid/Songs/Container/" + levelId; }
+  // Taps a song's tile once its cover has loaded (a tile refuses taps before), then steps through the
+  // zoom that a panel opens with.
+  bool TapTile(const std::string& levelId) {
+    engine::GameObject* object =
+        engine::testing::WidgetDriver::Find(std::string(LevelSelectControl::kSceneName) + "/" + Tile(levelId));
+    LevelItem* tile = object ? object->GetComponent<LevelItem>() : nullptr;
+    EXPECT_TRUE(tile) << levelId;
+    if (!tile) return false;
+    EXPECT_TRUE(world.StepUntil([tile] { return tile->coverSettled(); }, 300)) << levelId << "'s cover";
+    const bool tapped = Tap(Tile(levelId));
+    StepZoom();
+    return tapped;
+  }
+  // Steps through a panel's zoom in or out.
+  void StepZoom() { world.StepFor(1.0); }
 
   bool Tap(const std::string& path) {
     const bool tapped = ui.Tap(std::string(LevelSelectControl::kSceneName) + "/" + path);

@@ -146,7 +146,9 @@ TEST_F(PlayRoadLiveTest, ASongPlayedFromTheSongSelectionIsStoredAndUploadedOnceD
 
   LevelSelectControl* screen = w.Enter();
   ASSERT_TRUE(screen);
-  ASSERT_TRUE(w.Tap("Grid/lumen"));
+  // Watches the first screen's life: the one after the level is another (it may reuse the address).
+  const engine::Ref<LevelSelectControl> first(screen);
+  ASSERT_TRUE(w.TapTile("lumen"));
   ASSERT_TRUE(w.Tap("SongPanel/Panel/Difficulties/Difficulty.EZ"));
   Await([&] { return screen->previewControl->ClipLength() >= 0.1f; }, "the preview clip");
   ASSERT_TRUE(w.Tap("SongPanel/Panel/Play"));
@@ -170,7 +172,7 @@ TEST_F(PlayRoadLiveTest, ASongPlayedFromTheSongSelectionIsStoredAndUploadedOnceD
   Await([] { return WindowStack::Current().Top() != nullptr; }, "the retry popup after the level");
   LevelSelectControl* back = LevelSelectControl::Instance();
   ASSERT_TRUE(back);
-  EXPECT_NE(back, screen);
+  EXPECT_FALSE(first) << "a new song selection after the level";
   EXPECT_TRUE(LevelSelectWorld::Shown("SongPanel"));
   EXPECT_FALSE(PlayBackLock::Current().Held());
   EXPECT_FALSE(back->dropItems.has_value());
