@@ -34,66 +34,41 @@ void FlowLayoutGroup::CalculateLayoutInputVertical() {
 void FlowLayoutGroup::SetLayoutHorizontal() { Flow(true); }
 
 void FlowLayoutGroup::Flow(bool place) {
-  if (flowDirection == FlowDirection::Horizontal) {
-    FlowHorizontal(place);
+  // Rows run along x and stack along y; columns the other way round.
+  const int along = flowDirection == FlowDirection::Horizontal ? 0 : 1;
+  const int across = 1 - along;
+  const engine::RectOffset& pad = padding();
+  const engine::Rect own = rectTransform().rect();
+  const float start[2] = {static_cast<float>(pad.left), static_cast<float>(pad.top)};
+  const float end =
+      along == 0 ? own.width - static_cast<float>(pad.right) : own.height - static_cast<float>(pad.bottom);
+  float at[2] = {start[0], start[1]};
+  float line = 0;
+  float reach = 0;
+  for (engine::RectTransform* child : InOrder(rectChildren(), invertOrder)) {
+    const engine::Rect r = child->rect();
+    const float size[2] = {r.width, r.height};
+    // Made for every child, the first of a line included.
+    if (at[along] + size[along] > end) {
+      at[across] += line + spacing;
+      at[along] = start[along];
+      line = 0;
+    }
+    if (place) {
+      SetChildAlongAxis(*child, 0, at[0]);
+      SetChildAlongAxis(*child, 1, at[1]);
+    }
+    at[along] += size[along] + spacing;
+    reach = std::max(reach, at[along]);
+    line = std::max(line, size[across]);
+  }
+  if (place) return;
+  if (along == 0) {
+    preferredHeight_ = at[1] + line + static_cast<float>(pad.bottom);
+    preferredWidth_ = reach;
   } else {
-    FlowVertical(place);
-  }
-}
-
-void FlowLayoutGroup::FlowHorizontal(bool place) {
-  const engine::RectOffset& pad = padding();
-  const float width = rectTransform().rect().width;
-  float x = static_cast<float>(pad.left);
-  float y = static_cast<float>(pad.top);
-  float rowHeight = 0;
-  float maxX = 0;
-  for (engine::RectTransform* child : InOrder(rectChildren(), invertOrder)) {
-    const engine::Rect size = child->rect();
-    if (x + size.width > width - static_cast<float>(pad.right)) {
-      y += rowHeight + spacing;
-      x = static_cast<float>(pad.left);
-      rowHeight = 0;
-    }
-    if (place) {
-      SetChildAlongAxis(*child, 0, x);
-      SetChildAlongAxis(*child, 1, y);
-    }
-    x += size.width + spacing;
-    maxX = std::max(maxX, x);
-    rowHeight = std::max(rowHeight, size.height);
-  }
-  if (!place) {
-    preferredHeight_ = y + rowHeight + static_cast<float>(pad.bottom);
-    preferredWidth_ = maxX;
-  }
-}
-
-void FlowLayoutGroup::FlowVertical(bool place) {
-  const engine::RectOffset& pad = padding();
-  const float height = rectTransform().rect().height;
-  float x = static_cast<float>(pad.left);
-  float y = static_cast<float>(pad.top);
-  float columnWidth = 0;
-  float maxY = 0;
-  for (engine::RectTransform* child : InOrder(rectChildren(), invertOrder)) {
-    const engine::Rect size = child->rect();
-    if (y + size.height > height - static_cast<float>(pad.bottom)) {
-      x += columnWidth + spacing;
-      y = static_cast<float>(pad.top);
-      columnWidth = 0;
-    }
-    if (place) {
-      SetChildAlongAxis(*child, 0, x);
-      SetChildAlongAxis(*child, 1, y);
-    }
-    y += size.height + spacing;
-    maxY = std::max(maxY, y);
-    columnWidth = std::max(columnWidth, size.width);
-  }
-  if (!place) {
-    preferredHeight_ = maxY + static_cast<float>(pad.bottom);
-    preferredWidth_ = x + columnWidth + static_cast<float>(pad.right);
+    preferredHeight_ = reach + static_cast<float>(pad.bottom);
+    preferredWidth_ = at[0] + line + static_cast<float>(pad.right);
   }
 }
 

@@ -37,8 +37,6 @@ class FlowLayoutGroup : public engine::LayoutGroup {
 
  private:
   void Flow(bool place);
-  void FlowHorizontal(bool place);
-  void FlowVertical(bool place);
 
   float preferredHeight_ = 0;
   float preferredWidth_ = 0;

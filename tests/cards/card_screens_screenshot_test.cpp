@@ -111,15 +111,7 @@ TEST_F(Pictures, TheBarAndItsOwnCard) {
 TEST_F(Pictures, TheCardHolder) {
   ASSERT_TRUE(target.ok()) << target.error();
   CardHolderControl::SetOwnCardsSync([] {});
-  OwnQylcards& owned = w.user->ownQylcards;
-  owned.qylcards = {CardsWorld::Exchanged(12, "Ivo#1", "2026-03-14 10:00:00", "layout.tide"),
-                    CardsWorld::Exchanged(11, "Lena#2", "2026-03-02 10:00:00", "layout.dusk"),
-                    CardsWorld::Exchanged(10, "Oskar#3", "2026-01-20 10:00:00", "layout.ember"),
-                    CardsWorld::Exchanged(9, "Pia#4", "2025-12-24 10:00:00", "layout.aurora")};
-  OwnStaticQylcardInfo lantern;
-  lantern.cardId = "static.festival.2";
-  lantern.exchangeTime = "2026-03-20T01:00:00.000Z";
-  owned.staticQylcards = {lantern};
+  w.GiveOwnedCards();
   auto* bar = engine::Instantiate(PlayerBarTemplate::kKey)->GetComponent<PlayerBarControl>();
   w.world.Step();
   bar->OpenCardHolder();

@@ -22,6 +22,7 @@
 #include "tests/cards/cards_world.h"
 #include "tests/songselect/live_helpers.h"
 #include "tests/support/dev_server.h"
+#include "tests/support/frame_pump.h"
 #include "ui/popups/window_control.h"
 
 namespace qylvane {
@@ -57,15 +58,7 @@ class CardsLive : public ::testing::Test {
   }
 
   void Await(const std::function<bool()>& done, const char* what) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "never came: " << what;
-        return;
-      }
-      w.world.Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    EXPECT_TRUE(testing::StepUntil(w.world, done, std::chrono::minutes(2))) << "never came: " << what;
   }
 
   std::optional<User> Fetch() {
@@ -82,6 +75,19 @@ class CardsLive : public ::testing::Test {
   }
 
   User& user() { return *account->user; }
+
+  // The bar placed for a player of the default name, the rename prompt opened and `name` typed.
+  PlayerBarControl* TypeNewName(const std::string& defaultName, const std::string& name) {
+    user().username = defaultName;
+    auto* bar = engine::Instantiate(PlayerBarTemplate::kKey)->GetComponent<PlayerBarControl>();
+    w.world.Step();
+    EXPECT_TRUE(w.Tap("PlayerBar/Bar"));
+    w.world.StepFor(0.3);
+    EXPECT_TRUE(w.Tap("Popup.Input/Panel/InputField"));
+    w.ui.Type(engine::TextEdit::Typed(name));
+    w.world.Step();
+    return bar;
+  }
 
   testing::DevServer server;
   CardsWorld w{Online()};
@@ -141,15 +147,8 @@ TEST_F(CardsLive, TheReadMarkAndTheOwnedListComeFromTheServer) {
 }
 
 TEST_F(CardsLive, TheDefaultNameIsRenamedThroughTheBar) {
-  user().username = "New Tovrak#0001";
-  auto* bar = engine::Instantiate(PlayerBarTemplate::kKey)->GetComponent<PlayerBarControl>();
+  PlayerBarControl* bar = TypeNewName("New Tovrak#0001", "Keeper7");
   ASSERT_TRUE(bar);
-  w.world.Step();
-  ASSERT_TRUE(w.Tap("PlayerBar/Bar"));
-  w.world.StepFor(0.3);
-  ASSERT_TRUE(w.Tap("Popup.Input/Panel/InputField"));
-  w.ui.Type(engine::TextEdit::Typed("Keeper7"));
-  w.world.Step();
   ASSERT_TRUE(w.Tap("Popup.Input/Panel/WithCancelButton/Confirm"));
   Await([&] { return user().username == "Keeper7"; }, "change_username");
   EXPECT_EQ(bar->userName->text(), "Keeper7");
@@ -161,15 +160,8 @@ TEST_F(CardsLive, TheDefaultNameIsRenamedThroughTheBar) {
 }
 
 TEST_F(CardsLive, ARenameThatFindsNoServerAsksAgainAndTheConfirmSendsTheSameName) {
-  user().username = "New Tovrak#0002";
-  auto* bar = engine::Instantiate(PlayerBarTemplate::kKey)->GetComponent<PlayerBarControl>();
+  PlayerBarControl* bar = TypeNewName("New Tovrak#0002", "Rower9");
   ASSERT_TRUE(bar);
-  w.world.Step();
-  ASSERT_TRUE(w.Tap("PlayerBar/Bar"));
-  w.world.StepFor(0.3);
-  ASSERT_TRUE(w.Tap("Popup.Input/Panel/InputField"));
-  w.ui.Type(engine::TextEdit::Typed("Rower9"));
-  w.world.Step();
   server.Stop();
   ASSERT_TRUE(w.Tap("Popup.Input/Panel/WithCancelButton/Confirm"));
   Await([] { return CardsWorld::Find("Popup.Confirm") != nullptr; }, "the retry question");

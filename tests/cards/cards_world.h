@@ -100,6 +100,21 @@ class CardsWorld {
     return card;
   }
 
+  // Four exchanged cards over three months (the newest serial 12 above the read mark 10) and one
+  // owned static card of the festival set.
+  void GiveOwnedCards() {
+    OwnQylcards& owned = user->ownQylcards;
+    owned.qylcards = {Exchanged(12, "Ivo#1", "2026-03-14 10:00:00", "layout.tide"),
+                      Exchanged(11, "Lena#2", "2026-03-02 10:00:00", "layout.dusk"),
+                      Exchanged(10, "Oskar#3", "2026-01-20 10:00:00", "layout.ember"),
+                      Exchanged(9, "Pia#4", "2025-12-24 10:00:00", "layout.aurora")};
+    OwnStaticQylcardInfo lantern;
+    lantern.cardId = "static.festival.2";
+    lantern.exchangeTime = "2026-03-20T01:00:00.000Z";
+    owned.staticQylcards = {lantern};
+    owned.readed = 10;
+  }
+
   bool Tap(const std::string& path) {
     const bool tapped = ui.Tap(path);
     world.Step();
