@@ -67,7 +67,7 @@ void PlayerBarControl::Start() {
 
 void PlayerBarControl::OnDestroy() {
   QylcardInfo::RemoveInfoChangedListener(this);
-  ReleaseTemplate();
+  qylcardAssetRef_.Release();
 }
 
 engine::RectTransform* PlayerBarControl::QylcardTarget() {
@@ -203,30 +203,9 @@ void PlayerBarControl::ShowQylcard() {
   StartRoutine(ShowRoutine(*key), "ShowQylcard");
 }
 
-engine::Routine PlayerBarControl::LoadTemplate(std::string key, std::shared_ptr<std::optional<std::string>> loaded) {
-  std::shared_ptr<TemplateRef> fresh;
-  AssetStore::Current().ReleaseAndGetNew(qylcardAssetRef_, key, fresh);
-  qylcardAssetRef_ = fresh;
-  if (!fresh->IsReadyOrFailed()) {
-    engine::WaitUntil prepared = fresh->WaitForPrepare();
-    co_await prepared;
-  }
-  std::shared_ptr<behaviours::TemplateAsset> asset = fresh->Obj();
-  if (asset && engine::Templates::Current().Has(asset->templateKey)) {
-    *loaded = asset->templateKey;
-  } else {
-    engine::Log::Error("The card template `" + key + "` did not load");
-    ReleaseTemplate();
-  }
-}
-
 QylcardControl* PlayerBarControl::MakeCopy(const std::string& templateKey, engine::GameObject& parent) {
-  engine::GameObject* copy = engine::Instantiate(templateKey, &parent);
-  QylcardControl* view = copy ? copy->GetComponent<QylcardControl>() : nullptr;
-  if (!view) {
-    if (copy) engine::Destroy(copy);
-    return nullptr;
-  }
+  QylcardControl* view = CardTemplateRef::Copy(templateKey, parent);
+  if (!view) return nullptr;
   view->ToPlayerCard(true, false);
   view->EnableSpecialEffect();
   return view;
@@ -242,7 +221,7 @@ engine::Routine PlayerBarControl::ShowRoutine(std::string key) {
   kit::InputLock lock = kit::InputLock::Take();
   if (cardLayer) cardLayer->SetActive(true);
   auto loaded = std::make_shared<std::optional<std::string>>();
-  engine::Routine load = LoadTemplate(key, loaded);
+  engine::Routine load = qylcardAssetRef_.Load(key, loaded);
   co_await std::move(load);
   if (!*loaded) {
     // Nothing is shown: the bar stays as it was, the locks go back as the routine ends.
@@ -284,7 +263,7 @@ engine::Routine PlayerBarControl::ShowDirectly(std::string key, engine::Ref<Qylc
                                                std::function<void()> onAnimStart) {
   kit::InputLock lock = kit::InputLock::Take();
   auto loaded = std::make_shared<std::optional<std::string>>();
-  engine::Routine load = LoadTemplate(key, loaded);
+  engine::Routine load = qylcardAssetRef_.Load(key, loaded);
   co_await std::move(load);
   if (!*loaded) co_return;
   if (cardLayer) cardLayer->SetActive(true);
@@ -325,13 +304,8 @@ void PlayerBarControl::DestroyQylcard() {
     if (*view) engine::Destroy(&(*view)->gameObject());
     *view = nullptr;
   }
-  ReleaseTemplate();
+  qylcardAssetRef_.Release();
   if (cardLayer && !isQylcardShown_) cardLayer->SetActive(false);
-}
-
-void PlayerBarControl::ReleaseTemplate() {
-  if (qylcardAssetRef_) qylcardAssetRef_->Release();
-  qylcardAssetRef_.reset();
 }
 
 void PlayerBarControl::SetShowProgress(float progress) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "cards/card/card_template_ref.h"
 #include "cards/card/qylcard_control.h"
 #include "core/assets/addressable_image_loader.h"
 #include "core/assets/asset_store.h"
@@ -35,7 +36,6 @@ namespace qylvane {
 
 class PlayerBarControl : public engine::Behaviour {
  public:
-  using TemplateRef = AssetStore::AssetRef<behaviours::TemplateAsset>;
   static constexpr const char* kExchangeCardPopupShown = "ExchangeCardPopupShown";
   static constexpr double kUnlockSeconds = 0.8;
   // The card's height in template units, which the income card's places are counted in.
@@ -94,7 +94,7 @@ class PlayerBarControl : public engine::Behaviour {
   QylcardControl* qylcard() const { return qylcard_.Get(); }
   QylcardControl* qylcardToSend() const { return qylcardToSend_.Get(); }
   QylcardControl* selfQylcard() const { return selfQylcard_.Get(); }
-  const std::shared_ptr<TemplateRef>& qylcardAssetRef() const { return qylcardAssetRef_; }
+  const std::shared_ptr<CardTemplateRef::Handle>& qylcardAssetRef() const { return qylcardAssetRef_.handle(); }
 
   // Seams above the bar: the card holder's opening and the first card show's follow-up (the exchange's
   // tutorial), installed by those screens; each may be empty.
@@ -116,20 +116,16 @@ class PlayerBarControl : public engine::Behaviour {
   engine::Routine ShowRoutine(std::string key);
   engine::Routine ShowDirectly(std::string key, engine::Ref<QylcardControl> cardToSync,
                                std::function<void()> onAnimStart);
-  // Takes the template handle and waits for it; the template's key, or none when it failed (the
-  // handle then released).
-  engine::Routine LoadTemplate(std::string key, std::shared_ptr<std::optional<std::string>> loaded);
   QylcardControl* MakeCopy(const std::string& templateKey, engine::GameObject& parent);
   void MoveBarTo(engine::RectTransform* parent);
   void Rename(const std::string& name);
   void SendRename(const std::string& name);
-  void ReleaseTemplate();
 
   bool isShown_ = true;
   bool isQylcardShown_ = false;
   engine::Ref<engine::GameObject> origParent_;
   engine::Ref<QylcardControl> qylcard_, qylcardToSend_, selfQylcard_;
-  std::shared_ptr<TemplateRef> qylcardAssetRef_;
+  CardTemplateRef qylcardAssetRef_;
 };
 
 }  // namespace qylvane

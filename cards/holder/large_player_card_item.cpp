@@ -57,16 +57,10 @@ void LargePlayerCardItem::SetInfo(PlayerCardItem& parentItem, const OwnQylcardIn
 engine::Routine LargePlayerCardItem::Load() {
   const std::optional<std::string> key = CardKeys::TemplateKey(TextOf(qylcard_.qylcard.layoutId));
   if (!key) co_return;
-  std::shared_ptr<TemplateRef> fresh;
-  AssetStore::Current().ReleaseAndGetNew(assetRef_, *key, fresh);
-  assetRef_ = fresh;
-  if (!fresh->IsReadyOrFailed()) {
-    engine::WaitUntil prepared = fresh->WaitForPrepare();
-    co_await prepared;
-  }
-  std::shared_ptr<behaviours::TemplateAsset> asset = fresh->Obj();
-  engine::GameObject* copy = asset && content ? engine::Instantiate(asset->templateKey, content.Get()) : nullptr;
-  view_ = copy ? copy->GetComponent<QylcardControl>() : nullptr;
+  auto loaded = std::make_shared<std::optional<std::string>>();
+  engine::Routine load = assetRef_.Load(*key, loaded);
+  co_await std::move(load);
+  view_ = *loaded && content ? CardTemplateRef::Copy(**loaded, *content) : nullptr;
   if (view_) {
     view_->ToOwnedCard(qylcard_, false, false);
     view_->EnableSpecialEffect();
@@ -101,15 +95,11 @@ void LargePlayerCardItem::HideLargeImage() {
 }
 
 void LargePlayerCardItem::DestroyObject() {
-  if (assetRef_) assetRef_->Release();
-  assetRef_.reset();
+  assetRef_.Release();
   if (parentItem_) parentItem_->LargeImageDestroyed();
   engine::Destroy(&gameObject());
 }
 
-void LargePlayerCardItem::OnDestroy() {
-  if (assetRef_) assetRef_->Release();
-  assetRef_.reset();
-}
+void LargePlayerCardItem::OnDestroy() { assetRef_.Release(); }
 
 }  // namespace qylvane

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "cards/card/card_template_ref.h"
 #include "cards/card/qylcard_control.h"
 #include "cards/holder/player_card_item.h"
 #include "core/assets/asset_store.h"
@@ -18,7 +19,6 @@ namespace qylvane {
 
 class LargePlayerCardItem : public engine::Behaviour {
  public:
-  using TemplateRef = AssetStore::AssetRef<behaviours::TemplateAsset>;
   static constexpr double kHiResDelay = 0.5;
   // The open card's size in the page's units, before the display scale.
   static constexpr float kOpenWidth = 900;
@@ -48,7 +48,7 @@ class LargePlayerCardItem : public engine::Behaviour {
 
   engine::Ref<PlayerCardItem> parentItem_;
   OwnQylcardInfo qylcard_;
-  std::shared_ptr<TemplateRef> assetRef_;
+  CardTemplateRef assetRef_;
   engine::Ref<QylcardControl> view_;
   bool allowHide_ = false;
   bool hideInvoked_ = false;

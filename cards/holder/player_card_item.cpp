@@ -35,20 +35,11 @@ engine::Routine PlayerCardItem::Load() {
     engine::Log::Warning("The card of `" + qylcard_.userId + "` names no card template");
     co_return;
   }
-  std::shared_ptr<TemplateRef> fresh;
-  AssetStore::Current().ReleaseAndGetNew(assetRef_, *key, fresh);
-  assetRef_ = fresh;
-  if (!fresh->IsReadyOrFailed()) {
-    engine::WaitUntil prepared = fresh->WaitForPrepare();
-    co_await prepared;
-  }
-  std::shared_ptr<behaviours::TemplateAsset> asset = fresh->Obj();
-  if (!asset || !content) {
-    engine::Log::Error("The card template `" + *key + "` did not load");
-    co_return;
-  }
-  engine::GameObject* copy = engine::Instantiate(asset->templateKey, content.Get());
-  view_ = copy ? copy->GetComponent<QylcardControl>() : nullptr;
+  auto loaded = std::make_shared<std::optional<std::string>>();
+  engine::Routine load = assetRef_.Load(*key, loaded);
+  co_await std::move(load);
+  if (!*loaded || !content) co_return;
+  view_ = CardTemplateRef::Copy(**loaded, *content);
   if (!view_) co_return;
   std::optional<engine::RoutineHandle> background = view_->ToOwnedCard(qylcard_, false, false);
   if (background) co_await *background;
@@ -77,9 +68,6 @@ void PlayerCardItem::LargeImageDestroyed() {
   if (canvasGroup) canvasGroup->SetAlpha(1);
 }
 
-void PlayerCardItem::OnDestroy() {
-  if (assetRef_) assetRef_->Release();
-  assetRef_.reset();
-}
+void PlayerCardItem::OnDestroy() { assetRef_.Release(); }
 
 }  // namespace qylvane

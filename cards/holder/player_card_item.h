@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "cards/card/card_template_ref.h"
 #include "cards/card/qylcard_control.h"
 #include "core/assets/asset_store.h"
 #include "engine/core/behaviour.h"
@@ -20,7 +21,6 @@ class CardHolderTabControl;
 
 class PlayerCardItem : public engine::Behaviour {
  public:
-  using TemplateRef = AssetStore::AssetRef<behaviours::TemplateAsset>;
   static constexpr const char* kLargeTemplate = "CardHolder.LargeCard";
 
   // Set in the template.
@@ -38,7 +38,7 @@ class PlayerCardItem : public engine::Behaviour {
   OwnQylcardInfo& qylcard() { return qylcard_; }
   QylcardControl* view() const { return view_.Get(); }
   bool allowShowLargeImage() const { return allowShowLargeImage_; }
-  const std::shared_ptr<TemplateRef>& assetRef() const { return assetRef_; }
+  const std::shared_ptr<CardTemplateRef::Handle>& assetRef() const { return assetRef_.handle(); }
 
  protected:
   void OnDestroy() override;
@@ -49,7 +49,7 @@ class PlayerCardItem : public engine::Behaviour {
   OwnQylcardInfo qylcard_;
   engine::Ref<CardHolderTabControl> tab_;
   bool allowShowLargeImage_ = false;
-  std::shared_ptr<TemplateRef> assetRef_;
+  CardTemplateRef assetRef_;
   engine::Ref<QylcardControl> view_;
 };
 
