@@ -63,7 +63,7 @@ void BuildCard(engine::GameObject& root, const Layout& layout) {
   view.backgroundImageFade = &fade;
   view.bgHideAnim = &background.FadeOut(fade, theme.motion.closeSeconds);
 
-  kit::Node frame = card.Image("AvatarFrame", kit::Centre({-270, -120}, {600, 600}), theme.colours.panel);
+  kit::Node frame = card.Image("AvatarFrame", kit::Centre({-290, -50}, {560, 560}), theme.colours.panel);
   frame.Add<engine::RectMask2D>();
   kit::Node avatar = frame.Image("Avatar", kit::Fill(), theme.colours.white);
   avatar.Bind(view.avatarTransform);
