@@ -3,6 +3,7 @@
 #include "cards/card_screens.h"
 #include "cards/exchange/card_scan_template.h"
 #include "core/app/start_up_frame_settings.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/world.h"
 #include "engine/net/http_client.h"
@@ -19,6 +20,9 @@
 #include "online/sdk/tovrak_sdk.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/ui_game_services_installer.h"
+#include "songselect/challenge/challenge_template.h"
+#include "songselect/panel/song_info_template.h"
+#include "songselect/results/after_play_templates.h"
 #include "songselect/scene/level_select_template.h"
 #include "ui/atoms/atom_methods.h"
 #include "ui/behaviours/behaviour_methods.h"
@@ -59,6 +63,9 @@ engine::GameObject& GameBoot::Boot(const Options& options) {
 engine::GameObject& GameBoot::CreateAppRoot() {
   engine::GameObject& appRoot = engine::World::Current().Create(kAppRootName);
   engine::SceneLoader::Current().DontDestroyOnLoad(appRoot);
+  // A run can be followed from its log: one line for each scene the game enters.
+  engine::SceneLoader::Current().AddActiveSceneChangedListener(
+      [](const engine::Scene&, const engine::Scene& next) { engine::Log::Info("scene " + next.name); });
   auto& scenes = appRoot.AddComponent<SceneManager>();
   appRoot.AddComponent<InLevelControl>();
   appRoot.AddComponent<GameManager>().sceneManager = &scenes;
@@ -91,12 +98,15 @@ void GameBoot::RegisterTemplates() {
   NormalModeTemplate::Register();
   ChallengeModeTemplate::Register();
   CardScreens::Register();
+  SongInfoTemplate::Register();
+  AfterPlayTemplates::Register();
 }
 
 void GameBoot::RegisterScenes() {
   LevelScene::Register();
   LevelSelectTemplate::Register();
   CardScanTemplate::Register();
+  ChallengeTemplate::Register();
 }
 
 }  // namespace qylvane

@@ -1,9 +1,14 @@
 // Small steps shared by the song selection's tests against the local game server.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
 
+#include <gtest/gtest.h>
+
+#include "engine/testing/test_world.h"
 #include "online/request/game_server_settings.h"
 #include "online/server/qylvane_server.h"
 #include "tests/support/dev_server.h"
@@ -19,6 +24,20 @@ inline GameServerSettings SettingsOf(const DevClientConfig& config) {
   settings.serverPublicKey = config.serverPublicKey;
   settings.token = config.token;
   return settings;
+}
+
+// Steps frames until `done` holds, with a little real time for the server between them; fails after
+// two minutes of real time.
+inline void AwaitServer(engine::testing::TestWorld& world, const std::function<bool()>& done, const char* what) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "never came: " << what;
+      return;
+    }
+    world.Step();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
 }
 
 // The player's dot balance as the server keeps it now (-1 when it did not answer); `await` steps frames

@@ -14,6 +14,7 @@
 #include "online/broadcast/broadcast_toast.h"
 #include "online/items/get_item_disp_template.h"
 #include "online/payment/buy_dots_window_template.h"
+#include "songselect/challenge/challenge_control.h"
 #include "songselect/scene/level_select_template.h"
 #include "ui/popups/popup_templates.h"
 #include "ui/popups/window_canvas_control.h"
@@ -48,7 +49,22 @@ TEST(GameBoot, InstallsTheAppRootTemplatesAndScenesThatTheGameExpects) {
     EXPECT_TRUE(engine::Templates::Current().Has(key)) << key;
   EXPECT_TRUE(engine::SceneLoader::Current().IsRegistered(LevelScene::kName));
   EXPECT_TRUE(engine::SceneLoader::Current().IsRegistered(LevelSelectTemplate::kKey));
+  EXPECT_TRUE(engine::SceneLoader::Current().IsRegistered(ChallengeControl::kSceneName));
   EXPECT_NE(WindowCanvasControl::Instance(), nullptr) << "the popup layer is up";
+}
+
+TEST(GameBoot, EveryScenePlayedIsLoggedByName) {
+  TestWorld world;
+  GameBoot::Boot(Offline());
+  auto& loader = engine::SceneLoader::Current();
+  for (const char* name : {"First", "Second"}) loader.Register(name, [] {});
+  ASSERT_TRUE(loader.LoadScene("First"));
+  ASSERT_TRUE(loader.LoadScene("Second", engine::LoadSceneMode::Additive));
+  world.Step();
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Info, "scene First"));
+  EXPECT_FALSE(world.log().Contains("scene Second")) << "an additive load is not entered until made active";
+  ASSERT_TRUE(loader.SetActiveScene(*loader.GetSceneByName("Second")));
+  EXPECT_TRUE(world.log().Contains("scene Second"));
 }
 
 TEST(GameBoot, ASecondBootChangesNothingAndANewRuntimeBootsAfresh) {
