@@ -1,5 +1,6 @@
 #include "frontend/boot/game_boot.h"
 
+#include "cards/card_screens.h"
 #include "cards/exchange/card_scan_template.h"
 #include "cards/mail/mail_template.h"
 #include "collections/scene/collections_template.h"
@@ -123,6 +124,7 @@ void GameBoot::RegisterTemplates() {
   ChallengeModeTemplate::Register();
   DataTransControl::RegisterTemplate();
   ModsTemplate::Register();
+  CardScreens::Register();
   SongInfoTemplate::Register();
   AfterPlayTemplates::Register();
   MailTemplate::Register();

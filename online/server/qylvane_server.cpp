@@ -96,7 +96,18 @@ void QylvaneServer::BuyUserShopItem(const std::string& itemId, Done onComplete, 
 }
 
 void QylvaneServer::SetQylcard(const QylcardInfo& info, Done onComplete, ErrorAction onError) {
-  SendRequestToServer("set_qylcard", &info, BodyIgnored(std::move(onComplete)), std::move(onError), false);
+  // The wire form has no absent text: an unset field goes as "".
+  QylcardInfo body = info;
+  for (QylcardInfo::Text* text :
+       {&body.avatarId, &body.bioId1, &body.bioId2, &body.backgroundId, &body.layoutId, &body.createTime}) {
+    if (!*text) *text = std::string();
+  }
+  SendRequestToServer(
+      "set_qylcard", &body,
+      [onComplete = std::move(onComplete), onError](const std::string& reply) {
+        CommandReplies::EnvelopeWithoutData("set_qylcard", reply, onComplete, onError);
+      },
+      onError, false);
 }
 
 void QylvaneServer::InheritData(const std::string& transCode, Complete<Resp<>> onComplete, ErrorAction onError) {
@@ -119,8 +130,12 @@ void QylvaneServer::FetchOwnQylcard(int32_t serialAfter, Complete<FetchOwnQylcar
 
 void QylvaneServer::UpdateOwnQylcardRead(int32_t readed, Done onComplete, ErrorAction onError) {
   const UpdateOwnQylcardReadParams params{readed};
-  SendRequestToServer("update_own_qylcard_read", &params, BodyIgnored(std::move(onComplete)), std::move(onError),
-                      false);
+  SendRequestToServer(
+      "update_own_qylcard_read", &params,
+      [onComplete = std::move(onComplete), onError](const std::string& reply) {
+        CommandReplies::EnvelopeWithoutData("update_own_qylcard_read", reply, onComplete, onError);
+      },
+      onError, false);
 }
 
 void QylvaneServer::SpecialEvent(const SpecialEventParams& data, bool block, Complete<SpecialEventResult> onComplete,

@@ -114,9 +114,11 @@ class QylvaneServer {
   static void ChangeUsername(const std::string& username, Done onComplete, ErrorAction onError);
   static void GetUserShop(bool refresh, bool blockOperationsDuringRequest, Done onComplete, ErrorAction onError);
   static void BuyUserShopItem(const std::string& itemId, Done onComplete, ErrorAction onError);
+  // Only code 0 completes; any other code fails with it. Unset texts go as "".
   static void SetQylcard(const QylcardInfo& info, Done onComplete, ErrorAction onError);
   static void InheritData(const std::string& transCode, Complete<Resp<>> onComplete, ErrorAction onError);
   static void FetchOwnQylcard(int32_t serialAfter, Complete<FetchOwnQylcardResult> onComplete, ErrorAction onError);
+  // Only code 0 completes.
   static void UpdateOwnQylcardRead(int32_t readed, Done onComplete, ErrorAction onError);
   static void SpecialEvent(const SpecialEventParams& data, bool block, Complete<SpecialEventResult> onComplete,
                            ErrorAction onError);

@@ -369,6 +369,9 @@ TEST_F(GameServerCommands, WhatACommandChangesIsKeptAcrossARestartOfTheServer) {
   QylcardInfo expected = Card();
   expected.createTime = fetched->qylcard.createTime;
   expected.avatarPos = {1.0f, 0.0f, 0.0f};
+  // Unset texts went as "", and the server keeps them so.
+  expected.bioId2 = "";
+  expected.backgroundId = "";
   EXPECT_EQ(engine::WriteJson(fetched->qylcard), engine::WriteJson(expected));
   EXPECT_EQ(fetched->dot, 80);
   ASSERT_EQ(fetched->myBest.size(), 1u);

@@ -27,7 +27,8 @@ constexpr const char* kUserText = R"({
               "isFullCombo": true, "isClear": true}],
   "unlockedLevels": ["track.aurora"], "appearLevels": ["track.aurora", "track.dusk"],
   "ownQylcards": {"qylcards": [{"cardSerial": 3, "userId": "100077", "userName": "Bo", "exchangeTime": "t",
-                                "qylcard": {"layoutId": "layout.1"}}], "staticQylcards": ["qylcard.s1"], "readed": 1},
+                                "qylcard": {"layoutId": "layout.1"}}],
+                  "staticQylcards": [{"cardId": "qylcard.s1", "exchangeTime": "2026-12-01T00:30:00Z"}], "readed": 1},
   "staticQylcards": ["qylcard.s1"],
   "mails": [{"mailId": "m1", "title": "Hi", "content": "Gift", "receivedTime": "r", "expiredTime": "e",
              "read": false, "deleted": false, "attachments": [{"itemId": "coin", "num": 30}]}],
@@ -73,7 +74,9 @@ TEST(UserRecord, EveryFieldOfTheServersRecordIsRead) {
   EXPECT_EQ(u.ownQylcards.qylcards[0].cardSerial, 3);
   EXPECT_EQ(u.ownQylcards.qylcards[0].userName, "Bo");
   EXPECT_EQ(u.ownQylcards.qylcards[0].qylcard.layoutId, "layout.1");
-  EXPECT_EQ(u.ownQylcards.staticQylcards, (std::vector<std::string>{"qylcard.s1"}));
+  ASSERT_EQ(u.ownQylcards.staticQylcards.size(), 1u);
+  EXPECT_EQ(u.ownQylcards.staticQylcards[0].cardId, "qylcard.s1");
+  EXPECT_EQ(u.ownQylcards.staticQylcards[0].exchangeTime, "2026-12-01T00:30:00Z");
   EXPECT_EQ(u.ownQylcards.readed, 1);
   EXPECT_EQ(u.staticQylcards, (std::vector<std::string>{"qylcard.s1"}));
   ASSERT_EQ(u.mails.size(), 1u);
