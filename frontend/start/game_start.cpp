@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "cards/card/card_templates.h"
 #include "core/app/app_hooks.h"
 #include "core/app/game_manager.h"
 #include "core/app/scene_manager.h"
@@ -86,6 +87,8 @@ engine::Result<void> GameStart::InstallRemoteContent(const std::filesystem::path
   settings.cacheDirectory = cacheDirectory;
   auto opened = engine::RemoteContentProvider::Open(std::move(settings));
   if (!opened) return engine::Error(opened.error());
+  // Card layouts are templates built in code, named by the catalogue's "template" entries.
+  (*opened)->RegisterLoader("template", &CardTemplates::LoadTemplateAsset);
   engine::Runtime::Current().Get<engine::AssetSystem>().SetProvider(
       std::shared_ptr<engine::AssetProvider>(std::move(opened).value()));
   State().rewriteInstalled = false;
