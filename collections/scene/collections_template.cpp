@@ -5,6 +5,7 @@
 
 #include "collections/achievement/achievement_tab_template.h"
 #include "collections/bio/bio_tab_template.h"
+#include "collections/illustrations/illustration_tab_template.h"
 #include "collections/scene/collections_control.h"
 #include "collections/shop/shop_tab_template.h"
 #include "core/text/multi_language_service.h"
@@ -29,6 +30,7 @@ struct TabButton {
 constexpr TabButton kButtons[] = {
     {"achievement", "collections.tab.achievement", "Achievements"},
     {"bio", "collections.tab.bio", "Titles"},
+    {"illustration", "collections.tab.illustration", "Illustrations"},
     {"shop", "collections.tab.shop", "Shop"},
 };
 
@@ -74,8 +76,10 @@ void CollectionsTemplate::Build(engine::GameObject& object) {
   tabs.contents = &contents.rect();
   AchievementTabTemplate::Build(contents);
   CollectionsBioTabControl& bio = BioTabTemplate::Build(contents);
+  CollectionsIllustrationTabControl& illustrations = IllustrationTabTemplate::Build(contents);
   ShopTabTemplate::Build(contents).bioTabControl = bio;
   BuildTabButtons(root, tabs, static_cast<int>(std::size(kButtons)), theme);
+  IllustrationTabTemplate::AddLargeParent(illustrations, root);
 
   // The first frames show the background only.
   Node cover = root.Image("Cover", kit::Fill(), theme.colours.field, true);

@@ -1,5 +1,5 @@
 // The tab switcher's rules: which switch is refused, which of a page's four slide animations plays,
-// and the tabs of the scene in their order (the illustrations and layouts tabs are not built yet).
+// and the tabs of the scene in their order (the layouts tab is not built yet).
 #pragma once
 
 #include <array>
@@ -17,7 +17,7 @@ class TabSwitchRules {
   static constexpr std::array<TabEntry, 5> kTabs{{
       {"achievement", true},
       {"bio", true},
-      {"illustration", false},
+      {"illustration", true},
       {"layout", false},
       {"shop", true},
   }};
