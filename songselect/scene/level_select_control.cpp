@@ -21,6 +21,7 @@
 #include "online/session/account_control.h"
 #include "online/session/session_hooks.h"
 #include "songselect/level/level_start.h"
+#include "songselect/lock/purchasable_song_control.h"
 #include "songselect/results/after_play_processing.h"
 #include "songselect/results/last_result_store.h"
 #include "songselect/scene/disc_choice.h"
@@ -202,6 +203,7 @@ void LevelSelectControl::OpenSongInfo(bool unlocked, LevelItem& tile, std::share
   songDetailOpened = true;
   tile.HideNewSongDotHint();
   UnlockInfoOpened = !unlocked;
+  tappedTile_ = &tile;
   openPanel_ = PanelFor(SelectedLevel.get(), unlocked);
   if (closeToken_) closeToken_->cancelled = true;
   if (LevelPanelControl* shown = levelPanelControl.Get()) {
@@ -235,6 +237,25 @@ engine::Routine LevelSelectControl::CloseRoutine(engine::Ref<engine::GameObject>
   UnlockInfoOpened = false;
   openPanel_ = nullptr;
   closeToken_.reset();
+  CheckLocks();
+}
+
+void LevelSelectControl::CheckLocks() {
+  const LevelPanelControl* shown = levelPanelControl.Get();
+  if (!shown) return;
+  for (const auto& tile : shown->LevelItems()) {
+    if (!tile || !tile->purchasable) continue;
+    if (auto* lock = tile->gameObject().GetComponentInChildren<PurchasableSongControl>(true)) lock->CheckIfAlreadyUnlocked();
+  }
+}
+
+LevelItem* LevelSelectControl::TileOf(const Level& level) const {
+  if (LevelItem* tapped = tappedTile_.Get(); tapped && tapped->level && tapped->level->id == level.id) return tapped;
+  const LevelPanelControl* shown = levelPanelControl.Get();
+  if (!shown) return nullptr;
+  for (const auto& tile : shown->LevelItems())
+    if (tile && tile->level && tile->level->id == level.id) return tile.Get();
+  return nullptr;
 }
 
 engine::Ref<engine::GameObject> LevelSelectControl::PanelFor(const Level* level, bool unlocked) {
@@ -268,7 +289,18 @@ void LevelSelectControl::ShowLockedPanel(const Level& level) {
   if (songPanel) songPanel->SetActive(false);
   if (!lockedPanel) return;
   lockedPanel->SetActive(true);
-  if (lockedTitle) lockedTitle->SetText(level.musicInfo ? level.musicInfo->musicName : level.id);
+  UnlockSongInfoControl* locked = unlockSongInfoControl.Get();
+  LevelItem* tile = TileOf(level);
+  if (!locked || !tile) return;
+  locked->host.closeInfo = kit::Bound(*this, &LevelSelectControl::StartCloseInfo);
+  locked->host.setLowpass = kit::Bound(*this, &LevelSelectControl::SetLowpassCof);
+  locked->host.preview.source = [preview = previewControl]() -> AddressableAudioSource* {
+    return preview ? preview->player.Get() : nullptr;
+  };
+  locked->host.preview.timeString = [preview = previewControl] {
+    return preview ? PreviewLength::TimeString(preview->ClipLength()) : std::string();
+  };
+  locked->SetData(*tile, false);
 }
 
 void LevelSelectControl::SelectDifficulty(int32_t index) {

@@ -23,6 +23,7 @@
 #include "online/payment/owned_item_info.h"
 #include "online/server/command_results.h"
 #include "songselect/grid/level_panel_control.h"
+#include "songselect/lock/unlock_song_info_control.h"
 #include "songselect/scene/lowpass_ramp.h"
 #include "songselect/scene/song_preview.h"
 #include "ui/kit/screen.h"
@@ -71,6 +72,7 @@ class LevelSelectControl : public kit::Screen {
   engine::Ref<engine::GameObject> songInfoPanel;
   engine::Ref<engine::GameObject> unlockSongInfoPanel;
   engine::Ref<engine::Text> lockedTitle;
+  engine::Ref<UnlockSongInfoControl> unlockSongInfoControl;
   engine::Ref<SongPreview> previewControl;
   // The cut-in lives on a root of its own, so that it can outlast the scene into the level.
   engine::Ref<engine::GameObject> cutIn;
@@ -137,6 +139,10 @@ class LevelSelectControl : public kit::Screen {
   void ShowDisc();
   void ShowSongPanel(const Level& level);
   void ShowLockedPanel(const Level& level);
+  // The shown grid's tile of that level, or null.
+  LevelItem* TileOf(const Level& level) const;
+  // After a panel closed: a lock whose product became owned meanwhile goes.
+  void CheckLocks();
   void RefreshScores();
   // The panel of SelectedLevel open without its zoom, the grid at its zoomed scale.
   void ShowOpenedAtOnce(bool unlocked);
@@ -151,6 +157,7 @@ class LevelSelectControl : public kit::Screen {
   std::vector<std::shared_ptr<Level>> listed_;
   int centredIndex_ = 0;
   engine::Ref<engine::GameObject> openPanel_;
+  engine::Ref<LevelItem> tappedTile_;
   engine::RoutineHandle openRoutine_;
   std::shared_ptr<ZoomCancellation> closeToken_;
   std::string currentDisc_;
