@@ -66,12 +66,10 @@ std::string PurchasableSongControl::GetUnlockHint() const {
   }
   const UnlockHint hint = UnlockHint::For(productInfo_.id, productInfo_.preTask, discs, &PaymentService::OwnedProduct);
   switch (hint.kind) {
-    case UnlockHint::Kind::First20:
-      return MultiLanguageService::GetLocaleText("levelSelect.unlockHint.first20");
+    case UnlockHint::Kind::First20: return MultiLanguageService::GetLocaleText("levelSelect.unlockHint.first20");
     case UnlockHint::Kind::Disc:
       return MultiLanguageService::FormatLocaleText("levelSelect.unlockHint.disc", {hint.discName});
-    case UnlockHint::Kind::Unknown:
-      break;
+    case UnlockHint::Kind::Unknown: break;
   }
   engine::Log::Error(kHintFailed);
   return "???";

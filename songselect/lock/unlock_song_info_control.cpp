@@ -75,8 +75,8 @@ void UnlockSongInfoControl::SetData(LevelItem& levelItem, bool forceLoad) {
   if (!level) return;
   const int32_t series = level->levelInfo ? level->levelInfo->seriesIndex : -1;
   if (songLength) {
-    engine::RectTransform::Of(songLength->gameObject()).SetAnchoredPosition(series < 0 ? engine::Vector2{145, 0}
-                                                                                       : engine::Vector2{172, 155});
+    engine::RectTransform::Of(songLength->gameObject())
+        .SetAnchoredPosition(series < 0 ? engine::Vector2{145, 0} : engine::Vector2{172, 155});
   }
   SetShown(seriesButton, series >= 0);
   if (seriesBanner) {
@@ -96,12 +96,10 @@ void UnlockSongInfoControl::SetData(LevelItem& levelItem, bool forceLoad) {
   if (lengthRoutine_.IsRunning()) StopRoutine(lengthRoutine_);
   length_.fill = -1;
   PreviewLength::View view;
-  view.showLength = kit::Bound(*this, [](UnlockSongInfoControl& panel, const std::string& text) {
-    SetText(panel.songLength, text);
-  });
-  view.showLoading = kit::Bound(*this, [](UnlockSongInfoControl& panel, bool shown) {
-    SetShown(panel.loadingAnim, shown);
-  });
+  view.showLength =
+      kit::Bound(*this, [](UnlockSongInfoControl& panel, const std::string& text) { SetText(panel.songLength, text); });
+  view.showLoading =
+      kit::Bound(*this, [](UnlockSongInfoControl& panel, bool shown) { SetShown(panel.loadingAnim, shown); });
   view.setFill = kit::Bound(*this, [](UnlockSongInfoControl& panel, float fill) {
     if (panel.loadingProgressCircle) panel.loadingProgressCircle->SetFillAmount(fill + 1);
   });
@@ -118,8 +116,9 @@ void UnlockSongInfoControl::ShowDifficulties(const Level& level) {
   kit::Node tabs(*row);
   for (size_t i = 0; i < level.chartInfos.size(); ++i) {
     ChartInfo& chart = *level.chartInfos[i]->chartInfo;
-    kit::Node tab = tabs.Image("Difficulty." + chart.level,
-                               kit::Left({static_cast<float>(i) * width + 10, 0}, {width - 20, 110}), theme.colours.quiet);
+    kit::Node tab =
+        tabs.Image("Difficulty." + chart.level, kit::Left({static_cast<float>(i) * width + 10, 0}, {width - 20, 110}),
+                   theme.colours.quiet);
     tab.Label("Label", kit::Fill(), theme.Plain(40), chart.level + " " + chart.DifficultyText());
   }
 }

@@ -24,15 +24,15 @@ engine::Ref<AddressableAudioSource> Sound(kit::Node& panel, const char* name, co
 }
 
 // A currency's mark and its balance bar.
-void Currency(kit::Node& panel, const char* name, float x, engine::Color colour, engine::Ref<engine::GameObject>& icon,
+void Currency(kit::Node& panel, const char* name, engine::Color colour, engine::Ref<engine::GameObject>& icon,
               engine::Ref<engine::GameObject>& bar, engine::Ref<engine::Text>& balance) {
   const kit::Theme& theme = kit::Theme::Game();
-  kit::Node shown = panel.Image(std::string(name) + "Bar", kit::Bottom({x, 420}, {420, 90}), theme.colours.field);
+  // Only the price's currency shows, so both take the same places.
+  kit::Node shown = panel.Image(std::string(name) + "Bar", kit::Top({0, -750}, {480, 80}), theme.colours.field);
   shown.Image("Mark", kit::Left({20, 0}, {50, 50}), colour);
-  shown.Label("Balance", kit::Fill(90, 0, 20, 0), theme.Plain(44).Align(engine::TextAnchor::MiddleRight))
-      .Bind(balance);
+  shown.Label("Balance", kit::Fill(90, 0, 20, 0), theme.Plain(44).Align(engine::TextAnchor::MiddleRight)).Bind(balance);
   bar = &shown.object();
-  icon = &panel.Image(std::string(name) + "Icon", kit::Top({-150, -760}, {70, 70}), colour).object();
+  icon = &panel.Image(std::string(name) + "Icon", kit::Top({-130, -635}, {80, 80}), colour).object();
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ UnlockSongInfoControl& UnlockSongInfoTemplate::Build(const kit::Node& holder, co
   control.seriesButton = &series.object();
   control.seriesBanner = &series.Add<AddressableImageLoader>();
   panel.Child("Difficulties", kit::TopStretch({0, -400}, {-120, 110})).Bind(control.difficultyRow);
-  kit::Node lengthRow = panel.Child("LengthRow", kit::TopStretch({0, -540}, {-120, 80}));
+  kit::Node lengthRow = panel.Child("LengthRow", kit::TopStretch({0, -525}, {-120, 80}));
   lengthRow.Label("Length", kit::Left({0, 0}, {300, 80}), theme.Plain(48).Align(engine::TextAnchor::MiddleLeft), "...")
       .Bind(control.songLength);
   kit::Node loading = lengthRow.Image("Loading", kit::Right({0, 0}, {360, 16}), theme.colours.field);
@@ -60,10 +60,13 @@ UnlockSongInfoControl& UnlockSongInfoTemplate::Build(const kit::Node& holder, co
   control.loadingProgressCircle = &loadingImage;
   loading.Active(false);
 
-  panel.Label("UnlockHint", kit::TopStretch({0, -700}, {-160, 220}), theme.Body()).Bind(control.unlockHintText);
-  panel.Label("Price", kit::Top({40, -740}, {300, 110}), theme.Title().Size(84).OneLine()).Bind(control.price);
-  Currency(panel, "Coin", -220, theme.colours.coin, control.coinIcon, control.coinBar, control.coinsText);
-  Currency(panel, "Dot", 220, theme.colours.dot, control.dotIcon, control.dotBar, control.dotsText);
+  panel.Label("UnlockHint", kit::TopStretch({0, -660}, {-160, 220}), theme.Body()).Bind(control.unlockHintText);
+  panel
+      .Label("Price", kit::Top({60, -620}, {260, 110}),
+             theme.Title().Size(84).OneLine().Align(engine::TextAnchor::MiddleLeft))
+      .Bind(control.price);
+  Currency(panel, "Coin", theme.colours.coin, control.coinIcon, control.coinBar, control.coinsText);
+  Currency(panel, "Dot", theme.colours.dot, control.dotIcon, control.dotBar, control.dotsText);
 
   // The purchase button is held, not clicked: the panel reads the touches on its rect itself.
   kit::Node button = panel.Image("Purchase", kit::Bottom({0, 230}, {700, 150}), theme.colours.accent, true);

@@ -245,7 +245,8 @@ void LevelSelectControl::CheckLocks() {
   if (!shown) return;
   for (const auto& tile : shown->LevelItems()) {
     if (!tile || !tile->purchasable) continue;
-    if (auto* lock = tile->gameObject().GetComponentInChildren<PurchasableSongControl>(true)) lock->CheckIfAlreadyUnlocked();
+    if (auto* lock = tile->gameObject().GetComponentInChildren<PurchasableSongControl>(true))
+      lock->CheckIfAlreadyUnlocked();
   }
 }
 
