@@ -18,6 +18,7 @@
 #include "online/sdk/tovrak_sdk.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/ui_game_services_installer.h"
+#include "songselect/events/special_event_templates.h"
 #include "songselect/scene/level_select_template.h"
 #include "ui/atoms/atom_methods.h"
 #include "ui/behaviours/behaviour_methods.h"
@@ -89,6 +90,7 @@ void GameBoot::RegisterTemplates() {
   GetItemDispTemplate::Register();
   NormalModeTemplate::Register();
   ChallengeModeTemplate::Register();
+  SpecialEventTemplates::Register();
 }
 
 void GameBoot::RegisterScenes() {

@@ -20,6 +20,7 @@
 #include "online/payment/payment_service.h"
 #include "online/session/account_control.h"
 #include "online/session/session_hooks.h"
+#include "songselect/events/special_event_control.h"
 #include "songselect/level/level_start.h"
 #include "songselect/lock/purchasable_song_control.h"
 #include "songselect/results/after_play_processing.h"
@@ -164,6 +165,7 @@ void LevelSelectControl::BuildGrid(const DiscInfo& disc) {
   built.enterLevel = [screen = engine::Ref<LevelSelectControl>(this)] { return !screen || screen->EnterLevel; };
   built.openSongInfo = kit::Bound(*this, &LevelSelectControl::OpenSongInfo);
   centredIndex_ = built.InitSongs(listed_, storedId, specialLevelInclude);
+  if (SpecialEventControl* events = SpecialEventControl::Instance()) events->SongListShow(disc.Name(), *this);
 }
 
 LevelItem* LevelSelectControl::CentredTile() const {
@@ -509,6 +511,9 @@ void LevelSelectControl::ChangeDisc(bool forward) {
 engine::Routine LevelSelectControl::ChangeDiscRoutine(bool forward) {
   kit::InputLock lock = kit::InputLock::Take();
   StoreSelectedSong();
+  if (SpecialEventControl* events = SpecialEventControl::Instance()) {
+    events->SongListHide(discs_[static_cast<size_t>(selectedDiscId)]->Name());
+  }
   if (LevelPanelControl* old = levelPanelControl.Get()) {
     old->HideSongs();
     SimpleCoroutine::SimpleDelay(*this, kGridDropSeconds,
