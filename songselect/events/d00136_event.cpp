@@ -85,17 +85,16 @@ void D00136Event::StartEvent() {
 
 void D00136Event::Ask(bool onlyCheck) {
   SpecialEventParams params{Code, onlyCheck, 0};
-  QylvaneServer::SpecialEvent(
-      params, !onlyCheck,
-      kit::Bound(*this,
-                 [onlyCheck](D00136Event& event, const SpecialEventResult& reply) {
-                   event.maxStar_ = reply.maxStar;
-                   event.allStar_ = reply.allStar;
-                   if (onlyCheck) return;
-                   event.settled_ = SettledUnlock(false, reply);
-                   if (event.settled_) event.OpenPage();
-                 }),
-      nullptr);
+  QylvaneServer::SpecialEvent(params, !onlyCheck,
+                              kit::Bound(*this,
+                                         [onlyCheck](D00136Event& event, const SpecialEventResult& reply) {
+                                           event.maxStar_ = reply.maxStar;
+                                           event.allStar_ = reply.allStar;
+                                           if (onlyCheck) return;
+                                           event.settled_ = SettledUnlock(false, reply);
+                                           if (event.settled_) event.OpenPage();
+                                         }),
+                              nullptr);
 }
 
 void D00136Event::Show(LevelSelectControl& levelSelect) {

@@ -13,11 +13,14 @@
 #include "engine/core/runtime.h"
 #include "engine/core/templates.h"
 #include "engine/core/world.h"
+#include "engine/physics2d/circle_collider_2d.h"
+#include "engine/physics2d/physics_2d.h"
 #include "online/payment/payment_service.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/account_control.h"
 #include "songselect/events/d00137_level_controller.h"
 #include "songselect/level/level_start.h"
+#include "songselect/lock/ray_cast_button.h"
 #include "songselect/scene/level_select_control.h"
 #include "ui/kit/bound.h"
 #include "ui/kit/node.h"
@@ -34,7 +37,7 @@ constexpr int kLast = 1 << 20;
 
 void SongsVolume(float volume) {
   engine::Runtime::Current().Get<engine::AudioService>().Device().SetCategoryVolume(MusicCategory::kName,
-                                                                                     std::max(volume, 0.0f));
+                                                                                    std::max(volume, 0.0f));
 }
 
 void SetY(const engine::Ref<engine::GameObject>& object, float y) {
@@ -310,15 +313,19 @@ void D00137Event::Show(LevelSelectControl& levelSelect) {
   levelSelectControl_ = &levelSelect;
   LevelPanelControl* grid = levelSelect.levelPanelControl.Get();
   if (grid && grid->levelItemContainer) {
-    // The button stands above the grid's top row.
-    float top = 0;
-    for (const auto& tile : grid->LevelItems())
-      if (tile) top = std::max(top, engine::RectTransform::Of(tile->gameObject()).anchoredPosition().y);
+    // The button stands at the top of the grid's roof, above the roof's tile and inside the outline.
+    const int roof = static_cast<int>(grid->LevelItems().size()) - 1;
+    const engine::Vector2 at = (grid->hexLayoutGroup().GetPosition(roof) + engine::Vector2{0, 0.5f}) * grid->gridWidth;
     const kit::Theme& theme = kit::Theme::Game();
     kit::Node container(*grid->levelItemContainer);
-    kit::Node button =
-        container.Button("EventEnter", kit::Centre({0, top + grid->gridWidth * 1.2f}, {420, 150}), theme.Accent(), "Stage");
-    button.OnClick(*this, &D00137Event::OnClickEnterButton);
+    // The grid takes no UI touches: the button is a target of its own hit test.
+    const float size = grid->gridWidth * 0.36f;
+    kit::Node button = container.Image("EventEnter", kit::Centre(at, {size, size}), theme.colours.accent);
+    button.Label("Label", kit::Fill(), theme.Plain(28).Colour(theme.colours.ink), "Stage");
+    auto& collider = button.Add<engine::CircleCollider2D>();
+    collider.SetRadius(size * 0.5f);
+    collider.SetLayer(engine::Physics2D::kUILayer);
+    button.Add<RayCastButton>().clickEvent = kit::Bound(*this, &D00137Event::OnClickEnterButton);
     unlockInfoButton_ = &button.object();
   }
   Check();

@@ -57,15 +57,16 @@ void D00137LevelController::LevelOver() {
       kit::Bound(*this,
                  [](D00137LevelController& self, const SpecialEventResult&) {
                    if (self.seeYou) self.seeYou->SetActive(true);
-                   SimpleCoroutine::SimpleDelay(self, kFarewellSeconds, kit::Bound(self, &D00137LevelController::StartBye));
+                   SimpleCoroutine::SimpleDelay(self, kFarewellSeconds,
+                                                kit::Bound(self, &D00137LevelController::StartBye));
                  }),
       kit::Bound(*this, [](D00137LevelController& self, const QylvaneServer::ErrorResult&) {
         // The level has no way out of its own: tell the player, then start again at the first scene.
         WindowCanvasControl* popups = WindowCanvasControl::Instance();
         if (!popups) return self.BackToFirstScene();
-        popups->LocalizedPopupWindow(
-            "system.error", "system.networkError",
-            kit::Bound(self, [](D00137LevelController& c, int32_t) { c.BackToFirstScene(); }), 0, std::string("0"));
+        popups->LocalizedPopupWindow("system.error", "system.networkError",
+                                     kit::Bound(self, [](D00137LevelController& c, int32_t) { c.BackToFirstScene(); }),
+                                     0, std::string("0"));
       }));
 }
 

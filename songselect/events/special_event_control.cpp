@@ -48,6 +48,8 @@ void SpecialEventControl::OnDestroy() {
 void SpecialEventControl::Init() {
   GameManager* root = GameManager::Instance();
   const AssetManager* assets = root ? root->assetManager.Get() : nullptr;
+  // The catalogue's loader sits on the app root when nothing pointed the root at it.
+  if (!assets && root) assets = root->gameObject().GetComponent<AssetManager>();
   Init(assets && assets->assetList ? assets->assetList->specialLevels : std::vector<SpecialLevelInfo>{});
 }
 

@@ -15,6 +15,7 @@
 #include "online/payment/payment_service.h"
 #include "songselect/grid/check_load.h"
 #include "songselect/lock/purchasable_song_control.h"
+#include "songselect/lock/ray_cast_button.h"
 #include "ui/kit/node.h"
 #include "ui/kit/theme.h"
 
@@ -134,6 +135,7 @@ void LevelPanelControl::TapAt(Vector2 world) {
   if (LevelItem* item = hit->gameObject().GetComponent<LevelItem>()) {
     if (item->OnClickDelegate) item->OnClickDelegate();
   }
+  if (RayCastButton* button = hit->gameObject().GetComponent<RayCastButton>()) button->OnClick();
 }
 
 int LevelPanelControl::InitSongs(const std::vector<std::shared_ptr<Level>>& levels, const std::string& lastSelectSongId,

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/app/game_manager.h"
+#include "core/app/simple_coroutine.h"
 #include "core/text/multi_language_service.h"
 #include "engine/core/runtime.h"
 #include "engine/core/world.h"
@@ -66,7 +67,12 @@ void UnlockSongInfoControl::OnEnable() {
                                         kit::Bound(*this, &UnlockSongInfoControl::RefreshPurchaseDisplay));
 }
 
-void UnlockSongInfoControl::OnDisable() { PaymentService::RemoveOnProductPurchased(this, kPurchasedListener); }
+void UnlockSongInfoControl::OnDisable() {
+  PaymentService::RemoveOnProductPurchased(this, kPurchasedListener);
+  // Going inactive ends the panel's routines (their pairs given back with them): no hold runs on.
+  purchasing_ = false;
+  hold_.Reset();
+}
 
 void UnlockSongInfoControl::SetData(LevelItem& levelItem, bool forceLoad) {
   purchasableSongControl_ = levelItem.gameObject().GetComponentInChildren<PurchasableSongControl>(true);
@@ -259,11 +265,23 @@ engine::Routine UnlockSongInfoControl::Purchase(float fromFill) {
           successSE->PlayScheduled(kSuccessLead, true);
         }
         co_await engine::WaitSeconds(kSuccessWait);
-        if (host.closeInfo) host.closeInfo();
-        co_await engine::WaitSeconds(kCloseWait);
-        if (bought) bought->PlayUnlockAnim();
+        // The panel goes inactive as it closes, which ends its routines: the rest waits on the app root,
+        // holding the pair until the lock has been replaced.
         purchasableSongControl_ = nullptr;
-        break;
+        hold_.Reset();
+        purchasing_ = false;
+        auto held = std::make_shared<kit::InputLock>(std::move(lock));
+        const auto replace = [bought, held] {
+          if (bought) bought->PlayUnlockAnim();
+          held->Release();
+        };
+        if (host.closeInfo) host.closeInfo();
+        if (GameManager* root = GameManager::Instance()) {
+          SimpleCoroutine::SimpleDelay(*root, kCloseWait, replace);
+        } else {
+          replace();
+        }
+        co_return;
       }
       spent = hold_.price();
       Stop(toPurchaseAnim);

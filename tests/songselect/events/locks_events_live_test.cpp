@@ -1,0 +1,233 @@
+// The locked-song panel and the special events against the running local game server: a song bought
+// with a held press through the product service ("purchase"), the star-total event asking and settling
+// "lWiMHvVGeF" (the unlock only on the server's word), the staged disc event checking "FSyHBZKPzY" and
+// showing its progress stage with its video, and the event level's report of "FSyHBZKPzY" ending at
+// the first scene whether the server answers or fails.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "engine/core/templates.h"
+#include "engine/input/input.h"
+#include "engine/net/http_client.h"
+#include "online/request/my_request.h"
+#include "online/sdk/desktop_sdk.h"
+#include "online/server/qylvane_server.h"
+#include "online/session/account_control.h"
+#include "songselect/events/d00136_event.h"
+#include "songselect/events/d00137_event.h"
+#include "songselect/events/d00137_level_controller.h"
+#include "songselect/events/special_event_control.h"
+#include "songselect/lock/ray_cast_button.h"
+#include "songselect/lock/unlock_song_info_control.h"
+#include "tests/songselect/grid/scripted_fingers.h"
+#include "tests/songselect/live_helpers.h"
+#include "tests/songselect/scene/level_select_world.h"
+#include "tests/support/dev_server.h"
+#include "ui/blocking/touch_blocker.h"
+#include "ui/navigation/bottom_bar.h"
+#include "ui/popups/window_control.h"
+#include "ui/popups/window_stack.h"
+
+namespace qylvane {
+namespace {
+
+using testing::LevelSelectWorld;
+
+class LocksEventsLiveTest : public ::testing::Test {
+ protected:
+  LocksEventsLiveTest() {
+    const GameServerSettings settings = testing::SettingsOf(server.ClientConfig());
+    MyRequest::Configure(settings);
+    w.world.runtime().Get<engine::HttpClient>();
+    DesktopSDK::Settings sdk;
+    sdk.serverUrl = settings.serverUrl;
+    sdk.token = settings.token;
+    DesktopSDK::Install(sdk);
+    QylvaneServer::InstallAsSDKTransport();
+    account = &w.world.Create("Session").AddComponent<AccountControl>();
+    w.world.Step();
+    bool finished = false;
+    bool failed = false;
+    account->Login([&] { finished = true; }, [&] { failed = true; });
+    Await([&] { return finished || failed; }, "the login");
+    EXPECT_TRUE(finished);
+  }
+
+  static LevelSelectWorld::Options Online() {
+    LevelSelectWorld::Options options;
+    options.online = true;
+    return options;
+  }
+
+  void Await(const std::function<bool()>& done, const char* what) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "never came: " << what;
+        return;
+      }
+      w.world.Step();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+
+  int ServerDots() {
+    return testing::ServerDots([this](const std::function<bool()>& done, const char* what) { Await(done, what); });
+  }
+
+  template <class T>
+  static T* FirstProcesser(const std::string& disc) {
+    const auto* list = SpecialEventControl::Instance()->Processers(disc);
+    if (!list) return nullptr;
+    for (const auto& p : *list)
+      if (auto* found = dynamic_cast<T*>(p.Get())) return found;
+    return nullptr;
+  }
+
+  void UseFingers() { w.world.runtime().Get<engine::Input>().SetSource(fingers); }
+
+  testing::DevServer server;
+  LevelSelectWorld w{Online()};
+  AccountControl* account = nullptr;
+  std::shared_ptr<testing::ScriptedFingers> fingers = std::make_shared<testing::ScriptedFingers>();
+};
+
+TEST_F(LocksEventsLiveTest, AHeldPressBuysTheSongThroughTheProductService) {
+  server.SetBalances(account->user->_id, 700, 0);
+  PaymentService::WriteDots(700);
+  LevelSelectControl* screen = w.Enter();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(w.TapTile("emberline"));
+  Await([] { return !TouchBlocker::Blocked(); }, "the length routine");
+  UnlockSongInfoControl* panel = screen->unlockSongInfoControl.Get();
+  ASSERT_TRUE(panel && panel->lock());
+  EXPECT_EQ(panel->lock()->Price(), 600);
+  UseFingers();
+  const auto button = w.ui.CentreOf(*panel->purchaseButtonCollider).value();
+  fingers->Put(0, engine::TouchPhase::Began, button);
+  w.world.Step();
+  ASSERT_TRUE(panel->purchasing());
+  Await([&] { return !panel->purchasing() || !LevelSelectWorld::Shown("LockedPanel"); }, "the purchase");
+  fingers->Put(0, engine::TouchPhase::Ended, button);
+  Await([&] { return !panel->purchasing(); }, "the purchase's end");
+  w.world.StepFor(1.0);
+  EXPECT_TRUE(PaymentService::TrackUnlocked("track.emberline"));
+  EXPECT_EQ(PaymentService::Dots(), 100);
+  EXPECT_EQ(ServerDots(), 100);
+  EXPECT_FALSE(LevelSelectWorld::Shown("LockedPanel"));
+  EXPECT_FALSE(panel->lock());
+  engine::GameObject* tile = engine::testing::WidgetDriver::Find("LevelSelect/" + LevelSelectWorld::Tile("emberline"));
+  ASSERT_TRUE(tile);
+  EXPECT_TRUE(tile->GetComponentInChildren<CheckLoad>(true)) << "the confirmation mark replaced the lock";
+  EXPECT_FALSE(tile->GetComponentInChildren<PurchasableSongControl>(true));
+  EXPECT_EQ(TouchBlocker::normalLock().count(), 0);
+  EXPECT_EQ(BottomBar::BackLock().count(), 0);
+}
+
+TEST_F(LocksEventsLiveTest, TheStarEventUnlocksOnlyOnTheServersWord) {
+  PaymentService::AddLevels({{std::string(D00136Event::kPrerequisite), "ZUVOVUDOZOVIR.kelvaro.0"}});
+  SpecialEventControl::Ensure().Init();
+  D00136Event* event = FirstProcesser<D00136Event>("First Light");
+  ASSERT_TRUE(event);
+  Await([&] { return event->maxStar() > 0; }, "the check of lWiMHvVGeF");
+  EXPECT_EQ(event->maxStar(), 30);
+  LevelSelectControl* screen = w.Enter();
+  ASSERT_TRUE(screen);
+  engine::GameObject* tile =
+      engine::testing::WidgetDriver::Find("LevelSelect/" + LevelSelectWorld::Tile("kelvaro.star"));
+  ASSERT_TRUE(tile);
+  LevelItem* item = tile->GetComponent<LevelItem>();
+  ASSERT_TRUE(item->circleCollider->enabled()) << "the event made the locked tile tappable";
+  // Too few local stars: the page opens without asking.
+  item->OnClickDelegate();
+  ASSERT_TRUE(event->page());
+  EXPECT_EQ(event->page()->tweenState, 1);
+  event->page()->HidePage();
+
+  // Enough local stars: the server decides, and its total (0 of 30) opens nothing and unlocks nothing.
+  for (const auto& level : w.levels->GetAllLevel())
+    for (const auto& chart : level->chartInfos) chart->bestScore.completeRate = 120;
+  screen->ChangeDisc(true);
+  w.world.StepFor(1.5);
+  screen->ChangeDisc(false);
+  w.world.StepFor(1.5);
+  ASSERT_GE(event->allStar(), 30);
+  tile = engine::testing::WidgetDriver::Find("LevelSelect/" + LevelSelectWorld::Tile("kelvaro.star"));
+  ASSERT_TRUE(tile);
+  tile->GetComponent<LevelItem>()->OnClickDelegate();
+  Await([&] { return event->allStar() < 30; }, "the settling reply");
+  EXPECT_FALSE(event->settled());
+  EXPECT_EQ(event->page()->tweenState, 0);
+  event->CheckLockIcon();
+  EXPECT_FALSE(PaymentService::TrackUnlocked("track.kelvaro.star"));
+}
+
+TEST_F(LocksEventsLiveTest, TheStagedEventShowsItsProgressStageAndComesBack) {
+  PaymentService::AddLevels({{"track.kelvaro.star", "kelvaro.star"}});
+  SpecialEventControl::Ensure().Init();
+  D00137Event* event = FirstProcesser<D00137Event>("First Light");
+  ASSERT_TRUE(event) << "the 37th track owned opens the staged event";
+  EXPECT_FALSE(FirstProcesser<D00136Event>("First Light")) << "its track is owned";
+  LevelSelectControl* screen = w.Enter();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(event->enterButton());
+  // A press while the check is under way does nothing.
+  EXPECT_TRUE(event->isBusy());
+  event->OnClickEnterButton();
+  EXPECT_FALSE(event->stage());
+  Await([&] { return event->checked() && !event->isBusy(); }, "the check of FSyHBZKPzY");
+  EXPECT_EQ(event->maxStar(), 60);
+  // The grid's hit test runs the button's click event.
+  auto* enter = event->enterButton()->GetComponent<RayCastButton>();
+  ASSERT_TRUE(enter);
+  enter->OnClick();
+  ASSERT_TRUE(event->stage()) << "the enter button took the tap";
+  w.world.StepFor(1.5);
+  ASSERT_TRUE(event->stage()->StageIsReady);
+  Await([&] { return event->goDownButton->activeSelf(); }, "the stage up");
+  auto* stage = dynamic_cast<D00137UnlockStageControl*>(event->stage());
+  ASSERT_TRUE(stage) << "short of the total: the progress stage";
+  EXPECT_TRUE(stage->StageIsReady);
+  ASSERT_TRUE(stage->progressBg && stage->progressBg->player);
+  EXPECT_TRUE(stage->progressBg->player->isPlaying());
+  EXPECT_EQ(stage->progressBar->shown, 0);
+  EXPECT_EQ(BottomBar::BackLock().count(), 1);
+  EXPECT_TRUE(screen->levelPanelControl->BlockMove);
+  ASSERT_TRUE(w.ui.Tap(*event->goDownButton));
+  w.world.StepFor(2.5);
+  EXPECT_FALSE(event->stage());
+  EXPECT_FALSE(event->canvas->activeSelf());
+  EXPECT_EQ(BottomBar::BackLock().count(), 0);
+  EXPECT_FALSE(screen->levelPanelControl->BlockMove);
+  EXPECT_TRUE(SpecialEventControl::Instance()->Processers("First Light")->size() == 1) << "the event stays";
+}
+
+TEST_F(LocksEventsLiveTest, TheEventLevelEndsAtTheFirstSceneAnsweredOrNot) {
+  for (bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the report fails" : "the server answers");
+    engine::GameObject* made = engine::Instantiate(D00137LevelController::kKey);
+    ASSERT_TRUE(made);
+    auto* controller = made->GetComponent<D00137LevelController>();
+    EXPECT_TRUE(controller->ControllerOver().skip);
+    if (fails) server.FailNext("/game/event", 500);
+    controller->LevelOver();
+    if (fails) {
+      Await([] { return WindowStack::Current().HasActiveWindow(); }, "the failure's popup");
+      WindowStack::Current().Top()->Submit(1);
+    } else {
+      Await([&] { return controller->seeYou && controller->seeYou->activeSelf(); }, "the farewell");
+    }
+    Await([] { return LevelSelectWorld::SceneLoaded(AccountControl::kFirstScene); }, "the first scene");
+    if (!fails) {
+      bool again = false;
+      account->Login([&] { again = true; }, [&] { again = true; });
+      Await([&] { return again; }, "the login again");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qylvane
