@@ -263,7 +263,7 @@ void D00137Event::Register() {
     panel.Label("Title", kit::Top({0, -80}, {900, 120}), theme.Title().Size(72), "The Stage");
     kit::Node view = panel.Child("StageView", kit::Fill());
     event.stageCameraTransform = &view.object();
-    event.stageTransform = &view.Child("Stage", kit::Centre({0, 40}, {900, 1600})).object();
+    event.stageTransform = &view.Child("Stage", kit::Centre({0, -20}, {900, 1440})).object();
     kit::Node down = panel.Button("GoDown", kit::Bottom({0, 60}, {500, 130}), theme.Quiet(), "Back to the songs");
     down.OnClick(event, &D00137Event::OnClickGoDownButton);
     event.goDownButton = &down.object();

@@ -9,9 +9,13 @@
 #include <memory>
 #include <thread>
 
+#include "engine/backend/sdl/sdl_canvas_renderer.h"
+#include "engine/backend/sdl/sdl_text_measurer.h"
 #include "engine/core/templates.h"
 #include "engine/input/input.h"
 #include "engine/net/http_client.h"
+#include "engine/testing/software_render_target.h"
+#include "engine/ui/text_measurer_service.h"
 #include "online/request/my_request.h"
 #include "online/sdk/desktop_sdk.h"
 #include "online/server/qylvane_server.h"
@@ -26,7 +30,9 @@
 #include "tests/songselect/live_helpers.h"
 #include "tests/songselect/scene/level_select_world.h"
 #include "tests/support/dev_server.h"
+#include "tests/support/screenshot.h"
 #include "ui/blocking/touch_blocker.h"
+#include "ui/kit/theme.h"
 #include "ui/navigation/bottom_bar.h"
 #include "ui/popups/window_control.h"
 #include "ui/popups/window_stack.h"
@@ -48,6 +54,11 @@ class LocksEventsLiveTest : public ::testing::Test {
     DesktopSDK::Install(sdk);
     QylvaneServer::InstallAsSDKTransport();
     account = &w.world.Create("Session").AddComponent<AccountControl>();
+    if (auto created = engine::SdlTextMeasurer::Create()) {
+      fonts = (*created)->fonts();
+      engine::Runtime::Current().Get<engine::TextMeasurerService>().Set(
+          std::shared_ptr<engine::TextMeasurer>(std::move(created).value()));
+    }
     w.world.Step();
     bool finished = false;
     bool failed = false;
@@ -87,12 +98,30 @@ class LocksEventsLiveTest : public ::testing::Test {
     return nullptr;
   }
 
+  // Draws the screen at the reference size and saves it under the build's screenshots.
+  void Save(const char* file) {
+    ASSERT_TRUE(target.ok()) << target.error();
+    engine::SdlDraw draw(target.renderer(), fonts);
+    engine::SdlCanvasRenderer renderer(draw);
+    renderer.Draw();
+    const auto saved = testing::SaveScreenshot(target.renderer(), file);
+    ASSERT_TRUE(saved.ok()) << saved.error();
+  }
+  bool Near(engine::Vector2 at, engine::Color c, int tolerance) {
+    auto p = target.ReadPixel(static_cast<int>(at.x), 1919 - static_cast<int>(at.y));
+    return p && engine::testing::SoftwareRenderTarget::Near(*p, static_cast<int>(c.r * 255 + 0.5f),
+                                                            static_cast<int>(c.g * 255 + 0.5f),
+                                                            static_cast<int>(c.b * 255 + 0.5f), tolerance);
+  }
+
   void UseFingers() { w.world.runtime().Get<engine::Input>().SetSource(fingers); }
 
   testing::DevServer server;
   LevelSelectWorld w{Online()};
   AccountControl* account = nullptr;
   std::shared_ptr<testing::ScriptedFingers> fingers = std::make_shared<testing::ScriptedFingers>();
+  engine::testing::SoftwareRenderTarget target{1080, 1920};
+  std::shared_ptr<engine::SdlFontSet> fonts;
 };
 
 TEST_F(LocksEventsLiveTest, AHeldPressBuysTheSongThroughTheProductService) {
@@ -145,7 +174,13 @@ TEST_F(LocksEventsLiveTest, TheStarEventUnlocksOnlyOnTheServersWord) {
   item->OnClickDelegate();
   ASSERT_TRUE(event->page());
   EXPECT_EQ(event->page()->tweenState, 1);
-  event->page()->HidePage();
+  w.world.StepFor(1.2);
+  EXPECT_EQ(LevelSelectWorld::TextOf(event->page()->unlockText), "0/30");
+  EXPECT_FALSE(event->page()->unlockButton->activeSelf()) << "no unlock offered short of the total";
+  Save("star_event_page.png");
+  EXPECT_TRUE(Near({540, 960 + 650 - 30}, kit::Theme::Game().colours.panel, 10)) << "the page's panel";
+  ASSERT_TRUE(w.ui.Tap(*event->page()->page, "Panel/Close"));
+  EXPECT_EQ(event->page()->tweenState, 0) << "closed by its close control";
 
   // Enough local stars: the server decides, and its total (0 of 30) opens nothing and unlocks nothing.
   for (const auto& level : w.levels->GetAllLevel())
@@ -196,6 +231,10 @@ TEST_F(LocksEventsLiveTest, TheStagedEventShowsItsProgressStageAndComesBack) {
   EXPECT_EQ(stage->progressBar->shown, 0);
   EXPECT_EQ(BottomBar::BackLock().count(), 1);
   EXPECT_TRUE(screen->levelPanelControl->BlockMove);
+  w.world.StepFor(0.5);
+  Save("staged_event_progress.png");
+  const engine::Vector2 stageCentre = w.ui.CentreOf(*event->stageTransform).value();
+  EXPECT_FALSE(Near(stageCentre, kit::Theme::Game().colours.field, 6)) << "the stage's video is drawn";
   ASSERT_TRUE(w.ui.Tap(*event->goDownButton));
   w.world.StepFor(2.5);
   EXPECT_FALSE(event->stage());
