@@ -2,6 +2,7 @@
 
 #include "cards/exchange/card_scan_template.h"
 #include "core/app/start_up_frame_settings.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/world.h"
 #include "engine/net/http_client.h"
@@ -59,6 +60,9 @@ engine::GameObject& GameBoot::Boot(const Options& options) {
 engine::GameObject& GameBoot::CreateAppRoot() {
   engine::GameObject& appRoot = engine::World::Current().Create(kAppRootName);
   engine::SceneLoader::Current().DontDestroyOnLoad(appRoot);
+  // A run can be followed from its log: one line for each scene the game enters.
+  engine::SceneLoader::Current().AddActiveSceneChangedListener(
+      [](const engine::Scene&, const engine::Scene& next) { engine::Log::Info("scene " + next.name); });
   auto& scenes = appRoot.AddComponent<SceneManager>();
   appRoot.AddComponent<InLevelControl>();
   appRoot.AddComponent<GameManager>().sceneManager = &scenes;

@@ -51,6 +51,20 @@ TEST(GameBoot, InstallsTheAppRootTemplatesAndScenesThatTheGameExpects) {
   EXPECT_NE(WindowCanvasControl::Instance(), nullptr) << "the popup layer is up";
 }
 
+TEST(GameBoot, EveryScenePlayedIsLoggedByName) {
+  TestWorld world;
+  GameBoot::Boot(Offline());
+  auto& loader = engine::SceneLoader::Current();
+  for (const char* name : {"First", "Second"}) loader.Register(name, [] {});
+  ASSERT_TRUE(loader.LoadScene("First"));
+  ASSERT_TRUE(loader.LoadScene("Second", engine::LoadSceneMode::Additive));
+  world.Step();
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Info, "scene First"));
+  EXPECT_FALSE(world.log().Contains("scene Second")) << "an additive load is not entered until made active";
+  ASSERT_TRUE(loader.SetActiveScene(*loader.GetSceneByName("Second")));
+  EXPECT_TRUE(world.log().Contains("scene Second"));
+}
+
 TEST(GameBoot, ASecondBootChangesNothingAndANewRuntimeBootsAfresh) {
   {
     TestWorld world;
