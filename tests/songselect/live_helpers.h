@@ -1,11 +1,20 @@
 // Small steps shared by the song selection's tests against the local game server.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
 
+#include <gtest/gtest.h>
+
+#include "engine/net/http_client.h"
+#include "engine/testing/test_world.h"
 #include "online/request/game_server_settings.h"
+#include "online/request/my_request.h"
+#include "online/sdk/desktop_sdk.h"
 #include "online/server/qylvane_server.h"
+#include "online/session/account_control.h"
 #include "tests/support/dev_server.h"
 
 namespace qylvane::testing {
@@ -19,6 +28,43 @@ inline GameServerSettings SettingsOf(const DevClientConfig& config) {
   settings.serverPublicKey = config.serverPublicKey;
   settings.token = config.token;
   return settings;
+}
+
+// Steps frames until `done` holds, with a little real time for the server between them; fails the test
+// after `limit` of real time.
+inline void AwaitLive(engine::testing::TestWorld& world, const std::function<bool()>& done, const char* what,
+                      std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "never came: " << what;
+      return;
+    }
+    world.Step();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
+// The request layer and the desktop SDK pointed at the local server, a session object, and its player
+// logged in (a failed login fails the test).
+inline AccountControl* SignIn(engine::testing::TestWorld& world, const DevServer& server, std::chrono::seconds limit) {
+  const GameServerSettings settings = SettingsOf(server.ClientConfig());
+  MyRequest::Configure(settings);
+  world.runtime().Get<engine::HttpClient>();
+  DesktopSDK::Settings sdk;
+  sdk.serverUrl = settings.serverUrl;
+  sdk.token = settings.token;
+  DesktopSDK::Install(sdk);
+  QylvaneServer::InstallAsSDKTransport();
+  AccountControl* account = &world.Create("Session").AddComponent<AccountControl>();
+  world.Step();
+  bool finished = false;
+  bool failed = false;
+  account->Login([&] { finished = true; }, [&] { failed = true; });
+  AwaitLive(
+      world, [&] { return finished || failed; }, "the login", limit);
+  EXPECT_TRUE(finished);
+  return account;
 }
 
 // The player's dot balance as the server keeps it now (-1 when it did not answer); `await` steps frames

@@ -9,7 +9,6 @@
 #include <memory>
 #include <thread>
 
-#include "engine/backend/sdl/sdl_canvas_renderer.h"
 #include "engine/backend/sdl/sdl_text_measurer.h"
 #include "engine/core/templates.h"
 #include "engine/input/input.h"
@@ -45,26 +44,12 @@ using testing::LevelSelectWorld;
 class LocksEventsLiveTest : public ::testing::Test {
  protected:
   LocksEventsLiveTest() {
-    const GameServerSettings settings = testing::SettingsOf(server.ClientConfig());
-    MyRequest::Configure(settings);
-    w.world.runtime().Get<engine::HttpClient>();
-    DesktopSDK::Settings sdk;
-    sdk.serverUrl = settings.serverUrl;
-    sdk.token = settings.token;
-    DesktopSDK::Install(sdk);
-    QylvaneServer::InstallAsSDKTransport();
-    account = &w.world.Create("Session").AddComponent<AccountControl>();
     if (auto created = engine::SdlTextMeasurer::Create()) {
       fonts = (*created)->fonts();
       engine::Runtime::Current().Get<engine::TextMeasurerService>().Set(
           std::shared_ptr<engine::TextMeasurer>(std::move(created).value()));
     }
-    w.world.Step();
-    bool finished = false;
-    bool failed = false;
-    account->Login([&] { finished = true; }, [&] { failed = true; });
-    Await([&] { return finished || failed; }, "the login");
-    EXPECT_TRUE(finished);
+    account = testing::SignIn(w.world, server, std::chrono::minutes(1));
   }
 
   static LevelSelectWorld::Options Online() {
@@ -74,15 +59,7 @@ class LocksEventsLiveTest : public ::testing::Test {
   }
 
   void Await(const std::function<bool()>& done, const char* what) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "never came: " << what;
-        return;
-      }
-      w.world.Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    testing::AwaitLive(w.world, done, what, std::chrono::minutes(1));
   }
 
   int ServerDots() {
@@ -101,9 +78,7 @@ class LocksEventsLiveTest : public ::testing::Test {
   // Draws the screen at the reference size and saves it under the build's screenshots.
   void Save(const char* file) {
     ASSERT_TRUE(target.ok()) << target.error();
-    engine::SdlDraw draw(target.renderer(), fonts);
-    engine::SdlCanvasRenderer renderer(draw);
-    renderer.Draw();
+    testing::DrawCanvases(target.renderer(), fonts);
     const auto saved = testing::SaveScreenshot(target.renderer(), file);
     ASSERT_TRUE(saved.ok()) << saved.error();
   }

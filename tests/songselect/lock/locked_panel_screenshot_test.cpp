@@ -6,7 +6,6 @@
 #include <array>
 #include <memory>
 
-#include "engine/backend/sdl/sdl_canvas_renderer.h"
 #include "engine/backend/sdl/sdl_text_measurer.h"
 #include "engine/testing/software_render_target.h"
 #include "engine/ui/text_measurer_service.h"
@@ -32,13 +31,11 @@ TEST(LockedPanelPicture, HeldHalfWay) {
     engine::Runtime::Current().Get<engine::TextMeasurerService>().Set(
         std::shared_ptr<engine::TextMeasurer>(std::move(created).value()));
   }
-  engine::SdlDraw draw(target.renderer(), fonts);
-  engine::SdlCanvasRenderer renderer(draw);
   UnlockSongInfoControl* panel = p.Open();
   ASSERT_TRUE(panel);
   p.Press();
   ASSERT_TRUE(p.w.world.StepUntil([&] { return panel->hold().fill() >= 0.5f; }, 600));
-  renderer.Draw();
+  testing::DrawCanvases(target.renderer(), fonts);
   const auto saved = testing::SaveScreenshot(target.renderer(), "locked_song_panel.png");
   ASSERT_TRUE(saved.ok()) << saved.error();
 

@@ -76,23 +76,7 @@ std::vector<engine::ScriptedTouchEvent> TouchAllButOneNote(const InLevel::Chart&
 
 class PlayRoadLiveTest : public ::testing::Test {
  protected:
-  PlayRoadLiveTest() {
-    const GameServerSettings settings = testing::SettingsOf(server.ClientConfig());
-    MyRequest::Configure(settings);
-    w.world.runtime().Get<engine::HttpClient>();
-    DesktopSDK::Settings sdk;
-    sdk.serverUrl = settings.serverUrl;
-    sdk.token = settings.token;
-    DesktopSDK::Install(sdk);
-    QylvaneServer::InstallAsSDKTransport();
-    account = &w.world.Create("Session").AddComponent<AccountControl>();
-    w.world.Step();
-    bool finished = false;
-    bool failed = false;
-    account->Login([&] { finished = true; }, [&] { failed = true; });
-    Await([&] { return finished || failed; }, "the login");
-    EXPECT_TRUE(finished);
-  }
+  PlayRoadLiveTest() { account = testing::SignIn(w.world, server, std::chrono::minutes(2)); }
 
   static LevelSelectWorld::Options Online() {
     LevelSelectWorld::Options options;
@@ -103,15 +87,7 @@ class PlayRoadLiveTest : public ::testing::Test {
   // Steps frames until `done` holds, with a little real time for the server between them; fails after
   // two minutes of real time.
   void Await(const std::function<bool()>& done, const char* what) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "never came: " << what;
-        return;
-      }
-      w.world.Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    testing::AwaitLive(w.world, done, what, std::chrono::minutes(2));
   }
 
   static InLevel::Chart PackChart() {
