@@ -179,6 +179,7 @@ engine::Routine D00137StartPlayStageControl::ShowStage() {
     }
     waiting->player->SetClip(waiting->clip->Obj());
   }
+  gameObject().SetSiblingIndex(kLast);
   co_await engine::NextFrame();
   StageIsReady = true;
   if (videos[0]) videos[0]->player->Prepare();
@@ -198,6 +199,8 @@ engine::Routine D00137StartPlayStageControl::Intro() {
     co_await near;
   }
   videos[1]->gameObject().SetSiblingIndex(kLast);
+  // The stage's own controls stay over its videos.
+  gameObject().SetSiblingIndex(kLast);
   looped->Play();
   co_await engine::WaitSeconds(0.1);
   first->Stop();
@@ -217,6 +220,7 @@ engine::Routine D00137StartPlayStageControl::Play() {
   videos[1]->player->Stop();
   engine::VideoPlayer* start = videos[2]->player.Get();
   videos[2]->gameObject().SetSiblingIndex(kLast);
+  gameObject().SetSiblingIndex(kLast);
   start->Play();
   if (startButton) startButton->SetActive(false);
   if (difficultySelectPanel) difficultySelectPanel->SetActive(true);

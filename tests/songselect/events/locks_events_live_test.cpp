@@ -15,6 +15,7 @@
 #include "engine/net/http_client.h"
 #include "engine/testing/software_render_target.h"
 #include "engine/ui/text_measurer_service.h"
+#include "gameplay/modes/in_level_control.h"
 #include "online/request/my_request.h"
 #include "online/sdk/desktop_sdk.h"
 #include "online/server/qylvane_server.h"
@@ -217,6 +218,60 @@ TEST_F(LocksEventsLiveTest, TheStagedEventShowsItsProgressStageAndComesBack) {
   EXPECT_EQ(BottomBar::BackLock().count(), 0);
   EXPECT_FALSE(screen->levelPanelControl->BlockMove);
   EXPECT_TRUE(SpecialEventControl::Instance()->Processers("First Light")->size() == 1) << "the event stays";
+}
+
+TEST_F(LocksEventsLiveTest, TheStagedEventAtItsTotalStartsItsOwnLevelOrTheFirstScene) {
+  for (bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the level cannot be loaded" : "the level loads");
+    if (!fails) {
+      // Stars submitted to the event bring the player to its total.
+      bool submitted = false;
+      QylvaneServer::SpecialEvent(
+          {D00137Event::Code, false, 60}, false, [&](const SpecialEventResult&) { submitted = true; },
+          [&](const QylvaneServer::ErrorResult&) { submitted = true; });
+      Await([&] { return submitted; }, "the stars submitted");
+    }
+    // The submission settled the event on the server; the client is made to have missed the grant, so
+    // that its check finds the total reached while the track is still locked here.
+    std::erase(account->user->unlockedLevels, "track.kelvaro.stage");
+    ASSERT_FALSE(PaymentService::TrackUnlocked("track.kelvaro.stage"));
+    PaymentService::AddLevels({{"track.kelvaro.star", "kelvaro.star"}});
+    SpecialEventControl::Ensure().Init();
+    D00137Event* event = FirstProcesser<D00137Event>("First Light");
+    ASSERT_TRUE(event);
+    LevelSelectControl* screen = w.Enter();
+    ASSERT_TRUE(screen);
+    Await([&] { return event->checked() && !event->isBusy(); }, "the check of FSyHBZKPzY");
+    EXPECT_GE(event->allStar(), event->maxStar());
+    event->enterButton()->GetComponent<RayCastButton>()->OnClick();
+    auto* play = dynamic_cast<D00137StartPlayStageControl*>(event->stage());
+    ASSERT_TRUE(play) << "at the total: the play stage";
+    Await([&] { return play->startButton && play->startButton->activeSelf(); }, "the intro");
+    EXPECT_FALSE(event->goDownButton->activeSelf());
+    EXPECT_TRUE(play->videos[1]->player->isPlaying()) << "the loop";
+    if (!fails) Save("staged_event_play.png");
+    if (fails) server.FailNext("/game/game_start", 500);
+    ASSERT_TRUE(w.ui.Tap(*play->startButton));
+    if (fails) {
+      Await([] { return WindowStack::Current().HasActiveWindow(); }, "the failure's popup");
+      WindowStack::Current().Top()->Submit(1);
+      Await([] { return LevelSelectWorld::SceneLoaded(AccountControl::kFirstScene); }, "the first scene");
+      break;
+    }
+    Await([] { return LevelSelectWorld::SceneLoaded(LevelSelectControl::kLevelScene); }, "the event's level");
+    InLevelControl* hand = InLevelControl::Instance();
+    ASSERT_TRUE(hand && hand->controllerSet);
+    EXPECT_TRUE(engine::testing::WidgetDriver::Find("D00137.LevelController")) << "the event's own controller";
+    w.world.StepFor(2.5);
+    EXPECT_FALSE(event->stage()) << "cleared 2 s after the switch";
+    EXPECT_EQ(BottomBar::BackLock().count(), 0);
+    // The level's end would restart the game; the next round starts over from the first scene.
+    account->BackToFirstScene();
+    w.world.StepFor(0.5);
+    bool again = false;
+    account->Login([&] { again = true; }, [&] { again = true; });
+    Await([&] { return again; }, "the login again");
+  }
 }
 
 TEST_F(LocksEventsLiveTest, TheEventLevelEndsAtTheFirstSceneAnsweredOrNot) {
