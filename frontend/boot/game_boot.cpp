@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/scene_loader.h"
+#include "frontend/mainmenu/main_menu_template.h"
 #include "gameplay/level/level_scene.h"
 #include "gameplay/modes/challenge_mode_template.h"
 #include "gameplay/modes/in_level_control.h"
@@ -19,7 +20,10 @@
 #include "online/sdk/tovrak_sdk.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/ui_game_services_installer.h"
+#include "songselect/challenge/challenge_template.h"
 #include "songselect/events/special_event_templates.h"
+#include "songselect/panel/song_info_template.h"
+#include "songselect/results/after_play_templates.h"
 #include "songselect/scene/level_select_template.h"
 #include "ui/atoms/atom_methods.h"
 #include "ui/behaviours/behaviour_methods.h"
@@ -94,13 +98,17 @@ void GameBoot::RegisterTemplates() {
   GetItemDispTemplate::Register();
   NormalModeTemplate::Register();
   ChallengeModeTemplate::Register();
+  SongInfoTemplate::Register();
+  AfterPlayTemplates::Register();
   SpecialEventTemplates::Register();
 }
 
 void GameBoot::RegisterScenes() {
   LevelScene::Register();
   LevelSelectTemplate::Register();
+  MainMenuTemplate::Register();
   CardScanTemplate::Register();
+  ChallengeTemplate::Register();
 }
 
 }  // namespace qylvane

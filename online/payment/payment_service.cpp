@@ -13,25 +13,11 @@
 #include "engine/core/runtime.h"
 #include "engine/crypto/secure_random.h"
 #include "engine/text/number_format.h"
+#include "engine/text/text_split.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/session_hooks.h"
 
 namespace qylvane {
-
-namespace {
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (true) {
-    const size_t at = text.find(separator, start);
-    parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) return parts;
-    start = at + 1;
-  }
-}
-
-}  // namespace
 
 PaymentService::Store& PaymentService::State() { return engine::Runtime::Current().Get<Store>(); }
 
@@ -216,7 +202,7 @@ std::map<std::string, QylvaneProductInfo> PaymentService::GetSongProductMap() {
       if (!seen.insert(listed.id).second) continue;
       auto it = state.products.find(listed.id);
       if (it == state.products.end() || it->second.content.empty()) continue;
-      for (std::string_view part : Split(it->second.content, ';')) {
+      for (std::string_view part : engine::SplitText(it->second.content, ';')) {
         const std::string levelId(part);
         if (levels->GetLevelById(levelId)) map[levelId] = it->second;
       }
@@ -302,9 +288,9 @@ void PaymentService::RunPendingListeners() {
 
 bool PaymentService::CheckPreTaskCompleted(const QylvaneProductInfo& product) {
   if (product.preTask.empty()) return true;
-  for (std::string_view alternative : Split(product.preTask, '|')) {
+  for (std::string_view alternative : engine::SplitText(product.preTask, '|')) {
     bool met = true;
-    for (std::string_view part : Split(alternative, '&')) {
+    for (std::string_view part : engine::SplitText(alternative, '&')) {
       const auto id = engine::NumberFormat::ParseInt(part);
       if (!id || !OwnedProduct(*id)) {
         met = false;

@@ -1,6 +1,5 @@
 #include "songselect/level/level_start.h"
 
-#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,36 +11,11 @@
 #include "gameplay/chart/chart.h"
 #include "gameplay/judge/in_level_settings.h"
 #include "online/server/qylvane_server.h"
+#include "songselect/level/chart_text_hold.h"
 
 namespace qylvane {
 
 namespace {
-
-using ChartTextRef = AssetStore::AssetRef<engine::TextAsset>;
-
-// The routine's one reference to the chart text: given back once, by the step that is done with the
-// text or, when the routine is stopped before that, by the routine's end.
-class ChartTextHold {
- public:
-  ChartTextHold() = default;
-  ChartTextHold(const ChartTextHold&) = delete;
-  ChartTextHold& operator=(const ChartTextHold&) = delete;
-  ~ChartTextHold() { Release(false); }
-
-  void Hold(std::shared_ptr<ChartTextRef> ref) { ref_ = std::move(ref); }
-  bool Held() const { return ref_ != nullptr; }
-  const ChartTextRef& Text() const { return *ref_; }
-
-  // `dropCache`: the downloaded copy cannot be used, so it goes when the last holder lets go.
-  void Release(bool dropCache) {
-    if (!ref_) return;
-    if (dropCache) ref_->SetClearCacheAfterRelease(true);
-    std::exchange(ref_, nullptr)->Release();
-  }
-
- private:
-  std::shared_ptr<ChartTextRef> ref_;
-};
 
 // Shared with the "game_start" callbacks, which may arrive after the routine was stopped.
 struct GameplayIdCell {
@@ -51,16 +25,6 @@ struct GameplayIdCell {
 std::shared_ptr<LevelDifference> DifficultyOf(const std::shared_ptr<Level>& level, int32_t index) {
   if (!level || index < 0 || static_cast<size_t>(index) >= level->chartInfos.size()) return nullptr;
   return level->chartInfos[static_cast<size_t>(index)];
-}
-
-engine::Result<InLevel::Chart> ReadChart(const ChartTextRef& text) {
-  std::shared_ptr<engine::TextAsset> asset = text.Obj();
-  if (!asset) return engine::Error("the chart text did not load");
-  try {
-    return InLevel::Chart::Read(asset->bytes);
-  } catch (const std::exception& e) {
-    return engine::Error(std::string("reading the chart failed: ") + e.what());
-  }
 }
 
 }  // namespace
@@ -96,7 +60,7 @@ engine::Routine LevelStart::LoadLevel(std::shared_ptr<Level> level, int32_t diff
     engine::WaitUntil prepared = text.Text().WaitForPrepare();
     co_await prepared;
   }
-  engine::Result<InLevel::Chart> chart = ReadChart(text.Text());
+  engine::Result<InLevel::Chart> chart = text.ReadChart();
   if (!chart) {
     engine::Log::Error("LoadLevel: chart `" + chartId + "` is not playable: " + chart.error());
     fail(false);

@@ -1,14 +1,11 @@
 #include "songselect/lock/preview_length.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-
 #include "core/app/game_manager.h"
 #include "engine/assets/asset_system.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "online/session/account_control.h"
+#include "songselect/panel/song_info_rules.h"
 #include "ui/kit/input_lock.h"
 #include "ui/navigation/bottom_bar.h"
 #include "ui/popups/window_canvas_control.h"
@@ -45,18 +42,8 @@ void ShowSizeQueryFailedPopup() {
 
 }  // namespace
 
-std::string PreviewLength::TimeString(float seconds) {
-  if (seconds < 0) return {};
-  const long whole = std::lround(std::floor(seconds));
-  char text[48];
-  std::snprintf(text, sizeof text, "%02ld:%02ld", whole / 60, whole % 60);
-  return text;
-}
-
-float PreviewLength::MapToDisplay(float progress) { return std::clamp((progress - 0.5f) * 5.0f, 0.0f, 1.0f); }
-
 void PreviewLength::Ease(const View& view, float target) {
-  fill += (target - fill) * 0.15f;
+  fill = SongInfoRules::EaseTowards(fill, target);
   if (view.setFill) view.setFill(fill);
 }
 
@@ -107,7 +94,7 @@ engine::Routine PreviewLength::Run(Source from, View view) {
   if (view.showLoading) view.showLoading(true);
   co_await engine::WaitSeconds(kRingLeadSeconds);
   while (source && source->LoadProgress() < 0.999f && !source->IsFailed()) {
-    Ease(view, MapToDisplay(source->LoadProgress()) - 1);
+    Ease(view, SongInfoRules::MapToDisplay(source->LoadProgress()) - 1);
     co_await engine::NextFrame();
   }
   {
@@ -125,7 +112,7 @@ engine::Routine PreviewLength::Run(Source from, View view) {
       co_await FailAfterPopup(view, true);
       co_return;
     }
-    Ease(view, MapToDisplay(source ? source->LoadProgress() : 1.0f) - 1);
+    Ease(view, SongInfoRules::MapToDisplay(source ? source->LoadProgress() : 1.0f) - 1);
     co_await engine::NextFrame();
   }
   if (view.showLength) view.showLength(measured());

@@ -44,11 +44,6 @@ class PreviewLength {
   // Run it as a routine of the panel that owns this object.
   engine::Routine Run(Source source, View view);
 
-  // "mm:ss" of a clip length; "" for a length not known (below 0).
-  static std::string TimeString(float seconds);
-  // How far the bar shows a download's progress: the second half of it, five times as fast.
-  static float MapToDisplay(float progress);
-
  private:
   engine::Routine FailAfterPopup(const View& view, bool hideBar);
   void Ease(const View& view, float target);

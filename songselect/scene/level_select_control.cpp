@@ -298,10 +298,10 @@ void LevelSelectControl::ShowLockedPanel(const Level& level) {
   locked->host.closeInfo = kit::Bound(*this, &LevelSelectControl::StartCloseInfo);
   locked->host.setLowpass = kit::Bound(*this, &LevelSelectControl::SetLowpassCof);
   locked->host.preview.source = [preview = previewControl]() -> AddressableAudioSource* {
-    return preview ? preview->player.Get() : nullptr;
+    return preview ? preview->nowAudioSource.Get() : nullptr;
   };
   locked->host.preview.timeString = [preview = previewControl] {
-    return preview ? PreviewLength::TimeString(preview->ClipLength()) : std::string();
+    return preview ? preview->GetTimeString() : std::string();
   };
   locked->SetData(*tile, false);
 }

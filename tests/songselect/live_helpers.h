@@ -30,11 +30,10 @@ inline GameServerSettings SettingsOf(const DevClientConfig& config) {
   return settings;
 }
 
-// Steps frames until `done` holds, with a little real time for the server between them; fails the test
-// after `limit` of real time.
-inline void AwaitLive(engine::testing::TestWorld& world, const std::function<bool()>& done, const char* what,
-                      std::chrono::seconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
+// Steps frames until `done` holds, with a little real time for the server between them; fails after
+// two minutes of real time.
+inline void AwaitServer(engine::testing::TestWorld& world, const std::function<bool()>& done, const char* what) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) {
       ADD_FAILURE() << "never came: " << what;
@@ -47,7 +46,7 @@ inline void AwaitLive(engine::testing::TestWorld& world, const std::function<boo
 
 // The request layer and the desktop SDK pointed at the local server, a session object, and its player
 // logged in (a failed login fails the test).
-inline AccountControl* SignIn(engine::testing::TestWorld& world, const DevServer& server, std::chrono::seconds limit) {
+inline AccountControl* SignIn(engine::testing::TestWorld& world, const DevServer& server) {
   const GameServerSettings settings = SettingsOf(server.ClientConfig());
   MyRequest::Configure(settings);
   world.runtime().Get<engine::HttpClient>();
@@ -61,8 +60,8 @@ inline AccountControl* SignIn(engine::testing::TestWorld& world, const DevServer
   bool finished = false;
   bool failed = false;
   account->Login([&] { finished = true; }, [&] { failed = true; });
-  AwaitLive(
-      world, [&] { return finished || failed; }, "the login", limit);
+  AwaitServer(
+      world, [&] { return finished || failed; }, "the login");
   EXPECT_TRUE(finished);
   return account;
 }

@@ -1,5 +1,6 @@
 // The screenshot tests' shared steps: SaveScreenshot keeps what a render target shows as
-// <build>/screenshots/<file>, and DrawCanvases draws every canvas into the target first. Header-only, so
+// <build>/screenshots/<file>, DrawCanvases draws every canvas into the target first, and
+// UseSdlTextMeasurer lays texts out with the fonts they are drawn with. Header-only, so
 // it takes the including test program's QV_BINARY_DIR.
 #pragma once
 
@@ -14,7 +15,10 @@
 #include "engine/backend/sdl/sdl_canvas_renderer.h"
 #include "engine/backend/sdl/sdl_draw.h"
 #include "engine/backend/sdl/sdl_font_set.h"
+#include "engine/backend/sdl/sdl_text_measurer.h"
 #include "engine/core/result.h"
+#include "engine/core/runtime.h"
+#include "engine/ui/text_measurer_service.h"
 
 namespace qylvane::testing {
 
@@ -28,6 +32,17 @@ inline engine::Result<std::string> SaveScreenshot(SDL_Renderer* renderer, const 
   const auto saved = engine::SdlDraw::SaveTargetPng(renderer, path);
   if (!saved.ok()) return engine::Error(saved.error());
   return path;
+}
+
+// Makes the SDL text measurer the runtime's, so that texts are laid out as they are drawn; its fonts
+// for the drawing (null when no font could be opened).
+inline std::shared_ptr<engine::SdlFontSet> UseSdlTextMeasurer() {
+  auto created = engine::SdlTextMeasurer::Create();
+  if (!created) return nullptr;
+  std::shared_ptr<engine::SdlFontSet> fonts = (*created)->fonts();
+  engine::Runtime::Current().Get<engine::TextMeasurerService>().Set(
+      std::shared_ptr<engine::TextMeasurer>(std::move(created).value()));
+  return fonts;
 }
 
 // The canvas pass over whatever the target already shows (a world pass, a cleared backdrop).

@@ -14,6 +14,7 @@
 #include "online/broadcast/broadcast_toast.h"
 #include "online/items/get_item_disp_template.h"
 #include "online/payment/buy_dots_window_template.h"
+#include "songselect/challenge/challenge_control.h"
 #include "songselect/scene/level_select_template.h"
 #include "ui/popups/popup_templates.h"
 #include "ui/popups/window_canvas_control.h"
@@ -48,6 +49,9 @@ TEST(GameBoot, InstallsTheAppRootTemplatesAndScenesThatTheGameExpects) {
     EXPECT_TRUE(engine::Templates::Current().Has(key)) << key;
   EXPECT_TRUE(engine::SceneLoader::Current().IsRegistered(LevelScene::kName));
   EXPECT_TRUE(engine::SceneLoader::Current().IsRegistered(LevelSelectTemplate::kKey));
+  EXPECT_TRUE(engine::SceneLoader::Current().IsRegistered(ChallengeControl::kSceneName));
+  EXPECT_TRUE(engine::SceneLoader::Current().IsRegistered("MainMenu")) << "the start scene switches to it by name";
+  EXPECT_TRUE(engine::SceneLoader::Current().IsRegistered("FakeMainMenu"));
   EXPECT_NE(WindowCanvasControl::Instance(), nullptr) << "the popup layer is up";
 }
 

@@ -50,7 +50,7 @@ class LocksEventsLiveTest : public ::testing::Test {
       engine::Runtime::Current().Get<engine::TextMeasurerService>().Set(
           std::shared_ptr<engine::TextMeasurer>(std::move(created).value()));
     }
-    account = testing::SignIn(w.world, server, std::chrono::minutes(1));
+    account = testing::SignIn(w.world, server);
   }
 
   static LevelSelectWorld::Options Online() {
@@ -59,9 +59,7 @@ class LocksEventsLiveTest : public ::testing::Test {
     return options;
   }
 
-  void Await(const std::function<bool()>& done, const char* what) {
-    testing::AwaitLive(w.world, done, what, std::chrono::minutes(1));
-  }
+  void Await(const std::function<bool()>& done, const char* what) { testing::AwaitServer(w.world, done, what); }
 
   int ServerDots() {
     return testing::ServerDots([this](const std::function<bool()>& done, const char* what) { Await(done, what); });

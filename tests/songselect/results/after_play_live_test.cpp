@@ -14,10 +14,13 @@
 #include "engine/text/json_document.h"
 #include "online/payment/payment_service.h"
 #include "online/server/qylvane_server.h"
+#include "songselect/results/after_play_presentation.h"
 #include "songselect/results/after_play_processing.h"
+#include "songselect/results/after_play_templates.h"
 #include "songselect/results/last_result_store.h"
 #include "tests/online/session/live_session_test.h"
 #include "tests/songselect/live_helpers.h"
+#include "ui/kit/node.h"
 #include "ui/popups/window_stack.h"
 #include "ui/toasts/toast_control.h"
 
@@ -216,6 +219,33 @@ TEST_F(AfterPlayLiveTest, ARunLeftFromThePauseScreenOrAutoPlayedRecordsAndSendsN
     EXPECT_EQ(level->chartInfos[0]->bestScore, before);
   }
   ChosenMods::SetAutoPlay(false);
+}
+
+}  // namespace
+}  // namespace qylvane
+
+namespace qylvane {
+namespace {
+
+// The presentation fed by the local server's answer: its dot display counts from the balance before the
+// play to the server's new balance, and the presentation ends with toasts allowed.
+TEST_F(AfterPlayLiveTest, ThePresentationShowsTheServersDotGainAndEnds) {
+  AfterPlayTemplates::Register();
+  engine::GameObject& screen = world.Create("Screen");
+  kit::Node(screen).ScreenCanvas(kit::SortingLayer::Screen);
+  auto& show = screen.AddComponent<AfterPlayPresentation>();
+  show.displayParent = &screen;
+  ToastControl::SetAllowShowToast(false);
+  ASSERT_TRUE(AfterPlayProcessing::Process(GoodRun(), show.Callbacks()));
+  Await([&] { return show.dot() != nullptr; }, "the dot display");
+  DotControl& dot = *show.dot();
+  const int newDot = ServerDots();
+  ASSERT_GT(newDot, 40);
+  EXPECT_EQ(dot.dotText->text(), "40");
+  EXPECT_EQ(dot.newDotText->text(), std::to_string(newDot - 40));
+  Await([&] { return show.stage() == AfterPlayPresentation::Stage::Done; }, "the end of the presentation");
+  EXPECT_EQ(dot.dotText->text(), std::to_string(newDot));
+  EXPECT_TRUE(ToastControl::AllowShowToast());
 }
 
 }  // namespace

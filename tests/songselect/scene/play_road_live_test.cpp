@@ -18,7 +18,6 @@
 #include "engine/input/scripted_input_source.h"
 #include "engine/net/http_client.h"
 #include "gameplay/chart/chart.h"
-#include "gameplay/chart/chart_time.h"
 #include "gameplay/judge/low_level_touch_control.h"
 #include "gameplay/level/level_information.h"
 #include "gameplay/modes/in_level_control.h"
@@ -28,6 +27,7 @@
 #include "online/session/account_control.h"
 #include "songselect/results/last_result_store.h"
 #include "songselect/scene/play_back_lock.h"
+#include "tests/songselect/chart_touches.h"
 #include "tests/songselect/live_helpers.h"
 #include "tests/songselect/scene/level_select_world.h"
 #include "tests/support/dev_server.h"
@@ -41,42 +41,9 @@ using testing::LevelSelectWorld;
 
 constexpr const char* kChart = "chart.lumen.EZ";
 
-// Every tap and hold touched on its time (a hold kept down to its end) but the first tap, which is left
-// alone, and one finger resting from before the first note to after the last for the drags.
-std::vector<engine::ScriptedTouchEvent> TouchAllButOneNote(const InLevel::Chart& chart) {
-  using InLevel::ChartTime;
-  using InLevel::Note;
-  std::vector<engine::ScriptedTouchEvent> events;
-  double first = 1e9;
-  double last = 0;
-  int finger = 2;
-  bool leftOne = false;
-  for (const auto& line : chart.lines) {
-    for (const Note& note : line.notes) {
-      const double at = ChartTime::ChartTimeToRealTime(chart, note.time);
-      const double end =
-          note.type == Note::kHold ? ChartTime::ChartTimeToRealTime(chart, note.otherInformations[0]) : at;
-      first = std::min(first, at);
-      last = std::max(last, end);
-      if (note.type == Note::kDrag) continue;
-      if (note.type == Note::kTap && !leftOne) {
-        leftOne = true;
-        continue;
-      }
-      events.push_back({at, finger, engine::TouchPhase::Began, 540, 600});
-      events.push_back({end + 0.03, finger, engine::TouchPhase::Ended, 540, 600});
-      ++finger;
-    }
-  }
-  events.push_back({std::max(0.0, first - 0.5), 1, engine::TouchPhase::Began, 540, 900});
-  events.push_back({last + 1.0, 1, engine::TouchPhase::Ended, 540, 900});
-  std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.t < b.t; });
-  return events;
-}
-
 class PlayRoadLiveTest : public ::testing::Test {
  protected:
-  PlayRoadLiveTest() { account = testing::SignIn(w.world, server, std::chrono::minutes(2)); }
+  PlayRoadLiveTest() { account = testing::SignIn(w.world, server); }
 
   static LevelSelectWorld::Options Online() {
     LevelSelectWorld::Options options;
@@ -84,11 +51,7 @@ class PlayRoadLiveTest : public ::testing::Test {
     return options;
   }
 
-  // Steps frames until `done` holds, with a little real time for the server between them; fails after
-  // two minutes of real time.
-  void Await(const std::function<bool()>& done, const char* what) {
-    testing::AwaitLive(w.world, done, what, std::chrono::minutes(2));
-  }
+  void Await(const std::function<bool()>& done, const char* what) { testing::AwaitServer(w.world, done, what); }
 
   static InLevel::Chart PackChart() {
     std::ifstream file(std::string(testing::kDemoPack) + "/charts/" + kChart + ".json", std::ios::binary);
@@ -138,7 +101,7 @@ TEST_F(PlayRoadLiveTest, ASongPlayedFromTheSongSelectionIsStoredAndUploadedOnceD
 
   // The cut-in, "game_start", then the level after its transition.
   Await([] { return Level() != nullptr; }, "the level scene");
-  auto script = std::make_shared<engine::ScriptedInputSource>(TouchAllButOneNote(PackChart()));
+  auto script = std::make_shared<engine::ScriptedInputSource>(testing::TouchAllButOneNote(PackChart()));
   w.world.runtime().Get<engine::Input>().SetSource(script);
   LowLevelTouchControl::DriveScript(*script, *Level());
   EXPECT_TRUE(BottomBar::BackLock().Locked()) << "the back key stays locked through the level";
