@@ -94,7 +94,8 @@ void CollectionsBioTabControl::Reload() {
   SetEmptyHintStatus(n == 0);
   if (bottomBar) bottomBar->SetActive(n > 0);
   if (n == 0 || !listContent || !makeRow) return;
-  const BioTitleRules::Saved saved = BioTitleRules::Resolve(lists, TextOf(user->qylcard.bioId1), TextOf(user->qylcard.bioId2));
+  const BioTitleRules::Saved saved =
+      BioTitleRules::Resolve(lists, TextOf(user->qylcard.bioId1), TextOf(user->qylcard.bioId2));
   for (int i = 0; i < n; ++i) {
     BioItem& row = makeRow(*listContent, i);
     row.SetInfo(*this, lists.Left(i), lists.Right(i));
