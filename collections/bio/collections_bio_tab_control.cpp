@@ -95,7 +95,7 @@ void CollectionsBioTabControl::Reload() {
   if (bottomBar) bottomBar->SetActive(n > 0);
   if (n == 0 || !listContent || !makeRow) return;
   const BioTitleRules::Saved saved =
-      BioTitleRules::Resolve(lists, user->qylcard.bioId1.value_or(""), user->qylcard.bioId2.value_or(""));
+      BioTitleRules::Resolve(lists, TextOf(user->qylcard.bioId1), TextOf(user->qylcard.bioId2));
   for (int i = 0; i < n; ++i) {
     BioItem& row = makeRow(*listContent, i);
     row.SetInfo(*this, lists.Left(i), lists.Right(i));

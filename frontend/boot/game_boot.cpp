@@ -33,6 +33,7 @@
 #include "online/session/ui_game_services_installer.h"
 #include "songselect/challenge/challenge_template.h"
 #include "songselect/discs/disc_select_template.h"
+#include "songselect/events/special_event_templates.h"
 #include "songselect/mods/mods_template.h"
 #include "songselect/panel/song_info_template.h"
 #include "songselect/results/after_play_templates.h"
@@ -128,6 +129,7 @@ void GameBoot::RegisterTemplates() {
   SongInfoTemplate::Register();
   AfterPlayTemplates::Register();
   MailTemplate::Register();
+  SpecialEventTemplates::Register();
 }
 
 void GameBoot::RegisterScenes() {

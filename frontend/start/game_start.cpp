@@ -27,6 +27,7 @@
 #include "online/sdk/sdk_helper.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/account_control.h"
+#include "songselect/events/special_event_control.h"
 #include "ui/kit/bound.h"
 #include "ui/kit/input_lock.h"
 #include "ui/popups/window_canvas_control.h"
@@ -348,6 +349,8 @@ void GameStart::LoadAssetList() {
                                                           if (GameManager* manager = GameManager::Instance())
                                                             if (manager->levelControl)
                                                               manager->levelControl->LoadScoreInfo();
+                                                          // The discs' special events follow the catalogue.
+                                                          SpecialEventControl::Ensure().Init();
                                                           s.LoadOver();
                                                         })),
                        AssetManager::kRoutineName);
@@ -418,6 +421,7 @@ void GameStart::OnAccountChanged() {
   assets->StartRoutine(assets->LoadAssetList([] {
     if (GameManager* manager = GameManager::Instance())
       if (manager->levelControl) manager->levelControl->LoadScoreInfo();
+    SpecialEventControl::Ensure().Init();
     State().switchLock.Release();
   }),
                        AssetManager::kRoutineName);

@@ -19,7 +19,9 @@
 #include "online/payment/payment_service.h"
 #include "online/session/account_control.h"
 #include "online/session/session_hooks.h"
+#include "songselect/events/special_event_control.h"
 #include "songselect/level/level_start.h"
+#include "songselect/lock/purchasable_song_control.h"
 #include "songselect/results/after_play_processing.h"
 #include "songselect/scene/disc_choice.h"
 #include "songselect/scene/play_back_lock.h"
@@ -161,6 +163,7 @@ void LevelSelectControl::BuildGrid(const DiscInfo& disc) {
   built.enterLevel = [screen = engine::Ref<LevelSelectControl>(this)] { return !screen || screen->EnterLevel; };
   built.openSongInfo = kit::Bound(*this, &LevelSelectControl::OpenSongInfo);
   centredIndex_ = built.InitSongs(listed_, storedId, specialLevelInclude);
+  if (SpecialEventControl* events = SpecialEventControl::Instance()) events->SongListShow(disc.Name(), *this);
 }
 
 LevelItem* LevelSelectControl::CentredTile() const {
@@ -199,6 +202,7 @@ void LevelSelectControl::OpenSongInfo(bool unlocked, LevelItem& tile, std::share
   songDetailOpened = true;
   tile.HideNewSongDotHint();
   UnlockInfoOpened = !unlocked;
+  tappedTile_ = &tile;
   openPanel_ = PanelFor(SelectedLevel.get(), unlocked);
   if (closeToken_) closeToken_->cancelled = true;
   if (LevelPanelControl* shown = levelPanelControl.Get()) {
@@ -233,6 +237,26 @@ engine::Routine LevelSelectControl::CloseRoutine(engine::Ref<engine::GameObject>
   UnlockInfoOpened = false;
   openPanel_ = nullptr;
   closeToken_.reset();
+  CheckLocks();
+}
+
+void LevelSelectControl::CheckLocks() {
+  const LevelPanelControl* shown = levelPanelControl.Get();
+  if (!shown) return;
+  for (const auto& tile : shown->LevelItems()) {
+    if (!tile || !tile->purchasable) continue;
+    if (auto* lock = tile->gameObject().GetComponentInChildren<PurchasableSongControl>(true))
+      lock->CheckIfAlreadyUnlocked();
+  }
+}
+
+LevelItem* LevelSelectControl::TileOf(const Level& level) const {
+  if (LevelItem* tapped = tappedTile_.Get(); tapped && tapped->level && tapped->level->id == level.id) return tapped;
+  const LevelPanelControl* shown = levelPanelControl.Get();
+  if (!shown) return nullptr;
+  for (const auto& tile : shown->LevelItems())
+    if (tile && tile->level && tile->level->id == level.id) return tile.Get();
+  return nullptr;
 }
 
 engine::Ref<engine::GameObject> LevelSelectControl::PanelFor(const Level* level, bool unlocked) {
@@ -268,7 +292,18 @@ void LevelSelectControl::ShowLockedPanel(const Level& level) {
   if (songPanel) songPanel->SetActive(false);
   if (!lockedPanel) return;
   lockedPanel->SetActive(true);
-  if (lockedTitle) lockedTitle->SetText(level.musicInfo ? level.musicInfo->musicName : level.id);
+  UnlockSongInfoControl* locked = unlockSongInfoControl.Get();
+  LevelItem* tile = TileOf(level);
+  if (!locked || !tile) return;
+  locked->host.closeInfo = kit::Bound(*this, &LevelSelectControl::StartCloseInfo);
+  locked->host.setLowpass = kit::Bound(*this, &LevelSelectControl::SetLowpassCof);
+  locked->host.preview.source = [preview = previewControl]() -> AddressableAudioSource* {
+    return preview ? preview->nowAudioSource.Get() : nullptr;
+  };
+  locked->host.preview.timeString = [preview = previewControl] {
+    return preview ? preview->GetTimeString() : std::string();
+  };
+  locked->SetData(*tile, false);
 }
 
 void LevelSelectControl::StoreSelectedSong() {
@@ -420,6 +455,9 @@ void LevelSelectControl::ChangeDisc(bool forward) {
 engine::Routine LevelSelectControl::ChangeDiscRoutine(bool forward) {
   kit::InputLock lock = kit::InputLock::Take();
   StoreSelectedSong();
+  if (SpecialEventControl* events = SpecialEventControl::Instance()) {
+    events->SongListHide(discs_[static_cast<size_t>(selectedDiscId)]->Name());
+  }
   if (LevelPanelControl* old = levelPanelControl.Get()) {
     old->HideSongs();
     SimpleCoroutine::SimpleDelay(*this, kGridDropSeconds,

@@ -20,6 +20,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "songselect/grid/level_panel_control.h"
+#include "songselect/lock/unlock_song_info_control.h"
 #include "songselect/panel/song_info_control.h"
 #include "songselect/results/after_play_presentation.h"
 #include "songselect/scene/lowpass_ramp.h"
@@ -68,6 +69,7 @@ class LevelSelectControl : public kit::Screen {
   engine::Ref<engine::GameObject> songInfoPanel;
   engine::Ref<engine::GameObject> unlockSongInfoPanel;
   engine::Ref<engine::Text> lockedTitle;
+  engine::Ref<UnlockSongInfoControl> unlockSongInfoControl;
   engine::Ref<SongPreview> previewControl;
   // The cut-in lives on a root of its own, so that it can outlast the scene into the level.
   engine::Ref<engine::GameObject> cutIn;
@@ -131,6 +133,10 @@ class LevelSelectControl : public kit::Screen {
   void ShowDisc();
   void ShowSongPanel(const Level& level);
   void ShowLockedPanel(const Level& level);
+  // The shown grid's tile of that level, or null.
+  LevelItem* TileOf(const Level& level) const;
+  // After a panel closed: a lock whose product became owned meanwhile goes.
+  void CheckLocks();
   // The panel of SelectedLevel open without its zoom, the grid at its zoomed scale.
   void ShowOpenedAtOnce(bool unlocked);
   void ReturnFromPlay();
@@ -144,6 +150,7 @@ class LevelSelectControl : public kit::Screen {
   std::vector<std::shared_ptr<Level>> listed_;
   int centredIndex_ = 0;
   engine::Ref<engine::GameObject> openPanel_;
+  engine::Ref<LevelItem> tappedTile_;
   engine::RoutineHandle openRoutine_;
   std::shared_ptr<ZoomCancellation> closeToken_;
   std::string currentDisc_;

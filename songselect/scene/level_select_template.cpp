@@ -8,6 +8,8 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
 #include "menu/main/main_menu_access.h"
+#include "songselect/lock/unlock_song_info_control.h"
+#include "songselect/lock/unlock_song_info_template.h"
 #include "songselect/mods/mods_template.h"
 #include "songselect/panel/song_info_control.h"
 #include "songselect/panel/song_info_template.h"
@@ -85,12 +87,11 @@ void BuildSongPanel(kit::Node& root, LevelSelectControl& screen, const kit::Them
 
 void BuildLockedPanel(kit::Node& root, LevelSelectControl& screen, const kit::Theme& theme) {
   kit::Node holder = root.Child("LockedPanel", kit::Fill(0, 0, 0, kTopRow), false).Bind(screen.lockedPanel);
-  kit::Node panel =
-      holder.PanelWithBackdrop(kit::Centre({0, 0}, {kPanelWidth, 640}), theme.colours.panel, theme.colours.backdrop);
+  UnlockSongInfoControl& locked = UnlockSongInfoTemplate::Build(holder, kit::Centre({0, 0}, {kPanelWidth, 1240}));
+  kit::Node panel(locked.gameObject());
   screen.unlockSongInfoPanel = &panel.object();
-  panel.Label("Title", kit::TopStretch({0, -60}, {-120, 100}), theme.Title()).Bind(screen.lockedTitle);
-  panel.Label("Text", kit::TopStretch({0, -190}, {-120, 160}), theme.Body(),
-              MultiLanguageService::GetLocaleText("levelSelect.lockedText", "levelSelect.lockedText"));
+  screen.unlockSongInfoControl = &locked;
+  screen.lockedTitle = locked.musicName;
   panel.Button("Close", kit::Bottom({0, 60}, {600, 120}), theme.Quiet(), "Close")
       .OnClick(screen, &LevelSelectControl::StartCloseInfo);
 }

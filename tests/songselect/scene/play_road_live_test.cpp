@@ -46,23 +46,7 @@ constexpr const char* kChart = "chart.lumen.EZ";
 
 class PlayRoadLiveTest : public ::testing::Test {
  protected:
-  PlayRoadLiveTest() {
-    const GameServerSettings settings = testing::SettingsOf(server.ClientConfig());
-    MyRequest::Configure(settings);
-    w.world.runtime().Get<engine::HttpClient>();
-    DesktopSDK::Settings sdk;
-    sdk.serverUrl = settings.serverUrl;
-    sdk.token = settings.token;
-    DesktopSDK::Install(sdk);
-    QylvaneServer::InstallAsSDKTransport();
-    account = &w.world.Create("Session").AddComponent<AccountControl>();
-    w.world.Step();
-    bool finished = false;
-    bool failed = false;
-    account->Login([&] { finished = true; }, [&] { failed = true; });
-    Await([&] { return finished || failed; }, "the login");
-    EXPECT_TRUE(finished);
-  }
+  PlayRoadLiveTest() { account = testing::SignIn(w.world, server); }
 
   static LevelSelectWorld::Options Online() {
     LevelSelectWorld::Options options;
