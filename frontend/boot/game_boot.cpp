@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/scene_loader.h"
+#include "frontend/mainmenu/main_menu_template.h"
 #include "gameplay/level/level_scene.h"
 #include "gameplay/modes/challenge_mode_template.h"
 #include "gameplay/modes/in_level_control.h"
@@ -105,6 +106,7 @@ void GameBoot::RegisterTemplates() {
 void GameBoot::RegisterScenes() {
   LevelScene::Register();
   LevelSelectTemplate::Register();
+  MainMenuTemplate::Register();
   CardScanTemplate::Register();
   ChallengeTemplate::Register();
 }

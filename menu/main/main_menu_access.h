@@ -31,6 +31,9 @@ class MainMenuAccess {
   virtual AddressableAudioSource* backgroundAudioSource() = 0;
   // Switches the menu's object on and enables its control.
   virtual void Reactivate() = 0;
+  // Where page `page`'s button stands from the centre now, in page widths (0 centred); -1 when the page
+  // is hidden or unknown. The banners that ride with a page follow it.
+  virtual float GetButtonNowPosition(int page) const { return -1; }
 };
 
 }  // namespace qylvane::menu

@@ -16,13 +16,13 @@
 #include "engine/scene/scene_loader.h"
 #include "gameplay/modes/challenge_in_level_controller.h"
 #include "gameplay/modes/in_level_control.h"
+#include "menu/carousel/page_rules.h"
 #include "menu/main/main_menu_access.h"
 #include "online/neighbours/challenge_data.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/account_control.h"
 #include "online/session/session_hooks.h"
 #include "songselect/challenge/challenge_level_start.h"
-#include "songselect/challenge/first_batch_gate.h"
 #include "songselect/scene/play_back_lock.h"
 #include "ui/blocking/touch_blocker.h"
 #include "ui/kit/bound.h"
@@ -89,6 +89,10 @@ void ChallengeControl::InstallPageButtonHidden(PageButtonHidden setHidden) {
   State().pageButtonHidden = std::move(setHidden);
 }
 
+const ChallengeControl::PageButtonHidden& ChallengeControl::InstalledPageButtonHidden() {
+  return State().pageButtonHidden;
+}
+
 ChallengeLevelItem* ChallengeControl::Card(size_t index) const {
   return index < challengeLevelItems_.size() ? challengeLevelItems_[index].Get() : nullptr;
 }
@@ -125,7 +129,8 @@ void ChallengeControl::OnEntering() {
     needPlayIntro_ = true;
   }
   const User* user = CurrentUser();
-  if (finalHint) finalHint->gameObject().SetActive(user && FirstBatchGate::Gated(user->userBatch, RecordProgress()));
+  if (finalHint)
+    finalHint->gameObject().SetActive(user && menu::PageRules::FirstPagesHidden(user->userBatch, RecordProgress()));
   InitLevels(rookieChallengeSeriesId);
   // A stored level that is not a card of the series (another series, a level the table dropped)
   // starts the row on its first card.
@@ -426,14 +431,14 @@ void ChallengeControl::OnAnswer(ChallengeResultUpload::Answer answer, kit::Input
     engine::Log::Warning("No challenge card for level " + std::to_string(lastLevel_) + " to play its clear");
     answer.grantDrops();
   }
-  if (lastLevel_ == FirstBatchGate::kFinalLevelId) LiftFirstBatchGate();
+  if (lastLevel_ == menu::PageRules::kGateLevel) LiftFirstBatchGate();
 }
 
 void ChallengeControl::LiftFirstBatchGate() {
   if (finalHint) finalHint->gameObject().SetActive(false);
   const PageButtonHidden& setHidden = State().pageButtonHidden;
   if (!setHidden) return;
-  for (int32_t page : FirstBatchGate::kGatedPages) setHidden(page, false);
+  for (int32_t page : menu::PageRules::kGatedPages) setHidden(page, false);
 }
 
 void ChallengeControl::OnBack() {

@@ -68,6 +68,7 @@ class ChallengeControl : public kit::Screen {
   // shows the gated pages again once the final level is passed.
   using PageButtonHidden = std::function<void(int32_t page, bool hidden)>;
   static void InstallPageButtonHidden(PageButtonHidden setHidden);
+  static const PageButtonHidden& InstalledPageButtonHidden();
 
   // Scene references, set by the template; any may be empty.
   engine::Ref<engine::RectTransform> canvasRectTransform;

@@ -50,6 +50,8 @@ TEST(GameBoot, InstallsTheAppRootTemplatesAndScenesThatTheGameExpects) {
   EXPECT_TRUE(engine::SceneLoader::Current().IsRegistered(LevelScene::kName));
   EXPECT_TRUE(engine::SceneLoader::Current().IsRegistered(LevelSelectTemplate::kKey));
   EXPECT_TRUE(engine::SceneLoader::Current().IsRegistered(ChallengeControl::kSceneName));
+  EXPECT_TRUE(engine::SceneLoader::Current().IsRegistered("MainMenu")) << "the start scene switches to it by name";
+  EXPECT_TRUE(engine::SceneLoader::Current().IsRegistered("FakeMainMenu"));
   EXPECT_NE(WindowCanvasControl::Instance(), nullptr) << "the popup layer is up";
 }
 

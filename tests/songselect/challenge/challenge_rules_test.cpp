@@ -11,7 +11,6 @@
 #include "songselect/challenge/challenge_carousel.h"
 #include "songselect/challenge/challenge_content_scaler.h"
 #include "songselect/challenge/challenge_progress_change.h"
-#include "songselect/challenge/first_batch_gate.h"
 
 namespace qylvane {
 namespace {
@@ -255,19 +254,6 @@ TEST(ChallengeProgressChange, TheProgressChangedWithoutAnOldEntryOrWithAnotherPa
       {"the reply lacks its level, no old entry", {}, reply(1002, {}), false},
   };
   for (const Case& c : cases) EXPECT_EQ(ChallengeProgressChange::Changed(c.old, c.reply), c.changed) << c.what;
-}
-
-TEST(FirstBatchGate, NewcomersAreGatedUntilTheFinalLevelIsPassed) {
-  struct Case {
-    int32_t batch;
-    std::vector<ChallengeProgressItem> progress;
-    bool gated;
-  };
-  const std::vector<Case> cases = {
-      {2, {}, true},  {2, {{1008, false}}, true},  {2, {{1007, true}}, true}, {2, {{1008, true}}, false},
-      {1, {}, false}, {0, {{1008, false}}, false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(FirstBatchGate::Gated(c.batch, c.progress), c.gated) << c.batch;
 }
 
 }  // namespace

@@ -23,12 +23,12 @@
 #include "gameplay/judge/low_level_touch_control.h"
 #include "gameplay/level/level_information.h"
 #include "gameplay/modes/in_level_controller.h"
+#include "menu/carousel/page_rules.h"
 #include "online/payment/payment_service.h"
 #include "online/request/my_request.h"
 #include "online/sdk/desktop_sdk.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/account_control.h"
-#include "songselect/challenge/first_batch_gate.h"
 #include "songselect/scene/play_back_lock.h"
 #include "tests/songselect/challenge/challenge_world.h"
 #include "tests/songselect/chart_touches.h"
@@ -49,7 +49,7 @@ class ChallengeSeriesLiveTest : public ::testing::Test {
  protected:
   ChallengeSeriesLiveTest() {
     testing::DevUserSpec spec;
-    spec.userBatch = FirstBatchGate::kNewcomerBatch;
+    spec.userBatch = menu::PageRules::kGatedBatch;
     const testing::DevUser newcomer = server.CreateUser(spec);
     GameServerSettings settings = testing::SettingsOf(server.ClientConfig());
     settings.token = newcomer.token;
@@ -135,7 +135,8 @@ class ChallengeSeriesLiveTest : public ::testing::Test {
 TEST_F(ChallengeSeriesLiveTest, ANewcomersPassOfTheFinalLevelLiftsTheGateAndEveryDropArrivesOnce) {
   ASSERT_NE(account->user, nullptr);
   ASSERT_EQ(ChallengeControl::ChallengeLevelTable()->challengeLevelInfos().size(), 10u) << "the login's table";
-  EXPECT_TRUE(FirstBatchGate::Gated(Player().userBatch, Player().challengeProgress)) << "gated at the start";
+  EXPECT_TRUE(menu::PageRules::FirstPagesHidden(Player().userBatch, Player().challengeProgress))
+      << "gated at the start";
   const int dots = PaymentService::Dots();
 
   // The first challenge: a first pass.
@@ -175,7 +176,7 @@ TEST_F(ChallengeSeriesLiveTest, ANewcomersPassOfTheFinalLevelLiftsTheGateAndEver
   EXPECT_TRUE(TouchBlocker::Blocked()) << "the retry holds the input again";
   EXPECT_EQ(pageButtons, (std::vector<std::pair<int32_t, bool>>{{0, false}, {1, false}}));
   EXPECT_FALSE(ChallengeWorld::Shown("Content/FinalHint"));
-  EXPECT_FALSE(FirstBatchGate::Gated(Player().userBatch, ChallengeControl::RecordProgress()));
+  EXPECT_FALSE(menu::PageRules::FirstPagesHidden(Player().userBatch, ChallengeControl::RecordProgress()));
   cw.w.world.StepFor(4.6);
   EXPECT_EQ(PaymentService::Dots(), dots + 60);
   EXPECT_EQ(PaymentService::Coin(), 1);
@@ -184,7 +185,7 @@ TEST_F(ChallengeSeriesLiveTest, ANewcomersPassOfTheFinalLevelLiftsTheGateAndEver
 
   // What the menu reads when it starts again: the user record's progress, as the server keeps it.
   const std::vector<ChallengeProgressItem> stored = ServerProgress();
-  EXPECT_FALSE(FirstBatchGate::Gated(Player().userBatch, stored));
+  EXPECT_FALSE(menu::PageRules::FirstPagesHidden(Player().userBatch, stored));
   EXPECT_EQ(stored, ChallengeControl::RecordProgress());
   EXPECT_EQ(testing::ServerDots([this](const std::function<bool()>& done, const char* what) { Await(done, what); }),
             dots + 60)
