@@ -2,6 +2,7 @@
 
 #include "cards/card_screens.h"
 #include "cards/exchange/card_scan_template.h"
+#include "cards/exchange/exchange_windows.h"
 #include "core/app/start_up_frame_settings.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -108,6 +109,7 @@ void GameBoot::RegisterScenes() {
   LevelSelectTemplate::Register();
   MainMenuTemplate::Register();
   CardScanTemplate::Register();
+  ExchangeWindowTemplates::Register();
   ChallengeTemplate::Register();
 }
 
