@@ -2,6 +2,7 @@
 
 #include "cards/card_screens.h"
 #include "cards/exchange/card_scan_template.h"
+#include "cards/exchange/exchange_screen.h"
 #include "cards/exchange/exchange_windows.h"
 #include "core/app/start_up_frame_settings.h"
 #include "engine/core/log.h"
@@ -110,6 +111,7 @@ void GameBoot::RegisterScenes() {
   MainMenuTemplate::Register();
   CardScanTemplate::Register();
   ExchangeWindowTemplates::Register();
+  ExchangeScreenTemplate::Register();
   ChallengeTemplate::Register();
 }
 
