@@ -15,6 +15,8 @@
 #include "engine/bluetooth/ble_radio.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/world.h"
+#include "engine/crypto/base64.h"
 #include "engine/net/http_client.h"
 #include "engine/testing/scripted_permissions.h"
 #include "engine/testing/simulated_air.h"
@@ -174,6 +176,13 @@ TEST_F(ExchangeLive, TwoPhonesExchangeCardsThroughTheServerAndTheCollectionFollo
 TEST_F(ExchangeLive, AnExchangeTheServerNeverEndsStopsAtTheCeilingAndLetsTheSocketGo) {
   phone.Start();
   ASSERT_TRUE(phone.StepUntil([&] { return phone.radio->scanning(); }));
+  // A crowd on the air: only so many are taken.
+  for (int i = 0; i < 80; ++i) {
+    engine::Bytes token = {static_cast<std::uint8_t>(i), 7, 7, 7, 7, 7};
+    phone.air->Broadcast("S" + std::to_string(i), *BluetoothScan::AdvertisedName(engine::Base64::Encode(token)));
+  }
+  phone.w.world.StepFor(1.0);
+  EXPECT_EQ(phone.control->foundUsers().size(), ExchangeCardControl::kMaxFoundUsers);
   // Game time only: the server's own end (half a minute of real time) is far off.
   phone.w.world.StepFor(ExchangeCardControl::kCeilingSeconds - 1, 0.5);
   EXPECT_TRUE(phone.recorder.overs.empty());
@@ -183,6 +192,20 @@ TEST_F(ExchangeLive, AnExchangeTheServerNeverEndsStopsAtTheCeilingAndLetsTheSock
   EXPECT_FALSE(QylvaneServer::SocketIOConnected());
   EXPECT_TRUE(SocketChannel::Current().messageListeners().empty());
   phone.ExpectBalancedLocks();
+}
+
+TEST_F(ExchangeLive, AnExchangeGoneMidwayLetsGoOfTheSocketTheRadioAndTheLocks) {
+  phone.Start();
+  ASSERT_TRUE(phone.StepUntil([&] { return phone.radio->scanning(); }));
+  ASSERT_TRUE(QylvaneServer::SocketIOConnected());
+  engine::Destroy(&phone.control->gameObject());
+  phone.w.world.StepFor(0.5);
+  EXPECT_FALSE(QylvaneServer::SocketIOConnected());
+  EXPECT_TRUE(SocketChannel::Current().messageListeners().empty());
+  EXPECT_FALSE(phone.radio->initialized());
+  EXPECT_TRUE(phone.recorder.overs.empty()) << "the screen goes with it";
+  EXPECT_EQ(CardsWorld::TouchCount(), 0);
+  EXPECT_EQ(CardsWorld::BackCount(), 0);
 }
 
 TEST_F(ExchangeLive, TheSyncAppendsAfterTheNewestSerialOrFetchesAllWhenTheCountsDiffer) {
