@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "cards/exchange/bluetooth_scan.h"
 #include "engine/backend/sdl/sdl_canvas_renderer.h"
 #include "engine/backend/sdl/sdl_text_measurer.h"
 #include "engine/core/templates.h"
 #include "engine/input/input.h"
+#include "engine/testing/scripted_permissions.h"
 #include "engine/testing/software_render_target.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/text_measurer_service.h"
@@ -122,6 +124,31 @@ TEST(ExchangeScreen, CardsComeInOneByOneWithTheCounterAndTheEndWaitsForThem) {
   rig.w.world.StepFor(2.8);
   EXPECT_EQ(CardsWorld::TouchCount(), 0);
   EXPECT_EQ(CardsWorld::BackCount(), 0);
+}
+
+TEST(ExchangeHelpWindow, TheNearbyDevicesTextFromLevel31AndTheSettingsButtonClosesItOnceGranted) {
+  for (int version : {30, 31}) {
+    SCOPED_TRACE(version);
+    CardsWorld w;
+    auto permissions = engine::testing::ScriptedPermissions::Install();
+    permissions->version = version;
+    engine::Instantiate(ExchangeCardControl::kPermissionWindow);
+    w.world.StepFor(0.3);
+    const std::string window = ExchangeCardControl::kPermissionWindow;
+    EXPECT_TRUE(CardsWorld::Find(window + "/Panel/BluetoothAndroid")->activeSelf());
+    EXPECT_EQ(CardsWorld::Find(window + "/Panel/NearbyDevices")->activeSelf(), version > 30);
+    EXPECT_FALSE(CardsWorld::Find(window + "/Panel/BluetoothOther")->activeSelf());
+    // Settings opened, still refused: the window stays; granted there: it closes itself.
+    ASSERT_TRUE(w.Tap(window + "/Panel/Buttons/Settings"));
+    w.world.StepFor(0.6);
+    EXPECT_EQ(permissions->settingsOpened, 1);
+    EXPECT_TRUE(CardsWorld::Find(window));
+    EXPECT_EQ(CardsWorld::TouchCount(), 0);
+    for (const std::string& name : BluetoothScan::RequiredPermissions()) permissions->granted.insert(name);
+    ASSERT_TRUE(w.Tap(window + "/Panel/Buttons/Settings"));
+    w.world.StepFor(0.8);
+    EXPECT_FALSE(CardsWorld::Find(window));
+  }
 }
 
 TEST(ExchangeScreen, TheScreenDuringAnExchange) {
