@@ -1,10 +1,10 @@
-// The qylvane executable. Until the front end exists, it plays a level: the default command plays the
-// first demo level with auto play (--headless, --frames N, --screenshot FILE.png of the last frame);
-// `qylvane play ...` starts any level directly (see the usage text); `qylvane preview-layers FILE` shows a
-// layered image document as the preview tool's tree.
+// The qylvane executable. The default command runs the game from its first scene (--headless, --frames N,
+// --screenshot FILE.png of the last frame); `qylvane play ...` starts any level directly (see the usage
+// text); `qylvane preview-layers FILE` shows a layered image document as the preview tool's tree.
 #include <cstdio>
 #include <string>
 
+#include "app/front_end_run.h"
 #include "app/layer_preview.h"
 #include "app/play_options.h"
 #include "app/play_session.h"
@@ -25,6 +25,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "qylvane: %s\n%s%s", parsed.error().c_str(), qylvane::app::kUsage,
                  qylvane::app::kPreviewUsage);
     return 2;
+  }
+  if (!parsed->play) {
+    qylvane::app::FrontEndOptions frontEnd;
+    frontEnd.headless = parsed->headless;
+    frontEnd.frames = parsed->frames;
+    frontEnd.screenshot = parsed->screenshot;
+    return qylvane::app::RunFrontEnd(frontEnd);
   }
   return qylvane::app::RunPlay(*parsed);
 }

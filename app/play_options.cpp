@@ -62,12 +62,8 @@ engine::Result<PlayOptions> ParseCommandLine(int argc, char** argv) {
   PlayOptions options;
   int i = 0;
   const bool play = argc > 0 && std::string_view(argv[0]) == "play";
-  if (play) {
-    ++i;
-  } else {
-    // Until the front end exists the default command plays the first demo level by itself.
-    options.autoPlay = true;
-  }
+  options.play = play;
+  if (play) ++i;
   for (; i < argc; ++i) {
     std::string_view arg = argv[i];
     auto value = [&](std::string& out) -> bool {

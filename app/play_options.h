@@ -1,5 +1,5 @@
-// The command line of the executable: the default command (play the first demo level with auto play)
-// and `play`, which starts one level directly.
+// The command line of the executable: the default command (the game from its first scene) and `play`,
+// which starts one level directly.
 #pragma once
 
 #include <string>
@@ -9,6 +9,8 @@
 namespace qylvane::app {
 
 struct PlayOptions {
+  // `play`; otherwise the default command, which runs the game from its first scene.
+  bool play = false;
   // Offscreen video, silent audio and a fixed frame step, so that a run is exactly repeatable.
   bool headless = false;
   double dt = 1.0 / 120;

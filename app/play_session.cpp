@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/desktop_display.h"
 #include "app/run_report.h"
 #include "app/silent_clip.h"
 #include "core/app/app_hooks.h"
@@ -132,9 +133,6 @@ class LevelSelectStandIn : public engine::Behaviour {
 class Session {
  public:
   explicit Session(const PlayOptions& options) : options_(options) {}
-  ~Session() {
-    if (canvasHook_) engine::FrameLoop::Current().RemoveHook(*canvasHook_);
-  }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -166,11 +164,7 @@ class Session {
 
   const PlayOptions& options_;
   engine::Runtime runtime_;
-  engine::ManualClock* clock_ = nullptr;
-  std::unique_ptr<engine::sdl::SdlBackend> backend_;
-  std::unique_ptr<engine::SdlDraw> draw_;
-  std::unique_ptr<engine::SdlCanvasRenderer> canvases_;
-  std::optional<engine::FrameLoop::HookId> canvasHook_;
+  DesktopDisplay display_;
   std::shared_ptr<engine::ScriptedInputSource> script_;
   bool scriptDriven_ = false;
   engine::GameObject* appRoot_ = nullptr;
@@ -185,57 +179,7 @@ class Session {
   int popups_ = 0;
 };
 
-bool Session::OpenBackend() {
-  engine::InstallSdlImageDecoder();
-  if (options_.headless) {
-    // A fixed step on a manual clock: the frame clock, real time and the silent audio device all follow it.
-    auto clock = std::make_unique<engine::ManualClock>();
-    clock_ = clock.get();
-    engine::Time::Current().SetClock(std::move(clock));
-  }
-  engine::sdl::SdlBackend::Options backendOptions;
-  backendOptions.headless = options_.headless;
-  // A headless run steps a manual clock: nobody watches its frames, so it draws only the one it
-  // captures and never waits for the next frame.
-  backendOptions.drawOnlyCaptures = options_.headless;
-  backendOptions.pace = !options_.headless;
-  backend_ = engine::sdl::SdlBackend::Open(backendOptions);
-  if (!backend_) return false;
-  if (!options_.headless) {
-    auto output = std::make_unique<engine::SdlAudioOutput>();
-    if (output->Open()) {
-      runtime_.Get<engine::AudioService>().Install(std::move(output));
-    } else {
-      // The service's own silent device stays, paced by the frame clock's source, which in a window is
-      // the real clock: the song runs on in time and the level ends as with sound.
-      engine::Log::Warning("Audio output could not open; sounds are silent");
-    }
-  }
-  std::shared_ptr<engine::SdlFontSet> fonts;
-  auto opened = engine::SdlFontSet::Open(engine::FontCandidates::Default());
-  if (opened) {
-    fonts = *opened;
-    runtime_.Get<engine::TextMeasurerService>().Set(std::make_shared<engine::SdlTextMeasurer>(fonts));
-  } else {
-    engine::Log::Error("Texts are not drawn: " + opened.error());
-  }
-  draw_ = std::make_unique<engine::SdlDraw>(backend_->renderer(), fonts);
-  canvases_ = std::make_unique<engine::SdlCanvasRenderer>(*draw_);
-  canvasHook_ = engine::FrameLoop::Current().AddHook(
-      engine::FrameStage::Render,
-      [this] {
-        if (backend_->DrawsThisFrame()) {
-          canvases_->Draw();
-          return;
-        }
-        // Undrawn frames keep the canvases laid out over the same screen, as a drawn frame leaves them.
-        engine::CanvasSystem& system = runtime_.Get<engine::CanvasSystem>();
-        system.SetScreenSize(canvases_->TargetSize());
-        system.UpdateLayout();
-      },
-      engine::SdlCanvasRenderer::kRenderOrder);
-  return true;
-}
+bool Session::OpenBackend() { return display_.Open(options_.headless); }
 
 engine::Result<void> Session::InstallInput() {
   engine::Input& input = runtime_.Get<engine::Input>();
@@ -248,10 +192,7 @@ engine::Result<void> Session::InstallInput() {
     input.SetSource(source);
     return engine::Result<void>::Success();
   }
-  auto source = std::make_shared<engine::SdlInputSource>([] { return engine::Time::Current().realtimeSinceStartup(); });
-  source->SetWindowSize(1080, 1920);
-  input.SetSource(source);
-  backend_->AddEventListener([source](const SDL_Event& e) { source->HandleEvent(e); });
+  display_.UseSdlInput();
   return engine::Result<void>::Success();
 }
 
@@ -263,7 +204,7 @@ void Session::Step() {
     }
   }
   // The silent device of a headless run is paced by this clock too.
-  if (clock_) clock_->Advance(options_.dt);
+  if (display_.clock) display_.clock->Advance(options_.dt);
   engine::FrameLoop::Current().RunFrame();
 }
 
@@ -543,19 +484,19 @@ int Session::PlayToTheEnd() {
   engine::FrameLoop& loop = engine::FrameLoop::Current();
   for (long frame = 0; !loop.quitRequested() && !result_; ++frame) {
     if (options_.frames > 0 && frame >= options_.frames) break;
-    if (clock_ && engine::Time::Current().unscaledTime() - start > kMaxHeadlessSeconds) break;
+    if (display_.clock && engine::Time::Current().unscaledTime() - start > kMaxHeadlessSeconds) break;
     if (!captured) {
       bool due = options_.at >= 0 ? engine::Time::Current().unscaledTime() - start + options_.dt >= options_.at
                                   : options_.frames > 0 && frame == options_.frames - 1;
       if (due) {
-        backend_->CaptureNextFrame(options_.screenshot);
+        display_.backend->CaptureNextFrame(options_.screenshot);
         captured = true;
       }
     }
     Step();
   }
   if (!options_.screenshot.empty()) {
-    const auto& shot = backend_->captureResult();
+    const auto& shot = display_.backend->captureResult();
     if (!shot || !shot->ok()) return Fail("no screenshot written" + (shot ? ": " + shot->error() : std::string()));
   }
   if (!result_) {

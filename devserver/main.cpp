@@ -52,12 +52,14 @@ void WriteOwnerOnly(const std::string& path, const std::string& text) {
 
 void WriteClientConfig(const std::string& path, unsigned short port, const devserver::ServerOptions& options,
                        const devserver::ServerKeyPair& keys, const std::string& token) {
-  const nlohmann::ordered_json config{{"serverUrl", "http://127.0.0.1:" + std::to_string(port)},
-                                      {"responseKey", options.responseKey},
-                                      {"responseIv", options.responseIv},
-                                      {"serverPublicKey", keys.PublicKeyBase64()},
-                                      {"token", token},
-                                      {"configHost", "http://127.0.0.1:" + std::to_string(port)}};
+  nlohmann::ordered_json config{{"serverUrl", "http://127.0.0.1:" + std::to_string(port)},
+                                {"responseKey", options.responseKey},
+                                {"responseIv", options.responseIv},
+                                {"serverPublicKey", keys.PublicKeyBase64()},
+                                {"token", token},
+                                {"configHost", "http://127.0.0.1:" + std::to_string(port)}};
+  // The address the served content is under, for a client whose SDK takes it from its settings.
+  if (options.contentDir) config["resourceUrl"] = "http://127.0.0.1:" + std::to_string(port) + "/resources/";
   WriteOwnerOnly(path, config.dump(2) + "\n");
 }
 

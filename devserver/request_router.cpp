@@ -47,6 +47,14 @@ HttpAnswer RequestRouter::Route(const HttpExchange& request) {
       answer.contentType = "text/plain";
       return answer;
     }
+    // The page the client's gate probes as a site inside the refused region.
+    if (path == "/" && (request.method == "GET" || request.method == "HEAD")) {
+      HttpAnswer answer;
+      answer.status = 200;
+      answer.contentType = "text/plain";
+      answer.body = "qylvane-devserver\n";
+      return answer;
+    }
     if (content_ && path.rfind("/resources/", 0) == 0) return content_->Serve(request, path.substr(11));
     if (request.method == "GET") {
       if (auto file = configFiles_.Lookup(path)) {

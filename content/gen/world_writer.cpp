@@ -209,10 +209,16 @@ std::string WriteSpecialEvents(PackContext& context) {
   }
   for (const json& sound : context.pack.value("eventSounds", json::array())) {
     const std::string key = sound.at("key").get<std::string>();
-    const std::optional<Bytes> wav = AudioEncoder::Wav(
-        SongSynth::RenderClick(sound.at("frequency").get<double>(), sound.at("decaySeconds").get<double>()),
-        SongSynth::kSampleRate);
-    if (!wav || !context.out.Add(key, "cueSheet", "sounds/" + key, AsText(*wav))) return "cannot write " + key;
+    const std::vector<float> samples =
+        SongSynth::RenderClick(sound.at("frequency").get<double>(), sound.at("decaySeconds").get<double>());
+    // A long sound is kept small as Ogg; the key's extension says which.
+    const std::optional<Bytes> encoded =
+        key.ends_with(".ogg")
+            ? AudioEncoder::Ogg(samples, SongSynth::kSampleRate, 0x5e000000u + static_cast<uint32_t>(key.size()))
+            : AudioEncoder::Wav(samples, SongSynth::kSampleRate);
+    if (!encoded || !context.out.Add(key, "cueSheet", "sounds/" + key, AsText(*encoded))) {
+      return "cannot write " + key;
+    }
   }
   return {};
 }

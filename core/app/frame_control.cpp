@@ -105,7 +105,14 @@ void FrameControl::FollowDisplayRate() {
   double rate = engine::Time::Current().displayRefreshRate().Hz();
   // A display that reports no rate (0) or nonsense keeps the last good one: 1/rate would be infinite.
   if (!std::isfinite(rate) || rate <= 0) return;
-  if (std::abs(rate - _screenFrameRate) <= kRateTolerance) return;
+  if (std::abs(rate - _screenFrameRate) <= kRateTolerance) {
+    // Another rate set meanwhile (the first scene's start rate at a restart) would pace frames faster
+    // than the one period each hands out: the display's rate is put back.
+    engine::Time& time = engine::Time::Current();
+    if (time.targetFrameRate() != engine::RoundHalfToEvenToInt(rate))
+      time.SetTargetFrameRate(engine::RoundHalfToEvenToInt(rate));
+    return;
+  }
   _screenFrameRate = rate;
   engine::Time::Current().SetTargetFrameRate(engine::RoundHalfToEvenToInt(rate));
   engine::Log::Info("Frame rate changed to " + engine::NumberFormat::FormatDouble(rate));

@@ -9,6 +9,7 @@
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/runtime.h"
+#include "engine/net/plain_http_policy.h"
 
 namespace engine {
 
@@ -186,9 +187,11 @@ HttpStreamClient& HttpStreamClient::Current() { return Runtime::Current().Get<Ht
 
 HttpStreamClient::StreamId HttpStreamClient::Start(HttpStreamRequest request, Handlers handlers) {
   const StreamId id = impl_->nextId++;
-  if (!Sendable(request.headers)) {
+  // Plain http reaches loopback hosts only, as for every other request of the engine.
+  std::string refused = PlainHttpPolicy::Current().Refusal(request.url);
+  if (!Sendable(request.headers) || !refused.empty()) {
     HttpStreamResult result;
-    result.transportError = "a header of the request cannot be sent as one line";
+    result.transportError = refused.empty() ? "a header of the request cannot be sent as one line" : refused;
     impl_->PostDone(id, std::move(handlers.onDone), std::move(result));
     return id;
   }

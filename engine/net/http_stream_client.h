@@ -62,8 +62,9 @@ class HttpStreamClient {
 
   static HttpStreamClient& Current();
 
-  // A header that would write lines of its own (a line break, a colon in the name) is not sent: the
-  // transfer ends at once as not responded.
+  // A header that would write lines of its own (a line break, a colon in the name), or plain http to a
+  // host that is not loopback (PlainHttpPolicy), is not sent: the transfer ends at once as not
+  // responded.
   StreamId Start(HttpStreamRequest request, Handlers handlers);
   // No handler of the transfer runs after this.
   void Cancel(StreamId id);

@@ -12,6 +12,7 @@
 #include "core/app/scene_manager.h"
 #include "engine/core/game_object.h"
 #include "online/request/game_server_settings.h"
+#include "online/sdk/desktop_sdk.h"
 
 namespace qylvane {
 
@@ -24,6 +25,8 @@ class GameBoot {
     // settings when none).
     bool online = true;
     std::optional<GameServerSettings> server;
+    // The desktop stand-in SDK with these settings (it logs in with their token) in place of the maker's.
+    std::optional<DesktopSDK::Settings> desktopSdk;
     // The popup layer that shows popup windows; off where the caller answers the popup hook itself.
     bool popupLayer = true;
   };
@@ -36,7 +39,8 @@ class GameBoot {
 
   // The parts, in the order Boot runs them.
   static engine::GameObject& CreateAppRoot();
-  static void InstallOnline(const GameServerSettings& settings);
+  static void InstallOnline(const GameServerSettings& settings,
+                            const std::optional<DesktopSDK::Settings>& desktopSdk = std::nullopt);
   static void InstallInterface(bool popupLayer);
   static void RegisterTemplates();
   static void RegisterScenes();

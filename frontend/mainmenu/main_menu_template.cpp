@@ -4,7 +4,9 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "collections/scene/collections_predicator.h"
 #include "core/app/game_manager.h"
 #include "core/assets/addressable_image_loader.h"
 #include "engine/core/templates.h"
@@ -21,6 +23,7 @@
 #include "menu/pages/main_page_button_control.h"
 #include "menu/pages/main_page_indicator.h"
 #include "menu/particles/background_particle_control.h"
+#include "songselect/discs/disc_select_predicator.h"
 #include "ui/kit/node.h"
 #include "ui/kit/theme.h"
 #include "ui/text/text_spacing.h"
@@ -43,6 +46,13 @@ struct PageData {
   bool clickEvent;
   bool predicator;
 };
+
+// A page's entry check: the screen's own where it has one.
+menu::MainPageButtonPredicator& AddPredicator(const kit::Node& holder, std::string_view page) {
+  if (page == "start") return holder.Add<DiscSelectPredicator>();
+  if (page == "collections") return holder.Add<CollectionsPredicator>();
+  return holder.Add<menu::MainPageButtonPredicator>();
+}
 
 // The demo world's pages (scene data).
 constexpr PageData kPages[] = {
@@ -230,9 +240,8 @@ void MainMenuTemplate::Build(engine::GameObject& object) {
     page.targetScene = data.targetScene;
     page.hintDotKey = data.hintDotKey;
     if (data.clickEvent) kit::Listen(page.onClick, menuControl, &MainMenuControl::HideForPage);
-    if (data.predicator) {
-      page.predicator = &root.Child(std::string("Predicator.") + data.name).Add<menu::MainPageButtonPredicator>();
-    }
+    if (data.predicator)
+      page.predicator = &AddPredicator(root.Child(std::string("Predicator.") + data.name), data.name);
     menuControl.mainPageButtons.push_back(std::move(page));
   }
   // Made inactive, so that each player wakes with its clip set.

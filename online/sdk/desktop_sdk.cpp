@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/logged_call.h"
 #include "engine/core/runtime.h"
+#include "engine/core/templates.h"
 #include "online/sdk/sdk_helper.h"
 #include "online/sdk/sdk_helper_injector.h"
 #include "online/sdk/sdk_utils.h"
@@ -75,6 +76,12 @@ std::string DesktopSDK::BuildHttpUrl(const std::string& path) { return settings_
 // The game server's socket engine path; the path argument is not used.
 std::string DesktopSDK::BuildSocketIOUrl(const std::string&) {
   return settings_.serverUrl + "/websocket/tovrakgames.qylvane";
+}
+
+engine::GameObject* DesktopSDK::GetExtraAccountSettings() {
+  engine::Templates& templates = engine::Templates::Current();
+  if (!templates.Has(kExtraAccountSettingsTemplate)) return nullptr;
+  return templates.Instantiate(kExtraAccountSettingsTemplate);
 }
 
 }  // namespace qylvane

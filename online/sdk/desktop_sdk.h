@@ -16,7 +16,7 @@
 
 namespace qylvane {
 
-class DesktopSDK : public ISDKImplement, public IRequestHeaderRequiredSDK {
+class DesktopSDK : public ISDKImplement, public IRequestHeaderRequiredSDK, public ICustomAccountSettingsSDK {
  public:
   struct Settings {
     // The game server's origin, without a trailing slash.
@@ -61,6 +61,10 @@ class DesktopSDK : public ISDKImplement, public IRequestHeaderRequiredSDK {
   std::string BuildSocketIOUrl(const std::string& path) override;
   // The token, when there is one.
   RequestHeaders GetRequestHeaders(const std::string& url) override;
+  // The data-transfer panel, as the maker's SDK supplies it: a new instance of the template
+  // kExtraAccountSettingsTemplate, or null when it is not registered.
+  engine::GameObject* GetExtraAccountSettings() override;
+  static constexpr const char* kExtraAccountSettingsTemplate = "DataTrans";
 
  private:
   Settings settings_;

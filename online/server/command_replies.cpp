@@ -95,13 +95,14 @@ void CommandReplies::FetchUserInfo(std::string_view reply, const Complete<User>&
 void CommandReplies::GetUserShop(std::string_view reply, const Done& onComplete, const ErrorAction& onError) {
   auto resp = engine::ReadJson<Resp<std::optional<UserShopInfo>>>(reply);
   if (!resp.ok()) return Unreadable("get_user_shop", resp.error(), onError);
+  // A refusal may carry a shop too; only an accepted one replaces the cached record.
+  if (resp->code != 0) return Fail(resp->ToErrorResult(), onError);
   if (resp->data) {
     auto refresh = engine::ParseDateTime(resp->data->refreshTime, LocalUtcOffset());
     if (!refresh.ok()) return Unreadable("get_user_shop", refresh.error(), onError);
     resp->data->refreshDateTime = *refresh;
     UserShopCache::SetUserShopInfo(std::move(resp->data));
   }
-  if (resp->code != 0) return Fail(resp->ToErrorResult(), onError);
   if (onComplete) onComplete();
 }
 

@@ -66,8 +66,8 @@ class CommandReplies {
                        const ErrorAction& onError);
   // "fetch_user_info": on code 0 the session user's name is replaced and the player bar shows it.
   static void FetchUserInfo(std::string_view reply, const Complete<User>& onComplete, const ErrorAction& onError);
-  // "get_user_shop": a shop in the reply is stored whatever the code (an envelope without one leaves
-  // the stored shop alone); then code 0 completes.
+  // "get_user_shop": code 0 with a shop replaces the stored shop and completes; code 0 without one
+  // completes and leaves it alone; another code fails and leaves it alone.
   static void GetUserShop(std::string_view reply, const Done& onComplete, const ErrorAction& onError);
   // "buy_user_shop_item": code 0 and code 4 (not enough money) refresh the balances from the reply's
   // user; code 0 then completes, every other code fails.

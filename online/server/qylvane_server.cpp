@@ -168,7 +168,13 @@ void QylvaneServer::ReadMail(const std::vector<std::string>& mailId, Complete<st
 
 void QylvaneServer::DeleteMail(const std::vector<std::string>& mailId, Done onComplete, ErrorAction onError) {
   const HandleMailParams params{mailId};
-  SendRequestToServer("delete_mail", &params, BodyIgnored(std::move(onComplete)), std::move(onError), false);
+  // Only a reply of code 0 says the mails are gone; another code leaves them in the mailbox.
+  SendRequestToServer(
+      "delete_mail", &params,
+      [onComplete = std::move(onComplete), onError](const std::string& reply) {
+        CommandReplies::EnvelopeWithoutData("delete_mail", reply, onComplete, onError);
+      },
+      onError, false);
 }
 
 void QylvaneServer::GetBookingStatus(Complete<std::string> onComplete, ErrorAction onError) {

@@ -80,7 +80,13 @@ void AccountControl::InstallHooks() {
     return std::nullopt;
   };
   request.appendOwnAchievement = [](const AchievementInfo& achievement) {
-    if (User* current = CurrentUser()) current->getOwnAchievements.push_back(achievement);
+    // A header may name an achievement the record holds already (a replayed reply): keep one entry.
+    User* current = CurrentUser();
+    if (!current) return;
+    for (const AchievementInfo& held : current->getOwnAchievements) {
+      if (held.achievementId == achievement.achievementId) return;
+    }
+    current->getOwnAchievements.push_back(achievement);
   };
   request.addItem = [](const std::string& itemId, int count) { GlobalItemIdControl::AddItem(itemId, count); };
   request.backToFirstScene = [] {

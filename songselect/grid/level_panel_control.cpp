@@ -14,6 +14,8 @@
 #include "engine/ui/rect_transform.h"
 #include "online/payment/payment_service.h"
 #include "songselect/grid/check_load.h"
+#include "songselect/lock/purchasable_song_control.h"
+#include "songselect/lock/ray_cast_button.h"
 #include "ui/kit/node.h"
 #include "ui/kit/theme.h"
 
@@ -133,6 +135,7 @@ void LevelPanelControl::TapAt(Vector2 world) {
   if (LevelItem* item = hit->gameObject().GetComponent<LevelItem>()) {
     if (item->OnClickDelegate) item->OnClickDelegate();
   }
+  if (RayCastButton* button = hit->gameObject().GetComponent<RayCastButton>()) button->OnClick();
 }
 
 int LevelPanelControl::InitSongs(const std::vector<std::shared_ptr<Level>>& levels, const std::string& lastSelectSongId,
@@ -148,7 +151,8 @@ int LevelPanelControl::InitSongs(const std::vector<std::shared_ptr<Level>>& leve
   for (size_t i = 0; i < levels.size(); ++i) {
     const std::shared_ptr<Level>& level = levels[i];
     const bool unlocked = PaymentService::TrackUnlocked("track." + level->id);
-    LevelItem& item = BuildTile(level, unlocked, !unlocked && products.count(level->id) > 0);
+    const auto sold = unlocked ? products.end() : products.find(level->id);
+    LevelItem& item = BuildTile(level, unlocked, sold == products.end() ? nullptr : &sold->second);
     if (unlocked) {
       const std::string confirm = SaveManagement::TrackNeedConfirmKey(level->id, userId);
       if (SaveManagement::Current().HasKey(confirm)) AddUnlockMark(item, confirm);
@@ -172,7 +176,9 @@ int LevelPanelControl::InitSongs(const std::vector<std::shared_ptr<Level>>& leve
   return result;
 }
 
-LevelItem& LevelPanelControl::BuildTile(const std::shared_ptr<Level>& level, bool unlocked, bool purchasable) {
+LevelItem& LevelPanelControl::BuildTile(const std::shared_ptr<Level>& level, bool unlocked,
+                                        const QylvaneProductInfo* product) {
+  const bool purchasable = product != nullptr;
   const kit::Theme& theme = kit::Theme::Game();
   kit::Node container(*levelItemContainer);
   const float size = gridWidth * 0.9f;
@@ -221,6 +227,11 @@ LevelItem& LevelPanelControl::BuildTile(const std::shared_ptr<Level>& level, boo
                  theme.colours.coin)
           .Get<engine::Image>()
           .SetSprite(disc_);
+      auto& sale = lock.Add<PurchasableSongControl>();
+      sale.lockToCheck = [grid = engine::Ref<LevelPanelControl>(this)](LevelItem& tile, const std::string& key) {
+        if (grid) grid->AddUnlockMark(tile, key);
+      };
+      sale.Init(item, *product);
     }
     // A lock that no product sells can never be tapped.
     if (!purchasable) collider.SetEnabled(false);

@@ -19,6 +19,7 @@
 #include "engine/physics2d/polygon_collider_2d.h"
 #include "engine/render/animation_curve.h"
 #include "engine/render/sprite.h"
+#include "online/payment/qylvane_product_info.h"
 #include "songselect/grid/grid_motion.h"
 #include "songselect/grid/hex_layout_group.h"
 #include "songselect/grid/level_item.h"
@@ -79,6 +80,8 @@ class LevelPanelControl : public engine::Behaviour, private GridSpace {
   // Runs the tap of the first tile showing that very level, as a tap would.
   void OpenSongInfoExternal(const Level* level);
   void SetScale(float scale);
+  // Puts the unlock-confirmation mark with its stored key on a tile's cover.
+  void AddUnlockMark(LevelItem& item, const std::string& key);
   void Hide();
   void HideSongs();
 
@@ -97,8 +100,7 @@ class LevelPanelControl : public engine::Behaviour, private GridSpace {
   GridRayHit CastOutline(engine::Vector2 origin, engine::Vector2 direction, float maxDistance) const override;
   void TapAt(engine::Vector2 world) override;
   engine::Vector2 ToPixels(engine::Vector2 world) const;
-  LevelItem& BuildTile(const std::shared_ptr<Level>& level, bool unlocked, bool purchasable);
-  void AddUnlockMark(LevelItem& item, const std::string& key);
+  LevelItem& BuildTile(const std::shared_ptr<Level>& level, bool unlocked, const QylvaneProductInfo* product);
   // Moves the root so that cell `index` sits at its pivot, nothing moving on screen.
   void Repivot(int index);
   // One frame of the root's approach to the centre.

@@ -1,6 +1,5 @@
 #include "songselect/scene/level_select_control.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "core/app/game_manager.h"
@@ -20,9 +19,10 @@
 #include "online/payment/payment_service.h"
 #include "online/session/account_control.h"
 #include "online/session/session_hooks.h"
+#include "songselect/events/special_event_control.h"
 #include "songselect/level/level_start.h"
+#include "songselect/lock/purchasable_song_control.h"
 #include "songselect/results/after_play_processing.h"
-#include "songselect/results/last_result_store.h"
 #include "songselect/scene/disc_choice.h"
 #include "songselect/scene/play_back_lock.h"
 #include "songselect/scene/play_refusal.h"
@@ -46,12 +46,6 @@ LevelSelectState& State() { return engine::Runtime::Current().Get<LevelSelectSta
 std::string UserId() {
   const User* user = SessionHooks::Current().User();
   return user ? user->_id : std::string();
-}
-
-std::string Percent(float rate) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f %%", static_cast<double>(rate));
-  return text;
 }
 
 void StartEvents(EventTrigger* events) {
@@ -84,7 +78,14 @@ void LevelSelectControl::SetCurrentSelectedSong(std::string value) {
   if (LevelSelectControl* live = Instance()) live->currentSelectedSong_ = std::move(value);
 }
 
-bool LevelSelectControl::LastGameRecordOpened() { return false; }
+bool LevelSelectControl::LastGameRecordOpened() {
+  return Instance() && Instance()->songInfoControl && SongInfoControl::LastGameRecordOpened();
+}
+
+int32_t LevelSelectControl::selectedDifficulty() const {
+  const SongInfoControl* panel = songInfoControl.Get();
+  return panel && panel->nowSelectIndex >= 0 ? panel->nowSelectIndex : 0;
+}
 
 void LevelSelectControl::OnEntering() {
   State().instance = this;
@@ -104,7 +105,6 @@ void LevelSelectControl::OnEntering() {
   selectedDiscId = static_cast<int32_t>(restored->index);
   if (restored->nameToStore) save.SaveString(SaveManagement::kSelectedDiscName, *restored->nameToStore);
   ShowDisc();
-  selectedDifficulty = save.LoadInt(SaveManagement::kLastSelectedDifficultyIndex, 0);
   BuildGrid(*discs_[restored->index]);
 
   // A panel that was open before the play or the settings opens again once the centred tile's cover is
@@ -163,6 +163,7 @@ void LevelSelectControl::BuildGrid(const DiscInfo& disc) {
   built.enterLevel = [screen = engine::Ref<LevelSelectControl>(this)] { return !screen || screen->EnterLevel; };
   built.openSongInfo = kit::Bound(*this, &LevelSelectControl::OpenSongInfo);
   centredIndex_ = built.InitSongs(listed_, storedId, specialLevelInclude);
+  if (SpecialEventControl* events = SpecialEventControl::Instance()) events->SongListShow(disc.Name(), *this);
 }
 
 LevelItem* LevelSelectControl::CentredTile() const {
@@ -172,10 +173,9 @@ LevelItem* LevelSelectControl::CentredTile() const {
 }
 
 std::string LevelSelectControl::DifficultyClassName() const {
-  if (SelectedLevel && selectedDifficulty >= 0 &&
-      static_cast<size_t>(selectedDifficulty) < SelectedLevel->chartInfos.size()) {
-    const auto& chart = SelectedLevel->chartInfos[static_cast<size_t>(selectedDifficulty)];
-    if (chart && chart->chartInfo) return chart->chartInfo->level;
+  // The panel's remembered class once it has read it; before, the stored one.
+  if (const SongInfoControl* panel = songInfoControl.Get(); panel && !panel->LastDifficultyClassName().empty()) {
+    return panel->LastDifficultyClassName();
   }
   return SaveManagement::Current().LoadString(SaveManagement::kLastDifficultyClassName, "EZ").value_or("EZ");
 }
@@ -202,6 +202,7 @@ void LevelSelectControl::OpenSongInfo(bool unlocked, LevelItem& tile, std::share
   songDetailOpened = true;
   tile.HideNewSongDotHint();
   UnlockInfoOpened = !unlocked;
+  tappedTile_ = &tile;
   openPanel_ = PanelFor(SelectedLevel.get(), unlocked);
   if (closeToken_) closeToken_->cancelled = true;
   if (LevelPanelControl* shown = levelPanelControl.Get()) {
@@ -212,6 +213,7 @@ void LevelSelectControl::OpenSongInfo(bool unlocked, LevelItem& tile, std::share
 void LevelSelectControl::StartCloseInfo() {
   if (EnterLevel) return;
   songDetailOpened = false;
+  if (SongInfoControl* panel = songInfoControl.Get()) panel->playIconState = 1;
   SetCurrentSelectedSong("");
   LevelPanelControl* shown = levelPanelControl.Get();
   if (shown) {
@@ -235,6 +237,26 @@ engine::Routine LevelSelectControl::CloseRoutine(engine::Ref<engine::GameObject>
   UnlockInfoOpened = false;
   openPanel_ = nullptr;
   closeToken_.reset();
+  CheckLocks();
+}
+
+void LevelSelectControl::CheckLocks() {
+  const LevelPanelControl* shown = levelPanelControl.Get();
+  if (!shown) return;
+  for (const auto& tile : shown->LevelItems()) {
+    if (!tile || !tile->purchasable) continue;
+    if (auto* lock = tile->gameObject().GetComponentInChildren<PurchasableSongControl>(true))
+      lock->CheckIfAlreadyUnlocked();
+  }
+}
+
+LevelItem* LevelSelectControl::TileOf(const Level& level) const {
+  if (LevelItem* tapped = tappedTile_.Get(); tapped && tapped->level && tapped->level->id == level.id) return tapped;
+  const LevelPanelControl* shown = levelPanelControl.Get();
+  if (!shown) return nullptr;
+  for (const auto& tile : shown->LevelItems())
+    if (tile && tile->level && tile->level->id == level.id) return tile.Get();
+  return nullptr;
 }
 
 engine::Ref<engine::GameObject> LevelSelectControl::PanelFor(const Level* level, bool unlocked) {
@@ -255,60 +277,33 @@ void LevelSelectControl::ShowSongPanel(const Level& level) {
   if (lockedPanel) lockedPanel->SetActive(false);
   if (!songPanel) return;
   songPanel->SetActive(true);
-  if (songTitle) songTitle->SetText(level.musicInfo ? level.musicInfo->musicName : level.id);
-  if (songArtist) songArtist->SetText(level.musicInfo ? level.musicInfo->artist : std::string());
-  if (resultLine) resultLine->SetText("");
-  if (selectedDifficulty < 0 || static_cast<size_t>(selectedDifficulty) >= level.chartInfos.size()) {
-    selectedDifficulty = 0;
-  }
-  SelectDifficulty(selectedDifficulty);
+  SongInfoControl* panel = songInfoControl.Get();
+  if (!panel) return;
+  // The panel keeps the level it shows: the list's own.
+  std::shared_ptr<Level> shown = SelectedLevel && SelectedLevel->id == level.id ? SelectedLevel : nullptr;
+  for (const auto& listed : listed_)
+    if (!shown && listed && listed->id == level.id) shown = listed;
+  if (!shown) return;
+  panel->loadingFill = -1;
+  panel->SetData(shown, false, true);
 }
 
 void LevelSelectControl::ShowLockedPanel(const Level& level) {
   if (songPanel) songPanel->SetActive(false);
   if (!lockedPanel) return;
   lockedPanel->SetActive(true);
-  if (lockedTitle) lockedTitle->SetText(level.musicInfo ? level.musicInfo->musicName : level.id);
-}
-
-void LevelSelectControl::SelectDifficulty(int32_t index) {
-  if (!SelectedLevel || index < 0 || static_cast<size_t>(index) >= SelectedLevel->chartInfos.size()) return;
-  selectedDifficulty = index;
-  if (engine::GameObject* row = difficultyRow.Get()) {
-    for (engine::GameObject* old : std::vector<engine::GameObject*>(row->children())) engine::Destroy(old);
-    const kit::Theme& theme = kit::Theme::Game();
-    const auto& charts = SelectedLevel->chartInfos;
-    const float width = 840.0f / static_cast<float>(charts.size());
-    kit::Node buttons(*row);
-    for (size_t i = 0; i < charts.size(); ++i) {
-      ChartInfo& chart = *charts[i]->chartInfo;
-      const std::string label = chart.level + " " + chart.DifficultyText();
-      buttons
-          .Button("Difficulty." + chart.level, kit::Left({static_cast<float>(i) * width + 10, 0}, {width - 20, 120}),
-                  static_cast<int32_t>(i) == index ? theme.Accent() : theme.Quiet(), label)
-          .OnClick(*this, &LevelSelectControl::SelectDifficulty, static_cast<int32_t>(i));
-    }
-  }
-  RefreshScores();
-  RefreshLevelItemProgressDisplay();
-}
-
-void LevelSelectControl::RefreshScores() {
-  if (!SelectedLevel || static_cast<size_t>(selectedDifficulty) >= SelectedLevel->chartInfos.size()) return;
-  const LevelDifference& played = *SelectedLevel->chartInfos[static_cast<size_t>(selectedDifficulty)];
-  if (bestLine) {
-    const BestScore& best = played.bestScore;
-    bestLine->SetText(best.difficultyClassName.empty()
-                          ? std::string("Best  -")
-                          : "Best  " + std::to_string(best.score) + "   " + Percent(best.completeRate) +
-                                (best.isFullCombo ? "   full combo" : (best.isClear ? "   clear" : "")));
-  }
-  if (lastLine) {
-    const std::optional<LastResult> last = LastResultStore::Load(played.chartInfo->id, UserId());
-    lastLine->SetText(last ? "Last  " + std::to_string(last->score) + "   " + Percent(last->completeRate) + "   " +
-                                 last->dateStr
-                           : std::string("Last  -"));
-  }
+  UnlockSongInfoControl* locked = unlockSongInfoControl.Get();
+  LevelItem* tile = TileOf(level);
+  if (!locked || !tile) return;
+  locked->host.closeInfo = kit::Bound(*this, &LevelSelectControl::StartCloseInfo);
+  locked->host.setLowpass = kit::Bound(*this, &LevelSelectControl::SetLowpassCof);
+  locked->host.preview.source = [preview = previewControl]() -> AddressableAudioSource* {
+    return preview ? preview->nowAudioSource.Get() : nullptr;
+  };
+  locked->host.preview.timeString = [preview = previewControl] {
+    return preview ? preview->GetTimeString() : std::string();
+  };
+  locked->SetData(*tile, false);
 }
 
 void LevelSelectControl::StoreSelectedSong() {
@@ -337,28 +332,7 @@ void LevelSelectControl::ReturnFromPlay() {
   }
 
   AfterPlayProcessing::Presentation presentation;
-  presentation.nothingRecorded = [] {
-    if (menu::MainMenuAccess* menu = menu::MainMenuAccess::Current()) StartEvents(menu->uiAppear());
-  };
-  presentation.levelOver =
-      kit::Bound(*this, [](LevelSelectControl& screen, const std::string& json, std::shared_ptr<Level> rateRoseOn) {
-        screen.RefreshScores();
-        const std::optional<LastResult> last = LastResultStore::Read(json);
-        if (!screen.resultLine || !last) return;
-        screen.resultLine->SetText("Score  " + std::to_string(last->score) + "   " + Percent(last->completeRate) +
-                                   (rateRoseOn ? "   new best" : ""));
-      });
-  presentation.upload.granted = kit::Bound(*this, [](LevelSelectControl& screen, const AfterPlayResult& answer) {
-    if (!screen.resultLine) return;
-    screen.resultLine->SetText(screen.resultLine->text() + "\nDots  +" + std::to_string(answer.deltaDot));
-  });
-  presentation.upload.dropsDecided =
-      kit::Bound(*this, [](LevelSelectControl& screen, std::vector<OwnedItemInfo> items, std::vector<ExtraData> extra) {
-        screen.dropItems = std::move(items);
-        screen.extraData = std::move(extra);
-        // The presentation ends here until the level-over display comes, and toasts may show again.
-        ToastControl::SetAllowShowToast(true);
-      });
+  if (AfterPlayPresentation* show = afterPlay.Get()) presentation = show->Callbacks();
   AfterPlayProcessing::Process(result, std::move(presentation));
 }
 
@@ -390,8 +364,8 @@ void LevelSelectControl::PlayLevel() {
     const std::string artist = level.illustrationInfo ? level.illustrationInfo->artist : std::string();
     cutInIllustrator->SetText(MultiLanguageService::FormatLocaleText("levelLoading.illustratorPrompt", {artist}));
   }
-  if (cutInChartDesigner && static_cast<size_t>(selectedDifficulty) < level.chartInfos.size()) {
-    const std::string designer = level.chartInfos[static_cast<size_t>(selectedDifficulty)]->chartInfo->designer;
+  if (cutInChartDesigner && static_cast<size_t>(selectedDifficulty()) < level.chartInfos.size()) {
+    const std::string designer = level.chartInfos[static_cast<size_t>(selectedDifficulty())]->chartInfo->designer;
     cutInChartDesigner->SetText(MultiLanguageService::FormatLocaleText("levelLoading.levelDesignerPrompt", {designer}));
   }
   if (previewControl) previewControl->StopPreviewSong();
@@ -408,6 +382,11 @@ engine::Routine LevelSelectControl::PlayRoutine() {
     shown->SetActive(true);
     if (SceneManager* scenes = GameManager::CurrentSceneManager()) scenes->DontDestroyBeforeCutIn(*shown);
   }
+  if (SongInfoControl* panel = songInfoControl.Get()) {
+    // Stopping the refresh also cuts a level-over presentation short.
+    panel->StopRefreshBestAnim();
+    panel->playIconState = 1;
+  }
   PanelFor(nullptr, false);
   co_await engine::WaitSeconds(kCutInSeconds);
 
@@ -419,7 +398,7 @@ engine::Routine LevelSelectControl::PlayRoutine() {
     co_return;
   }
   loadFailed_ = false;
-  engine::Routine load = LevelStart::LoadLevel(SelectedLevel, selectedDifficulty, controller,
+  engine::Routine load = LevelStart::LoadLevel(SelectedLevel, selectedDifficulty(), controller,
                                                kit::Bound(*this, &LevelSelectControl::OnLoadFailed));
   co_await std::move(load);
   if (loadFailed_) co_return;
@@ -476,6 +455,9 @@ void LevelSelectControl::ChangeDisc(bool forward) {
 engine::Routine LevelSelectControl::ChangeDiscRoutine(bool forward) {
   kit::InputLock lock = kit::InputLock::Take();
   StoreSelectedSong();
+  if (SpecialEventControl* events = SpecialEventControl::Instance()) {
+    events->SongListHide(discs_[static_cast<size_t>(selectedDiscId)]->Name());
+  }
   if (LevelPanelControl* old = levelPanelControl.Get()) {
     old->HideSongs();
     SimpleCoroutine::SimpleDelay(*this, kGridDropSeconds,
@@ -518,11 +500,9 @@ void LevelSelectControl::OpenSettings() {
 void LevelSelectControl::Leave() {
   if (onBack || onPlay) return;
   onBack = true;
-  SaveManagement& save = SaveManagement::Current();
-  save.SaveInt(SaveManagement::kLastSelectedDifficultyIndex, selectedDifficulty);
-  if (SelectedLevel && static_cast<size_t>(selectedDifficulty) < SelectedLevel->chartInfos.size()) {
-    save.SaveString(SaveManagement::kLastDifficultyClassName,
-                    SelectedLevel->chartInfos[static_cast<size_t>(selectedDifficulty)]->chartInfo->level);
+  // A panel that never opened has read no choice to store.
+  if (SongInfoControl* panel = songInfoControl.Get(); panel && !panel->LastDifficultyClassName().empty()) {
+    panel->SaveSelectedDifficulty();
   }
   StoreSelectedSong();
   if (!ExitAdditive(kDiscSelectScene, kLeaveSeconds)) {

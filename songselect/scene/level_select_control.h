@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +19,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "online/payment/owned_item_info.h"
-#include "online/server/command_results.h"
 #include "songselect/grid/level_panel_control.h"
+#include "songselect/lock/unlock_song_info_control.h"
+#include "songselect/panel/song_info_control.h"
+#include "songselect/results/after_play_presentation.h"
 #include "songselect/scene/lowpass_ramp.h"
 #include "songselect/scene/song_preview.h"
 #include "ui/kit/screen.h"
@@ -49,7 +49,7 @@ class LevelSelectControl : public kit::Screen {
   static std::string CurrentSelectedSong();
   static void SetCurrentDisc(std::string value);
   static void SetCurrentSelectedSong(std::string value);
-  // Whether the live screen's song panel shows its last-play view; the stand-in panel has none.
+  // Whether the live screen's song panel shows its last game record.
   static bool LastGameRecordOpened();
   // The live screen; null once its scene has gone.
   static LevelSelectControl* Instance();
@@ -59,18 +59,17 @@ class LevelSelectControl : public kit::Screen {
   // The grids of the shown disc are made under this holder, which fills the screen.
   engine::Ref<engine::GameObject> gridHolder;
   engine::Ref<LevelPanelControl> levelPanelControl;
+  // The song panel's holder, shown while its panel is open.
   engine::Ref<engine::GameObject> songPanel;
-  engine::Ref<engine::Text> songTitle;
-  engine::Ref<engine::Text> songArtist;
-  engine::Ref<engine::GameObject> difficultyRow;
-  engine::Ref<engine::Text> bestLine;
-  engine::Ref<engine::Text> lastLine;
-  engine::Ref<engine::Text> resultLine;
+  engine::Ref<SongInfoControl> songInfoControl;
+  // Presents a play's result over the song panel when the screen is entered after it.
+  engine::Ref<AfterPlayPresentation> afterPlay;
   engine::Ref<engine::GameObject> lockedPanel;
   // The panels themselves inside their holders, which the grid's zoom moves and scales.
   engine::Ref<engine::GameObject> songInfoPanel;
   engine::Ref<engine::GameObject> unlockSongInfoPanel;
   engine::Ref<engine::Text> lockedTitle;
+  engine::Ref<UnlockSongInfoControl> unlockSongInfoControl;
   engine::Ref<SongPreview> previewControl;
   // The cut-in lives on a root of its own, so that it can outlast the scene into the level.
   engine::Ref<engine::GameObject> cutIn;
@@ -95,17 +94,12 @@ class LevelSelectControl : public kit::Screen {
   float scaleTime = 0.35f;
   float targetScale = 1.6f;
   engine::AnimationCurve scaleCurve = GridZoom{}.curve;
-  int32_t selectedDifficulty = 0;
-  // Filled by the after-play processing for the presentation.
-  std::optional<std::vector<OwnedItemInfo>> dropItems;
-  std::optional<std::vector<ExtraData>> extraData;
 
   // A tile of the grid was tapped (the grid has re-pivoted on it): the song's panel, or the locked-song
   // panel, opening with the grid's zoom.
   void OpenSongInfo(bool unlocked, LevelItem& tile, std::shared_ptr<const engine::Sprite> sprite);
   void StartCloseInfo();
   void PlayLevel();
-  void SelectDifficulty(int32_t index);
   void ChangeDisc(bool forward);
   void OpenSettings();
   void Leave();
@@ -113,6 +107,8 @@ class LevelSelectControl : public kit::Screen {
   // Every tile redraws its ring for the chosen difficulty class.
   void RefreshLevelItemProgressDisplay();
 
+  // The difficulty slot selected on the song panel, the one a play loads.
+  int32_t selectedDifficulty() const;
   const std::vector<std::shared_ptr<DiscInfo>>& discs() const { return discs_; }
   float lowpass() const { return ramp_.Value(); }
 
@@ -137,7 +133,10 @@ class LevelSelectControl : public kit::Screen {
   void ShowDisc();
   void ShowSongPanel(const Level& level);
   void ShowLockedPanel(const Level& level);
-  void RefreshScores();
+  // The shown grid's tile of that level, or null.
+  LevelItem* TileOf(const Level& level) const;
+  // After a panel closed: a lock whose product became owned meanwhile goes.
+  void CheckLocks();
   // The panel of SelectedLevel open without its zoom, the grid at its zoomed scale.
   void ShowOpenedAtOnce(bool unlocked);
   void ReturnFromPlay();
@@ -151,6 +150,7 @@ class LevelSelectControl : public kit::Screen {
   std::vector<std::shared_ptr<Level>> listed_;
   int centredIndex_ = 0;
   engine::Ref<engine::GameObject> openPanel_;
+  engine::Ref<LevelItem> tappedTile_;
   engine::RoutineHandle openRoutine_;
   std::shared_ptr<ZoomCancellation> closeToken_;
   std::string currentDisc_;

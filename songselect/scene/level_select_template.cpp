@@ -3,11 +3,21 @@
 #include "core/audio/addressable_audio_source.h"
 #include "core/audio/music_category.h"
 #include "core/text/multi_language_service.h"
+#include "engine/core/log.h"
 #include "engine/core/templates.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
+#include "menu/main/main_menu_access.h"
+#include "songselect/lock/unlock_song_info_control.h"
+#include "songselect/lock/unlock_song_info_template.h"
+#include "songselect/mods/mods_template.h"
+#include "songselect/panel/song_info_control.h"
+#include "songselect/panel/song_info_template.h"
+#include "songselect/results/after_play_presentation.h"
 #include "songselect/scene/level_select_control.h"
 #include "songselect/scene/song_preview.h"
+#include "ui/events/event_trigger.h"
+#include "ui/kit/bound.h"
 #include "ui/kit/node.h"
 #include "ui/kit/theme.h"
 
@@ -32,31 +42,56 @@ void BuildHeader(kit::Node& root, LevelSelectControl& screen, const kit::Theme& 
 }
 
 void BuildSongPanel(kit::Node& root, LevelSelectControl& screen, const kit::Theme& theme) {
-  kit::Node holder = root.Child("SongPanel", kit::Fill(0, 0, 0, kTopRow), false).Bind(screen.songPanel);
-  kit::Node panel =
-      holder.PanelWithBackdrop(kit::Centre({0, 0}, {kPanelWidth, 1240}), theme.colours.panel, theme.colours.backdrop);
-  screen.songInfoPanel = &panel.object();
-  panel.Label("Title", kit::TopStretch({0, -60}, {-120, 100}), theme.Title().Size(64)).Bind(screen.songTitle);
-  panel.Label("Artist", kit::TopStretch({0, -170}, {-120, 70}), theme.Body()).Bind(screen.songArtist);
-  panel.Child("Difficulties", kit::TopStretch({0, -290}, {-120, 130})).Bind(screen.difficultyRow);
-  const kit::TextStyle line = theme.Plain(theme.fonts.body).Align(engine::TextAnchor::MiddleLeft);
-  panel.Label("Best", kit::TopStretch({0, -480}, {-120, 70}), line).Bind(screen.bestLine);
-  panel.Label("Last", kit::TopStretch({0, -570}, {-120, 70}), line.Colour(theme.colours.dim)).Bind(screen.lastLine);
-  panel.Label("Result", kit::TopStretch({0, -700}, {-120, 160}), theme.Plain(48)).Bind(screen.resultLine);
-  panel.Button("Play", kit::Bottom({0, 230}, {600, 150}), theme.Accent(), "Play")
-      .OnClick(screen, &LevelSelectControl::PlayLevel);
-  panel.Button("Close", kit::Bottom({0, 60}, {600, 120}), theme.Quiet(), "Close")
-      .OnClick(screen, &LevelSelectControl::StartCloseInfo);
+  kit::Node holder = root.Child("SongPanel", kit::Fill(), false).Bind(screen.songPanel);
+  engine::GameObject* made = engine::Instantiate(SongInfoTemplate::kKey, &holder.object());
+  SongInfoControl* info = made ? made->GetComponent<SongInfoControl>() : nullptr;
+  if (!info) {
+    engine::Log::Error("The song selection cannot make its song panel");
+    return;
+  }
+  screen.songInfoControl = info;
+  info->previewControl = screen.previewControl;
+  info->host.play = kit::Bound(screen, &LevelSelectControl::PlayLevel);
+  info->host.classChanged = kit::Bound(screen, &LevelSelectControl::RefreshLevelItemProgressDisplay);
+  info->host.setLowpass = kit::Bound(screen, &LevelSelectControl::SetLowpassCof);
+  engine::GameObject* panel = nullptr;
+  for (engine::GameObject* child : made->children())
+    if (child->name() == "Panel") panel = child;
+  screen.songInfoPanel = panel;
+  if (panel) {
+    kit::Node(*panel)
+        .Button("Close", kit::BottomLeft({30, 60}, {140, 150}), theme.Quiet().LabelSize(34), "Close")
+        .OnClick(screen, &LevelSelectControl::StartCloseInfo);
+    // The mods ride on the song panel.
+    if (!engine::Instantiate(ModsTemplate::kPanelKey, panel))
+      engine::Log::Error("The song selection cannot make its mods panel");
+  }
+
+  // The presentation after a play runs over the panel; its dot displays are made beside it.
+  auto& show = root.Add<AfterPlayPresentation>();
+  screen.afterPlay = &show;
+  show.songPanel = info;
+  show.displayParent = &holder.object();
+  info->host.stopLevelOverAnim = kit::Bound(show, &AfterPlayPresentation::StopLevelOverAnim);
+  show.host.setLowpass = kit::Bound(screen, &LevelSelectControl::SetLowpassCof);
+  show.host.selectedLevel = [ref = engine::Ref<LevelSelectControl>(&screen)] {
+    return ref ? ref->SelectedLevel : nullptr;
+  };
+  show.host.refreshTile =
+      kit::Bound(screen, [](LevelSelectControl& s, const Level&) { s.RefreshLevelItemProgressDisplay(); });
+  show.host.uiAppear = [] {
+    if (menu::MainMenuAccess* menu = menu::MainMenuAccess::Current())
+      if (EventTrigger* events = menu->uiAppear()) events->StartEvents();
+  };
 }
 
 void BuildLockedPanel(kit::Node& root, LevelSelectControl& screen, const kit::Theme& theme) {
   kit::Node holder = root.Child("LockedPanel", kit::Fill(0, 0, 0, kTopRow), false).Bind(screen.lockedPanel);
-  kit::Node panel =
-      holder.PanelWithBackdrop(kit::Centre({0, 0}, {kPanelWidth, 640}), theme.colours.panel, theme.colours.backdrop);
+  UnlockSongInfoControl& locked = UnlockSongInfoTemplate::Build(holder, kit::Centre({0, 0}, {kPanelWidth, 1240}));
+  kit::Node panel(locked.gameObject());
   screen.unlockSongInfoPanel = &panel.object();
-  panel.Label("Title", kit::TopStretch({0, -60}, {-120, 100}), theme.Title()).Bind(screen.lockedTitle);
-  panel.Label("Text", kit::TopStretch({0, -190}, {-120, 160}), theme.Body(),
-              MultiLanguageService::GetLocaleText("levelSelect.lockedText", "levelSelect.lockedText"));
+  screen.unlockSongInfoControl = &locked;
+  screen.lockedTitle = locked.musicName;
   panel.Button("Close", kit::Bottom({0, 60}, {600, 120}), theme.Quiet(), "Close")
       .OnClick(screen, &LevelSelectControl::StartCloseInfo);
 }
@@ -103,9 +138,10 @@ void LevelSelectTemplate::Build(engine::GameObject& object) {
   root.Child("Grid", kit::Fill()).Bind(screen.gridHolder);
   root.Image("Header", kit::TopStretch({0, 0}, {0, kTopRow + 180}), theme.colours.field, true);
   BuildHeader(root, screen, theme);
+  // The preview first: the song panel reads its length from it.
+  BuildPreview(root, screen);
   BuildSongPanel(root, screen, theme);
   BuildLockedPanel(root, screen, theme);
-  BuildPreview(root, screen);
   BuildCutIn(screen, theme);
 }
 

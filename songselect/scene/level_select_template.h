@@ -1,8 +1,8 @@
 // The song selection's layout on the 1080 x 1920 reference screen, built with the screen kit: the disc
-// row and its arrows under the back and settings buttons, the list of the disc's songs, the song panel
-// (difficulties, best and last result, play) and the locked-song panel over a backdrop, the preview
-// player, and the cut-in on a root of its own over everything. Register() adds the template and the
-// scene "LevelSelect" that builds it.
+// row and its arrows under the back and settings buttons, the grid of the disc's songs, the song
+// information panel (made from its own template, with a close button added) and the locked-song panel
+// over a backdrop, the preview player, the after-play presentation on the screen object, and the cut-in on a root of
+// its own over everything. Register() adds the template and the scene "LevelSelect" that builds it.
 #pragma once
 
 #include "engine/core/game_object.h"

@@ -8,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/net/http_client.h"
 #include "engine/testing/test_world.h"
 #include "online/request/game_server_settings.h"
+#include "online/request/my_request.h"
+#include "online/sdk/desktop_sdk.h"
 #include "online/server/qylvane_server.h"
+#include "online/session/account_control.h"
 #include "tests/support/dev_server.h"
 
 namespace qylvane::testing {
@@ -38,6 +42,28 @@ inline void AwaitServer(engine::testing::TestWorld& world, const std::function<b
     world.Step();
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
+}
+
+// The request layer and the desktop SDK pointed at the local server, a session object, and its player
+// logged in (a failed login fails the test).
+inline AccountControl* SignIn(engine::testing::TestWorld& world, const DevServer& server) {
+  const GameServerSettings settings = SettingsOf(server.ClientConfig());
+  MyRequest::Configure(settings);
+  world.runtime().Get<engine::HttpClient>();
+  DesktopSDK::Settings sdk;
+  sdk.serverUrl = settings.serverUrl;
+  sdk.token = settings.token;
+  DesktopSDK::Install(sdk);
+  QylvaneServer::InstallAsSDKTransport();
+  AccountControl* account = &world.Create("Session").AddComponent<AccountControl>();
+  world.Step();
+  bool finished = false;
+  bool failed = false;
+  account->Login([&] { finished = true; }, [&] { failed = true; });
+  AwaitServer(
+      world, [&] { return finished || failed; }, "the login");
+  EXPECT_TRUE(finished);
+  return account;
 }
 
 // The player's dot balance as the server keeps it now (-1 when it did not answer); `await` steps frames

@@ -4,14 +4,12 @@
 #include "cards/exchange/card_scan_control.h"
 #include "core/app/game_manager.h"
 #include "engine/backend/sdl/sdl_canvas_renderer.h"
-#include "engine/backend/sdl/sdl_text_measurer.h"
 #include "engine/bluetooth/ble_radio.h"
 #include "engine/core/random.h"
 #include "engine/testing/simulated_air.h"
 #include "engine/testing/software_render_target.h"
 #include "engine/testing/test_world.h"
 #include "engine/testing/widget_driver.h"
-#include "engine/ui/text_measurer_service.h"
 #include "frontend/boot/game_boot.h"
 #include "tests/support/screenshot.h"
 
@@ -148,13 +146,7 @@ TEST(CardScanPicture, TheScreenWithTheNamesItHeard) {
   engine::testing::SoftwareRenderTarget target(1080, 1920);
   ASSERT_TRUE(target.ok()) << target.error();
   ScanWorld w;
-  std::shared_ptr<engine::SdlFontSet> fonts;
-  if (auto created = engine::SdlTextMeasurer::Create()) {
-    fonts = (*created)->fonts();
-    engine::Runtime::Current().Get<engine::TextMeasurerService>().Set(
-        std::shared_ptr<engine::TextMeasurer>(std::move(created).value()));
-  }
-  engine::SdlDraw draw(target.renderer(), fonts);
+  engine::SdlDraw draw(target.renderer(), testing::UseSdlTextMeasurer());
   engine::SdlCanvasRenderer renderer(draw);
   w.AdvertiseOnB("QUJD");
   RividuzControl* screen = w.Enter();

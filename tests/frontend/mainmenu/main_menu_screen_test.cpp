@@ -158,6 +158,8 @@ TEST(MainMenuScreen, AnEnteredPageRunsItsEventThenGivesTheCountsBack) {
   MainMenuControl* menu = w.Enter();
   ASSERT_TRUE(menu);
   menu->mainPageButtons[0].targetScene = kTestPage;
+  // The test page checks nothing before it is entered (the disc selection's own check waits for it).
+  menu->mainPageButtons[0].predicator = &menu->gameObject().AddComponent<menu::MainPageButtonPredicator>();
   bool blockedDuringEvent = false;
   menu->mainPageButtons[0].onClick.AddListener([&] { blockedDuringEvent = TouchBlocker::Blocked(); });
   menu->OnClickMainPageButton(0);
@@ -247,13 +249,6 @@ TEST(MainMenuScreen, TheSecondBatchStartsOnTheThirdPageUntilLevel1008IsPassed) {
   w.SwipeToNext();
   ASSERT_TRUE(w.Settle());
   EXPECT_EQ(Centred(*menu), "mainMenu.challenge") << "two pages wrap round";
-  // Back leaves for the title; this build has no title scene, so nothing is taken.
-  w.world.Step();
-  menu->LogOut();
-  EXPECT_FLOAT_EQ(menu->carousel().targetValue, 4);
-  EXPECT_TRUE(w.world.log().ContainsSubstring("`FakeGameStart` is not available"));
-  EXPECT_FALSE(TouchBlocker::Blocked());
-  EXPECT_FALSE(BottomBar::BackLock().Locked());
   // The challenge upload shows them again through the hook the menu installs, the centred page kept.
   const auto& showAgain = ChallengeControl::InstalledPageButtonHidden();
   ASSERT_TRUE(showAgain);
@@ -265,6 +260,16 @@ TEST(MainMenuScreen, TheSecondBatchStartsOnTheThirdPageUntilLevel1008IsPassed) {
   EXPECT_TRUE(w.world.log().ContainsSubstring("SetMainPageButtonHidden: cannot set current button hidden"));
   menu->SetMainPageButtonHidden(7, true);
   EXPECT_TRUE(w.world.log().ContainsSubstring("SetMainPageButtonHidden: index 7 out of range [0, 4)"));
+  // Back from the start page leaves for the title, which holds input until it gives it back.
+  ASSERT_TRUE(w.world.StepUntil([&] { return !menu->carousel().Hidden(0); }));
+  menu->SetMainPageButtonHidden(0, false);
+  w.world.Step();
+  menu->LogOut();
+  ASSERT_TRUE(w.Settle());
+  w.world.Step();
+  menu->LogOut();
+  EXPECT_EQ(engine::SceneLoader::Current().activeScene().name, "FakeGameStart");
+  EXPECT_TRUE(TouchBlocker::Blocked());
 }
 
 TEST(MainMenuScreen, TheStartPageCountsNewSongsAndShowsItsDot) {

@@ -170,7 +170,7 @@ TEST(CommandReplies, TheUserShopPurchaseRefreshesBalancesOnSuccessAndOnNotEnough
   }
 }
 
-TEST(CommandReplies, TheUserShopIsStoredWhateverTheCodeButOnlyWhenTheReplyHasOne) {
+TEST(CommandReplies, TheUserShopIsStoredOnlyFromAnAcceptedReplyThatHasOne) {
   const char* shop =
       R"({"shop":[{"id":"bio.a","price":30,"isCoinPrice":true}],"newcomerShop":[],"enableNewcomerFeature":true,)"
       R"("refreshTime":"2026-12-28 04:00:00","refreshed":false})";
@@ -185,7 +185,7 @@ TEST(CommandReplies, TheUserShopIsStoredWhateverTheCodeButOnlyWhenTheReplyHasOne
       {"refused with a shop",
        std::string(R"({"code":3,"message":"busy","data":)") + shop + "}",
        {"error 3 busy"},
-       true},
+       false},
       {"no data", R"({"code":0})", {"done"}, false},
       {"null data", R"({"code":6,"message":"later","data":null})", {"error 6 later"}, false},
       {"unreadable time", R"({"code":0,"data":{"refreshTime":"soon"}})", {"error -2 unreadable reply"}, false},

@@ -14,12 +14,11 @@
 #include "engine/net/http_client.h"
 #include "engine/testing/test_world.h"
 #include "frontend/boot/game_boot.h"
-#include "online/request/game_server_settings.h"
 #include "online/request/my_request.h"
-#include "online/sdk/desktop_sdk.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/account_control.h"
 #include "tests/support/dev_server.h"
+#include "tests/support/live_session.h"
 #include "ui/popups/window_canvas_control.h"
 
 namespace qylvane::testing {
@@ -27,21 +26,7 @@ namespace qylvane::testing {
 class LiveSessionTest : public ::testing::Test {
  protected:
   LiveSessionTest() {
-    const auto& config = server.ClientConfig();
-    EXPECT_FALSE(config.token.empty());
-    GameServerSettings settings;
-    settings.serverUrl = config.serverUrl;
-    settings.responseKey = config.responseKey;
-    settings.responseIv = config.responseIv;
-    settings.serverPublicKey = config.serverPublicKey;
-    settings.token = config.token;
-    MyRequest::Configure(settings);
-    world.runtime().Get<engine::HttpClient>();
-    DesktopSDK::Settings sdk;
-    sdk.serverUrl = settings.serverUrl;
-    sdk.token = settings.token;
-    DesktopSDK::Install(sdk);
-    QylvaneServer::InstallAsSDKTransport();
+    ConnectToDevServer(server, world);
     scenes = GameBoot::CreateAppRoot().GetComponent<SceneManager>();
     account = &world.Create("Session").AddComponent<AccountControl>();
     WindowCanvasControl::Install();

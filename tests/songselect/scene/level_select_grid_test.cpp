@@ -110,7 +110,7 @@ TEST_F(LevelSelectGrid, ATapOnATileOpensThatSongAtTheCentreAndALockedUnsoldTileT
   Tap(CentreOf("lumen"));
   w.StepZoom();
   EXPECT_TRUE(LevelSelectWorld::Shown("SongPanel"));
-  EXPECT_EQ(LevelSelectWorld::TextOf(screen->songTitle), "Lumen Drift");
+  EXPECT_EQ(LevelSelectWorld::TextOf(screen->songInfoControl->musicName), "Lumen Drift");
   EXPECT_LT(Vector2::Distance(CentreOf("lumen"), {540, 960}), 1.0f);
 }
 
@@ -136,7 +136,8 @@ TEST(LevelSelectGridRings, TheTilesShowTheBestOfTheDifficultyChosenOnThePanel) {
   EXPECT_NEAR(tile.points->transform().rotationZ(), -180.0f, 1e-3f);
   // No best on HD: choosing it on the panel takes the ring away.
   ASSERT_TRUE(w.TapTile("lumen"));
-  ASSERT_TRUE(w.Tap("SongPanel/Panel/Difficulties/Difficulty.HD"));
+  ASSERT_TRUE(w.PanelReady(*screen));
+  ASSERT_TRUE(w.Tap(LevelSelectWorld::Tab(1)));
   EXPECT_FALSE(tile.clearProgress->gameObject().activeSelf());
 }
 

@@ -10,7 +10,10 @@
 #include "core/save/save_management.h"
 #include "gameplay/modes/in_level_control.h"
 #include "gameplay/modes/in_level_controller.h"
+#include "songselect/panel/more_information_control.h"
+#include "songselect/results/last_result_store.h"
 #include "songselect/scene/play_back_lock.h"
+#include "tests/songselect/panel/song_panel_world.h"
 #include "tests/songselect/scene/level_select_world.h"
 #include "ui/blocking/touch_blocker.h"
 #include "ui/navigation/bottom_bar.h"
@@ -54,18 +57,23 @@ TEST(LevelSelectScreen, AnUnlockedSongOpensItsPanelAndALockedOneTheLockedPanel) 
   ASSERT_TRUE(w.TapTile("lumen"));
   EXPECT_TRUE(LevelSelectWorld::Shown("SongPanel"));
   EXPECT_FALSE(LevelSelectWorld::Shown("LockedPanel"));
-  EXPECT_EQ(LevelSelectWorld::TextOf(screen->songTitle), "Lumen Drift");
-  EXPECT_TRUE(LevelSelectWorld::Shown("SongPanel/Panel/Difficulties/Difficulty.EZ"));
-  EXPECT_TRUE(LevelSelectWorld::Shown("SongPanel/Panel/Difficulties/Difficulty.IN"));
+  ASSERT_TRUE(screen->songInfoControl);
+  const SongInfoControl& panel = *screen->songInfoControl;
+  EXPECT_EQ(LevelSelectWorld::TextOf(panel.musicName), "Lumen Drift");
+  EXPECT_EQ(LevelSelectWorld::TextOf(panel.difficultySelectors[0]->difficultyNameText), "EZ");
+  EXPECT_EQ(LevelSelectWorld::TextOf(panel.difficultySelectors[1]->difficultyNameText), "HD");
+  EXPECT_TRUE(LevelSelectWorld::Shown(LevelSelectWorld::Tab(0)));
+  EXPECT_TRUE(LevelSelectWorld::Shown(LevelSelectWorld::Tab(1)));
   EXPECT_EQ(LevelSelectControl::CurrentSelectedSong(), "lumen");
+  ASSERT_TRUE(w.PanelReady(*screen));
 
   // The backdrop takes a tap meant for the list under it.
   ASSERT_TRUE(w.TapTile("emberline"));
   EXPECT_EQ(screen->SelectedLevel->id, "lumen");
 
-  ASSERT_TRUE(w.Tap("SongPanel/Panel/Difficulties/Difficulty.HD"));
-  EXPECT_EQ(screen->selectedDifficulty, 1);
-  ASSERT_TRUE(w.Tap("SongPanel/Panel/Close"));
+  ASSERT_TRUE(w.Tap(LevelSelectWorld::Tab(1)));
+  EXPECT_EQ(screen->selectedDifficulty(), 1);
+  ASSERT_TRUE(w.Tap(LevelSelectWorld::Panel("Close")));
   w.StepZoom();
   EXPECT_FALSE(LevelSelectWorld::Shown("SongPanel"));
   EXPECT_EQ(LevelSelectControl::CurrentSelectedSong(), "");
@@ -80,6 +88,24 @@ TEST(LevelSelectScreen, AnUnlockedSongOpensItsPanelAndALockedOneTheLockedPanel) 
   ASSERT_TRUE(w.Tap("LockedPanel/Panel/Close"));
   w.StepZoom();
   EXPECT_FALSE(LevelSelectWorld::Shown("LockedPanel"));
+}
+
+TEST(LevelSelectScreen, TheSongPanelOpensItsLastGameRecordAndTheScreenSaysSo) {
+  LevelSelectWorld w;
+  LastResultStore::Save("chart.lumen.EZ", "u-1", testing::SongPanelWorld::SampleResult(98.5f));
+  LevelSelectControl* screen = w.Enter();
+  ASSERT_TRUE(w.TapTile("lumen"));
+  ASSERT_TRUE(w.PanelReady(*screen));
+  EXPECT_FALSE(LevelSelectControl::LastGameRecordOpened());
+  ASSERT_TRUE(LevelSelectWorld::Shown(LevelSelectWorld::Panel("LastResult")));
+  ASSERT_TRUE(w.Tap(LevelSelectWorld::Panel("LastResult/More")));
+  EXPECT_TRUE(w.world.StepUntil([] { return LevelSelectControl::LastGameRecordOpened(); }, 200));
+  // Its close is taken once the record has been up a moment.
+  w.world.StepFor(0.8);
+  ASSERT_TRUE(w.Tap(std::string(MoreInformationControl::kTemplateKey) + "/Main/Close"));
+  w.world.StepFor(0.6);
+  EXPECT_FALSE(LevelSelectControl::LastGameRecordOpened());
+  EXPECT_TRUE(LevelSelectWorld::Shown("SongPanel"));
 }
 
 TEST(LevelSelectScreen, TheDiscArrowsChangeTheDiscWhileInputIsHeldAndStoreIt) {
@@ -111,9 +137,10 @@ TEST(LevelSelectScreen, PlayWaitsForThePreviewAndADoublePressStartsOnePlay) {
   ASSERT_TRUE(w.TapTile("lumen"));
   ASSERT_TRUE(w.world.StepUntil([&] { return screen->previewControl->ClipLength() >= 0.1f; }, 600))
       << "the preview clip loads";
+  ASSERT_TRUE(w.PanelReady(*screen));
   const int backCounts = BottomBar::BackLock().count();
-  ASSERT_TRUE(w.ui.Tap("LevelSelect/SongPanel/Panel/Play"));
-  ASSERT_TRUE(w.ui.Tap("LevelSelect/SongPanel/Panel/Play"));
+  ASSERT_TRUE(w.ui.Tap("LevelSelect/" + LevelSelectWorld::Panel("Play")));
+  ASSERT_TRUE(w.ui.Tap("LevelSelect/" + LevelSelectWorld::Panel("Play")));
   EXPECT_TRUE(screen->onPlay);
   EXPECT_TRUE(screen->EnterLevel);
   EXPECT_EQ(BottomBar::BackLock().count(), backCounts + 1);
@@ -136,7 +163,8 @@ TEST(LevelSelectScreen, ALevelThatCannotLoadIsToldWithItsCodeAndTheCutInGoes) {
   LevelSelectControl* screen = w.Enter();
   ASSERT_TRUE(w.TapTile("lumen"));
   ASSERT_TRUE(w.world.StepUntil([&] { return screen->previewControl->ClipLength() >= 0.1f; }, 600));
-  ASSERT_TRUE(w.Tap("SongPanel/Panel/Play"));
+  ASSERT_TRUE(w.PanelReady(*screen));
+  ASSERT_TRUE(w.Tap(LevelSelectWorld::Panel("Play")));
   ASSERT_TRUE(w.world.StepUntil([] { return WindowStack::Current().Top() != nullptr; }, 64 * 10));
   WindowControl* popup = WindowStack::Current().Top();
   EXPECT_EQ(popup->titleText->text(), "Error");
@@ -175,6 +203,8 @@ TEST(LevelSelectScreen, EnteredAfterALeftRunItReopensTheSongAndGivesThePlaysBack
   LevelSelectControl* screen = w.Enter();
   // The panel opens again once the song's tile has its cover.
   ASSERT_TRUE(w.world.StepUntil([&] { return run.taken == 1; }, 300));
+  // The panel holds input while it learns the song's length, then nothing does.
+  ASSERT_TRUE(w.PanelReady(*screen));
   EXPECT_FALSE(BottomBar::BackLock().Locked());
   EXPECT_FALSE(PlayBackLock::Current().Held());
   EXPECT_TRUE(LevelSelectWorld::Shown("SongPanel"));

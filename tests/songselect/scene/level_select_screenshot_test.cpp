@@ -84,12 +84,13 @@ TEST(LevelSelectPicture, TheGridAndTheSongPanelOverIt) {
       << "the header band over the grid";
   const auto accent = rgb(theme.colours.accent);
   ASSERT_TRUE(w.TapTile("lumen"));
+  ASSERT_TRUE(w.PanelReady(*screen));
   w.world.StepFor(0.3);
   renderer.Draw();
   const auto saved = testing::SaveScreenshot(target.renderer(), "level_select_song_panel.png");
   ASSERT_TRUE(saved.ok()) << saved.error();
 
-  engine::GameObject* panel = engine::testing::WidgetDriver::Find("LevelSelect/SongPanel/Panel");
+  engine::GameObject* panel = engine::testing::WidgetDriver::Find("LevelSelect/SongPanel/SongInfo/Panel");
   ASSERT_TRUE(panel);
   const auto corners = engine::RectTransform::Of(*panel).WorldCorners();
   EXPECT_NEAR(corners[2].x - corners[0].x, 960, 1);
@@ -97,20 +98,21 @@ TEST(LevelSelectPicture, TheGridAndTheSongPanelOverIt) {
   EXPECT_LT(corners[2].y, kHeight - 200);
   const auto fill = rgb(theme.colours.panel);
   EXPECT_TRUE(SoftwareRenderTarget::Near(pixel(near(*panel, 20, 400)), fill[0], fill[1], fill[2], 10)) << "the panel";
-  // The backdrop dims the screen to 40 % below the top row, which stays at hand.
+  // The backdrop dims the screen to 40 % below the top row, which stays at hand: the disc row beside the
+  // panel's top.
   const auto dimmed = rgb(theme.colours.field, 0.4f);
-  EXPECT_TRUE(SoftwareRenderTarget::Near(pixel({250, kHeight - 370}), dimmed[0], dimmed[1], dimmed[2], 6))
+  EXPECT_TRUE(SoftwareRenderTarget::Near(pixel({250, kHeight - 280}), dimmed[0], dimmed[1], dimmed[2], 6))
       << "the header band dimmed";
   const auto field = rgb(theme.colours.field);
   EXPECT_TRUE(SoftwareRenderTarget::Near(pixel({540, kHeight - 20}), field[0], field[1], field[2], 6))
       << "the top row not dimmed";
   // The grid has zoomed in on the song under the panel.
   EXPECT_FLOAT_EQ(screen->levelPanelControl->transform().localScale().x, screen->targetScale);
-  engine::GameObject* play = engine::testing::WidgetDriver::Find("LevelSelect/SongPanel/Panel/Play");
+  engine::GameObject* play = engine::testing::WidgetDriver::Find("LevelSelect/" + LevelSelectWorld::Panel("Play"));
   ASSERT_TRUE(play);
   EXPECT_TRUE(SoftwareRenderTarget::Near(pixel(near(*play, 10, 10)), accent[0], accent[1], accent[2], 10))
       << "the play button";
-  EXPECT_EQ(LevelSelectWorld::TextOf(screen->songTitle), "Lumen Drift");
+  EXPECT_EQ(LevelSelectWorld::TextOf(screen->songInfoControl->musicName), "Lumen Drift");
 }
 
 }  // namespace

@@ -129,6 +129,16 @@ class LevelSelectWorld {
     StepZoom();
     return tapped;
   }
+  // A widget of the song panel, by its path inside the panel.
+  static std::string Panel(const std::string& path) { return "SongPanel/SongInfo/Panel/" + path; }
+  // The song panel's tab of a difficulty slot.
+  static std::string Tab(int slot) { return Panel("Difficulties/Tab" + std::to_string(slot)); }
+  // Steps until the open song panel knows its song's length; it holds input until then.
+  bool PanelReady(const LevelSelectControl& screen) {
+    const SongInfoControl* panel = screen.songInfoControl.Get();
+    EXPECT_TRUE(panel);
+    return panel && world.StepUntil([panel] { return !panel->GetLengthRunning(); }, 900);
+  }
   // Steps through a panel's zoom in or out.
   void StepZoom() { world.StepFor(1.0); }
 

@@ -1,7 +1,8 @@
 // The whole road against the running local game server: a logged-in player taps a song of the song
 // selection, plays it (the cut-in, "game_start", the level scene, all notes but one touched on time),
 // comes back, and the run is scored, stored and uploaded; the first upload fails, the retry popup is
-// confirmed, and the server counts the play once.
+// confirmed, and the server counts the play once. A difficulty chosen on the song panel is the one
+// loaded and played, and its result is presented over the panel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,10 +22,12 @@
 #include "gameplay/judge/low_level_touch_control.h"
 #include "gameplay/level/level_information.h"
 #include "gameplay/modes/in_level_control.h"
+#include "gameplay/modes/normal_mode_in_level_controller.h"
 #include "online/request/my_request.h"
 #include "online/sdk/desktop_sdk.h"
 #include "online/server/qylvane_server.h"
 #include "online/session/account_control.h"
+#include "songselect/results/after_play_presentation.h"
 #include "songselect/results/last_result_store.h"
 #include "songselect/scene/play_back_lock.h"
 #include "tests/songselect/chart_touches.h"
@@ -43,23 +46,7 @@ constexpr const char* kChart = "chart.lumen.EZ";
 
 class PlayRoadLiveTest : public ::testing::Test {
  protected:
-  PlayRoadLiveTest() {
-    const GameServerSettings settings = testing::SettingsOf(server.ClientConfig());
-    MyRequest::Configure(settings);
-    w.world.runtime().Get<engine::HttpClient>();
-    DesktopSDK::Settings sdk;
-    sdk.serverUrl = settings.serverUrl;
-    sdk.token = settings.token;
-    DesktopSDK::Install(sdk);
-    QylvaneServer::InstallAsSDKTransport();
-    account = &w.world.Create("Session").AddComponent<AccountControl>();
-    w.world.Step();
-    bool finished = false;
-    bool failed = false;
-    account->Login([&] { finished = true; }, [&] { failed = true; });
-    Await([&] { return finished || failed; }, "the login");
-    EXPECT_TRUE(finished);
-  }
+  PlayRoadLiveTest() { account = testing::SignIn(w.world, server); }
 
   static LevelSelectWorld::Options Online() {
     LevelSelectWorld::Options options;
@@ -69,8 +56,8 @@ class PlayRoadLiveTest : public ::testing::Test {
 
   void Await(const std::function<bool()>& done, const char* what) { testing::AwaitServer(w.world, done, what); }
 
-  static InLevel::Chart PackChart() {
-    std::ifstream file(std::string(testing::kDemoPack) + "/charts/" + kChart + ".json", std::ios::binary);
+  static InLevel::Chart PackChart(const std::string& id) {
+    std::ifstream file(std::string(testing::kDemoPack) + "/charts/" + id + ".json", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     auto chart = InLevel::Chart::Read(text);
     EXPECT_TRUE(chart.ok());
@@ -81,6 +68,12 @@ class PlayRoadLiveTest : public ::testing::Test {
     auto& scenes = engine::SceneLoader::Current();
     for (engine::GameObject* root : scenes.RootObjects(scenes.activeScene()))
       if (auto* info = root->GetComponent<LevelInformation>()) return info;
+    return nullptr;
+  }
+
+  static NormalModeInLevelController* Controller() {
+    for (engine::GameObject* root : engine::World::Current().roots())
+      if (auto* made = root->GetComponent<NormalModeInLevelController>()) return made;
     return nullptr;
   }
 
@@ -104,9 +97,10 @@ TEST_F(PlayRoadLiveTest, ASongPlayedFromTheSongSelectionIsStoredAndUploadedOnceD
   // Watches the first screen's life: the one after the level is another (it may reuse the address).
   const engine::Ref<LevelSelectControl> first(screen);
   ASSERT_TRUE(w.TapTile("lumen"));
-  ASSERT_TRUE(w.Tap("SongPanel/Panel/Difficulties/Difficulty.EZ"));
+  Await([&] { return !screen->songInfoControl->GetLengthRunning(); }, "the song's length");
+  ASSERT_TRUE(w.Tap(LevelSelectWorld::Tab(0)));
   Await([&] { return screen->previewControl->ClipLength() >= 0.1f; }, "the preview clip");
-  ASSERT_TRUE(w.Tap("SongPanel/Panel/Play"));
+  ASSERT_TRUE(w.Tap(LevelSelectWorld::Panel("Play")));
   ASSERT_TRUE(screen->onPlay);
   // The cut-in shows for 2.5 s before the mode controller is made and the level loads.
   w.world.StepFor(2.3);
@@ -117,7 +111,7 @@ TEST_F(PlayRoadLiveTest, ASongPlayedFromTheSongSelectionIsStoredAndUploadedOnceD
 
   // The cut-in, "game_start", then the level after its transition.
   Await([] { return Level() != nullptr; }, "the level scene");
-  auto script = std::make_shared<engine::ScriptedInputSource>(testing::TouchAllButOneNote(PackChart()));
+  auto script = std::make_shared<engine::ScriptedInputSource>(testing::TouchAllButOneNote(PackChart(kChart)));
   w.world.runtime().Get<engine::Input>().SetSource(script);
   LowLevelTouchControl::DriveScript(*script, *Level());
   EXPECT_TRUE(BottomBar::BackLock().Locked()) << "the back key stays locked through the level";
@@ -130,11 +124,12 @@ TEST_F(PlayRoadLiveTest, ASongPlayedFromTheSongSelectionIsStoredAndUploadedOnceD
   EXPECT_FALSE(first) << "a new song selection after the level";
   EXPECT_TRUE(LevelSelectWorld::Shown("SongPanel"));
   EXPECT_FALSE(PlayBackLock::Current().Held());
-  EXPECT_FALSE(back->dropItems.has_value());
+  ASSERT_TRUE(back->afterPlay);
+  EXPECT_FALSE(back->afterPlay->dropItems.has_value());
   const std::string failedBody = server.LastRequest().body;
 
   WindowStack::Current().Top()->Submit(1);
-  Await([&] { return back->dropItems.has_value(); }, "the retried upload");
+  Await([&] { return back->afterPlay->dropItems.has_value(); }, "the retried upload");
   EXPECT_EQ(server.LastRequest().path, "/game/after_play");
   EXPECT_EQ(server.LastRequest().body, failedBody) << "the retry sends the same record, gameplay id included";
 
@@ -148,14 +143,77 @@ TEST_F(PlayRoadLiveTest, ASongPlayedFromTheSongSelectionIsStoredAndUploadedOnceD
   EXPECT_FLOAT_EQ(best.completeRate, last->completeRate);
   EXPECT_TRUE(best.isClear);
 
-  // The popup's close and the upload's own input lock are over a moment later; the play's count is gone.
+  // The popup's close, the upload's own input lock and the presentation are over a moment later; the
+  // play's count is gone.
+  Await([&] { return back->afterPlay->stage() == AfterPlayPresentation::Stage::Done; }, "the presentation's end");
   w.world.StepFor(1.0);
   const int dots = ServerDots();
   EXPECT_GT(dots, 40);
   EXPECT_EQ(PaymentService::Dots(), dots);
   EXPECT_FALSE(BottomBar::BackLock().Locked());
   EXPECT_TRUE(ToastControl::AllowShowToast());
-  EXPECT_NE(LevelSelectWorld::TextOf(back->resultLine).find(std::to_string(last->score)), std::string::npos);
+  // The song panel shows the run as its last play and its score as the new best.
+  EXPECT_EQ(LevelSelectWorld::TextOf(back->songInfoControl->score), std::to_string(last->score));
+  EXPECT_NE(LevelSelectWorld::TextOf(back->songInfoControl->lastResultScore).find(std::to_string(last->score)),
+            std::string::npos);
+}
+
+TEST_F(PlayRoadLiveTest, TheDifficultyChosenOnTheSongPanelIsPlayedAndItsResultPresentedOverThePanel) {
+  constexpr const char* kHard = "chart.lumen.HD";
+  ASSERT_NE(account->user, nullptr);
+  const std::string uid = account->user->_id;
+  server.SetBalances(uid, 40, 0);
+  PaymentService::WriteDots(40);
+
+  LevelSelectControl* screen = w.Enter();
+  ASSERT_TRUE(screen && screen->songInfoControl);
+  ASSERT_TRUE(w.TapTile("lumen"));
+  const SongInfoControl& panel = *screen->songInfoControl;
+  const std::shared_ptr<qylvane::Level> lumen = w.levels->GetLevelById("lumen");
+  EXPECT_EQ(LevelSelectWorld::TextOf(panel.musicName), "Lumen Drift");
+  EXPECT_EQ(LevelSelectWorld::TextOf(panel.songArtist), lumen->musicInfo->artist);
+  EXPECT_EQ(LevelSelectWorld::TextOf(panel.difficultySelectors[1]->difficultyNameText), "HD");
+  Await([&] { return !panel.GetLengthRunning(); }, "the song's length");
+  EXPECT_EQ(LevelSelectWorld::TextOf(panel.songLength), screen->previewControl->GetTimeString());
+  EXPECT_EQ(screen->selectedDifficulty(), 0) << "a new player starts on the easiest";
+  ASSERT_TRUE(w.Tap(LevelSelectWorld::Tab(1)));
+  EXPECT_EQ(screen->selectedDifficulty(), 1);
+  Await([&] { return screen->previewControl->ClipLength() >= 0.1f; }, "the preview clip");
+  ASSERT_TRUE(w.Tap(LevelSelectWorld::Panel("Play")));
+  ASSERT_TRUE(screen->onPlay);
+
+  // The level is loaded with the chosen slot's chart.
+  Await([] { return Level() != nullptr; }, "the level scene");
+  NormalModeInLevelController* controller = Controller();
+  ASSERT_TRUE(controller);
+  ASSERT_TRUE(controller->LevelParams.PlayedDifficulty());
+  EXPECT_EQ(controller->LevelParams.PlayedDifficulty()->chartInfo->id, kHard);
+  EXPECT_EQ(controller->LevelParams.selectedDifficulty, 1);
+  auto script = std::make_shared<engine::ScriptedInputSource>(testing::TouchAllButOneNote(PackChart(kHard)));
+  w.world.runtime().Get<engine::Input>().SetSource(script);
+  LowLevelTouchControl::DriveScript(*script, *Level());
+
+  // Back in the song selection, the panel opens on the song at once and the presentation runs over it.
+  Await(
+      [] {
+        return LevelSelectControl::Instance() && LevelSelectControl::Instance()->afterPlay &&
+               LevelSelectControl::Instance()->afterPlay->stage() != AfterPlayPresentation::Stage::Idle;
+      },
+      "the presentation after the level");
+  LevelSelectControl* back = LevelSelectControl::Instance();
+  EXPECT_EQ(back->afterPlay->stage(), AfterPlayPresentation::Stage::LevelOver);
+  EXPECT_TRUE(LevelSelectWorld::Shown("SongPanel"));
+  EXPECT_EQ(back->selectedDifficulty(), 1) << "the panel keeps the difficulty played";
+  Await([&] { return back->afterPlay->dot() != nullptr; }, "the dot gain display");
+  Await([&] { return back->afterPlay->stage() == AfterPlayPresentation::Stage::Done; }, "the presentation's end");
+
+  const std::optional<LastResult> last = LastResultStore::Load(kHard, uid);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->miss, 1);
+  EXPECT_FALSE(LastResultStore::Load(kChart, uid)) << "nothing is stored for the slot not played";
+  EXPECT_EQ(LevelSelectWorld::TextOf(back->songInfoControl->score), std::to_string(last->score));
+  EXPECT_EQ(back->afterPlay->dot()->dotText->text(), std::to_string(ServerDots()));
+  EXPECT_TRUE(ToastControl::AllowShowToast());
 }
 
 }  // namespace
