@@ -2,6 +2,8 @@
 
 #include "cards/card_screens.h"
 #include "cards/exchange/card_scan_template.h"
+#include "cards/exchange/exchange_screen.h"
+#include "cards/exchange/exchange_windows.h"
 #include "cards/mail/mail_template.h"
 #include "collections/scene/collections_template.h"
 #include "core/app/start_up_frame_settings.h"
@@ -142,6 +144,8 @@ void GameBoot::RegisterScenes() {
   SettingsTemplate::Register();
   MainMenuTemplate::Register();
   CardScanTemplate::Register();
+  ExchangeWindowTemplates::Register();
+  ExchangeScreenTemplate::Register();
   ChallengeTemplate::Register();
   CollectionsTemplate::Register();
 }

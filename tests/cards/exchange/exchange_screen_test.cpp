@@ -1,0 +1,178 @@
+// The exchange screen: a scripted slide that is too short and one that starts the exchange, the queue
+// of incoming cards with its counter (a card whose template does not load included), the end that
+// waits for the queue, and the screen drawn during an exchange (exchange_screen.png).
+#include "cards/exchange/exchange_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cards/exchange/bluetooth_scan.h"
+#include "engine/backend/sdl/sdl_canvas_renderer.h"
+#include "engine/backend/sdl/sdl_text_measurer.h"
+#include "engine/core/templates.h"
+#include "engine/input/input.h"
+#include "engine/testing/scripted_permissions.h"
+#include "engine/testing/software_render_target.h"
+#include "engine/ui/canvas_system.h"
+#include "engine/ui/text_measurer_service.h"
+#include "tests/cards/cards_world.h"
+#include "tests/support/screenshot.h"
+
+namespace qylvane {
+namespace {
+
+using engine::InputEvent;
+using engine::TouchPhase;
+using testing::CardsWorld;
+
+class FingerFeed : public engine::InputSource {
+ public:
+  void Collect(std::vector<InputEvent>& out) override {
+    out.insert(out.end(), events.begin(), events.end());
+    events.clear();
+  }
+  engine::ScreenSize Size() const override { return engine::CanvasSystem::kReferenceScreen; }
+  std::vector<InputEvent> events;
+};
+
+struct ScreenRig {
+  CardsWorld w;
+  std::shared_ptr<FingerFeed> feed = std::make_shared<FingerFeed>();
+  ExchangeCardUIControl* screen = nullptr;
+
+  ScreenRig() {
+    w.world.runtime().Get<engine::Input>().SetSource(feed);
+    screen = engine::Instantiate(ExchangeCardUIControl::kKey)->GetComponent<ExchangeCardUIControl>();
+    // The session is left out: these tests drive the screen's side.
+    screen->exchangeCardControl = nullptr;
+    w.world.Step();
+  }
+  // The finger down at the card's centre (960 from the bottom), moved frame by frame, then lifted.
+  void Slide(const std::vector<float>& ys) {
+    feed->events.push_back(InputEvent::Finger(1, TouchPhase::Began, 540, 960, 0));
+    w.world.Step(1 / 60.0);
+    for (float y : ys) {
+      feed->events.push_back(InputEvent::Finger(1, TouchPhase::Moved, 540, 960 + y, 0));
+      w.world.Step(1 / 60.0);
+    }
+    feed->events.push_back(InputEvent::Finger(1, TouchPhase::Ended, 540, 960 + (ys.empty() ? 0 : ys.back()), 0));
+    w.world.Step(1 / 60.0);
+    w.world.Step(1 / 60.0);
+  }
+  float CardY() const { return screen->cardContent->anchoredPosition().y; }
+  static ReceivedCardInfo Card(const std::string& name, const std::string& layout) {
+    ReceivedCardInfo card;
+    card.userId = name;
+    card.userName = name + "#1";
+    card.token = name;
+    card.qylcard = CardsWorld::Exchanged(1, name, "2026-03-01 10:00:00", layout).qylcard;
+    return card;
+  }
+};
+
+TEST(ExchangeScreen, AShortSlideGoesBackAndALongOneSendsTheCardWithTheLocksHeldToTheEnd) {
+  ScreenRig rig;
+  rig.Slide({1.0f, 1.9f});
+  EXPECT_EQ(rig.CardY(), 0);
+  EXPECT_STREQ(rig.screen->phase(), "idle");
+  EXPECT_EQ(CardsWorld::TouchCount(), 0);
+  EXPECT_EQ(CardsWorld::BackCount(), 0);
+
+  rig.Slide({60, 120, 180, 240});
+  EXPECT_STREQ(rig.screen->phase(), "exchanging");
+  EXPECT_EQ(CardsWorld::TouchCount(), 1) << "held through the exchange";
+  EXPECT_EQ(CardsWorld::BackCount(), 1);
+  // Without a session the send ends as a failure: the failed end, then the locks go back.
+  rig.w.world.StepFor(ExchangeCardUIControl::kSendSeconds + 0.1);
+  EXPECT_STREQ(rig.screen->phase(), "failed");
+  rig.w.world.StepFor(0.6);
+  EXPECT_EQ(CardsWorld::TouchCount(), 0);
+  EXPECT_EQ(CardsWorld::BackCount(), 0);
+  // A touch outside the card does nothing.
+  rig.feed->events.push_back(InputEvent::Finger(2, TouchPhase::Began, 540, 60, 0));
+  rig.w.world.Step();
+  EXPECT_EQ(CardsWorld::TouchCount(), 0);
+}
+
+TEST(ExchangeScreen, CardsComeInOneByOneWithTheCounterAndTheEndWaitsForThem) {
+  ScreenRig rig;
+  rig.screen->AddCards({ScreenRig::Card("Ivo", "layout.tide"), ScreenRig::Card("Nobody", "layout.nowhere"),
+                        ScreenRig::Card("Lena", "layout.dusk")});
+  rig.screen->ExchangeOver(true, kit::InputLock::Take());
+  std::vector<std::pair<std::string, double>> seen;
+  const double start = engine::Time::Current().time();
+  std::string last = "0";
+  for (int i = 0; i < 400 && std::string(rig.screen->phase()) != "over"; ++i) {
+    const std::string now = rig.screen->countText->text();
+    if (now != last) seen.emplace_back(now, engine::Time::Current().time() - start);
+    last = now;
+    rig.w.world.Step(0.02);
+  }
+  ASSERT_EQ(seen.size(), 3u) << "the card that does not load still counts and the queue goes on";
+  EXPECT_EQ(seen[0].first, "+1");
+  EXPECT_EQ(seen[2].first, "+3");
+  // Each card holds its slot for 0.5 s from its dequeue, its loading included: the third is taken
+  // 1 s in, and the end comes 0.4 s after the last slot.
+  EXPECT_GE(seen[1].second, 0.5 - 1e-6);
+  EXPECT_GE(seen[2].second, 1.0 - 1e-6);
+  EXPECT_GE(engine::Time::Current().time() - start, 1.9 - 1e-6);
+  EXPECT_EQ(rig.screen->countTextOnButton->text(), "+3");
+  EXPECT_STREQ(rig.screen->phase(), "over");
+  rig.w.world.StepFor(2.8);
+  EXPECT_EQ(CardsWorld::TouchCount(), 0);
+  EXPECT_EQ(CardsWorld::BackCount(), 0);
+}
+
+TEST(ExchangeHelpWindow, TheNearbyDevicesTextFromLevel31AndTheSettingsButtonClosesItOnceGranted) {
+  for (int version : {30, 31}) {
+    SCOPED_TRACE(version);
+    CardsWorld w;
+    auto permissions = engine::testing::ScriptedPermissions::Install();
+    permissions->version = version;
+    engine::Instantiate(ExchangeCardControl::kPermissionWindow);
+    w.world.StepFor(0.3);
+    const std::string window = ExchangeCardControl::kPermissionWindow;
+    EXPECT_TRUE(CardsWorld::Find(window + "/Panel/BluetoothAndroid")->activeSelf());
+    EXPECT_EQ(CardsWorld::Find(window + "/Panel/NearbyDevices")->activeSelf(), version > 30);
+    EXPECT_FALSE(CardsWorld::Find(window + "/Panel/BluetoothOther")->activeSelf());
+    // Settings opened, still refused: the window stays; granted there: it closes itself.
+    ASSERT_TRUE(w.Tap(window + "/Panel/Buttons/Settings"));
+    w.world.StepFor(0.6);
+    EXPECT_EQ(permissions->settingsOpened, 1);
+    EXPECT_TRUE(CardsWorld::Find(window));
+    EXPECT_EQ(CardsWorld::TouchCount(), 0);
+    for (const std::string& name : BluetoothScan::RequiredPermissions()) permissions->granted.insert(name);
+    ASSERT_TRUE(w.Tap(window + "/Panel/Buttons/Settings"));
+    w.world.StepFor(0.8);
+    EXPECT_FALSE(CardsWorld::Find(window));
+  }
+}
+
+TEST(ExchangeScreen, TheScreenDuringAnExchange) {
+  engine::testing::SoftwareRenderTarget target{1080, 1920};
+  ASSERT_TRUE(target.ok()) << target.error();
+  ScreenRig rig;
+  std::shared_ptr<engine::SdlFontSet> fonts;
+  if (auto created = engine::SdlTextMeasurer::Create()) {
+    fonts = (*created)->fonts();
+    engine::Runtime::Current().Get<engine::TextMeasurerService>().Set(
+        std::shared_ptr<engine::TextMeasurer>(std::move(created).value()));
+  }
+  rig.Slide({60, 120, 180, 240});
+  rig.screen->AddCards({ScreenRig::Card("Ivo", "layout.tide")});
+  // Drawn while the card is away and the first incoming card is shown.
+  rig.w.world.StepFor(0.8);
+  EXPECT_EQ(rig.screen->countText->text(), "+1");
+  EXPECT_STREQ(rig.screen->phase(), "exchanging");
+  engine::SdlDraw draw(target.renderer(), fonts);
+  engine::SdlCanvasRenderer renderer(draw);
+  renderer.Draw();
+  const auto saved = testing::SaveScreenshot(target.renderer(), "exchange_screen.png");
+  ASSERT_TRUE(saved.ok()) << saved.error();
+}
+
+}  // namespace
+}  // namespace qylvane
