@@ -15,6 +15,7 @@
 #include "engine/bluetooth/ble_radio.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/crypto/base64.h"
 #include "engine/net/http_client.h"
@@ -174,6 +175,9 @@ TEST_F(ExchangeLive, TwoPhonesExchangeCardsThroughTheServerAndTheCollectionFollo
 }
 
 TEST_F(ExchangeLive, AnExchangeTheServerNeverEndsStopsAtTheCeilingAndLetsTheSocketGo) {
+  // Frames stepped while the test waits for the network advance the clock too: the ceiling counts
+  // from the start.
+  const double started = engine::Time::Current().unscaledTime();
   phone.Start();
   ASSERT_TRUE(phone.StepUntil([&] { return phone.radio->scanning(); }));
   // A crowd on the air: only so many are taken.
@@ -184,7 +188,9 @@ TEST_F(ExchangeLive, AnExchangeTheServerNeverEndsStopsAtTheCeilingAndLetsTheSock
   phone.w.world.StepFor(1.0);
   EXPECT_EQ(phone.control->foundUsers().size(), ExchangeCardControl::kMaxFoundUsers);
   // Game time only: the server's own end (half a minute of real time) is far off.
-  phone.w.world.StepFor(ExchangeCardControl::kCeilingSeconds - 1, 0.5);
+  const double spent = engine::Time::Current().unscaledTime() - started;
+  ASSERT_LT(spent, ExchangeCardControl::kCeilingSeconds - 2) << "the set-up took the ceiling's time";
+  phone.w.world.StepFor(ExchangeCardControl::kCeilingSeconds - 1 - spent, 0.5);
   EXPECT_TRUE(phone.recorder.overs.empty());
   ASSERT_TRUE(phone.StepUntil([&] { return !phone.recorder.overs.empty(); }));
   EXPECT_EQ(phone.recorder.overs, std::vector<bool>{true});

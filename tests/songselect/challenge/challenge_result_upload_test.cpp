@@ -126,9 +126,10 @@ TEST_F(ChallengeResultUploadTest, ARetryHoldsInputAgainSendsTheSameRecordAndAnsw
     ASSERT_TRUE(popup);
     answered = popup;
     EXPECT_FALSE(TouchBlocker::Blocked()) << "the failure gave the input back";
+    // Read before the next frame: the loopback server may answer the retry within that frame.
     popup->Submit(1);
-    rig.world.Step();
     EXPECT_TRUE(TouchBlocker::Blocked()) << "the retry holds it again";
+    rig.world.Step();
   }
   AwaitAnswers(1);
   rig.world.StepFor(0.5);
