@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cards/exchange/bluetooth_scan.h"
@@ -70,8 +72,16 @@ struct Phone {
   }
 
   void Start() { control->StartExchangeCard(kit::InputLock::Take()); }
+  // Small frames with a breath between them, so that the game's clock does not outrun the local
+  // server's answers on a loaded machine (the exchange's ceiling counts that clock).
   bool StepUntil(const std::function<bool()>& done, double seconds = 120) {
-    return w.world.StepUntil(done, static_cast<int>(seconds / 0.05), 0.05);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (double spent = 0; !done(); spent += 0.01) {
+      if (spent > seconds || std::chrono::steady_clock::now() > giveUp) return false;
+      w.world.Step(0.01);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
   }
   // The lock handed back with the end, released as the screen's end does: nothing stays held.
   void ExpectBalancedLocks() {
