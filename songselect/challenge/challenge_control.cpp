@@ -1,4 +1,5 @@
 #include "songselect/challenge/challenge_control.h"
+#include "songselect/level/load_failure.h"
 
 #include <algorithm>
 #include <utility>
@@ -20,7 +21,6 @@
 #include "menu/main/main_menu_access.h"
 #include "online/neighbours/challenge_data.h"
 #include "online/server/qylvane_server.h"
-#include "online/session/account_control.h"
 #include "online/session/session_hooks.h"
 #include "songselect/challenge/challenge_level_start.h"
 #include "songselect/scene/play_back_lock.h"
@@ -28,7 +28,6 @@
 #include "ui/kit/bound.h"
 #include "ui/kit/input_lock.h"
 #include "ui/navigation/bottom_bar.h"
-#include "ui/popups/window_canvas_control.h"
 #include "ui/popups/window_stack.h"
 #include "ui/toasts/toast_control.h"
 
@@ -363,25 +362,7 @@ engine::Routine ChallengeControl::StartPlayLevel(ChallengeLevelInfo level, kit::
 
 void ChallengeControl::OnLoadFailed(bool) {
   loadFailed_ = true;
-  auto backToFirstScene = [cut = levelCutIn] {
-    // The cut-in goes on the next frame, hosted by the app root: the restart destroys this screen now.
-    auto destroy = [cut] {
-      if (engine::GameObject* gone = cut.Get()) engine::Destroy(gone);
-    };
-    if (GameManager* root = GameManager::Instance()) {
-      SimpleCoroutine::SimpleYield(*root, destroy);
-    } else {
-      destroy();
-    }
-    if (AccountControl* account = AccountControl::Instance()) account->BackToFirstScene();
-  };
-  WindowCanvasControl* popups = WindowCanvasControl::Instance();
-  if (!popups) {
-    backToFirstScene();
-    return;
-  }
-  popups->LocalizedPopupWindow(
-      "system.error", "system.networkError", [backToFirstScene](int32_t) { backToFirstScene(); }, 0, std::string("0"));
+  ShowLoadFailureThenFirstScene(levelCutIn);
 }
 
 void ChallengeControl::ReturnFromLevel() {

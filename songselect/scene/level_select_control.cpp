@@ -1,4 +1,5 @@
 #include "songselect/scene/level_select_control.h"
+#include "songselect/level/load_failure.h"
 
 #include <utility>
 
@@ -17,7 +18,6 @@
 #include "gameplay/modes/normal_mode_template.h"
 #include "menu/main/main_menu_access.h"
 #include "online/payment/payment_service.h"
-#include "online/session/account_control.h"
 #include "online/session/session_hooks.h"
 #include "songselect/events/special_event_control.h"
 #include "songselect/level/level_start.h"
@@ -420,22 +420,7 @@ void LevelSelectControl::OnLoadFailed(bool refusedByServer) {
     StartRoutine(CutInRemoval(true), "CutInRemoval");
     return;
   }
-  WindowCanvasControl* popups = WindowCanvasControl::Instance();
-  auto backToFirstScene = [cut = cutIn] {
-    // The cut-in goes on the next frame, hosted by the app root: the restart destroys this screen now.
-    if (GameManager* root = GameManager::Instance()) {
-      SimpleCoroutine::SimpleYield(*root, [cut] { DestroyObject(cut); });
-    } else {
-      DestroyObject(cut);
-    }
-    if (AccountControl* account = AccountControl::Instance()) account->BackToFirstScene();
-  };
-  if (!popups) {
-    backToFirstScene();
-    return;
-  }
-  popups->LocalizedPopupWindow(
-      "system.error", "system.networkError", [backToFirstScene](int32_t) { backToFirstScene(); }, 0, std::string("0"));
+  ShowLoadFailureThenFirstScene(cutIn);
 }
 
 engine::Routine LevelSelectControl::CutInRemoval(bool) {
