@@ -213,9 +213,9 @@ engine::Result<std::string> BluetoothScan::AdvertisedName(std::string_view clien
   engine::Bytes bytes = NetworkName();
   bytes.insert(bytes.end(), token->begin(), token->end());
   std::string name = engine::Base64::Encode(bytes);
-  if (name.size() > kMaxAdvertisedNameLength)
+  if (name.size() > engine::BleRadio::kMaxNameLength)
     return engine::Error("the client name is too long to advertise (" + std::to_string(name.size()) + " > " +
-                         std::to_string(kMaxAdvertisedNameLength) + " characters)");
+                         std::to_string(engine::BleRadio::kMaxNameLength) + " characters)");
   return name;
 }
 

@@ -23,8 +23,6 @@ class BluetoothScan {
   static constexpr int Properties = 26;   // read, write, notify
   static constexpr int Permissions = 17;  // readable, writeable
   static constexpr int kCharacteristicLength = 5;
-  // An advertisement of 31 bytes carries a complete local name of this many characters at most.
-  static constexpr size_t kMaxAdvertisedNameLength = 26;
   // The feature under which the SDK asks for the separate network (its own tag).
   static constexpr const char* kAlternativeNetworkFeature = "exchangeAlternativeNetwork";
   static constexpr const char* kLowerTargetFeature = "lowerAndroidTargetSDK";

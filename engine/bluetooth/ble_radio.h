@@ -5,6 +5,7 @@
 // come on the main thread in a later frame.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,10 @@ class BleRadio {
   using Done = std::function<void()>;
   using Failed = std::function<void(const std::string& error)>;
   using Found = std::function<void(const std::string& address, const std::string& name)>;
+
+  // An advert carries 31 bytes: flags (3) and the name's header (2) leave this many characters for a
+  // complete local name.
+  static constexpr size_t kMaxNameLength = 26;
 
   virtual ~BleRadio() = default;
 

@@ -21,9 +21,6 @@ class BluezRadio : public BleRadio {
     std::string adapter;
   };
 
-  // BlueZ allows 31 bytes of advertising data: flags (3) and the name's header (2) leave this many
-  // characters for a complete local name.
-  static constexpr size_t kMaxNameLength = 26;
   // The error text for an adapter that cannot advertise (no LEAdvertisingManager1).
   static constexpr const char* kPeripheralUnavailable = "Peripheral mode is Not Available";
 

@@ -15,6 +15,8 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/bluetooth/ble_radio.h"
+
 extern char** environ;
 
 namespace engine::testing {
@@ -191,7 +193,7 @@ struct FakeBluez::Impl {
             return held->returnError(sdbus::Error("org.bluez.Error.InvalidArguments", "No advertisement type"));
           std::string name;
           if (auto it = properties.find("LocalName"); it != properties.end()) name = it->second.get<std::string>();
-          if (name.size() > 26)
+          if (name.size() > BleRadio::kMaxNameLength)
             return held->returnError(sdbus::Error("org.bluez.Error.InvalidLength", "Advertising data too long"));
           {
             std::lock_guard lock(mutex);
