@@ -7,16 +7,43 @@
 
 #include <chrono>
 #include <filesystem>
-#include <string>
+#include <fstream>
+#include <iterator>
 
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "collections/scene/collections_control.h"
+#include "collections/shop/collections_shop_tab_control.h"
+#include "collections/shop/shop_item.h"
+#include "collections/shop/shop_rules.h"
+#include "core/save/settings_control.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input_source.h"
 #include "frontend/gate/get_server_config.h"
 #include "frontend/mainmenu/main_menu_control.h"
+#include "frontend/settings/settings_panel_control.h"
 #include "frontend/start/fake_game_start.h"
 #include "frontend/start/game_start.h"
+#include "gameplay/chart/chart.h"
+#include "gameplay/judge/low_level_touch_control.h"
+#include "gameplay/level/level_information.h"
+#include "online/payment/payment_service.h"
 #include "online/session/account_control.h"
+#include "songselect/challenge/challenge_control.h"
+#include "songselect/discs/disc_select_control.h"
+#include "songselect/grid/level_item.h"
+#include "songselect/results/after_play_presentation.h"
+#include "songselect/results/last_result_store.h"
+#include "songselect/scene/level_select_control.h"
+#include "tests/devserver/sealed_reply.h"
 #include "tests/frontend/end_to_end/road_world.h"
 #include "tests/frontend/end_to_end/screen_gallery.h"
 #include "tests/frontend/start/start_world.h"
+#include "tests/songselect/chart_touches.h"
 
 namespace qylvane {
 namespace {
@@ -32,8 +59,75 @@ DevServer::Options ServingThePack() {
   return options;
 }
 
+constexpr const char* kSong = "lumen";
+constexpr const char* kChart = "chart.lumen.EZ";
+constexpr int kDots = 1000;
+constexpr int kCoins = 5;
+
+InLevel::Chart PackChart(const std::string& id) {
+  std::ifstream file(std::string(testing::kRoadPack) + "/charts/" + id + ".json", std::ios::binary);
+  auto chart =
+      InLevel::Chart::Read(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
+  EXPECT_TRUE(chart.ok()) << id;
+  return chart.ok() ? std::move(chart).value() : InLevel::Chart{};
+}
+
+LevelInformation* Level() {
+  auto& scenes = engine::SceneLoader::Current();
+  for (engine::GameObject* root : scenes.RootObjects(scenes.activeScene()))
+    if (auto* info = root->GetComponent<LevelInformation>()) return info;
+  return nullptr;
+}
+
+// The main menu's page button standing in the middle.
+engine::GameObject* CentredPageButton() {
+  MainMenuControl* menu = MainMenuControl::Instance();
+  if (!menu) return nullptr;
+  const int page = menu->carousel().CentredPage();
+  for (const auto& view : menu->mainPageButtonControls())
+    if (view && view->pageIndex == page) return &view->gameObject();
+  return nullptr;
+}
+
 class EndToEnd : public ::testing::Test {
  protected:
+  // The player's record as the server keeps it: its own "fetch_user_info", opened without the game.
+  nlohmann::json StoredPlayer() {
+    const testing::HttpReply reply = testing::SendCommand(server, "fetch_user_info", server.ClientConfig().token);
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    const auto record = nlohmann::json::parse(testing::OpenSealed(reply, server.ClientConfig(), "3f2a9c1e-7b4d").text);
+    return record.value("data", nlohmann::json::object());
+  }
+  static const nlohmann::json* BestOf(const nlohmann::json& player, const std::string& track,
+                                      const std::string& difficulty) {
+    for (const auto& best : player["myBest"])
+      if (best.value("trackAssetId", "") == track && best.value("difficultyClassName", "") == difficulty) return &best;
+    return nullptr;
+  }
+  static bool HoldsItem(const nlohmann::json& player, const std::string& id) {
+    for (const auto& item : player["getItems"])
+      if (item.value("itemAssetId", "") == id && item.value("amount", 0) > 0) return true;
+    return false;
+  }
+
+  // Turns the main menu's page of `index` into the middle, then taps it.
+  static bool OpenPage(RoadWorld& g, int index) {
+    if (!g.Await([] {
+          return MainMenuControl::Instance() && MainMenuControl::Instance()->phase() == kit::Screen::Phase::Shown;
+        }))
+      return false;
+    for (int turns = 0; MainMenuControl::Instance()->carousel().CentredPage() != index; ++turns) {
+      const bool right = MainMenuControl::Instance()->carousel().CentredPage() < index;
+      if (turns == 4 || !g.Tap(right ? "MainMenu/TurnPage/Right" : "MainMenu/TurnPage/Left")) return false;
+      g.Settle(1.0);
+    }
+    engine::GameObject* page = CentredPageButton();
+    if (!page) return false;
+    const bool tapped = g.ui().Tap(*page);
+    g.Step();
+    return tapped;
+  }
+
   void Picture(ScreenGallery& gallery, const std::string& name) {
     const auto saved = gallery.Take(name);
     ASSERT_TRUE(saved.ok()) << saved.error();
@@ -51,6 +145,9 @@ class EndToEnd : public ::testing::Test {
 
 TEST_F(EndToEnd, ANewPlayerWalksTheWholeRoadAndASecondStartKeepsThePlayer) {
   std::string uid;
+  std::string bought;
+  std::optional<LastResult> last;
+  int dotsShown = -1;
   {
     RoadWorld g(server, data.path());
     ScreenGallery gallery;
@@ -65,6 +162,8 @@ TEST_F(EndToEnd, ANewPlayerWalksTheWholeRoadAndASecondStartKeepsThePlayer) {
     EXPECT_TRUE(GameStart::instance()->loggedIn());
     uid = UserId();
     ASSERT_FALSE(uid.empty());
+    // Dots and coins bought elsewhere, for the shop.
+    server.SetBalances(uid, kDots, kCoins);
     g.Settle(0.9);
     Picture(gallery, "download_prompt");
     ASSERT_TRUE(g.Tap("GameStart/NowBar/Confirm/Download"));
@@ -90,9 +189,150 @@ TEST_F(EndToEnd, ANewPlayerWalksTheWholeRoadAndASecondStartKeepsThePlayer) {
     g.Settle(2.0);
     Picture(gallery, "main_menu");
 
-    // Back out to the title, and the sign-out there back to the first scene.
+    // The start page: the disc selection, the first disc, the song grid and a song's panel.
+    ASSERT_TRUE(OpenPage(g, 0));
+    ASSERT_TRUE(g.Await([] { return DiscSelectControl::Instance() && DiscSelectControl::Instance()->started(); }))
+        << g.Where();
+    g.Settle(1.5);
+    Picture(gallery, "disc_select");
+    ASSERT_TRUE(g.Tap("DiscSelect/Entries/Entry0/Card"));
+    ASSERT_TRUE(g.Await([] {
+      return LevelSelectControl::Instance() && LevelSelectControl::Instance()->phase() == kit::Screen::Phase::Shown;
+    })) << g.Where();
+    LevelSelectControl* songs = LevelSelectControl::Instance();
+    const std::string tile = std::string(LevelSelectControl::kSceneName) + "/Grid/Songs/Container/" + kSong;
+    ASSERT_TRUE(g.Await([&] {
+      engine::GameObject* object = engine::testing::WidgetDriver::Find(tile);
+      LevelItem* item = object ? object->GetComponent<LevelItem>() : nullptr;
+      return item && item->coverSettled();
+    })) << "the tile's cover";
+    g.Settle(1.0);
+    Picture(gallery, "song_grid");
+    ASSERT_TRUE(g.Tap(tile));
+    g.Settle(1.0);
+    ASSERT_TRUE(g.Await([&] { return songs->songInfoControl && !songs->songInfoControl->GetLengthRunning(); }));
+    const std::string panel = std::string(LevelSelectControl::kSceneName) + "/SongPanel/SongInfo/Panel/";
+    ASSERT_TRUE(g.Tap(panel + "Difficulties/Tab0"));
+    ASSERT_TRUE(g.Await([&] { return songs->previewControl->ClipLength() >= 0.1f; })) << "the preview";
+    g.Settle(0.5);
+    Picture(gallery, "song_panel");
+
+    // The play: the cut-in, the level played by a scripted player, and back to the presented result.
+    ASSERT_TRUE(g.Tap(panel + "Play"));
+    ASSERT_TRUE(g.Await([] { return Level() != nullptr; })) << g.Where();
+    g.Settle(0.5);
+    Picture(gallery, "level");
+    auto player = std::make_shared<engine::ScriptedInputSource>(testing::TouchAllButOneNote(PackChart(kChart)));
+    g.world.runtime().Get<engine::Input>().SetSource(player);
+    LowLevelTouchControl::DriveScript(*player, *Level());
+    ASSERT_TRUE(g.Await([] {
+      LevelSelectControl* back = LevelSelectControl::Instance();
+      return back && back->afterPlay && back->afterPlay->stage() != AfterPlayPresentation::Stage::Idle;
+    })) << g.Where();
+    g.FingerBack();
+    songs = LevelSelectControl::Instance();
+    g.Settle(1.5);
+    Picture(gallery, "results");
+    ASSERT_TRUE(g.Await([&] { return songs->afterPlay->stage() == AfterPlayPresentation::Stage::Done; })) << g.Where();
+    last = LastResultStore::Load(kChart, uid);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->miss, 1);
+
+    // The settings over the song selection: a four-beat calibration applied, then back.
+    ASSERT_TRUE(g.Tap("LevelSelect/Settings"));
+    ASSERT_TRUE(g.Await([] {
+      SettingsPanelControl* s = SettingsPanelControl::Instance();
+      return s && s->phase() == kit::Screen::Phase::Shown && !SettingsPanelControl::PanelDragTouchBlock();
+    })) << g.Where();
+    SettingsPanelControl* settings = SettingsPanelControl::Instance();
+    g.Settle(0.5);
+    Picture(gallery, "settings");
+    ASSERT_TRUE(g.Tap("Settings/SettingsPanel/Panel/Sections/Calibrate/Start"));
+    ASSERT_TRUE(settings->calibrating());
+    AddressableAudioSource& beat = *settings->calibrateAudioSourceOnce;
+    for (int k = 0; k < 4; ++k) {
+      ASSERT_TRUE(g.Await([&] { return beat.time() >= 2.0 * k + 1.04 - 0.01; })) << "beat " << k;
+      g.ui().TapAt({540, 400});
+    }
+    ASSERT_TRUE(g.Await([&] { return !settings->calibrating(); }));
+    ASSERT_TRUE(settings->calibrateResult);
+    const int32_t offset = *settings->calibrateResult;
+    g.Settle(0.3);
+    Picture(gallery, "settings_calibrated");
+    ASSERT_TRUE(g.Tap("Settings/SettingsPanel/Panel/Sections/Calibrate/Contents/ApplyRetry/Apply"));
+    EXPECT_EQ(SettingsControl::Current().OffsetInMillisecond(), static_cast<float>(offset));
+    ASSERT_TRUE(g.Tap("Settings/SettingsPanel/Panel/Expanded/Back"));
+    ASSERT_TRUE(g.Await([] { return !SettingsPanelControl::Instance(); })) << g.Where();
+
+    // Back out of the song selection and the disc selection to the main menu.
+    g.Settle(1.0);
+    // The back key closes the song panel, then leaves.
     g.Back();
-    ASSERT_TRUE(g.AwaitScene(FakeGameStart::kSceneName));
+    g.Settle(1.0);
+    ASSERT_TRUE(g.Tap("LevelSelect/Back"));
+    ASSERT_TRUE(g.Await([] { return DiscSelectControl::Instance() && DiscSelectControl::Instance()->started(); }))
+        << g.Where();
+    g.Settle(1.0);
+    g.Back();
+    ASSERT_TRUE(g.Await([] {
+      return MainMenuControl::Instance() && MainMenuControl::Instance()->phase() == kit::Screen::Phase::Shown;
+    })) << g.Where();
+    g.Settle(1.0);
+
+    // The challenge page, and back by the back key.
+    ASSERT_TRUE(OpenPage(g, 2));
+    ASSERT_TRUE(g.Await([] {
+      ChallengeControl* c = ChallengeControl::Instance();
+      return c && c->phase() == kit::Screen::Phase::Shown;
+    })) << g.Where();
+    g.Settle(1.5);
+    Picture(gallery, "challenge");
+    g.Back();
+    ASSERT_TRUE(g.Await([] {
+      return MainMenuControl::Instance() && MainMenuControl::Instance()->phase() == kit::Screen::Phase::Shown;
+    })) << g.Where();
+    g.Settle(1.0);
+
+    // The collections, and an entry of the user shop bought.
+    ASSERT_TRUE(OpenPage(g, 1));
+    ASSERT_TRUE(g.Await([] {
+      CollectionsControl* c = CollectionsControl::Instance();
+      return c && c->phase() == kit::Screen::Phase::Shown;
+    })) << g.Where();
+    g.Settle(1.5);
+    Picture(gallery, "collections");
+    ASSERT_TRUE(g.Tap("Collections/Tab.shop"));
+    g.Settle(0.8);
+    auto& shop =
+        dynamic_cast<CollectionsShopTabControl&>(*CollectionsControl::Instance()->collectionsTabControl->tabs()[3]);
+    ASSERT_FALSE(shop.views().empty());
+    // The first entry still for sale at a price in dots.
+    size_t at = 0;
+    while (at < shop.views().size() && (shop.views()[at]->sold() || shop.views()[at]->shopItem().isCoinPrice)) ++at;
+    ASSERT_LT(at, shop.views().size());
+    ShopItem& entry = *shop.views()[at];
+    bought = entry.shopItem().id;
+    const std::string buy = "Collections/Contents/Shop/List/Content/Item" + std::to_string(at) + "/Buy";
+    ASSERT_TRUE(g.Tap(buy)) << bought << " "
+                            << RoadWorld::Shown("Collections/Contents/Shop/List/Content/Item" + std::to_string(at));
+    ASSERT_TRUE(g.Await([&] { return entry.sold(); }, 20s))
+        << g.Where() << " dots " << PaymentService::Dots() << " for " << entry.shopItem().price;
+    g.Settle(1.0);
+    Picture(gallery, "user_shop");
+    dotsShown = PaymentService::Dots();
+    g.Back();
+    ASSERT_TRUE(g.Await([] {
+      return MainMenuControl::Instance() && MainMenuControl::Instance()->phase() == kit::Screen::Phase::Shown;
+    })) << g.Where();
+    g.Settle(1.0);
+
+    // Back out to the title, and the sign-out there back to the first scene.
+    // The back key turns the menu to its start page first, then leaves it.
+    g.Back();
+    g.Settle(1.5);
+    EXPECT_EQ(MainMenuControl::Instance()->carousel().CentredPage(), 0);
+    g.Back();
+    ASSERT_TRUE(g.AwaitScene(FakeGameStart::kSceneName)) << g.Where();
     g.Settle(2.0);
     Picture(gallery, "title");
     ASSERT_TRUE(g.Tap("FakeGameStart/Account"));
@@ -103,10 +343,25 @@ TEST_F(EndToEnd, ANewPlayerWalksTheWholeRoadAndASecondStartKeepsThePlayer) {
     ASSERT_TRUE(g.TapWindow("Confirm")) << g.Where();
     ASSERT_TRUE(g.AwaitEntered(GetServerConfig::kSceneName, signedIn)) << g.Where();
     EXPECT_EQ(g.quits, 0);
-    EXPECT_EQ(g.scenes, (std::vector<std::string>{GetServerConfig::kSceneName, GameStart::kSceneName,
-                                                  MainMenuControl::kSceneName, FakeGameStart::kSceneName,
-                                                  GetServerConfig::kSceneName, GameStart::kSceneName}));
+    // Every scene by name in the order the player met them; after the sign-out the first scene signs in again.
+    const std::vector<std::string> road = {
+        "BeforeGame",   "GameStart",   "MainMenu",     "DiscSelect",    "LevelSelect",  "Level",
+        "LevelSelect",  "Settings",    "LevelSelect",  "DiscSelect",    "FakeMainMenu", "Challenge",
+        "FakeMainMenu", "Collections", "FakeMainMenu", "FakeGameStart", "BeforeGame"};
+    ASSERT_GE(g.scenes.size(), road.size()) << g.Where();
+    EXPECT_EQ(std::vector<std::string>(g.scenes.begin(), g.scenes.begin() + static_cast<long>(road.size())), road);
   }
+  // What the server stored of the road.
+  const nlohmann::json player = StoredPlayer();
+  const nlohmann::json* best = BestOf(player, "track.lumen", "EZ");
+  ASSERT_TRUE(best) << player["myBest"].dump();
+  EXPECT_EQ((*best)["score"], last->score) << "the first play is the best and the last";
+  EXPECT_NEAR((*best)["completeRate"].get<double>(), last->completeRate, 1e-3);
+  EXPECT_EQ((*best)["isFullCombo"], false) << "one note left alone";
+  EXPECT_EQ(player["dot"], dotsShown) << "the balance the game showed";
+  EXPECT_LT(dotsShown, kDots) << "the shop was paid in dots";
+  for (const std::string& item : ShopRules::Grants(bought)) EXPECT_TRUE(HoldsItem(player, item)) << item;
+
   // The second start over the same data folder: nothing to download, the same player.
   {
     RoadWorld g(server, data.path());

@@ -27,6 +27,7 @@
 #include "frontend/start/game_start.h"
 #include "tests/songselect/live_helpers.h"
 #include "tests/support/dev_server.h"
+#include "ui/blocking/touch_blocker.h"
 #include "ui/navigation/bottom_bar.h"
 #include "ui/popups/window_control.h"
 #include "ui/popups/window_stack.h"
@@ -102,19 +103,21 @@ class RoadWorld {
   // Taps a widget by path once it is shown, then steps a frame.
   bool Tap(const std::string& path) {
     if (!Await([&] { return Shown(path); }, std::chrono::seconds(20))) return false;
-    const bool tapped = ui.Tap(path);
+    const bool tapped = ui().Tap(path);
     Step();
     return tapped;
   }
+  // The finger back after a level played by its own script: a new driver installs its touch source.
+  void FingerBack() { driver = std::make_unique<engine::testing::WidgetDriver>(world); }
   void Back() {
-    ui.BackKey();
+    ui().BackKey();
     Step();
   }
   // Taps a button of the top window ("Confirm", "Cancel") and lets the window close.
   bool TapWindow(const std::string& button) {
     WindowControl* top = WindowStack::Current().Top();
     if (!top) return false;
-    const bool tapped = ui.Tap(top->gameObject(), "Panel/Buttons/" + button);
+    const bool tapped = ui().Tap(top->gameObject(), "Panel/Buttons/" + button);
     Settle(0.4);
     return tapped;
   }
@@ -123,7 +126,9 @@ class RoadWorld {
   std::string Where() const {
     std::string text = "scenes:";
     for (const std::string& scene : scenes) text += " " + (scene.empty() ? std::string("-") : scene);
-    return text + "; window: " + TopWindowText();
+    return text + "; window: " + TopWindowText() + "; back locks " + std::to_string(BottomBar::BackLock().count()) +
+           ", touch locks " + std::to_string(TouchBlocker::normalLock().count()) + "+" +
+           std::to_string(TouchBlocker::animLock().count());
   }
   static std::string ActiveScene() { return engine::SceneLoader::Current().activeScene().name; }
   static bool Shown(const std::string& path) {
@@ -136,7 +141,8 @@ class RoadWorld {
   }
 
   engine::testing::TestWorld world;
-  engine::testing::WidgetDriver ui{world};
+  std::unique_ptr<engine::testing::WidgetDriver> driver = std::make_unique<engine::testing::WidgetDriver>(world);
+  engine::testing::WidgetDriver& ui() { return *driver; }
   int quits = 0;
   // The scenes made active, in order.
   std::vector<std::string> scenes;
