@@ -40,6 +40,8 @@ class RoadWorld {
  public:
   RoadWorld(const DevServer& server, const std::filesystem::path& dataDir) {
     world.runtime().Get<engine::Preferences>().SetPath(dataDir / engine::Preferences::kFileName);
+    // The game's calendar is the machine's, as the server's is (shop refresh times, mail dates).
+    world.wallClock().Set(std::chrono::system_clock::now());
     GameBoot::Options boot;
     boot.server = SettingsOf(server.ClientConfig());
     DesktopSDK::Settings desktop;
