@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "cards/bar/player_bar_control.h"
+#include "cards/bar/player_bar_template.h"
 #include "cards/exchange/bluetooth_scan.h"
+#include "core/save/save_management.h"
 #include "engine/backend/sdl/sdl_canvas_renderer.h"
 #include "engine/backend/sdl/sdl_text_measurer.h"
 #include "engine/core/templates.h"
@@ -38,16 +41,34 @@ class FingerFeed : public engine::InputSource {
   std::vector<InputEvent> events;
 };
 
+// The player bar placed and its card shown (the first-show tutorial already seen), a finger feed
+// for the exchange's slide, which sits on the bar's card layer.
 struct ScreenRig {
   CardsWorld w;
   std::shared_ptr<FingerFeed> feed = std::make_shared<FingerFeed>();
+  PlayerBarControl* bar = nullptr;
   ExchangeCardUIControl* screen = nullptr;
 
-  ScreenRig() {
+  explicit ScreenRig(bool withSession = false) {
+    SaveManagement::Current().SaveBool(PlayerBarControl::kExchangeCardPopupShown, true);
     w.world.runtime().Get<engine::Input>().SetSource(feed);
-    screen = engine::Instantiate(ExchangeCardUIControl::kKey)->GetComponent<ExchangeCardUIControl>();
-    // The session is left out: these tests drive the screen's side.
-    screen->exchangeCardControl = nullptr;
+    bar = engine::Instantiate(PlayerBarTemplate::kKey)->GetComponent<PlayerBarControl>();
+    w.world.Step();
+    screen = CardsWorld::Find("PlayerBar/CardLayer/Target/Exchange")->GetComponent<ExchangeCardUIControl>();
+    // Without the session these tests drive the screen's side only.
+    if (!withSession) screen->exchangeCardControl = nullptr;
+    Tap("PlayerBar/Bar");
+    EXPECT_TRUE(w.world.StepUntil([&] { return bar->qylcard() && CardsWorld::TouchCount() == 0; }, 300));
+    w.world.StepFor(0.3);
+  }
+  void Tap(const std::string& path) {
+    engine::GameObject* object = CardsWorld::Find(path);
+    ASSERT_TRUE(object) << path;
+    const auto centre = w.ui.CentreOf(*object);
+    ASSERT_TRUE(centre) << path;
+    feed->events.push_back(InputEvent::Finger(9, TouchPhase::Began, centre->x, centre->y, 0));
+    w.world.Step();
+    feed->events.push_back(InputEvent::Finger(9, TouchPhase::Ended, centre->x, centre->y, 0));
     w.world.Step();
   }
   // The finger down at the card's centre (960 from the bottom), moved frame by frame, then lifted.
