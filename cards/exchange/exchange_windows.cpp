@@ -30,9 +30,10 @@ void BuildPermissionWindow(engine::GameObject& object) {
   auto& window = root.Add<WindowControl>();
   auto& help = root.Add<ExchangeCardTutorialWindowControl>();
   const float descriptions = 2 * kDescriptionHeight;
-  kit::Node panel = PopupTemplates::AddFrame(
-      root, window,
-      descriptions + PopupTemplates::kGap + PopupTemplates::kButtonHeight + PopupTemplates::kButtonsBottom);
+  kit::Node panel = PopupTemplates::AddFrame(root, window,
+                                             // The descriptions stand below the title and the text, above the buttons.
+                                             PopupTemplates::kTextTop + descriptions + PopupTemplates::kGap +
+                                                 PopupTemplates::kButtonHeight + PopupTemplates::kButtonsBottom);
   SetTexts(window, "exchange.permissionTitle", "Nearby card exchange", "exchange.permissionText",
            "The exchange finds nearby players over Bluetooth.");
   const float top = PopupTemplates::kTextTop + PopupTemplates::kMinTextHeight;
