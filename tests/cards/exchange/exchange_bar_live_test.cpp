@@ -8,7 +8,6 @@
 #include "cards/bar/player_bar_control.h"
 #include "cards/bar/player_bar_template.h"
 #include "cards/exchange/exchange_screen.h"
-#include "core/save/save_management.h"
 #include "engine/core/templates.h"
 #include "tests/cards/exchange/exchange_live.h"
 #include "tests/cards/exchange/finger.h"
@@ -23,7 +22,7 @@ using testing::Finger;
 using testing::SocketTestClient;
 
 TEST_F(ExchangeLive, TheShownBarCardSlidesIntoAnExchangeAndTheCloseLeadsBackToTheMenu) {
-  SaveManagement::Current().SaveBool(PlayerBarControl::kExchangeCardPopupShown, true);
+  CardsWorld::TutorialSeen();
   if (User* player = SessionHooks::Current().User()) player->qylcard.layoutId = "layout.aurora";
   Finger finger(phone.w.world, phone.w.ui);
   engine::GameObject* menu = &phone.w.world.Create("MainMenu");

@@ -12,7 +12,6 @@
 #include "cards/bar/player_bar_control.h"
 #include "cards/bar/player_bar_template.h"
 #include "cards/exchange/bluetooth_scan.h"
-#include "core/save/save_management.h"
 #include "engine/backend/sdl/sdl_canvas_renderer.h"
 #include "engine/backend/sdl/sdl_text_measurer.h"
 #include "engine/core/templates.h"
@@ -39,8 +38,10 @@ struct ScreenRig {
   PlayerBarControl* bar = nullptr;
   ExchangeCardUIControl* screen = nullptr;
 
-  explicit ScreenRig(bool withSession = false) {
-    SaveManagement::Current().SaveBool(PlayerBarControl::kExchangeCardPopupShown, true);
+  // `safeInset`: the screen's bottom that a notch or home indicator covers.
+  explicit ScreenRig(bool withSession = false, float safeInset = 0) {
+    finger.feed->safeInset = safeInset;
+    CardsWorld::TutorialSeen();
     bar = engine::Instantiate(PlayerBarTemplate::kKey)->GetComponent<PlayerBarControl>();
     w.world.Step();
     screen = CardsWorld::Find("PlayerBar/CardLayer/Target/Exchange")->GetComponent<ExchangeCardUIControl>();
@@ -74,6 +75,8 @@ TEST(ExchangeScreen, AShortSlideGoesBackAndALongOneSendsTheCardWithTheLocksHeldT
   EXPECT_STREQ(rig.screen->phase(), "exchanging");
   EXPECT_EQ(CardsWorld::TouchCount(), 1) << "held through the exchange";
   EXPECT_EQ(CardsWorld::BackCount(), 1);
+  rig.finger.Back();
+  EXPECT_TRUE(rig.bar->isQylcardShown()) << "no way back during the exchange";
   // The copy starts where the card was let go and flies off the top; the running background fades in.
   EXPECT_NEAR(rig.screen->cardToSend->anchoredPosition().y,
               rig.screen->cardContent->anchoredPosition().y - 1920 * 0.5f - 2078 * 0.6f * 0.5f, 5);
@@ -91,6 +94,19 @@ TEST(ExchangeScreen, AShortSlideGoesBackAndALongOneSendsTheCardWithTheLocksHeldT
   // A touch outside the card does nothing.
   rig.finger.Press(TouchPhase::Began, 540, 60, 2);
   EXPECT_EQ(CardsWorld::TouchCount(), 0);
+  // After it the back key leads back to the menu.
+  rig.finger.Back();
+  EXPECT_FALSE(rig.bar->isQylcardShown());
+  rig.w.world.StepFor(0.5);
+  EXPECT_FALSE(rig.bar->cardLayer->activeSelf());
+}
+
+TEST(ExchangeScreen, TheCopyFliesOutPastTheSafeAreasInsetToo) {
+  for (float inset : {0.0f, 90.0f}) {
+    SCOPED_TRACE(inset);
+    ScreenRig rig(false, inset);
+    EXPECT_FLOAT_EQ(rig.screen->cardOutTween->target2.y, inset);
+  }
 }
 
 TEST(ExchangeScreen, CardsComeInOneByOneWithTheCounterAndTheEndWaitsForThem) {

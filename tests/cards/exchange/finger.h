@@ -22,7 +22,12 @@ class FingerFeed : public engine::InputSource {
     events.clear();
   }
   engine::ScreenSize Size() const override { return engine::CanvasSystem::kReferenceScreen; }
+  engine::ScreenRect SafeArea() const override {
+    const engine::ScreenSize size = Size();
+    return {0, safeInset, static_cast<float>(size.width), static_cast<float>(size.height) - safeInset};
+  }
   std::vector<engine::InputEvent> events;
+  float safeInset = 0;
 };
 
 struct Finger {
@@ -45,6 +50,10 @@ struct Finger {
     for (float y : ys) Press(engine::TouchPhase::Moved, 540, 960 + y, 1, 1 / 60.0);
     Press(engine::TouchPhase::Ended, 540, 960 + (ys.empty() ? 0 : ys.back()), 1, 1 / 60.0);
     world.Step(1 / 60.0);
+  }
+  void Back() {
+    feed->events.push_back(engine::InputEvent::Escape());
+    world.Step();
   }
   void Press(engine::TouchPhase phase, float x, float y, int id, double seconds = 1 / 60.0) {
     feed->events.push_back(engine::InputEvent::Finger(id, phase, x, y, 0));
