@@ -11,22 +11,17 @@
 #include "engine/input/input.h"
 #include "engine/testing/test_world.h"
 #include "engine/testing/widget_driver.h"
-#include "engine/ui/canvas_system.h"
+#include "tests/songselect/grid/scripted_fingers.h"
 
 namespace qylvane::testing {
 
-class FingerFeed : public engine::InputSource {
+// The scripted fingers with a safe area of the test's choosing: the screen's bottom `safeInset` covered.
+class FingerFeed : public ScriptedFingers {
  public:
-  void Collect(std::vector<engine::InputEvent>& out) override {
-    out.insert(out.end(), events.begin(), events.end());
-    events.clear();
-  }
-  engine::ScreenSize Size() const override { return engine::CanvasSystem::kReferenceScreen; }
   engine::ScreenRect SafeArea() const override {
     const engine::ScreenSize size = Size();
     return {0, safeInset, static_cast<float>(size.width), static_cast<float>(size.height) - safeInset};
   }
-  std::vector<engine::InputEvent> events;
   float safeInset = 0;
 };
 
@@ -56,7 +51,7 @@ struct Finger {
     world.Step();
   }
   void Press(engine::TouchPhase phase, float x, float y, int id, double seconds = 1 / 60.0) {
-    feed->events.push_back(engine::InputEvent::Finger(id, phase, x, y, 0));
+    feed->Put(id, phase, {x, y});
     world.Step(seconds);
   }
 
