@@ -64,6 +64,8 @@ TEST_F(ExchangeLive, TheShownBarCardSlidesIntoAnExchangeAndTheCloseLeadsBackToTh
   ASSERT_EQ(player->ownQylcards.qylcards.size(), 1u);
   EXPECT_EQ(bar->cardHolderButtonCanvas->alpha(), 1);
   EXPECT_TRUE(bar->cardHolderButtonCanvas->blocksRaycasts());
+  ASSERT_TRUE(player->ownQylcards.HasNew());
+  EXPECT_EQ(bar->hintDotCanvas->alpha(), 1) << "the new card's dot";
   EXPECT_TRUE(SocketChannel::Current().messageListeners().empty());
 
   finger.Tap("MainMenu/PlayerBar/CardLayer/Target/Close");
