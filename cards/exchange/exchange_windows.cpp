@@ -1,5 +1,9 @@
 #include "cards/exchange/exchange_windows.h"
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "cards/exchange/bluetooth_scan.h"
 #include "cards/exchange/exchange_card_control.h"
 #include "core/assets/asset_store.h"
@@ -100,10 +104,6 @@ void ExchangeWindowTemplates::Register() {
   engine::Templates::Current().Register(ExchangeCardControl::kPermissionWindow, BuildPermissionWindow);
   engine::Templates::Current().Register(ExchangeCardControl::kBluetoothWindow, BuildBluetoothWindow);
 }
-
-}  // namespace qylvane
-
-namespace qylvane {
 
 void ExchangeFirstShow::Install() {
   PlayerBarControl::SetFirstShowFollowUp([] {
