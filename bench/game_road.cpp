@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "core/app/game_manager.h"
 #include "engine/scene/scene_loader.h"
 #include "frontend/mainmenu/main_menu_control.h"
 #include "frontend/start/game_start.h"
@@ -63,8 +64,10 @@ bool StartRoad::Step() {
       start->StartGame();
     }
   }
+  // The menu is usable once the switch to it is over.
+  SceneManager* scenes = GameManager::CurrentSceneManager();
   return engine::SceneLoader::Current().activeScene().name == MainMenuControl::kSceneName &&
-         MainMenuControl::Instance() != nullptr;
+         MainMenuControl::Instance() != nullptr && scenes && !scenes->IsSwitching();
 }
 
 }  // namespace qylvane::bench

@@ -40,7 +40,7 @@ class StartRoad {
  public:
   // Confirms the download prompt when it is asked (a cold cache).
   explicit StartRoad(bool confirmDownload) : confirmDownload_(confirmDownload) {}
-  // Called before each frame: answers the start screen; true once "MainMenu" is entered and shown.
+  // Called before each frame: answers the start screen; true once "MainMenu" is entered and the switch to it is over.
   // Throws std::runtime_error when a window stops the road.
   bool Step();
 

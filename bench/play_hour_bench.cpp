@@ -21,6 +21,7 @@
 
 #include "bench/game_road.h"
 #include "bench/peak_memory.h"
+#include "core/app/game_manager.h"
 #include "core/save/chosen_mods.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/scene_loader.h"
@@ -35,6 +36,8 @@
 #include "songselect/panel/song_info_control.h"
 #include "songselect/results/after_play_presentation.h"
 #include "songselect/scene/level_select_control.h"
+#include "songselect/scene/song_preview.h"
+#include "ui/blocking/touch_blocker.h"
 #include "ui/navigation/bottom_bar.h"
 #include "ui/popups/window_control.h"
 #include "ui/popups/window_stack.h"
@@ -74,9 +77,12 @@ class HourOfPlay {
   }
 
   void Start() {
+    Frame(false);  // the bar starts and keeps itself across scenes
+    if (!BottomBar::instance()) throw std::runtime_error("the bottom bar did not start");
     engine::SceneLoader::Current().LoadScene(GetServerConfig::kSceneName);
     StartRoad road(true);
     Await([&] { return road.Step(); }, "the main menu");
+    AwaitMenu();
     // The player's coins and dots last the hour; every level plays itself.
     place_.server().SetBalances(PlayerId(), 100000, 100000);
     ChosenMods::SetAutoPlay(true);
@@ -85,7 +91,7 @@ class HourOfPlay {
   // One round of the screens.
   void Round() {
     MainMenuControl* menu = MainMenuControl::Instance();
-    if (!menu) throw std::runtime_error("not on the main menu");
+    if (!menu || !menu->Working()) throw std::runtime_error("not on the main menu");
     EnterPage(*menu, 0);
     Await(
         [] {
@@ -109,12 +115,21 @@ class HourOfPlay {
     Await([] { return SceneLoaded("Settings"); }, "the settings");
     Wait(2.0);
     Sample();
-    ui_.BackKey();
+    TapIn("Settings", "SettingsPanel/Panel/Expanded/Back");
     Await([] { return !SceneLoaded("Settings") && ShownSongSelection(); }, "the song selection after the settings");
-    ui_.BackKey();
+    // The first back key closes the song's panel, the second leaves.
+    Back();
+    Await(
+        [] {
+          engine::GameObject* panel = engine::testing::WidgetDriver::Find("LevelSelect/SongPanel");
+          return !panel || !panel->activeInHierarchy();
+        },
+        "the song panel's close");
+    Wait(1.0);
+    Back();
     Await([] { return DiscSelectControl::Instance() != nullptr; }, "the disc selection after the song selection");
     Wait(1.0);
-    ui_.BackKey();
+    Back();
     AwaitMenu();
     Sample();
 
@@ -122,7 +137,7 @@ class HourOfPlay {
     Await([] { return ActiveScene() == "Collections"; }, "the collections");
     Wait(2.0);
     Sample();
-    ui_.BackKey();
+    Back();
     AwaitMenu();
     Sample();
     ++rounds_;
@@ -151,6 +166,12 @@ class HourOfPlay {
     return user->_id;
   }
 
+  // The last warning or error, for a failure's message.
+  std::string LastLog() {
+    const auto& entries = world_.log().entries;
+    return entries.empty() ? std::string() : "; last logged: " + entries.back().text;
+  }
+
   // One frame of game time; while a screen waits on the server, a breath of real time for it.
   void Frame(bool breathe) {
     world_.wallClock().Advance(std::chrono::microseconds(static_cast<long>(kStep * 1e6)));
@@ -165,14 +186,16 @@ class HourOfPlay {
     for (int i = 0; i < static_cast<int>(seconds / kStep); ++i) Frame(false);
   }
 
-  // Steps until `done`; a window left open or a screen that never comes fails the run.
+  // Steps until `done` holds and no scene switch runs; a window left open or a screen that never comes
+  // fails the run.
   void Await(const std::function<bool()>& done, const char* what) {
-    for (int i = 0; !done(); ++i) {
+    for (int i = 0; !done() || GameManager::CurrentSceneManager()->IsSwitching(); ++i) {
       if (WindowControl* window = WindowStack::Current().Top()) {
         const std::string text = window->tipTextText ? window->tipTextText->text() : "";
         throw std::runtime_error(std::string("a window on the way to ") + what + ": " + text);
       }
-      if (i > kScreenFrames) throw std::runtime_error(std::string("never came: ") + what);
+      if (i > kScreenFrames)
+        throw std::runtime_error(std::string("never came: ") + what + " (on " + ActiveScene() + ")" + LastLog());
       Frame(true);
     }
   }
@@ -181,7 +204,10 @@ class HourOfPlay {
     Await(
         [] {
           MainMenuControl* menu = MainMenuControl::Instance();
-          return ActiveScene() == MainMenuControl::kSceneName && menu && !menu->carousel().inLerp;
+          // A screen left for the menu goes to "FakeMainMenu", which shows the kept menu again.
+          const std::string scene = ActiveScene();
+          return (scene == MainMenuControl::kSceneName || scene == MainMenuControl::kReturnScene) && menu &&
+                 menu->gameObject().activeInHierarchy() && menu->Working() && !menu->carousel().inLerp;
         },
         "the main menu");
     Wait(0.5);
@@ -195,7 +221,19 @@ class HourOfPlay {
     MainMenuControl::Instance()->OnClickMainPageButton(page);
   }
 
+  // A player taps once the screen takes touches again.
+  void AwaitTouchable() {
+    Await([] { return !TouchBlocker::Blocked(); }, "the screen to take touches");
+  }
+
+  void Back() {
+    Await([] { return !TouchBlocker::Blocked() && !BottomBar::BackLock().Locked(); }, "the back key to be free");
+    ui_.BackKey();
+    Frame(false);
+  }
+
   void TapIn(const std::string& scene, const std::string& path) {
+    AwaitTouchable();
     if (!ui_.Tap(scene + "/" + path)) throw std::runtime_error("nothing to tap at " + scene + "/" + path);
     Frame(false);
   }
@@ -210,10 +248,13 @@ class HourOfPlay {
           return item && item->coverSettled();
         },
         "the song's tile");
+    AwaitTouchable();
     if (!ui_.Tap(tile)) throw std::runtime_error("the song's tile cannot be tapped");
     Wait(1.0);
     LevelSelectControl* songs = LevelSelectControl::Instance();
     Await([&] { return songs->songInfoControl && !songs->songInfoControl->GetLengthRunning(); }, "the song's length");
+    TapIn(LevelSelectControl::kSceneName, "SongPanel/SongInfo/Panel/Difficulties/Tab0");
+    Await([&] { return songs->previewControl && songs->previewControl->ClipLength() >= 0.1f; }, "the preview clip");
     TapIn(LevelSelectControl::kSceneName, "SongPanel/SongInfo/Panel/Play");
     Await([] { return ActiveScene() == LevelSelectControl::kLevelScene; }, "the level");
     // The song plays itself to its end: no server on the way, no breath.
