@@ -64,10 +64,14 @@ bool StartRoad::Step() {
       start->StartGame();
     }
   }
-  // The menu is usable once the switch to it is over.
+  MainMenuControl* menu = MainMenuControl::Instance();
+  return engine::SceneLoader::Current().activeScene().name == MainMenuControl::kSceneName && menu &&
+         menu->phase() == kit::Screen::Phase::Shown;
+}
+
+bool StartRoad::SwitchOver() {
   SceneManager* scenes = GameManager::CurrentSceneManager();
-  return engine::SceneLoader::Current().activeScene().name == MainMenuControl::kSceneName &&
-         MainMenuControl::Instance() != nullptr && scenes && !scenes->IsSwitching();
+  return scenes && !scenes->IsSwitching();
 }
 
 }  // namespace qylvane::bench

@@ -40,9 +40,12 @@ class StartRoad {
  public:
   // Confirms the download prompt when it is asked (a cold cache).
   explicit StartRoad(bool confirmDownload) : confirmDownload_(confirmDownload) {}
-  // Called before each frame: answers the start screen; true once "MainMenu" is entered and the switch to it is over.
+  // Called before each frame: answers the start screen; true once "MainMenu" is the active scene and its
+  // screen is shown (the switch's cross-fade from the start screen may still run).
   // Throws std::runtime_error when a window stops the road.
   bool Step();
+  // The switch to the menu is over: the start screen has gone and the menu's pages take clicks.
+  static bool SwitchOver();
 
  private:
   bool confirmDownload_;

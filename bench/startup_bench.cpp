@@ -47,7 +47,10 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
 std::filesystem::path ContentCache() { return engine::Preferences::DefaultDirectory() / "content"; }
 
 struct Run {
+  // To the menu shown, and to the end of the switch's cross-fade (frames of it).
   double seconds = 0;
+  double settledSeconds = 0;
+  long settleFrames = 0;
   long frames = 0;
   double gameSeconds = 0;
 };
@@ -83,6 +86,10 @@ Run StartToMainMenu(const testing::DevServer& server, bool firstStart) {
   StartRoad road(firstStart);
   StepUntil(display, run, [&] { return road.Step(); });
   run.seconds = Seconds(begin, Clock::now());
+  const long shownAt = run.frames;
+  StepUntil(display, run, [] { return StartRoad::SwitchOver(); });
+  run.settledSeconds = Seconds(begin, Clock::now());
+  run.settleFrames = run.frames - shownAt;
   return run;
 }
 
@@ -112,6 +119,8 @@ Run BareStart() {
 
 void WarmStartToMainMenu(benchmark::State& state) {
   double started = 0;
+  double settled = 0;
+  long settleFrames = 0;
   double bare = 0;
   long frames = 0;
   double gameSeconds = 0;
@@ -128,9 +137,11 @@ void WarmStartToMainMenu(benchmark::State& state) {
       const Run run = StartToMainMenu(place.server(), false);
       state.SetIterationTime(run.seconds);
       started += run.seconds;
+      settled += run.settledSeconds;
+      settleFrames += run.settleFrames;
       bare += reference.seconds;
-      frames += run.frames;
-      gameSeconds += run.gameSeconds;
+      frames += run.frames - run.settleFrames;
+      gameSeconds += run.gameSeconds - static_cast<double>(run.settleFrames) * kStep;
     }
   } catch (const std::exception& error) {
     state.SkipWithError(error.what());
@@ -138,6 +149,8 @@ void WarmStartToMainMenu(benchmark::State& state) {
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["startup_ms"] = 1000.0 * started / n;
+  state.counters["settled_ms"] = 1000.0 * settled / n;
+  state.counters["settle_frames"] = static_cast<double>(settleFrames) / n;
   state.counters["bare_ms"] = 1000.0 * bare / n;
   state.counters["startup_over_bare"] = bare > 0 ? started / bare : 0.0;
   state.counters["frames"] = static_cast<double>(frames) / n;
