@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/app/game_manager.h"
+#include "engine/platform/preferences.h"
 #include "engine/scene/scene_loader.h"
 #include "frontend/mainmenu/main_menu_control.h"
 #include "frontend/start/game_start.h"
@@ -48,6 +49,11 @@ GameBoot::Options ServerBoot(const std::string& resourceUrl) {
   desktop.resourceUrl = resourceUrl;
   boot.desktopSdk = desktop;
   return boot;
+}
+
+void InstallCachedContent() {
+  if (auto installed = GameStart::InstallRemoteContent(engine::Preferences::DefaultDirectory() / "content"); !installed)
+    throw std::runtime_error("the content cache: " + installed.error());
 }
 
 bool StartRoad::Step() {

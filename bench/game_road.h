@@ -36,6 +36,10 @@ class GamePlace {
 // token and downloading from `resourceUrl`.
 GameBoot::Options ServerBoot(const std::string& resourceUrl);
 
+// The content provider over the cache of the data folder (`content/`), as the executable installs it;
+// throws std::runtime_error when it cannot open.
+void InstallCachedContent();
+
 class StartRoad {
  public:
   // Confirms the download prompt when it is asked (a cold cache).

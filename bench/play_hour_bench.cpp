@@ -23,13 +23,11 @@
 #include "bench/peak_memory.h"
 #include "core/app/game_manager.h"
 #include "core/save/chosen_mods.h"
-#include "engine/platform/preferences.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/testing/test_world.h"
 #include "engine/testing/widget_driver.h"
 #include "frontend/gate/get_server_config.h"
 #include "frontend/mainmenu/main_menu_control.h"
-#include "frontend/start/game_start.h"
 #include "online/session/session_hooks.h"
 #include "songselect/discs/disc_select_control.h"
 #include "songselect/grid/level_item.h"
@@ -71,9 +69,7 @@ class HourOfPlay {
     GameBoot::Boot(ServerBoot(place.ResourceUrl()));
     // The bar that takes the back key to the shown screen's back action, kept across scenes.
     world_.Create("BottomBar").AddComponent<BottomBar>();
-    if (auto installed = GameStart::InstallRemoteContent(engine::Preferences::DefaultDirectory() / "content");
-        !installed)
-      throw std::runtime_error("the content cache: " + installed.error());
+    InstallCachedContent();
   }
 
   void Start() {

@@ -9,24 +9,17 @@
 #include <vector>
 
 #include "bench/allocation_counter.h"
+#include "bench/demo_pack_game.h"
 #include "core/app/game_manager.h"
-#include "core/catalogue/asset_manager.h"
 #include "core/catalogue/level.h"
-#include "core/catalogue/level_control.h"
-#include "engine/assets/asset_system.h"
-#include "engine/assets/catalogue_provider.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/testing/test_world.h"
-#include "frontend/boot/game_boot.h"
-#include "online/payment/payment_service.h"
-#include "online/session/session_hooks.h"
 #include "songselect/grid/level_panel_control.h"
 #include "songselect/scene/level_select_control.h"
 #include "tests/songselect/grid/scripted_fingers.h"
 #include "ui/kit/node.h"
-#include "ui/navigation/bottom_bar.h"
 
 namespace qylvane::bench {
 namespace {
@@ -38,6 +31,32 @@ constexpr const char* kPack = QV_BINARY_DIR "/content/pack";
 void Fling(engine::testing::TestWorld& world, testing::ScriptedFingers& fingers, bool outward) {
   const Vector2 to = outward ? Vector2{840, 760} : Vector2{240, 1160};
   fingers.Drag(world, {540, 960}, to, 4, 1);
+}
+
+// One world frame an iteration while the grid glides; a new fling, outside the timing, whenever a glide
+// ends. Counters: allocations a frame, tiles, frames a glide.
+void GlideFrames(benchmark::State& state, engine::testing::TestWorld& world, testing::ScriptedFingers& fingers,
+                 LevelPanelControl& grid) {
+  bool outward = true;
+  int flings = 0;
+  uint64_t allocations = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    if (!grid.motion.inLerp()) {
+      state.PauseTiming();
+      Fling(world, fingers, outward);
+      outward = !outward;
+      ++flings;
+      state.ResumeTiming();
+    }
+    const uint64_t before = AllocationCounter::Count();
+    world.Step();
+    allocations += AllocationCounter::Count() - before;
+    ++frames;
+  }
+  state.counters["allocs_per_iter"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+  state.counters["tiles"] = static_cast<double>(grid.LevelItems().size());
+  state.counters["frames_per_glide"] = flings ? static_cast<double>(frames) / flings : 0.0;
 }
 
 void SongGridGlideFrame(benchmark::State& state) {
@@ -57,23 +76,7 @@ void SongGridGlideFrame(benchmark::State& state) {
   }
   grid.InitSongs(levels, "", false);
   world.StepFrames(180);
-  bool outward = true;
-  uint64_t allocations = 0;
-  int64_t frames = 0;
-  for (auto _ : state) {
-    if (!grid.motion.inLerp()) {
-      state.PauseTiming();
-      Fling(world, *fingers, outward);
-      outward = !outward;
-      state.ResumeTiming();
-    }
-    const uint64_t before = AllocationCounter::Count();
-    world.Step();
-    allocations += AllocationCounter::Count() - before;
-    ++frames;
-  }
-  state.counters["allocs_per_iter"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
-  state.counters["tiles"] = static_cast<double>(grid.LevelItems().size());
+  GlideFrames(state, world, *fingers, grid);
 }
 BENCHMARK(SongGridGlideFrame)->Unit(benchmark::kMicrosecond);
 
@@ -82,30 +85,13 @@ BENCHMARK(SongGridGlideFrame)->Unit(benchmark::kMicrosecond);
 // one whole world frame an iteration.
 void SongSelectionGlideFrame(benchmark::State& state) {
   engine::testing::TestWorld world(1.0 / 60);
-  GameBoot::Options boot;
-  boot.online = false;
-  boot.startUpSteps = false;
-  engine::GameObject& appRoot = GameBoot::Boot(boot);
-  auto opened = engine::CatalogueProvider::Open(kPack);
-  if (!opened.ok()) {
-    state.SkipWithError("the demo pack is not built");
-    return;
-  }
-  world.runtime().Get<engine::AssetSystem>().SetProvider(
-      std::shared_ptr<engine::AssetProvider>(std::move(opened).value()));
-  auto& levels = appRoot.AddComponent<LevelControl>();
-  GameManager::Instance()->levelControl = &levels;
-  auto& manager = appRoot.AddComponent<AssetManager>();
-  manager.levelControl = &levels;
-  bool loaded = false;
-  manager.StartRoutine(manager.LoadAssetList([&] { loaded = true; }), AssetManager::kRoutineName);
-  world.StepUntil([&] { return loaded; }, 600);
   auto user = std::make_shared<User>();
   user->_id = "bench";
   user->unlockedLevels = {"track.lumen"};
-  PaymentService::Init(user);
-  SessionHooks::Current().user = [user] { return user.get(); };
-  world.Create("BottomBar").AddComponent<BottomBar>();
+  if (!BootOnDemoPack(world, kPack, user)) {
+    state.SkipWithError("the demo pack is not built");
+    return;
+  }
   auto fingers = std::make_shared<testing::ScriptedFingers>();
   world.runtime().Get<engine::Input>().SetSource(fingers);
   GameManager::CurrentSceneManager()->StartNextScene(LevelSelectControl::kSceneName, 0);
@@ -123,26 +109,7 @@ void SongSelectionGlideFrame(benchmark::State& state) {
   // Covers and the background come in.
   world.StepFor(3.0);
   LevelPanelControl& grid = *screen->levelPanelControl;
-  bool outward = true;
-  int flings = 0;
-  uint64_t allocations = 0;
-  int64_t frames = 0;
-  for (auto _ : state) {
-    if (!grid.motion.inLerp()) {
-      state.PauseTiming();
-      Fling(world, *fingers, outward);
-      outward = !outward;
-      ++flings;
-      state.ResumeTiming();
-    }
-    const uint64_t before = AllocationCounter::Count();
-    world.Step();
-    allocations += AllocationCounter::Count() - before;
-    ++frames;
-  }
-  state.counters["allocs_per_iter"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
-  state.counters["tiles"] = static_cast<double>(grid.LevelItems().size());
-  state.counters["frames_per_glide"] = flings ? static_cast<double>(frames) / flings : 0.0;
+  GlideFrames(state, world, *fingers, grid);
 }
 BENCHMARK(SongSelectionGlideFrame)->Unit(benchmark::kMicrosecond);
 

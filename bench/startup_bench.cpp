@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,11 +24,9 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/runtime.h"
 #include "engine/core/world.h"
-#include "engine/platform/preferences.h"
 #include "engine/scene/scene_loader.h"
 #include "frontend/boot/game_boot.h"
 #include "frontend/gate/get_server_config.h"
-#include "frontend/start/game_start.h"
 
 namespace qylvane::bench {
 namespace {
@@ -44,7 +41,11 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
-std::filesystem::path ContentCache() { return engine::Preferences::DefaultDirectory() / "content"; }
+// SDL's headless window as the executable opens it, with the window's input.
+void OpenHeadless(app::DesktopDisplay& display) {
+  if (!display.Open(true)) throw std::runtime_error("the headless display did not open");
+  display.UseSdlInput();
+}
 
 struct Run {
   // To the menu shown, and to the end of the switch's cross-fade (frames of it).
@@ -75,13 +76,11 @@ Run StartToMainMenu(const testing::DevServer& server, bool firstStart) {
   Run run;
   engine::Runtime runtime;
   app::DesktopDisplay display;
-  if (!display.Open(true)) throw std::runtime_error("the headless display did not open");
-  display.UseSdlInput();
+  OpenHeadless(display);
   engine::GameObject& appRoot = GameBoot::Boot(ServerBoot(server.Url() + "/resources/"));
   appRoot.AddComponent<FrameControl>();
   AppHooks::Current().quit = [] { engine::FrameLoop::Current().RequestQuit(); };
-  if (auto installed = GameStart::InstallRemoteContent(ContentCache()); !installed)
-    throw std::runtime_error("the content cache: " + installed.error());
+  InstallCachedContent();
   engine::SceneLoader::Current().LoadScene(GetServerConfig::kSceneName);
   StartRoad road(firstStart);
   StepUntil(display, run, [&] { return road.Step(); });
@@ -100,10 +99,8 @@ Run BareStart() {
   Run run;
   engine::Runtime runtime;
   app::DesktopDisplay display;
-  if (!display.Open(true)) throw std::runtime_error("the headless display did not open");
-  display.UseSdlInput();
-  if (auto installed = GameStart::InstallRemoteContent(ContentCache()); !installed)
-    throw std::runtime_error("the content cache: " + installed.error());
+  OpenHeadless(display);
+  InstallCachedContent();
   engine::GameObject& root = engine::World::Current().Create("Catalogue");
   auto& levels = root.AddComponent<LevelControl>();
   auto& manager = root.AddComponent<AssetManager>();
