@@ -10,21 +10,13 @@
 #include <vector>
 
 #include "bench/allocation_counter.h"
+#include "bench/demo_pack_game.h"
 #include "core/app/game_manager.h"
-#include "core/catalogue/asset_manager.h"
-#include "core/catalogue/level_control.h"
-#include "engine/assets/asset_system.h"
-#include "engine/assets/catalogue_provider.h"
-#include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/testing/test_world.h"
-#include "frontend/boot/game_boot.h"
 #include "frontend/mainmenu/main_menu_control.h"
 #include "menu/banners/banner_control.h"
-#include "online/payment/payment_service.h"
-#include "online/session/session_hooks.h"
-#include "ui/navigation/bottom_bar.h"
 
 namespace qylvane::bench {
 namespace {
@@ -33,29 +25,12 @@ constexpr const char* kPack = QV_BINARY_DIR "/content/pack";
 
 void MainMenuGlideFrame(benchmark::State& state) {
   engine::testing::TestWorld world(1.0 / 60);
-  GameBoot::Options boot;
-  boot.online = false;
-  boot.startUpSteps = false;
-  engine::GameObject& appRoot = GameBoot::Boot(boot);
-  auto opened = engine::CatalogueProvider::Open(kPack);
-  if (!opened.ok()) {
+  auto user = std::make_shared<User>();
+  user->_id = "bench";
+  if (!BootOnDemoPack(world, kPack, user)) {
     state.SkipWithError("the demo pack is not built");
     return;
   }
-  world.runtime().Get<engine::AssetSystem>().SetProvider(
-      std::shared_ptr<engine::AssetProvider>(std::move(opened).value()));
-  auto& levels = appRoot.AddComponent<LevelControl>();
-  GameManager::Instance()->levelControl = &levels;
-  auto& manager = appRoot.AddComponent<AssetManager>();
-  manager.levelControl = &levels;
-  bool loaded = false;
-  manager.StartRoutine(manager.LoadAssetList([&] { loaded = true; }), AssetManager::kRoutineName);
-  world.StepUntil([&] { return loaded; }, 600);
-  auto user = std::make_shared<User>();
-  user->_id = "bench";
-  PaymentService::Init(user);
-  SessionHooks::Current().user = [user] { return user.get(); };
-  world.Create("BottomBar").AddComponent<BottomBar>();
   GameManager::CurrentSceneManager()->StartNextScene(MainMenuControl::kSceneName, 0);
   world.StepUntil([] { return MainMenuControl::Instance() && menu::BannerControl::instance(); }, 600);
   MainMenuControl* menu = MainMenuControl::Instance();

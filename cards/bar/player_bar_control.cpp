@@ -187,13 +187,7 @@ void PlayerBarControl::ShowQylcard() {
       return;
     case PlayerBarPress::Action::ShowCard: break;
   }
-  const bool holdsCards = user && !user->ownQylcards.qylcards.empty();
-  if (cardHolderButtonCanvas) {
-    cardHolderButtonCanvas->SetAlpha(holdsCards ? 1 : 0);
-    cardHolderButtonCanvas->SetBlocksRaycasts(holdsCards);
-    cardHolderButtonCanvas->SetInteractable(holdsCards);
-  }
-  if (hintDotCanvas) hintDotCanvas->SetAlpha(user && user->ownQylcards.HasNew() ? 1 : 0);
+  UpdateCardHolderButton();
   std::optional<std::string> key = CardKeys::TemplateKey(layoutId);
   if (!key) {
     engine::Log::Warning("The own card's layout `" + layoutId + "` names no card template");
@@ -312,6 +306,22 @@ void PlayerBarControl::SetShowProgress(float progress) {
   if (!rectTransform) return;
   const float height = rectTransform->rect().height;
   rectTransform->SetAnchoredPosition({0, (1 - progress) * (SafeAreaHelper::Size() + height + 49)});
+}
+
+void PlayerBarControl::UpdateCardHolderButton() {
+  User* user = SessionHooks::Current().User();
+  const bool holdsCards = user && !user->ownQylcards.qylcards.empty();
+  if (cardHolderButtonCanvas) {
+    cardHolderButtonCanvas->SetAlpha(holdsCards ? 1 : 0);
+    cardHolderButtonCanvas->SetBlocksRaycasts(holdsCards);
+    cardHolderButtonCanvas->SetInteractable(holdsCards);
+  }
+  if (hintDotCanvas) hintDotCanvas->SetAlpha(user && user->ownQylcards.HasNew() ? 1 : 0);
+}
+
+void PlayerBarControl::ShowNewCardsHint() {
+  UpdateCardHolderButton();
+  if (hintInAnim) hintInAnim->Play();
 }
 
 void PlayerBarControl::OpenCardHolder() {

@@ -58,6 +58,10 @@ class PlayerBarControl : public engine::Behaviour {
   engine::Ref<engine::RectTransform> incomeCardTransform;
   engine::Ref<TweenInfo> incomeCardAnim, incomeCardOutAnim;
   engine::Ref<TweenInitInfo> hintDotAnim, hintCountAnim;
+  // The hint's tween set, whose start values are hintDotAnim and hintCountAnim.
+  engine::Ref<TweenOneShootControl> hintInAnim;
+  // The window template shown when the Bluetooth permissions are refused after the first show.
+  std::string permissionNotGrantedWindow;
   // The layer over the menu that holds the shown card; on while a card routine runs or the card shows.
   engine::Ref<engine::GameObject> cardLayer;
   // Seconds of the hide animation, after which the copies are destroyed.
@@ -88,6 +92,10 @@ class PlayerBarControl : public engine::Behaviour {
   void SetShowProgress(float progress);
   // The card holder button: asks the installed opener (the holder) to show itself.
   void OpenCardHolder();
+  // The holder button takes touches only while exchanged cards are held; the dot shows new ones.
+  void UpdateCardHolderButton();
+  // New cards came in (an exchange): the button and dot brought up to date, and the hint played.
+  void ShowNewCardsHint();
 
   bool isShown() const { return isShown_; }
   bool isQylcardShown() const { return isQylcardShown_; }

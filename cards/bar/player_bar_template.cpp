@@ -71,19 +71,26 @@ void BuildCardLayer(Node root, PlayerBarControl& bar, const kit::Theme& theme) {
   Node exchangeBG = layer.Child("ExchangeBG", kit::Centre({}, {1080, 1920}));
   exchangeBG.Bind(bar.exchangeCardBGTransform);
 
-  Node target = layer.Child("Target", kit::Centre({}, {1080, 1920}));
+  Node target = layer.Child("Target", kit::Centre({}, {1080, PlayerBarTemplate::kLayerHeight}));
   target.Bind(bar.qylcardTarget);
   const engine::Vector2 card{CardTemplates::kWidth, CardTemplates::kHeight};
   const float scale = PlayerBarTemplate::kCardScale;
   for (const auto& [name, field, shown] :
        {std::tuple{"Card", &bar.qylcardContent, true}, std::tuple{"ToSend", &bar.qylcardToSendContent, false},
         std::tuple{"Self", &bar.selfQylcardContent, false}}) {
-    Node content = target.Child(name, kit::Centre({0, -40}, card));
+    Node content = target.Child(name, kit::Centre({}, card));
     content.rect().SetLocalScale({scale, scale, 1});
     // The exchange's copies wait unseen until an exchange moves them.
-    if (!shown) content.AddGroup(0, false, false);
+    content.AddGroup(shown ? 1 : 0, shown, shown);
     content.Bind(*field);
   }
+  // A press on the card is the exchange's slide, never the backdrop's close.
+  Node(*bar.qylcardContent).AddImage({0, 0, 0, 0}, true);
+  // The copy that flies out hangs from the top by its lower edge, resting where the card rests.
+  engine::RectTransform& toSend = engine::RectTransform::Of(*bar.qylcardToSendContent);
+  toSend.SetAnchors({0.5f, 1}, {0.5f, 1});
+  toSend.SetPivot({0.5f, 0});
+  toSend.SetAnchoredPosition({0, -PlayerBarTemplate::kLayerHeight * 0.5f - card.y * scale * 0.5f});
 
   Node holder = target.Button("CardHolderButton", kit::Bottom({-230, 150}, {380, 130}), theme.Accent(),
                               Text("playerBar.cardHolder", "Cards"));
@@ -91,18 +98,31 @@ void BuildCardLayer(Node root, PlayerBarControl& bar, const kit::Theme& theme) {
   bar.cardHolderButtonCanvas = &holder.AddGroup(0, false, false);
   Node dot = holder.Image("HintDot", kit::TopRight({10, 10}, {44, 44}), theme.colours.danger);
   bar.hintDotCanvas = &dot.AddGroup(0, false, false);
+  // The cards an exchange brought, counted on the button.
+  Node count = holder.Label("Count", kit::TopLeft({14, 10}, {120, 56}), theme.Plain(40), "");
   target.Button("Close", kit::Bottom({230, 150}, {380, 130}), theme.Quiet(), Text("playerBar.close", "Close"))
       .OnClick(bar, &PlayerBarControl::HideQylcard);
 
-  // Where an exchange's incoming card appears, and its moves (the exchange screen plays them).
+  // Where an exchange's incoming cards appear, and their moves (the exchange screen plays them).
   Node income = layer.Child("IncomeCard", kit::Centre({}, card));
   income.Bind(bar.incomeCardTransform);
   Node incomeIn = income.Child("In");
   bar.incomeCardAnim = &incomeIn.AddTween(income.rect(), TweenInfo::TweenType::Scale, 0.3f);
   Node incomeOut = income.Child("Out");
   bar.incomeCardOutAnim = &incomeOut.AddTween(income.rect(), TweenInfo::TweenType::AnchoredMove, 0.3f);
-  bar.hintDotAnim = &income.AddInit(holder.rect(), TweenInitInfo::TweenInitType::SizeDelta, {142, 142, 0, 0});
-  bar.hintCountAnim = &income.AddInit(dot.rect(), TweenInitInfo::TweenInitType::Scale, {0.9f, 0.9f, 1, 0});
+
+  // New cards in the holder: a glow bursts from the dot and fades, the counter pops from its start size.
+  Node glow = dot.Image("Glow", kit::Centre({}, {44, 44}), {1, 1, 1, 0.5f});
+  Node hint = TweenSet(holder, "HintIn");
+  bar.hintDotAnim = &hint.AddInit(glow.rect(), TweenInitInfo::TweenInitType::SizeDelta, {142, 142, 0, 0});
+  bar.hintCountAnim = &hint.AddInit(count.rect(), TweenInitInfo::TweenInitType::Scale, {0.9f, 0.9f, 1, 0});
+  TweenInfo& burst = hint.AddTween(glow.Get<engine::Image>(), TweenInfo::TweenType::Fade, 0.5f);
+  burst.useFixedStartValue = true;
+  burst.fixedStart = {0.8f, 0, 0, 0};
+  burst.target = 0;
+  hint.AddTween(count.rect(), TweenInfo::TweenType::Scale, 0.35f).target3 = {1, 1, 1};
+  bar.hintInAnim = &hint.Add<TweenOneShootControl>();
+  glow.Get<engine::Image>().SetColor({1, 1, 1, 0});
 
   Node show = TweenSet(layer, "ShowCard");
   show.FadeIn(fade, theme.motion.openSeconds);
@@ -120,7 +140,7 @@ void BuildCardLayer(Node root, PlayerBarControl& bar, const kit::Theme& theme) {
   layer.Active(false);
 }
 
-void Build(engine::GameObject& object) {
+void Build(engine::GameObject& object, const PlayerBarTemplate::CardLayerExtra& extra) {
   const kit::Theme& theme = kit::Theme::Game();
   Node root(object);
   root.ScreenCanvas(kit::SortingLayer::Screen);
@@ -128,10 +148,14 @@ void Build(engine::GameObject& object) {
   // The card layer first, so that the bar draws over it while the card shows.
   BuildCardLayer(root, bar, theme);
   BuildBar(root, bar, theme);
+  if (extra && bar.cardLayer) extra(*bar.cardLayer, bar);
 }
 
 }  // namespace
 
-void PlayerBarTemplate::Register() { engine::Templates::Current().Register(kKey, Build); }
+void PlayerBarTemplate::Register(CardLayerExtra extra) {
+  engine::Templates::Current().Register(kKey,
+                                        [extra = std::move(extra)](engine::GameObject& root) { Build(root, extra); });
+}
 
 }  // namespace qylvane

@@ -1,8 +1,17 @@
 #include "cards/exchange/exchange_windows.h"
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "cards/exchange/bluetooth_scan.h"
 #include "cards/exchange/exchange_card_control.h"
+#include "core/assets/asset_store.h"
+#include "engine/core/log.h"
 #include "engine/core/templates.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "ui/behaviours/template_asset.h"
 #include "ui/kit/node.h"
 #include "ui/kit/theme.h"
 #include "ui/popups/popup_templates.h"
@@ -25,9 +34,10 @@ void BuildPermissionWindow(engine::GameObject& object) {
   auto& window = root.Add<WindowControl>();
   auto& help = root.Add<ExchangeCardTutorialWindowControl>();
   const float descriptions = 2 * kDescriptionHeight;
-  kit::Node panel = PopupTemplates::AddFrame(
-      root, window,
-      descriptions + PopupTemplates::kGap + PopupTemplates::kButtonHeight + PopupTemplates::kButtonsBottom);
+  kit::Node panel = PopupTemplates::AddFrame(root, window,
+                                             // The descriptions stand below the title and the text, above the buttons.
+                                             PopupTemplates::kTextTop + descriptions + PopupTemplates::kGap +
+                                                 PopupTemplates::kButtonHeight + PopupTemplates::kButtonsBottom);
   SetTexts(window, "exchange.permissionTitle", "Nearby card exchange", "exchange.permissionText",
            "The exchange finds nearby players over Bluetooth.");
   const float top = PopupTemplates::kTextTop + PopupTemplates::kMinTextHeight;
@@ -93,6 +103,57 @@ engine::Routine ExchangeCardTutorialWindowControl::ReleaseLater(kit::InputLock l
 void ExchangeWindowTemplates::Register() {
   engine::Templates::Current().Register(ExchangeCardControl::kPermissionWindow, BuildPermissionWindow);
   engine::Templates::Current().Register(ExchangeCardControl::kBluetoothWindow, BuildBluetoothWindow);
+}
+
+void ExchangeFirstShow::Install() {
+  PlayerBarControl::SetFirstShowFollowUp([] {
+    if (PlayerBarControl* bar = PlayerBarControl::controller())
+      bar->StartRoutine(Run(engine::Ref<PlayerBarControl>(bar)), "ExchangeTutorial");
+  });
+}
+
+engine::Routine ExchangeFirstShow::Run(engine::Ref<PlayerBarControl> bar) {
+  std::shared_ptr<AssetStore::AssetRef<behaviours::TemplateAsset>> handle =
+      AssetStore::Current().Get<behaviours::TemplateAsset>(kTutorialWindow);
+  if (!handle->IsReadyOrFailed()) {
+    engine::WaitUntil prepared = handle->WaitForPrepare();
+    co_await prepared;
+  }
+  const std::shared_ptr<behaviours::TemplateAsset> asset = handle->Obj();
+  engine::GameObject* made =
+      asset && engine::Templates::Current().Has(asset->templateKey) ? engine::Instantiate(asset->templateKey) : nullptr;
+  handle->Release();
+  WindowControl* window = made ? made->GetComponent<WindowControl>() : nullptr;
+  if (!window) {
+    engine::Log::Error(std::string("The exchange tutorial `") + kTutorialWindow + "` did not load");
+    if (made) engine::Destroy(made);
+    co_return;
+  }
+  auto closed = std::make_shared<bool>(false);
+  window->onComplete = [closed](int32_t) { *closed = true; };
+  engine::Ref<engine::GameObject> alive = made;
+  {
+    // A window taken away without an answer counts as closed too.
+    engine::WaitUntil closing([closed, alive] { return *closed || !alive; });
+    co_await closing;
+  }
+
+  kit::InputLock lock = kit::InputLock::Take();
+  auto answer = std::make_shared<std::optional<BluetoothScan::RequestPermissionResult>>();
+  BluetoothScan::RequestPermission([answer](BluetoothScan::RequestPermissionResult result) { *answer = result; });
+  const double giveUp = engine::Time::Current().unscaledTime() + ExchangeCardControl::kPermissionWaitSeconds;
+  {
+    engine::WaitUntil answered(
+        [answer, giveUp] { return answer->has_value() || engine::Time::Current().unscaledTime() >= giveUp; });
+    co_await answered;
+  }
+  lock.Release();
+  if (!answer->has_value()) engine::Log::Error("The permission request never answered");
+  if (answer->value_or(BluetoothScan::RequestPermissionResult::Denied) ==
+      BluetoothScan::RequestPermissionResult::Granted)
+    co_return;
+  const std::string refused = bar ? bar->permissionNotGrantedWindow : std::string();
+  if (refused.empty() || !engine::Instantiate(refused)) engine::Log::Error("No permission window `" + refused + "`");
 }
 
 }  // namespace qylvane

@@ -90,6 +90,7 @@ TEST_F(Pictures, AShadowCardOfAStaticSet) {
 
 TEST_F(Pictures, TheBarAndItsOwnCard) {
   ASSERT_TRUE(target.ok()) << target.error();
+  CardsWorld::TutorialSeen();
   auto* bar = engine::Instantiate(PlayerBarTemplate::kKey)->GetComponent<PlayerBarControl>();
   ASSERT_TRUE(bar);
   w.world.Step();
@@ -112,6 +113,7 @@ TEST_F(Pictures, TheCardHolder) {
   ASSERT_TRUE(target.ok()) << target.error();
   CardHolderControl::SetOwnCardsSync([] {});
   w.GiveOwnedCards();
+  CardsWorld::TutorialSeen();
   auto* bar = engine::Instantiate(PlayerBarTemplate::kKey)->GetComponent<PlayerBarControl>();
   w.world.Step();
   bar->OpenCardHolder();

@@ -126,6 +126,7 @@ TEST_F(CardsLive, TheReadMarkAndTheOwnedListComeFromTheServer) {
   server.Exchange(user()._id, ivo.id);
   CardHolderControl::SetOwnCardsSync({});
   CardHolderControl::ResetSyncTime();
+  CardsWorld::TutorialSeen();
   auto* bar = engine::Instantiate(PlayerBarTemplate::kKey)->GetComponent<PlayerBarControl>();
   ASSERT_TRUE(bar);
   w.world.Step();

@@ -11,11 +11,13 @@
 #include <memory>
 #include <string>
 
+#include "cards/bar/player_bar_control.h"
 #include "cards/card/card_templates.h"
 #include "cards/card/qylcard_upload.h"
 #include "core/app/game_manager.h"
 #include "core/catalogue/asset_manager.h"
 #include "core/catalogue/level_control.h"
+#include "core/save/save_management.h"
 #include "core/text/multi_language_service.h"
 #include "engine/assets/asset_system.h"
 #include "engine/assets/catalogue_provider.h"
@@ -114,6 +116,9 @@ class CardsWorld {
     owned.staticQylcards = {lantern};
     owned.readed = 10;
   }
+
+  // The first card show's exchange tutorial already seen on this device (the exchange's tests show it).
+  static void TutorialSeen() { SaveManagement::Current().SaveBool(PlayerBarControl::kExchangeCardPopupShown, true); }
 
   bool Tap(const std::string& path) {
     const bool tapped = ui.Tap(path);

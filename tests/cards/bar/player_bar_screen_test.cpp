@@ -8,9 +8,11 @@
 #include "cards/bar/player_bar_control.h"
 #include "cards/bar/player_bar_template.h"
 #include "cards/card/ds_qylcard_control.h"
+#include "cards/exchange/bluetooth_scan.h"
 #include "core/app/game_clock.h"
 #include "core/save/save_management.h"
 #include "engine/core/templates.h"
+#include "engine/testing/scripted_permissions.h"
 #include "engine/ui/canvas_system.h"
 #include "tests/cards/cards_world.h"
 #include "ui/popups/window_control.h"
@@ -62,6 +64,8 @@ TEST_F(PlayerBar, ShowsTheNameUpToItsHashAndTheBioInTheLayoutsColours) {
 }
 
 TEST_F(PlayerBar, APressShowsTheOwnCardAndTheLocksGoBack0Point8SecondsLaterThenTheCloseHidesIt) {
+  auto permissions = engine::testing::ScriptedPermissions::Install();
+  for (const std::string& name : BluetoothScan::RequiredPermissions()) permissions->granted.insert(name);
   Place();
   EXPECT_FALSE(SaveManagement::Current().LoadBool(PlayerBarControl::kExchangeCardPopupShown, false));
   ASSERT_TRUE(w.Tap("PlayerBar/Bar"));
@@ -82,6 +86,10 @@ TEST_F(PlayerBar, APressShowsTheOwnCardAndTheLocksGoBack0Point8SecondsLaterThenT
   ExpectNoLocks("after the show");
   EXPECT_TRUE(SaveManagement::Current().LoadBool(PlayerBarControl::kExchangeCardPopupShown, false));
   EXPECT_TRUE(bar->qylcard()->hiResBGAssetRef()) << "the shown card loads its high-resolution art";
+  // The first show's tutorial lies over the card until it is closed.
+  ASSERT_TRUE(w.world.StepUntil([] { return CardsWorld::Find("exchange.permissionWindow") != nullptr; }, 300));
+  ASSERT_TRUE(w.Tap("exchange.permissionWindow/Panel/Buttons/Close"));
+  ASSERT_TRUE(w.world.StepUntil([] { return !WindowControl::HasActiveWindow(); }, 300));
 
   // A second press while the card shows does nothing.
   bar->ShowQylcard();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "cards/bar/player_bar_control.h"
+#include "cards/bar/player_bar_template.h"
 #include "cards/exchange/bluetooth_scan.h"
 #include "engine/backend/sdl/sdl_canvas_renderer.h"
 #include "engine/backend/sdl/sdl_text_measurer.h"
@@ -19,49 +21,37 @@
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/text_measurer_service.h"
 #include "tests/cards/cards_world.h"
+#include "tests/cards/exchange/finger.h"
 #include "tests/support/screenshot.h"
 
 namespace qylvane {
 namespace {
 
-using engine::InputEvent;
 using engine::TouchPhase;
 using testing::CardsWorld;
 
-class FingerFeed : public engine::InputSource {
- public:
-  void Collect(std::vector<InputEvent>& out) override {
-    out.insert(out.end(), events.begin(), events.end());
-    events.clear();
-  }
-  engine::ScreenSize Size() const override { return engine::CanvasSystem::kReferenceScreen; }
-  std::vector<InputEvent> events;
-};
-
+// The player bar placed and its card shown (the first-show tutorial already seen), a finger feed
+// for the exchange's slide, which sits on the bar's card layer.
 struct ScreenRig {
   CardsWorld w;
-  std::shared_ptr<FingerFeed> feed = std::make_shared<FingerFeed>();
+  testing::Finger finger{w.world, w.ui};
+  PlayerBarControl* bar = nullptr;
   ExchangeCardUIControl* screen = nullptr;
 
-  ScreenRig() {
-    w.world.runtime().Get<engine::Input>().SetSource(feed);
-    screen = engine::Instantiate(ExchangeCardUIControl::kKey)->GetComponent<ExchangeCardUIControl>();
-    // The session is left out: these tests drive the screen's side.
-    screen->exchangeCardControl = nullptr;
+  // `safeInset`: the screen's bottom that a notch or home indicator covers.
+  explicit ScreenRig(bool withSession = false, float safeInset = 0) {
+    finger.feed->safeInset = safeInset;
+    CardsWorld::TutorialSeen();
+    bar = engine::Instantiate(PlayerBarTemplate::kKey)->GetComponent<PlayerBarControl>();
     w.world.Step();
+    screen = CardsWorld::Find("PlayerBar/CardLayer/Target/Exchange")->GetComponent<ExchangeCardUIControl>();
+    // Without the session these tests drive the screen's side only.
+    if (!withSession) screen->exchangeCardControl = nullptr;
+    finger.Tap("PlayerBar/Bar");
+    EXPECT_TRUE(w.world.StepUntil([&] { return bar->qylcard() && CardsWorld::TouchCount() == 0; }, 300));
+    w.world.StepFor(0.3);
   }
-  // The finger down at the card's centre (960 from the bottom), moved frame by frame, then lifted.
-  void Slide(const std::vector<float>& ys) {
-    feed->events.push_back(InputEvent::Finger(1, TouchPhase::Began, 540, 960, 0));
-    w.world.Step(1 / 60.0);
-    for (float y : ys) {
-      feed->events.push_back(InputEvent::Finger(1, TouchPhase::Moved, 540, 960 + y, 0));
-      w.world.Step(1 / 60.0);
-    }
-    feed->events.push_back(InputEvent::Finger(1, TouchPhase::Ended, 540, 960 + (ys.empty() ? 0 : ys.back()), 0));
-    w.world.Step(1 / 60.0);
-    w.world.Step(1 / 60.0);
-  }
+  void Slide(const std::vector<float>& ys) { finger.Slide(ys); }
   float CardY() const { return screen->cardContent->anchoredPosition().y; }
   static ReceivedCardInfo Card(const std::string& name, const std::string& layout) {
     ReceivedCardInfo card;
@@ -85,20 +75,43 @@ TEST(ExchangeScreen, AShortSlideGoesBackAndALongOneSendsTheCardWithTheLocksHeldT
   EXPECT_STREQ(rig.screen->phase(), "exchanging");
   EXPECT_EQ(CardsWorld::TouchCount(), 1) << "held through the exchange";
   EXPECT_EQ(CardsWorld::BackCount(), 1);
+  rig.finger.Back();
+  EXPECT_TRUE(rig.bar->isQylcardShown()) << "no way back during the exchange";
+  // The copy starts where the card was let go and flies off the top; the running background fades in.
+  EXPECT_NEAR(rig.screen->cardToSend->anchoredPosition().y,
+              rig.screen->cardContent->anchoredPosition().y - 1920 * 0.5f - 2078 * 0.6f * 0.5f, 5);
+  EXPECT_FLOAT_EQ(rig.screen->cardToSend->localScale().y, 0.6f);
+  rig.w.world.StepFor(0.7);
+  EXPECT_GT(rig.screen->cardToSend->anchoredPosition().y, -1);
+  EXPECT_FLOAT_EQ(
+      CardsWorld::Find("PlayerBar/CardLayer/ExchangeBG/Running")->GetComponent<engine::CanvasGroup>()->alpha(), 1);
   // Without a session the send ends as a failure: the failed end, then the locks go back.
-  rig.w.world.StepFor(ExchangeCardUIControl::kSendSeconds + 0.1);
+  rig.w.world.StepFor(ExchangeCardUIControl::kSendSeconds - 0.7 + 0.1);
   EXPECT_STREQ(rig.screen->phase(), "failed");
   rig.w.world.StepFor(0.6);
   EXPECT_EQ(CardsWorld::TouchCount(), 0);
   EXPECT_EQ(CardsWorld::BackCount(), 0);
   // A touch outside the card does nothing.
-  rig.feed->events.push_back(InputEvent::Finger(2, TouchPhase::Began, 540, 60, 0));
-  rig.w.world.Step();
+  rig.finger.Press(TouchPhase::Began, 540, 60, 2);
   EXPECT_EQ(CardsWorld::TouchCount(), 0);
+  // After it the back key leads back to the menu.
+  rig.finger.Back();
+  EXPECT_FALSE(rig.bar->isQylcardShown());
+  rig.w.world.StepFor(0.5);
+  EXPECT_FALSE(rig.bar->cardLayer->activeSelf());
+}
+
+TEST(ExchangeScreen, TheCopyFliesOutPastTheSafeAreasInsetToo) {
+  for (float inset : {0.0f, 90.0f}) {
+    SCOPED_TRACE(inset);
+    ScreenRig rig(false, inset);
+    EXPECT_FLOAT_EQ(rig.screen->cardOutTween->target2.y, inset);
+  }
 }
 
 TEST(ExchangeScreen, CardsComeInOneByOneWithTheCounterAndTheEndWaitsForThem) {
   ScreenRig rig;
+  rig.screen->selfCardCanvasGroup->SetAlpha(1);
   rig.screen->AddCards({ScreenRig::Card("Ivo", "layout.tide"), ScreenRig::Card("Nobody", "layout.nowhere"),
                         ScreenRig::Card("Lena", "layout.dusk")});
   rig.screen->ExchangeOver(true, kit::InputLock::Take());
@@ -121,9 +134,53 @@ TEST(ExchangeScreen, CardsComeInOneByOneWithTheCounterAndTheEndWaitsForThem) {
   EXPECT_GE(engine::Time::Current().time() - start, 1.9 - 1e-6);
   EXPECT_EQ(rig.screen->countTextOnButton->text(), "+3");
   EXPECT_STREQ(rig.screen->phase(), "over");
+  // The own copy went as the first card dropped past it, each earlier card as the next one passed it,
+  // and the card that did not load left nothing hanging.
+  EXPECT_EQ(rig.screen->selfCardCanvasGroup->alpha(), 0);
+  int left = 0;
+  for (engine::GameObject* child : rig.bar->incomeCardTransform->gameObject().children())
+    left += child->GetComponent<IncomeCardControl>() ? 1 : 0;
+  EXPECT_EQ(left, 1);
   rig.w.world.StepFor(2.8);
   EXPECT_EQ(CardsWorld::TouchCount(), 0);
   EXPECT_EQ(CardsWorld::BackCount(), 0);
+}
+
+TEST(ExchangeScreen, EachEndFadesInItsBackgroundBringsTheCardBackAndGivesTheLocksBackInItsTime) {
+  struct Case {
+    const char* name;
+    bool succeed;
+    bool withCard;
+    const char* phase;
+    const char* background;
+    double release;
+  };
+  for (const Case& c :
+       {Case{"cards", true, true, "over", "Over", 2.67}, Case{"none met", true, false, "overEmpty", "OverZero", 2.67},
+        Case{"failed", false, false, "failed", "Failed", 0.5}}) {
+    SCOPED_TRACE(c.name);
+    ScreenRig rig;
+    // As the session leaves it: the card up where the slide took it, the running background in.
+    rig.screen->cardContent->SetAnchoredPosition({0, 240});
+    rig.screen->exchangeCardBGAnim->Play();
+    rig.w.world.StepFor(0.5);
+    auto* running = CardsWorld::Find("PlayerBar/CardLayer/ExchangeBG/Running")->GetComponent<engine::CanvasGroup>();
+    ASSERT_FLOAT_EQ(running->alpha(), 1);
+    if (c.withCard) rig.screen->AddCards({ScreenRig::Card("Ivo", "layout.tide")});
+    rig.screen->ExchangeOver(c.succeed, kit::InputLock::Take());
+    rig.w.world.StepFor(c.withCard ? 1.5 : 0.05);
+    EXPECT_STREQ(rig.screen->phase(), c.phase);
+    EXPECT_EQ(rig.screen->countText->text(), c.withCard ? "+1" : "0");
+    rig.w.world.StepFor(0.45);
+    auto* shown = CardsWorld::Find(std::string("PlayerBar/CardLayer/ExchangeBG/") + c.background)
+                      ->GetComponent<engine::CanvasGroup>();
+    EXPECT_FLOAT_EQ(shown->alpha(), 1);
+    EXPECT_LT(running->alpha(), 0.2f);
+    EXPECT_FLOAT_EQ(rig.screen->cardContent->anchoredPosition().y, 0) << "the card is back in its place";
+    rig.w.world.StepFor(c.release);
+    EXPECT_EQ(CardsWorld::TouchCount(), 0);
+    EXPECT_EQ(CardsWorld::BackCount(), 0);
+  }
 }
 
 TEST(ExchangeHelpWindow, TheNearbyDevicesTextFromLevel31AndTheSettingsButtonClosesItOnceGranted) {

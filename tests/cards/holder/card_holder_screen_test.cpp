@@ -31,6 +31,7 @@ struct CardHolder : ::testing::Test {
 
   CardHolder() {
     w.GiveOwnedCards();
+    CardsWorld::TutorialSeen();
     CardHolderControl::SetOwnCardsSync([this] { ++syncs; });
   }
 
