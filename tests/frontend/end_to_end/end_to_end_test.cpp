@@ -79,6 +79,13 @@ LevelInformation* Level() {
   return nullptr;
 }
 
+// Whether the screen of type S is there and shown.
+template <class S>
+bool Showing() {
+  S* screen = S::Instance();
+  return screen && screen->phase() == kit::Screen::Phase::Shown;
+}
+
 // The main menu's page button standing in the middle.
 engine::GameObject* CentredPageButton() {
   MainMenuControl* menu = MainMenuControl::Instance();
@@ -112,10 +119,7 @@ class EndToEnd : public ::testing::Test {
 
   // Turns the main menu's page of `index` into the middle, then taps it.
   static bool OpenPage(RoadWorld& g, int index) {
-    if (!g.Await([] {
-          return MainMenuControl::Instance() && MainMenuControl::Instance()->phase() == kit::Screen::Phase::Shown;
-        }))
-      return false;
+    if (!g.Await(Showing<MainMenuControl>)) return false;
     for (int turns = 0; MainMenuControl::Instance()->carousel().CentredPage() != index; ++turns) {
       const bool right = MainMenuControl::Instance()->carousel().CentredPage() < index;
       if (turns == 4 || !g.Tap(right ? "MainMenu/TurnPage/Right" : "MainMenu/TurnPage/Left")) return false;
@@ -182,10 +186,7 @@ TEST_F(EndToEnd, ANewPlayerWalksTheWholeRoadAndASecondStartKeepsThePlayer) {
 
     // Into the main menu by the start button.
     ASSERT_TRUE(g.Tap("GameStart/StartButton"));
-    ASSERT_TRUE(g.Await([] {
-      MainMenuControl* menu = MainMenuControl::Instance();
-      return menu && menu->phase() == kit::Screen::Phase::Shown;
-    }));
+    ASSERT_TRUE(g.Await(Showing<MainMenuControl>));
     g.Settle(2.0);
     Picture(gallery, "main_menu");
 
@@ -196,9 +197,7 @@ TEST_F(EndToEnd, ANewPlayerWalksTheWholeRoadAndASecondStartKeepsThePlayer) {
     g.Settle(1.5);
     Picture(gallery, "disc_select");
     ASSERT_TRUE(g.Tap("DiscSelect/Entries/Entry0/Card"));
-    ASSERT_TRUE(g.Await([] {
-      return LevelSelectControl::Instance() && LevelSelectControl::Instance()->phase() == kit::Screen::Phase::Shown;
-    })) << g.Where();
+    ASSERT_TRUE(g.Await(Showing<LevelSelectControl>)) << g.Where();
     LevelSelectControl* songs = LevelSelectControl::Instance();
     const std::string tile = std::string(LevelSelectControl::kSceneName) + "/Grid/Songs/Container/" + kSong;
     ASSERT_TRUE(g.Await([&] {
@@ -274,31 +273,21 @@ TEST_F(EndToEnd, ANewPlayerWalksTheWholeRoadAndASecondStartKeepsThePlayer) {
         << g.Where();
     g.Settle(1.0);
     g.Back();
-    ASSERT_TRUE(g.Await([] {
-      return MainMenuControl::Instance() && MainMenuControl::Instance()->phase() == kit::Screen::Phase::Shown;
-    })) << g.Where();
+    ASSERT_TRUE(g.Await(Showing<MainMenuControl>)) << g.Where();
     g.Settle(1.0);
 
     // The challenge page, and back by the back key.
     ASSERT_TRUE(OpenPage(g, 2));
-    ASSERT_TRUE(g.Await([] {
-      ChallengeControl* c = ChallengeControl::Instance();
-      return c && c->phase() == kit::Screen::Phase::Shown;
-    })) << g.Where();
+    ASSERT_TRUE(g.Await(Showing<ChallengeControl>)) << g.Where();
     g.Settle(1.5);
     Picture(gallery, "challenge");
     g.Back();
-    ASSERT_TRUE(g.Await([] {
-      return MainMenuControl::Instance() && MainMenuControl::Instance()->phase() == kit::Screen::Phase::Shown;
-    })) << g.Where();
+    ASSERT_TRUE(g.Await(Showing<MainMenuControl>)) << g.Where();
     g.Settle(1.0);
 
     // The collections, and an entry of the user shop bought.
     ASSERT_TRUE(OpenPage(g, 1));
-    ASSERT_TRUE(g.Await([] {
-      CollectionsControl* c = CollectionsControl::Instance();
-      return c && c->phase() == kit::Screen::Phase::Shown;
-    })) << g.Where();
+    ASSERT_TRUE(g.Await(Showing<CollectionsControl>)) << g.Where();
     g.Settle(1.5);
     Picture(gallery, "collections");
     ASSERT_TRUE(g.Tap("Collections/Tab.shop"));
@@ -321,9 +310,7 @@ TEST_F(EndToEnd, ANewPlayerWalksTheWholeRoadAndASecondStartKeepsThePlayer) {
     Picture(gallery, "user_shop");
     dotsShown = PaymentService::Dots();
     g.Back();
-    ASSERT_TRUE(g.Await([] {
-      return MainMenuControl::Instance() && MainMenuControl::Instance()->phase() == kit::Screen::Phase::Shown;
-    })) << g.Where();
+    ASSERT_TRUE(g.Await(Showing<MainMenuControl>)) << g.Where();
     g.Settle(1.0);
 
     // Back out to the title, and the sign-out there back to the first scene.

@@ -29,6 +29,7 @@
 #include "online/server/qylvane_server.h"
 #include "online/session/account_control.h"
 #include "tests/cards/cards_world.h"
+#include "tests/cards/exchange/exchange_live.h"
 #include "tests/devserver/sealed_reply.h"
 #include "tests/songselect/live_helpers.h"
 #include "tests/support/dev_server.h"
@@ -39,20 +40,6 @@ namespace {
 using engine::testing::FakeBluez;
 using testing::CardsWorld;
 using testing::DevServer;
-
-// The exchange screen's side as the session sees it.
-struct Shown : ExchangeCardDisplay {
-  std::vector<ReceivedCardInfo> cards;
-  std::vector<bool> overs;
-  kit::InputLock lock;
-  void AddCards(const std::vector<ReceivedCardInfo>& more) override {
-    cards.insert(cards.end(), more.begin(), more.end());
-  }
-  void ExchangeOver(bool succeed, kit::InputLock held) override {
-    overs.push_back(succeed);
-    lock = std::move(held);
-  }
-};
 
 // One phone: a booted game signed in with `token`, its radio on `adapter` of the private bus.
 class Phone {
@@ -107,7 +94,7 @@ class Phone {
   std::shared_ptr<engine::testing::ScriptedPermissions> permissions = engine::testing::ScriptedPermissions::Install();
   AccountControl* account = nullptr;
   ExchangeCardControl* control = nullptr;
-  Shown shown;
+  testing::Recorder shown;
   bool signedIn = false;
   bool failed = false;
 };
