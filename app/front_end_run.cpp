@@ -59,6 +59,17 @@ std::optional<std::string> ResourceUrlOfSettings() {
   return read->resourceUrl;
 }
 
+// The game's scene lines on the run's output, as they come: the runtime's log shows warnings and
+// errors only.
+class SceneLines : public engine::LogSink {
+ public:
+  void Write(const engine::LogEntry& entry) override {
+    if (entry.level != engine::LogLevel::Info || !entry.text.starts_with(GameBoot::kSceneLinePrefix)) return;
+    std::printf("%s\n", entry.text.c_str());
+    std::fflush(stdout);
+  }
+};
+
 class FrontEnd {
  public:
   explicit FrontEnd(const FrontEndOptions& options) : options_(options) {}
@@ -156,6 +167,7 @@ std::optional<int> FrontEnd::Drive() {
 }
 
 int FrontEnd::Run() {
+  runtime_.log().AddSink(std::make_shared<SceneLines>());
   engine::Log::Info("qylvane starting");
   if (!OpenBackend()) return Fail("cannot open the display");
   Boot();
