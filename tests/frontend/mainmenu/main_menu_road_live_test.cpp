@@ -1,16 +1,18 @@
 // Every page of the main menu reached by touch and left again, against the running local game server:
-// the disc selection and the song selection behind it, the collections, the challenge screen, each
-// back to the kept menu by the back key; then the back key on the start page leaves to the title, whose
+// the disc selection, the song selection behind it and its settings, the collections with each tab, the
+// challenge screen, each back to the kept menu by the back key; then the back key on the start page leaves to the title, whose
 // sign-out (confirmed) goes back to the first scene with the player dropped, and the start scene signs
 // the player in again.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "collections/scene/collections_control.h"
 #include "frontend/gate/get_server_config.h"
+#include "frontend/settings/settings_panel_control.h"
 #include "frontend/start/fake_game_start.h"
 #include "frontend/start/game_start.h"
 #include "online/session/account_control.h"
@@ -117,6 +119,13 @@ TEST_F(MainMenuRoadLiveTest, EveryPageIsReachedByTouchAndTheBackKeyLeadsHomeThen
   w.TapAt(*w.ui.CentreOf(*centred));
   AwaitScene(LevelSelectControl::kSceneName);
   w.world.StepFor(2.0);
+  // The settings, from the song selection, and back to it.
+  ASSERT_TRUE(w.Tap("LevelSelect/Settings"));
+  AwaitScene(SettingsPanelControl::kSceneName);
+  w.world.StepFor(1.5);
+  BackKey();
+  AwaitScene(LevelSelectControl::kSceneName);
+  w.world.StepFor(2.0);
   BackKey();
   AwaitScene(DiscSelectControl::kSceneName);
   Await([] { return DiscSelectControl::Instance() && DiscSelectControl::Instance()->started(); }, "the discs again");
@@ -132,6 +141,18 @@ TEST_F(MainMenuRoadLiveTest, EveryPageIsReachedByTouchAndTheBackKeyLeadsHomeThen
     OpenPage(page.index);
     AwaitScene(page.scene);
     w.world.StepFor(2.0);
+    if (page.scene == std::string(CollectionsControl::kSceneName)) {
+      // Each tab by its button.
+      CollectionsControl* collections = CollectionsControl::Instance();
+      ASSERT_TRUE(collections && collections->collectionsTabControl);
+      const char* tabs[] = {"bio", "illustration", "shop", "achievement"};
+      const int32_t index[] = {1, 2, 3, 0};
+      for (size_t k = 0; k < std::size(tabs); ++k) {
+        ASSERT_TRUE(w.Tap(std::string("Collections/Tab.") + tabs[k])) << tabs[k];
+        w.world.StepFor(1.0);
+        EXPECT_EQ(collections->collectionsTabControl->currentTab(), index[k]) << tabs[k];
+      }
+    }
     BackToMenu(page.scene);
     if (::testing::Test::HasFatalFailure()) return;
   }
