@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "cards/bar/player_bar_control.h"
 #include "cards/bar/player_bar_template.h"
 #include "cards/mail/mail_template.h"
 #include "collections/scene/collections_predicator.h"
@@ -28,9 +29,11 @@
 #include "menu/pages/main_page_indicator.h"
 #include "menu/particles/background_particle_control.h"
 #include "songselect/discs/disc_select_predicator.h"
+#include "ui/kit/bound.h"
 #include "ui/kit/node.h"
 #include "ui/kit/sorting_layers.h"
 #include "ui/kit/theme.h"
+#include "ui/navigation/back_action.h"
 #include "ui/text/text_spacing.h"
 
 namespace qylvane {
@@ -280,7 +283,13 @@ void MainMenuTemplate::Build(engine::GameObject& object) {
   menuControl.backgroundParticleControl = &BuildParticles();
   // The player bar and the mailbox ride on the menu's root: kept with it and hidden with it while a
   // page's scene is shown.
-  MakeLayer(PlayerBarTemplate::kKey, object);
+  if (engine::GameObject* made = MakeLayer(PlayerBarTemplate::kKey, object)) {
+    // While the own card is open the back key closes it, as its close button does, and the menu
+    // behind stays.
+    auto* bar = made->GetComponent<PlayerBarControl>();
+    if (bar && bar->cardLayer)
+      bar->cardLayer->AddComponent<BackAction>().back = kit::Bound(*bar, &PlayerBarControl::HideQylcard);
+  }
   if (engine::GameObject* mail = MakeLayer(MailTemplate::kKey, object)) {
     // The button in the bottom right corner, clear of the bar, the banners and the pages.
     for (engine::GameObject* child : mail->children())

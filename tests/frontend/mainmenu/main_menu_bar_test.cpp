@@ -1,6 +1,7 @@
 // The player bar and the mail button on the main menu, by touch: both show on the start page only, the
 // bar also while the menu is held still; the mailbox opens from its button and closes on the back key;
-// the bar opens the own card and the card holder over the menu, and both lead back to the menu.
+// the bar opens the own card and the card holder over the menu, and both lead back to the menu (the
+// card also on the back key).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -113,6 +114,15 @@ TEST(MainMenuBar, TheMailboxAndTheOwnCardWithItsHolderAreReachedByTouchAndLeadBa
   ASSERT_TRUE(w.Tap("MainMenu/PlayerBar/CardLayer/Target/Close"));
   w.world.StepFor(1.0);
   EXPECT_FALSE(bar->isQylcardShown()) << "the card's close leads back to the menu";
+
+  // Opened again, the back key closes the card and leaves the menu where it is.
+  ASSERT_TRUE(w.Tap(kBar));
+  ASSERT_TRUE(w.world.StepUntil([&] { return bar->isQylcardShown() && !TouchBlocker::Blocked(); }, 600));
+  w.world.StepFor(1.0);
+  w.feed->events.push_back(engine::InputEvent::Escape());
+  w.world.StepFor(1.0);
+  EXPECT_FALSE(bar->isQylcardShown()) << "the back key closes the own card";
+  EXPECT_EQ(engine::SceneLoader::Current().activeScene().name, MainMenuControl::kSceneName);
   EXPECT_TRUE(menu->Working());
   EXPECT_FALSE(TouchBlocker::Blocked());
   EXPECT_FALSE(BottomBar::BackLock().Locked());

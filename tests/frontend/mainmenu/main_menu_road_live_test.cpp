@@ -1,8 +1,8 @@
 // Every page of the main menu reached by touch and left again, against the running local game server:
 // the disc selection, the song selection behind it and its settings, the collections with each tab, the
-// challenge screen, each back to the kept menu by the back key; then the back key on the start page leaves to the title, whose
-// sign-out (confirmed) goes back to the first scene with the player dropped, and the start scene signs
-// the player in again.
+// challenge screen, each back to the kept menu by the back key; then the back key on the start page leaves to the
+// title, whose sign-out (confirmed) goes back to the first scene with the player dropped, and the start scene signs the
+// player in again.
 #include <gtest/gtest.h>
 
 #include <cmath>
