@@ -3,8 +3,8 @@
 // the player bar, the page indicator and the turn-page buttons below the pages, the player bar across
 // the top and the mailbox with its button in the bottom right corner (each on a canvas of its own),
 // and, on roots of their own that are kept across scene loads, the top bar and the three-layer
-// background particles behind everything. The pages are scene data: start (the disc selection), collections, challenge and one
-// still to come. Register() adds the pools, the templates, the scene and the empty "FakeMainMenu" that
+// background particles behind everything. The pages are scene data: start (the disc selection), collections, challenge
+// and one still to come. Register() adds the pools, the templates, the scene and the empty "FakeMainMenu" that
 // returning screens switch to.
 #pragma once
 
