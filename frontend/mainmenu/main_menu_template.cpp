@@ -274,7 +274,8 @@ void MainMenuTemplate::Build(engine::GameObject& object) {
   for (auto* slot : {&menuControl.leftChangeAudioSource, &menuControl.rightChangeAudioSource}) {
     auto& source =
         sounds.Child(slot == &menuControl.leftChangeAudioSource ? "Left" : "Right").Add<AddressableAudioSource>();
-    source.SetClip("se.drag.wav");
+    // Read when the player starts (an inactive one starts no load).
+    source.clipKey = "se.drag.wav";
     *slot = &source;
   }
   sounds.Active(true);
