@@ -69,7 +69,7 @@ class ShopTabTest : public ::testing::Test {
   CollectionsShopTabControl& Enter() {
     screen = w.Enter();
     EXPECT_TRUE(screen);
-    auto& shop = dynamic_cast<CollectionsShopTabControl&>(*screen->collectionsTabControl->tabs()[3]);
+    auto& shop = dynamic_cast<CollectionsShopTabControl&>(*screen->collectionsTabControl->tabs()[4]);
     EXPECT_TRUE(w.Tap("Tab.shop"));
     w.world.StepFor(0.6);
     return shop;
