@@ -11,7 +11,7 @@ namespace qylvane {
 SetAvatarControl& AvatarEditorTemplate::Build(engine::RectTransform& parent) {
   const kit::Theme& theme = kit::Theme::Game();
   kit::Node root(parent.gameObject());
-  kit::Node editor = root.Image("AvatarEditor", kit::Fill(), theme.colours.deepBackdrop, true);
+  kit::Node editor = root.Image("AvatarEditor", kit::Fill(), theme.colours.notice, true);
   auto& control = editor.Add<SetAvatarControl>();
   auto& crop = editor.Add<CropAvatarControl>();
   control.cropAvatarControl = &crop;
@@ -30,12 +30,12 @@ SetAvatarControl& AvatarEditorTemplate::Build(engine::RectTransform& parent) {
   editor.Label("Hint", kit::Centre({0, kFrameRise - side / 2 - 80}, {900, 80}), theme.Body(),
                MultiLanguageService::GetLocaleText("collections.avatar.hint", "Drag and pinch to frame your avatar"));
   editor
-      .Button("Cancel", kit::Bottom({-250, 160}, {420, 140}), theme.Quiet(),
+      .Button("Cancel", kit::Centre({0, -800}, {520, 130}), theme.Quiet(),
               MultiLanguageService::GetLocaleText("collections.avatar.cancel", "Cancel"))
       .OnClick(control, &SetAvatarControl::Cancel);
-  // Confirm goes through the large view, as its set-avatar button does while the editor is open.
+  // Confirm lies over the large view's set-avatar button and goes its way, which confirms an open editor.
   editor
-      .Button("Confirm", kit::Bottom({250, 160}, {420, 140}), theme.Accent(),
+      .Button("Confirm", kit::Centre({0, -635}, {520, 130}), theme.Accent(),
               MultiLanguageService::GetLocaleText("collections.avatar.confirm", "Confirm"))
       .OnClick(control, [](SetAvatarControl& c) { c.ConfirmThroughView(); });
   return control;

@@ -107,7 +107,7 @@ MakeCardPanelControl& LayoutTabTemplate::BuildEditorPanel(engine::RectTransform&
   sheet.Label("Title", kit::Top({0, -30}, {900, 80}), theme.Title(),
               Text("collections.layout.chooseBackground", "Choose a background"));
   kit::ScrollList list = kit::VerticalScrollList(
-      sheet, "List", kit::Rect::Anchors({0, 0}, {1, 1}, {0, 100}, {-80, -330}).Pivot({0.5f, 0}), theme.colours.ink);
+      sheet, "List", kit::Rect::Anchors({0, 0}, {1, 1}, {0, 210}, {-80, -330}).Pivot({0.5f, 0}), theme.colours.ink);
   control.contentTransform = &list.content.rect();
   sheet.Button("Cancel", kit::Bottom({-250, 50}, {420, 130}), theme.Quiet(), Text("collections.layout.cancel", "Back"))
       .OnClick(control, &MakeCardPanelControl::Cancel);
