@@ -77,7 +77,16 @@ void CropAvatarControl::Place() {
 
 void SetAvatarControl::SetInfo(LargeIllustrationItem& view) {
   parentItem_ = &view;
-  if (coverImage) coverImage->SetCode(view.IllustrationId());
+  StartRoutine(LoadImages(view.IllustrationId()), "SetAvatar.Images");
+}
+
+engine::Routine SetAvatarControl::LoadImages(std::string key) {
+  if (!coverImage) co_return;
+  engine::Routine normal = coverImage->LoadImage(key);
+  co_await std::move(normal);
+  // The high-resolution picture takes the normal one's place; the loader gives the normal handle back.
+  engine::Routine hiRes = coverImage->LoadImage(key + ".HiRes");
+  co_await std::move(hiRes);
 }
 
 void SetAvatarControl::Start() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "collections/editors/crop_avatar_rules.h"
 #include "core/assets/addressable_image_loader.h"
@@ -68,6 +69,7 @@ class SetAvatarControl : public engine::Behaviour {
 
  private:
   engine::Routine Flight();
+  engine::Routine LoadImages(std::string key);
 
   engine::Ref<LargeIllustrationItem> parentItem_;
   bool canBack_ = false;

@@ -234,6 +234,9 @@ TEST(AvatarEditor, CancelChangesNothingAndAMissingTemplateOpensNothing) {
   ASSERT_TRUE(editor);
   ASSERT_TRUE(w.fingers->Tap(w.Path("LargeIllustrations/AvatarEditor/Cancel")));
   EXPECT_TRUE(tab.largeView()->avatarEditor()) << "refused in the first half second";
+  AddressableImageLoader& cover = *editor->coverImage;
+  ASSERT_TRUE(w.world.StepUntil([&] { return cover.Code() == "illustration.fl05.HiRes" && cover.Sprite(); }))
+      << "the frame shows the high-resolution picture once it has loaded";
   w.world.StepFor(0.5);
   w.fingers->Wheel(kCx, kCy, 3);
   ASSERT_TRUE(w.fingers->Tap(w.Path("LargeIllustrations/AvatarEditor/Cancel")));
