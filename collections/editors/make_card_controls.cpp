@@ -17,15 +17,14 @@ namespace qylvane {
 
 namespace {
 
-// The distinct owned illustrations, in the order of their first appearance.
+// The distinct owned illustrations, in the order of their first appearance: the illustrations grid's
+// owned part.
 std::vector<std::string> OwnedIllustrations() {
   std::vector<std::string> keys;
   User* user = SessionHooks::Current().User();
   if (!user) return keys;
-  for (const OwnedItemInfo& item : user->getItems) {
-    if (!IllustrationRules::IsIllustrationId(item.itemAssetId)) continue;
-    if (std::find(keys.begin(), keys.end(), item.itemAssetId) == keys.end()) keys.push_back(item.itemAssetId);
-  }
+  for (const IllustrationRules::Entry& entry : IllustrationRules::GridEntries(user->getItems, {}, {}))
+    keys.push_back(entry.key);
   return keys;
 }
 

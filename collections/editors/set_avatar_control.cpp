@@ -5,6 +5,7 @@
 #include "cards/bar/player_bar_control.h"
 #include "collections/editors/avatar_confirm.h"
 #include "collections/illustrations/collections_illustration_tab_control.h"
+#include "collections/scene/player_bar_countdown.h"
 #include "core/app/game_manager.h"
 #include "core/app/simple_coroutine.h"
 #include "engine/core/runtime.h"
@@ -16,12 +17,6 @@
 namespace qylvane {
 
 namespace {
-
-float CanvasScaleOf(const engine::GameObject& object) {
-  for (const engine::GameObject* o = &object; o; o = o->parent())
-    if (auto* canvas = o->GetComponent<engine::Canvas>()) return canvas->scaleFactor();
-  return 1;
-}
 
 // The flight's progress on x (even) and on y (quick at first, so the avatar rises before it turns).
 float FlightX(float t) { return std::clamp(t, 0.0f, 1.0f); }

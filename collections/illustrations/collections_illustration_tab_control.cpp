@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "cards/bar/player_bar_control.h"
 #include "collections/editors/set_avatar_control.h"
 #include "collections/scene/collections_control.h"
 #include "core/app/game_manager.h"
@@ -132,14 +131,7 @@ void LargeIllustrationItem::FillTitle() {
 
 void LargeIllustrationItem::Update() {
   const float dt = GameManager::DeltaTime();
-  if (countdown_) {
-    hidePlayerBarTime_ -= dt;
-    if (hidePlayerBarTime_ <= 0) {
-      PlayerBarControl::PlayEnterExitAnim(false);
-      hidePlayerBarTime_ = -1;
-      countdown_ = false;
-    }
-  }
+  countdown_.Tick(dt);
   sinceOpen_ += dt;
   if (!allowHide_ && unlocking_ < 0 && sinceOpen_ >= kCloseDelay) allowHide_ = true;
   if (unlocking_ >= 0) {
@@ -155,12 +147,7 @@ void LargeIllustrationItem::Update() {
 void LargeIllustrationItem::HideLargeImage() {
   if (hideInvoked_ || !allowHide_ || setAvatar_) return;
   hideInvoked_ = true;
-  // A running countdown hides the bar now.
-  if (countdown_) {
-    countdown_ = false;
-    PlayerBarControl::PlayEnterExitAnim(false);
-  }
-  hidePlayerBarTime_ = -1;
+  countdown_.HideNow();
   if (IllustrationItem* parent = parent_.Get()) parent->HideLargeImage();
   engine::World::Current().Destroy(gameObject());
 }
@@ -188,8 +175,7 @@ void LargeIllustrationItem::SetAvatar() {
     if (!editor->Over()) return;
     if (logoCanvasGroup) logoCanvasGroup->SetAlpha(1);
     // The bar shown for the flight hides again 4 s after the confirm.
-    countdown_ = true;
-    hidePlayerBarTime_ = kPlayerBarSeconds;
+    countdown_.Start();
     return;
   }
   IllustrationItem* parent = parent_.Get();
@@ -199,8 +185,7 @@ void LargeIllustrationItem::SetAvatar() {
                                  : nullptr;
   // Without its template nothing opens and the view stays as it was.
   if (!editor) return;
-  hidePlayerBarTime_ = -1;
-  countdown_ = false;
+  countdown_.HideNow();
   setAvatar_ = editor;
   editor->SetInfo(*this);
   if (logoCanvasGroup) logoCanvasGroup->SetAlpha(0);

@@ -11,6 +11,7 @@
 
 #include "collections/illustrations/illustration_rules.h"
 #include "collections/scene/collections_tab.h"
+#include "collections/scene/player_bar_countdown.h"
 #include "core/assets/addressable_image_loader.h"
 #include "engine/core/ref.h"
 #include "engine/ui/canvas_group.h"
@@ -71,7 +72,6 @@ class LargeIllustrationItem : public engine::Behaviour {
   engine::Ref<engine::GameObject> setAvatarButton;
   engine::Ref<engine::CanvasGroup> logoCanvasGroup;
   engine::Ref<engine::RectTransform> imageRectTransform;
-  static constexpr float kPlayerBarSeconds = 4;
 
   void SetInfo(IllustrationItem& parent, const std::string& key, std::optional<QylvaneProductInfo> product);
   void HideLargeImage();
@@ -82,7 +82,7 @@ class LargeIllustrationItem : public engine::Behaviour {
   void SetAvatarContinued(bool isConfirm);
   void SetAvatarOver();
   SetAvatarControl* avatarEditor() const { return setAvatar_.Get(); }
-  float hidePlayerBarTime() const { return hidePlayerBarTime_; }
+  float hidePlayerBarTime() const { return countdown_.time(); }
 
   const std::string& IllustrationId() const { return id_; }
   const std::string& SongId() const { return songId_; }
@@ -111,8 +111,7 @@ class LargeIllustrationItem : public engine::Behaviour {
   float unlocking_ = -1;
   kit::InputLock purchase_;
   engine::Ref<SetAvatarControl> setAvatar_;
-  bool countdown_ = false;
-  float hidePlayerBarTime_ = -1;
+  PlayerBarCountdown countdown_;
 };
 
 class CollectionsIllustrationTabControl : public CollectionsTab {

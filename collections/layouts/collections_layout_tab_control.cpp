@@ -6,6 +6,7 @@
 #include "collections/editors/make_card_controls.h"
 #include "collections/layouts/layout_rules.h"
 #include "collections/scene/collections_control.h"
+#include "collections/scene/player_bar_countdown.h"
 #include "core/app/game_manager.h"
 #include "core/app/simple_coroutine.h"
 #include "core/save/save_management.h"
@@ -20,12 +21,6 @@
 namespace qylvane {
 
 namespace {
-
-float CanvasScaleOf(const engine::GameObject& object) {
-  for (const engine::GameObject* o = &object; o; o = o->parent())
-    if (auto* canvas = o->GetComponent<engine::Canvas>()) return canvas->scaleFactor();
-  return 1;
-}
 
 // The copy of a card template fills `holder`: the template's units scaled to the holder's width.
 void FitCard(engine::GameObject& holder) {
@@ -176,12 +171,7 @@ engine::Routine LargeLayoutItem::Load(std::string templateKey) {
 void LargeLayoutItem::HideLargeImage() {
   if (hideInvoked_ || !allowHide_ || editorCard_) return;
   hideInvoked_ = true;
-  // A running countdown hides the bar now.
-  if (countdown_) {
-    countdown_ = false;
-    PlayerBarControl::PlayEnterExitAnim(false);
-  }
-  hidePlayerBarTime_ = -1;
+  countdown_.HideNow();
   if (view_) view_->DisableSpecialEffect();
   if (LayoutItem* parent = parent_.Get()) parent->HideLargeImage();
   if (entry_) entry_->Hide();
@@ -206,7 +196,7 @@ void LargeLayoutItem::MakeCard() {
   MakeCardItemControl* made =
       owner && owner->makeEditorCard ? owner->makeEditorCard(engine::RectTransform::Of(gameObject())) : nullptr;
   if (!made) return;
-  hidePlayerBarTime_ = -1;
+  countdown_.HideNow();
   if (layoutItemFade) layoutItemFade->SetAlpha(0);
   if (entry_) entry_->SetVisible(false);
   BottomBar::SetBackButtonShow(false);
@@ -226,27 +216,11 @@ void LargeLayoutItem::ShowElements() {
 void LargeLayoutItem::ShowLayout(bool fadeIn) {
   editorCard_ = nullptr;
   if (layoutItemFade) layoutItemFade->SetAlpha(1);
-  if (!fadeIn) return;
-  if (!countdown_) {
-    StartPlayerBarCountdown();
-  } else {
-    hidePlayerBarTime_ = kPlayerBarSeconds;
-  }
+  // The card was made: the bar shown for its flight hides again.
+  if (fadeIn) countdown_.Start();
 }
 
-void LargeLayoutItem::StartPlayerBarCountdown() {
-  countdown_ = true;
-  hidePlayerBarTime_ = kPlayerBarSeconds;
-}
-
-void LargeLayoutItem::Update() {
-  if (!countdown_) return;
-  hidePlayerBarTime_ -= GameManager::DeltaTime();
-  if (hidePlayerBarTime_ > 0) return;
-  PlayerBarControl::PlayEnterExitAnim(false);
-  hidePlayerBarTime_ = -1;
-  countdown_ = false;
-}
+void LargeLayoutItem::Update() { countdown_.Tick(GameManager::DeltaTime()); }
 
 // The tab.
 

@@ -13,6 +13,7 @@
 #include "cards/card/card_template_ref.h"
 #include "cards/card/qylcard_control.h"
 #include "collections/scene/collections_tab.h"
+#include "collections/scene/player_bar_countdown.h"
 #include "engine/core/ref.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
@@ -74,7 +75,6 @@ class LargeLayoutItem : public engine::Behaviour {
  public:
   static constexpr double kHiResDelay = 0.5;
   static constexpr double kCloseDelay = 0.5;
-  static constexpr float kPlayerBarSeconds = 4;
 
   // Set in the template: the card's rectangle, the card copy's parent (scaled to it) and its opacity.
   engine::Ref<engine::RectTransform> card;
@@ -96,7 +96,7 @@ class LargeLayoutItem : public engine::Behaviour {
   LargeLayoutMakeCardControl* makeCardEntry() const { return entry_.Get(); }
   MakeCardItemControl* editorCard() const { return editorCard_.Get(); }
   bool allowHide() const { return allowHide_; }
-  float hidePlayerBarTime() const { return hidePlayerBarTime_; }
+  float hidePlayerBarTime() const { return countdown_.time(); }
 
  protected:
   void Update() override;
@@ -104,7 +104,6 @@ class LargeLayoutItem : public engine::Behaviour {
 
  private:
   engine::Routine Load(std::string templateKey);
-  void StartPlayerBarCountdown();
 
   engine::Ref<LayoutItem> parent_;
   std::string key_;
@@ -114,8 +113,7 @@ class LargeLayoutItem : public engine::Behaviour {
   engine::Ref<MakeCardItemControl> editorCard_;
   bool allowHide_ = false;
   bool hideInvoked_ = false;
-  bool countdown_ = false;
-  float hidePlayerBarTime_ = -1;
+  PlayerBarCountdown countdown_;
 };
 
 class CollectionsLayoutTabControl : public CollectionsTab {
