@@ -63,7 +63,10 @@ LargeIllustrationItem& IllustrationTabTemplate::BuildLargeView(engine::RectTrans
   kit::Node picture = frame.Image("Image", kit::Fill(), engine::Color::White());
   large.image = &picture.Add<AddressableImageLoader>();
   large.imageRectTransform = &picture.rect();
-  kit::Node logo = view.Image("Logo", kit::TopRight({-60, -60}, {120, 120}), theme.colours.accent);
+  // The game's mark over the picture's corner; hidden while the avatar editor shows its cut.
+  kit::Node logo =
+      view.Label("Logo", kit::Centre({330, -250}, {300, 80}),
+                 theme.Title().Colour(theme.colours.soft).Align(engine::TextAnchor::MiddleRight), "Qylvane");
   large.logoCanvasGroup = &logo.AddGroup(1, false, false);
   large.lockImage = &view.Image("Lock", kit::Centre({0, 200}, {160, 160}), theme.colours.ink).Active(false).object();
 

@@ -1,8 +1,8 @@
 // The avatar editor over an owned illustration's large view, driven by fingers and the wheel: the
 // crop's gesture script (drag, pinch, wheel, where a gesture may start), the confirm that flies the
 // avatar into the player bar and writes and uploads avatarId and avatarPos, cancel, the first half
-// second in which neither is taken, and a missing template. The screenshot is
-// collections_avatar_editor.png.
+// second in which neither is taken, and a missing template. The screenshots are
+// collections_avatar_editor.png and collections_illustration_owned.png (the large view it opens from).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -247,6 +247,11 @@ TEST(AvatarEditor, CancelChangesNothingAndAMissingTemplateOpensNothing) {
   EXPECT_TRUE(w.sent.empty());
   EXPECT_FLOAT_EQ(tab.largeView()->logoCanvasGroup->alpha(), 1.0f);
   EXPECT_EQ(tab.largeView()->imageRectTransform->anchorMax(), (engine::Vector2{1, 1})) << "the picture whole again";
+  {
+    testing::ScreenPicture picture;
+    ASSERT_TRUE(picture.ok());
+    picture.Save("collections_illustration_owned.png");
+  }
 
   tab.makeAvatarEditor = [](engine::RectTransform&) -> SetAvatarControl* { return nullptr; };
   EXPECT_FALSE(w.OpenEditor(tab));
