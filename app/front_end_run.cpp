@@ -40,6 +40,7 @@
 #include "songselect/results/after_play_presentation.h"
 #include "songselect/scene/level_select_control.h"
 #include "ui/blocking/touch_blocker.h"
+#include "ui/navigation/bottom_bar.h"
 #include "ui/popups/window_control.h"
 #include "ui/popups/window_stack.h"
 
@@ -190,6 +191,9 @@ void FrontEnd::Boot() {
   engine::GameObject& appRoot = GameBoot::Boot(boot);
   // The game's frame clock: it follows the display after the first scene's start rate.
   appRoot.AddComponent<FrameControl>();
+  // The back key (Escape, or a phone's back button) reaches the screens through the bottom bar; it
+  // rides on the app root, kept across every scene.
+  engine::World::Current().Create("BottomBar", &appRoot).AddComponent<BottomBar>();
   AppHooks::Current().quit = [] { engine::FrameLoop::Current().RequestQuit(); };
   const std::filesystem::path cache = engine::Preferences::DefaultDirectory() / "content";
   if (auto installed = GameStart::InstallRemoteContent(cache); !installed)

@@ -169,7 +169,10 @@ void MainMenuControl::Update() {
   SetPos();
   const bool onStart = OnStartPage();
   PlayerBarControl::SetVisible(!allowMove_ || onStart);
-  MailButtonControl::SetButtonStatus(onStart);
+  // The open own card lies over the menu; the mail button shares the menu's layer and would stand and
+  // take taps on top of it.
+  const PlayerBarControl* bar = PlayerBarControl::controller();
+  MailButtonControl::SetButtonStatus(onStart && !(bar && bar->isQylcardShown()));
 }
 
 void MainMenuControl::HandleInput() {

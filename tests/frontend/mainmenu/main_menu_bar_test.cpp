@@ -11,6 +11,7 @@
 #include "cards/holder/card_holder_control.h"
 #include "cards/mail/mail_button_control.h"
 #include "cards/mail/mail_control.h"
+#include "core/save/save_management.h"
 #include "tests/frontend/mainmenu/main_menu_world.h"
 #include "ui/blocking/touch_blocker.h"
 
@@ -84,6 +85,8 @@ TEST(MainMenuBar, TheMailboxAndTheOwnCardWithItsHolderAreReachedByTouchAndLeadBa
   MainMenuControl* menu = w.Enter();
   ASSERT_TRUE(menu);
   w.user->ownQylcards.qylcards.push_back({});
+  // Not the device's first card show: no exchange tutorial in the way.
+  SaveManagement::Current().SaveBool(PlayerBarControl::kExchangeCardPopupShown, true);
 
   ASSERT_TRUE(w.Tap(kMailButton));
   w.world.StepFor(0.5);
@@ -100,6 +103,7 @@ TEST(MainMenuBar, TheMailboxAndTheOwnCardWithItsHolderAreReachedByTouchAndLeadBa
   ASSERT_TRUE(w.world.StepUntil([&] { return bar->isQylcardShown() && !TouchBlocker::Blocked(); }, 600));
   ASSERT_TRUE(bar->qylcard()) << "the own card is drawn";
   EXPECT_EQ(bar->cardHolderButtonCanvas->alpha(), 1) << "exchanged cards: the holder button takes touches";
+  EXPECT_FALSE(MailShown()) << "the mail button does not stand over the open card";
 
   ASSERT_TRUE(w.Tap("MainMenu/PlayerBar/CardLayer/Target/CardHolderButton"));
   const engine::Ref<CardHolderControl> holder(CardHolderControl::Instance());
@@ -114,6 +118,7 @@ TEST(MainMenuBar, TheMailboxAndTheOwnCardWithItsHolderAreReachedByTouchAndLeadBa
   ASSERT_TRUE(w.Tap("MainMenu/PlayerBar/CardLayer/Target/Close"));
   w.world.StepFor(1.0);
   EXPECT_FALSE(bar->isQylcardShown()) << "the card's close leads back to the menu";
+  EXPECT_TRUE(MailShown()) << "and the mail button is back";
 
   // Opened again, the back key closes the card and leaves the menu where it is.
   ASSERT_TRUE(w.Tap(kBar));

@@ -145,8 +145,8 @@ TEST_F(MainMenuRoadLiveTest, EveryPageIsReachedByTouchAndTheBackKeyLeadsHomeThen
       // Each tab by its button.
       CollectionsControl* collections = CollectionsControl::Instance();
       ASSERT_TRUE(collections && collections->collectionsTabControl);
-      const char* tabs[] = {"bio", "illustration", "shop", "achievement"};
-      const int32_t index[] = {1, 2, 3, 0};
+      const char* tabs[] = {"bio", "illustration", "layout", "shop", "achievement"};
+      const int32_t index[] = {1, 2, 3, 4, 0};
       for (size_t k = 0; k < std::size(tabs); ++k) {
         ASSERT_TRUE(w.Tap(std::string("Collections/Tab.") + tabs[k])) << tabs[k];
         w.world.StepFor(1.0);
