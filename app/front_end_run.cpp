@@ -1,5 +1,6 @@
 #include "app/front_end_run.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,23 +8,39 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/desktop_display.h"
+#include "app/run_report.h"
 #include "core/app/app_hooks.h"
 #include "core/app/frame_control.h"
+#include "core/save/chosen_mods.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/input_source.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/text/json_field.h"
 #include "engine/text/json_reader.h"
+#include "engine/ui/canvas_system.h"
+#include "engine/ui/rect_transform.h"
 #include "frontend/boot/game_boot.h"
 #include "frontend/gate/get_server_config.h"
+#include "frontend/mainmenu/main_menu_control.h"
 #include "frontend/start/game_start.h"
+#include "gameplay/modes/in_level_control.h"
+#include "gameplay/modes/normal_mode_in_level_controller.h"
 #include "online/request/game_server_settings.h"
+#include "songselect/discs/disc_select_control.h"
+#include "songselect/grid/level_item.h"
+#include "songselect/results/after_play_presentation.h"
+#include "songselect/scene/level_select_control.h"
+#include "ui/blocking/touch_blocker.h"
+#include "ui/navigation/bottom_bar.h"
 #include "ui/popups/window_control.h"
 #include "ui/popups/window_stack.h"
 
@@ -59,6 +76,61 @@ std::optional<std::string> ResourceUrlOfSettings() {
   return read->resourceUrl;
 }
 
+// The game's scene lines on the run's output, as they come: the runtime's log shows warnings and
+// errors only.
+class SceneLines : public engine::LogSink {
+ public:
+  void Write(const engine::LogEntry& entry) override {
+    if (entry.level != engine::LogLevel::Info || !entry.text.starts_with(GameBoot::kSceneLinePrefix)) return;
+    std::printf("%s\n", entry.text.c_str());
+    std::fflush(stdout);
+  }
+};
+
+// A headless run's finger on the reference screen: a tap is a press in one frame and a lift in the
+// next, where the widget's rectangle has its centre.
+class HeadlessFinger : public engine::InputSource {
+ public:
+  void Collect(std::vector<engine::InputEvent>& out) override {
+    if (lift_) {
+      out.push_back(engine::InputEvent::Finger(0, engine::TouchPhase::Ended, lift_->x, lift_->y, 0));
+      lift_.reset();
+    }
+    if (press_) {
+      out.push_back(engine::InputEvent::Finger(0, engine::TouchPhase::Began, press_->x, press_->y, 0));
+      lift_ = press_;
+      press_.reset();
+    }
+  }
+  engine::ScreenSize Size() const override { return engine::CanvasSystem::kReferenceScreen; }
+
+  // False when the widget is not shown.
+  bool Tap(engine::GameObject& widget) {
+    if (!widget.activeInHierarchy()) return false;
+    auto* rect = dynamic_cast<engine::RectTransform*>(&widget.transform());
+    if (!rect) return false;
+    engine::Runtime::Current().Get<engine::CanvasSystem>().UpdateLayout();
+    const auto corners = rect->WorldCorners();
+    press_ = engine::Vector2{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    return true;
+  }
+  bool busy() const { return press_ || lift_; }
+
+ private:
+  std::optional<engine::Vector2> press_, lift_;
+};
+
+void CollectTiles(engine::GameObject& object, std::vector<LevelItem*>& out) {
+  if (auto* tile = object.GetComponent<LevelItem>()) out.push_back(tile);
+  for (engine::GameObject* child : object.children()) CollectTiles(*child, out);
+}
+
+NormalModeInLevelController* PlayingController() {
+  for (engine::GameObject* root : engine::World::Current().roots())
+    if (auto* made = root->GetComponent<NormalModeInLevelController>()) return made;
+  return nullptr;
+}
+
 class FrontEnd {
  public:
   explicit FrontEnd(const FrontEndOptions& options) : options_(options) {}
@@ -73,6 +145,15 @@ class FrontEnd {
   void Step();
   // A headless run's player; returns an exit status once the run is over.
   std::optional<int> Drive();
+  // After the first scenes, the road on auto: the main menu's start page, the centred disc, a song of
+  // the song selection on auto play, and its result.
+  enum class Road { Menu, Discs, Songs, Panel, Playing, Result };
+  std::optional<int> DriveRoad(double now);
+  bool Ready(double now) const { return now - stepSince_ >= kHeadlessTapDelay && !finger_->busy(); }
+  void Next(Road road, double now) {
+    road_ = road;
+    stepSince_ = now;
+  }
 
   const FrontEndOptions& options_;
   engine::Runtime runtime_;
@@ -80,6 +161,12 @@ class FrontEnd {
   double promptSince_ = -1;
   double readySince_ = -1;
   bool startTapped_ = false;
+  std::shared_ptr<HeadlessFinger> finger_ = std::make_shared<HeadlessFinger>();
+  std::optional<Road> road_;
+  double stepSince_ = 0;
+  engine::Ref<NormalModeInLevelController> playing_;
+  bool levelEntered_ = false;
+  engine::Ref<AfterPlayPresentation> presentation_;
 };
 
 bool FrontEnd::OpenBackend() {
@@ -104,6 +191,9 @@ void FrontEnd::Boot() {
   engine::GameObject& appRoot = GameBoot::Boot(boot);
   // The game's frame clock: it follows the display after the first scene's start rate.
   appRoot.AddComponent<FrameControl>();
+  // The back key (Escape, or a phone's back button) reaches the screens through the bottom bar; it
+  // rides on the app root, kept across every scene.
+  engine::World::Current().Create("BottomBar", &appRoot).AddComponent<BottomBar>();
   AppHooks::Current().quit = [] { engine::FrameLoop::Current().RequestQuit(); };
   const std::filesystem::path cache = engine::Preferences::DefaultDirectory() / "content";
   if (auto installed = GameStart::InstallRemoteContent(cache); !installed)
@@ -123,10 +213,13 @@ std::optional<int> FrontEnd::Drive() {
     const std::string text = window->tipTextText ? window->tipTextText->text() : "";
     return Fail("stopped at the window \"" + title + "\": " + text);
   }
+  if (road_) return DriveRoad(now);
   const std::string active = engine::SceneLoader::Current().activeScene().name;
   if (active == GameStart::kMainMenuScene) {
     std::printf("qylvane: main menu reached\n");
-    return 0;
+    engine::Runtime::Current().Get<engine::Input>().SetSource(finger_);
+    Next(Road::Menu, now);
+    return std::nullopt;
   }
   GameStart* start = GameStart::instance();
   if (!start || !start->nowBarControl) return std::nullopt;
@@ -155,7 +248,116 @@ std::optional<int> FrontEnd::Drive() {
   return std::nullopt;
 }
 
+std::optional<int> FrontEnd::DriveRoad(double now) {
+  const std::string active = engine::SceneLoader::Current().activeScene().name;
+  switch (*road_) {
+    case Road::Menu: {
+      MainMenuControl* menu = MainMenuControl::Instance();
+      if (active != MainMenuControl::kSceneName || !menu || !menu->Working() || !menu->carousel().Settled() ||
+          !Ready(now))
+        return std::nullopt;
+      if (!menu->OnStartPage()) {
+        if (menu->carousel().Hidden(0)) return Fail("the main menu's start page is hidden for this player");
+        menu->BackToStart();
+        stepSince_ = now;
+        return std::nullopt;
+      }
+      for (const auto& view : menu->mainPageButtonControls()) {
+        if (view && view->pageIndex == menu->carousel().Centre() && finger_->Tap(view->gameObject())) {
+          Next(Road::Discs, now);
+          break;
+        }
+      }
+      return std::nullopt;
+    }
+    case Road::Discs: {
+      DiscSelectControl* discs = DiscSelectControl::Instance();
+      if (active != DiscSelectControl::kSceneName || !discs || !discs->started() || !Ready(now)) return std::nullopt;
+      // The centred disc: the entry nearest the screen's middle.
+      engine::GameObject* centred = nullptr;
+      float nearest = 0;
+      for (const auto& entry : discs->entryButtons()) {
+        if (!entry || !entry->rectTransform || !entry->gameObject().activeInHierarchy()) continue;
+        const auto corners = entry->rectTransform->WorldCorners();
+        const float off = std::abs((corners[0].x + corners[2].x) * 0.5f - 540.0f);
+        if (!centred || off < nearest) {
+          centred = &entry->gameObject();
+          nearest = off;
+        }
+      }
+      if (!centred) return Fail("the disc selection shows no disc");
+      std::printf("qylvane: disc selection, entering the centred disc\n");
+      finger_->Tap(*centred);
+      Next(Road::Songs, now);
+      return std::nullopt;
+    }
+    case Road::Songs: {
+      LevelSelectControl* songs = LevelSelectControl::Instance();
+      if (active != LevelSelectControl::kSceneName || !songs || !songs->gridHolder || !Ready(now)) return std::nullopt;
+      std::vector<LevelItem*> tiles;
+      CollectTiles(*songs->gridHolder, tiles);
+      // The stored song when it is open to play, else the first one that is.
+      LevelItem* chosen = nullptr;
+      for (LevelItem* tile : tiles) {
+        if (!tile->level || !tile->coverSettled() || tile->purchasable || !tile->circleCollider ||
+            !tile->circleCollider->enabled())
+          continue;
+        if (!chosen || tile->level == songs->SelectedLevel) chosen = tile;
+      }
+      if (!chosen) return std::nullopt;
+      std::printf("qylvane: song selection, opening %s\n", chosen->level->id.c_str());
+      finger_->Tap(chosen->gameObject());
+      Next(Road::Panel, now);
+      return std::nullopt;
+    }
+    case Road::Panel: {
+      LevelSelectControl* songs = LevelSelectControl::Instance();
+      if (!songs || !songs->songInfoControl || !songs->songPanel || !songs->songPanel->activeInHierarchy() ||
+          songs->songInfoControl->GetLengthRunning() || !songs->songInfoPanel || !Ready(now))
+        return std::nullopt;
+      engine::GameObject* play = nullptr;
+      for (engine::GameObject* child : songs->songInfoPanel->children())
+        if (child->name() == "Play") play = child;
+      if (!play) return Fail("the song panel has no play button");
+      ChosenMods::SetAutoPlay(true);
+      std::printf("qylvane: playing on auto\n");
+      finger_->Tap(*play);
+      Next(Road::Playing, now);
+      return std::nullopt;
+    }
+    case Road::Playing: {
+      if (NormalModeInLevelController* controller = PlayingController()) playing_ = controller;
+      if (active == LevelSelectControl::kLevelScene) levelEntered_ = true;
+      InLevelControl* hand = InLevelControl::Instance();
+      LevelSelectControl* songs = LevelSelectControl::Instance();
+      // Back in the song selection after the level: the run's result, read before its controller goes.
+      if (!levelEntered_ || active != LevelSelectControl::kSceneName || !songs || !playing_ || !hand ||
+          !hand->controllerSet || !hand->ControllerOver)
+        return std::nullopt;
+      const InsideLevelResult result = hand->ControllerOver();
+      if (result.songFailed) return Fail("the song could not be played; the run has no result");
+      std::printf("%s\n", ResultLine(result, playing_->score().nowPercent(), playing_->score().dotNum()).c_str());
+      std::fflush(stdout);
+      presentation_ = songs->afterPlay;
+      Next(Road::Result, now);
+      return std::nullopt;
+    }
+    case Road::Result: {
+      // The run ends once the song selection has taken the play back and rests (an auto play records
+      // nothing; another one is uploaded and presented first).
+      using Stage = AfterPlayPresentation::Stage;
+      const Stage stage = presentation_ ? presentation_->stage() : Stage::Idle;
+      if (stage == Stage::LevelOver || stage == Stage::Drops || stage == Stage::ExtraData || TouchBlocker::Blocked())
+        stepSince_ = now;
+      if (Ready(now)) return 0;
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
 int FrontEnd::Run() {
+  runtime_.log().AddSink(std::make_shared<SceneLines>());
   engine::Log::Info("qylvane starting");
   if (!OpenBackend()) return Fail("cannot open the display");
   Boot();
@@ -172,7 +374,7 @@ int FrontEnd::Run() {
     if (options_.headless && options_.frames < 0) {
       if (std::optional<int> over = Drive()) return *over;
       if (engine::Time::Current().unscaledTime() - start > kMaxHeadlessSeconds)
-        return Fail("the main menu was not reached in time");
+        return Fail(road_ ? "the road on auto did not end in time" : "the main menu was not reached in time");
     }
   }
   if (!options_.screenshot.empty()) {

@@ -271,6 +271,8 @@ engine::Routine PlayerBarControl::ShowDirectly(std::string key, engine::Ref<Qylc
   if (hideQylcardDirectlyAnim) hideQylcardDirectlyAnim->Play();
   engine::Routine wait = SimpleCoroutine::Delay(kUnlockSeconds, [] {});
   co_await std::move(wait);
+  // Its card hidden, the layer goes: left on, its backdrop would take every touch meant for the screen.
+  if (!isQylcardShown_) DestroyQylcard();
 }
 
 void PlayerBarControl::SyncQylcard() {

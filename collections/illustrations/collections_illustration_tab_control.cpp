@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "collections/editors/set_avatar_control.h"
 #include "collections/scene/collections_control.h"
 #include "core/app/game_manager.h"
 #include "core/catalogue/asset_manager.h"
@@ -130,6 +131,7 @@ void LargeIllustrationItem::FillTitle() {
 
 void LargeIllustrationItem::Update() {
   const float dt = GameManager::DeltaTime();
+  countdown_.Tick(dt);
   sinceOpen_ += dt;
   if (!allowHide_ && unlocking_ < 0 && sinceOpen_ >= kCloseDelay) allowHide_ = true;
   if (unlocking_ >= 0) {
@@ -143,8 +145,9 @@ void LargeIllustrationItem::Update() {
 }
 
 void LargeIllustrationItem::HideLargeImage() {
-  if (hideInvoked_ || !allowHide_) return;
+  if (hideInvoked_ || !allowHide_ || setAvatar_) return;
   hideInvoked_ = true;
+  countdown_.HideNow();
   if (IllustrationItem* parent = parent_.Get()) parent->HideLargeImage();
   engine::World::Current().Destroy(gameObject());
 }
@@ -166,8 +169,47 @@ void LargeIllustrationItem::PurchaseEnded(bool success) {
   unlocking_ = kUnlockedDelay;
 }
 
+void LargeIllustrationItem::SetAvatar() {
+  if (locked() || hideInvoked_) return;
+  if (SetAvatarControl* editor = setAvatar_.Get()) {
+    if (!editor->Over()) return;
+    if (logoCanvasGroup) logoCanvasGroup->SetAlpha(1);
+    // The bar shown for the flight hides again 4 s after the confirm.
+    countdown_.Start();
+    return;
+  }
+  IllustrationItem* parent = parent_.Get();
+  CollectionsIllustrationTabControl* tab = parent ? parent->tabControl() : nullptr;
+  SetAvatarControl* editor = tab && tab->makeAvatarEditor && tab->LargeIllustrationParent
+                                 ? tab->makeAvatarEditor(*tab->LargeIllustrationParent)
+                                 : nullptr;
+  // Without its template nothing opens and the view stays as it was.
+  if (!editor) return;
+  countdown_.HideNow();
+  setAvatar_ = editor;
+  editor->SetInfo(*this);
+  if (logoCanvasGroup) logoCanvasGroup->SetAlpha(0);
+}
+
+void LargeIllustrationItem::SetCoverPosition(float relX, float relY, float scale) {
+  if (!imageRectTransform) return;
+  imageRectTransform->SetAnchors({(1 - relX) * (1 - scale), (1 - relY) * (1 - scale)},
+                                 {(scale - 1) * relX + 1, (scale - 1) * relY + 1});
+}
+
+void LargeIllustrationItem::SetAvatarContinued(bool) {
+  // The picture comes back whole behind the closing editor.
+  if (imageRectTransform) imageRectTransform->SetAnchors({0, 0}, {1, 1});
+}
+
+void LargeIllustrationItem::SetAvatarOver() {
+  setAvatar_ = nullptr;
+  if (logoCanvasGroup) logoCanvasGroup->SetAlpha(1);
+}
+
 void LargeIllustrationItem::OnDestroy() {
   purchase_.Release();
+  if (SetAvatarControl* editor = setAvatar_.Get()) engine::World::Current().Destroy(editor->gameObject());
   if (IllustrationItem* parent = parent_.Get()) parent->LargeImageDestroyed();
 }
 

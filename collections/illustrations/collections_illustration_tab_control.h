@@ -11,6 +11,7 @@
 
 #include "collections/illustrations/illustration_rules.h"
 #include "collections/scene/collections_tab.h"
+#include "collections/scene/player_bar_countdown.h"
 #include "core/assets/addressable_image_loader.h"
 #include "engine/core/ref.h"
 #include "engine/ui/canvas_group.h"
@@ -23,6 +24,7 @@ namespace qylvane {
 
 class CollectionsIllustrationTabControl;
 class LargeIllustrationItem;
+class SetAvatarControl;
 
 class IllustrationItem : public engine::Behaviour {
  public:
@@ -41,6 +43,7 @@ class IllustrationItem : public engine::Behaviour {
 
   const std::string& key() const { return key_; }
   bool locked() const { return product_.has_value(); }
+  CollectionsIllustrationTabControl* tabControl() const { return tab_.Get(); }
 
  private:
   engine::Ref<CollectionsIllustrationTabControl> tab_;
@@ -64,10 +67,22 @@ class LargeIllustrationItem : public engine::Behaviour {
   engine::Ref<engine::GameObject> titlePanel;
   engine::Ref<engine::Text> titleText;
   engine::Ref<engine::Text> illustratorText;
+  // The avatar editor's hooks: the title panel's button that opens and then confirms it, the logo hidden
+  // while it is open and the picture it crops.
+  engine::Ref<engine::GameObject> setAvatarButton;
+  engine::Ref<engine::CanvasGroup> logoCanvasGroup;
+  engine::Ref<engine::RectTransform> imageRectTransform;
 
   void SetInfo(IllustrationItem& parent, const std::string& key, std::optional<QylvaneProductInfo> product);
   void HideLargeImage();
   void Unlock();
+  // The avatar editor: opened by the set-avatar button, confirmed by the same button.
+  void SetAvatar();
+  void SetCoverPosition(float relX, float relY, float scale);
+  void SetAvatarContinued(bool isConfirm);
+  void SetAvatarOver();
+  SetAvatarControl* avatarEditor() const { return setAvatar_.Get(); }
+  float hidePlayerBarTime() const { return countdown_.time(); }
 
   const std::string& IllustrationId() const { return id_; }
   const std::string& SongId() const { return songId_; }
@@ -95,6 +110,8 @@ class LargeIllustrationItem : public engine::Behaviour {
   // Counts down to closable while an unlock plays; negative when idle.
   float unlocking_ = -1;
   kit::InputLock purchase_;
+  engine::Ref<SetAvatarControl> setAvatar_;
+  PlayerBarCountdown countdown_;
 };
 
 class CollectionsIllustrationTabControl : public CollectionsTab {
@@ -106,6 +123,8 @@ class CollectionsIllustrationTabControl : public CollectionsTab {
   std::function<IllustrationItem*(engine::RectTransform& parent, int index)> makeThumbnail;
   // The large view's template; none when it cannot be made.
   std::function<LargeIllustrationItem*(engine::RectTransform& parent)> makeLargeView;
+  // The avatar editor's template, made over the large view; none when it cannot be made.
+  std::function<SetAvatarControl*(engine::RectTransform& parent)> makeAvatarEditor;
 
   std::string TabId() const override { return "illustration"; }
   void OnTabChanged(bool toFront) override;

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "collections/editors/avatar_editor_template.h"
 #include "collections/scene/collections_page.h"
 #include "core/text/multi_language_service.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "ui/kit/scroll_list.h"
 #include "ui/kit/theme.h"
 
@@ -19,6 +21,7 @@ CollectionsIllustrationTabControl& IllustrationTabTemplate::Build(kit::Node& con
   tab.controls = &list.view.AddGroup(1);
   tab.makeThumbnail = [](engine::RectTransform& parent, int index) { return &BuildThumbnail(parent, index); };
   tab.makeLargeView = [](engine::RectTransform& parent) { return &BuildLargeView(parent); };
+  tab.makeAvatarEditor = [](engine::RectTransform& parent) { return &AvatarEditorTemplate::Build(parent); };
   tab.emptyHint->SetParent(&page.object());
   return tab;
 }
@@ -54,13 +57,27 @@ LargeIllustrationItem& IllustrationTabTemplate::BuildLargeView(engine::RectTrans
   // A tap anywhere on the view closes it once it may be closed.
   view.Add<engine::Button>();
   view.OnClick(large, &LargeIllustrationItem::HideLargeImage);
-  kit::Node picture = view.Image("Image", kit::Centre({0, 200}, {1000, 1000}), engine::Color::White());
+  // The picture's frame clips it while the avatar editor shows its cut.
+  kit::Node frame = view.Child("Picture", kit::Centre({0, 200}, {1000, 1000}));
+  frame.Add<engine::RectMask2D>();
+  kit::Node picture = frame.Image("Image", kit::Fill(), engine::Color::White());
   large.image = &picture.Add<AddressableImageLoader>();
+  large.imageRectTransform = &picture.rect();
+  // The game's mark over the picture's corner; hidden while the avatar editor shows its cut.
+  kit::Node logo =
+      view.Label("Logo", kit::Centre({330, -250}, {300, 80}),
+                 theme.Title().Colour(theme.colours.soft).Align(engine::TextAnchor::MiddleRight), "Qylvane");
+  large.logoCanvasGroup = &logo.AddGroup(1, false, false);
   large.lockImage = &view.Image("Lock", kit::Centre({0, 200}, {160, 160}), theme.colours.ink).Active(false).object();
 
   kit::Node title = view.Image("Title", kit::Centre({0, -430}, {1000, 220}), theme.colours.panel);
   title.Label("Name", kit::Top({0, -20}, {940, 90}), theme.Title().OneLine()).Bind(large.titleText);
   title.Label("Illustrator", kit::Bottom({0, 20}, {940, 70}), theme.Body().OneLine()).Bind(large.illustratorText);
+  kit::Node setAvatar =
+      title.Button("SetAvatar", kit::Bottom({0, -160}, {520, 130}), theme.Accent(),
+                   MultiLanguageService::GetLocaleText("collections.illustration.setAvatar", "Set as avatar"));
+  setAvatar.OnClick(large, &LargeIllustrationItem::SetAvatar);
+  large.setAvatarButton = &setAvatar.object();
   large.titlePanel = &title.Active(false).object();
 
   kit::Node unlock = view.Button("Unlock", kit::Centre({0, -430}, {520, 150}), theme.Accent(), "");

@@ -6,11 +6,13 @@
 #include "collections/achievement/achievement_tab_template.h"
 #include "collections/bio/bio_tab_template.h"
 #include "collections/illustrations/illustration_tab_template.h"
+#include "collections/layouts/layout_tab_template.h"
 #include "collections/scene/collections_control.h"
 #include "collections/shop/shop_tab_template.h"
 #include "core/text/multi_language_service.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
+#include "ui/kit/bound.h"
 #include "ui/kit/node.h"
 #include "ui/kit/theme.h"
 
@@ -31,6 +33,7 @@ constexpr TabButton kButtons[] = {
     {"achievement", "collections.tab.achievement", "Achievements"},
     {"bio", "collections.tab.bio", "Titles"},
     {"illustration", "collections.tab.illustration", "Illustrations"},
+    {"layout", "collections.tab.layout", "Layouts"},
     {"shop", "collections.tab.shop", "Shop"},
 };
 
@@ -77,9 +80,14 @@ void CollectionsTemplate::Build(engine::GameObject& object) {
   AchievementTabTemplate::Build(contents);
   CollectionsBioTabControl& bio = BioTabTemplate::Build(contents);
   CollectionsIllustrationTabControl& illustrations = IllustrationTabTemplate::Build(contents);
-  ShopTabTemplate::Build(contents).bioTabControl = bio;
+  CollectionsLayoutTabControl& layouts = LayoutTabTemplate::Build(contents);
+  CollectionsShopTabControl& shop = ShopTabTemplate::Build(contents);
+  shop.bioTabControl = bio;
+  shop.reloadIllustrations = kit::Bound(illustrations, &CollectionsIllustrationTabControl::Reload);
+  shop.reloadLayouts = kit::Bound(layouts, &CollectionsLayoutTabControl::Reload);
   BuildTabButtons(root, tabs, static_cast<int>(std::size(kButtons)), theme);
   IllustrationTabTemplate::AddLargeParent(illustrations, root);
+  LayoutTabTemplate::AddLargeParent(layouts, root);
 
   // The first frames show the background only.
   Node cover = root.Image("Cover", kit::Fill(), theme.colours.field, true);

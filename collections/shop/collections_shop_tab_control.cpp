@@ -130,10 +130,18 @@ bool CollectionsShopTabControl::SetUpNewcomerShop() {
 }
 
 std::function<void()> CollectionsShopTabControl::ReloadOf(ShopRules::Tab tab) {
-  // The illustrations and layouts tabs are not built yet; their items show there once they are.
-  if (tab != ShopRules::Tab::Bio) return nullptr;
-  return kit::Bound(*this, [](CollectionsShopTabControl& shop) {
-    if (shop.bioTabControl) shop.bioTabControl->Reload();
+  return kit::Bound(*this, [tab](CollectionsShopTabControl& shop) {
+    switch (tab) {
+      case ShopRules::Tab::Bio:
+        if (shop.bioTabControl) shop.bioTabControl->Reload();
+        break;
+      case ShopRules::Tab::Illustration:
+        if (shop.reloadIllustrations) shop.reloadIllustrations();
+        break;
+      case ShopRules::Tab::Layout:
+        if (shop.reloadLayouts) shop.reloadLayouts();
+        break;
+    }
   });
 }
 

@@ -47,6 +47,8 @@ class CollectionsShopTabControl : public CollectionsTab {
   engine::Ref<engine::GameObject> newcomerShop, newcomerShopHint, refreshBar;
   engine::Ref<engine::RectTransform> newcomerSlots;
   engine::Ref<CollectionsBioTabControl> bioTabControl;
+  // The tabs that list what a sale added; each may be absent.
+  std::function<void()> reloadIllustrations, reloadLayouts;
   // Builds one view under `parent`; `slot` places it (a row of the list, a newcomer slot, a half of the
   // group).
   std::function<ShopItem&(ShopRules::View view, engine::RectTransform& parent, int slot)> makeView;

@@ -1,5 +1,7 @@
 #include "frontend/boot/game_boot.h"
 
+#include <string>
+
 #include "cards/card_screens.h"
 #include "cards/exchange/card_scan_template.h"
 #include "cards/exchange/exchange_screen.h"
@@ -81,8 +83,9 @@ engine::GameObject& GameBoot::CreateAppRoot() {
   engine::GameObject& appRoot = engine::World::Current().Create(kAppRootName);
   engine::SceneLoader::Current().DontDestroyOnLoad(appRoot);
   // A run can be followed from its log: one line for each scene the game enters.
-  engine::SceneLoader::Current().AddActiveSceneChangedListener(
-      [](const engine::Scene&, const engine::Scene& next) { engine::Log::Info("scene " + next.name); });
+  engine::SceneLoader::Current().AddActiveSceneChangedListener([](const engine::Scene&, const engine::Scene& next) {
+    engine::Log::Info(std::string(kSceneLinePrefix) + next.name);
+  });
   auto& scenes = appRoot.AddComponent<SceneManager>();
   appRoot.AddComponent<InLevelControl>();
   appRoot.AddComponent<GameManager>().sceneManager = &scenes;

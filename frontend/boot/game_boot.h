@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "core/app/game_manager.h"
 #include "core/app/scene_manager.h"
@@ -46,6 +47,8 @@ class GameBoot {
   static void RegisterScenes();
 
   static constexpr const char* kAppRootName = "AppRoot";
+  // The start of the log line (level Info) written for each scene the game enters: "scene MainMenu".
+  static constexpr std::string_view kSceneLinePrefix = "scene ";
 };
 
 }  // namespace qylvane

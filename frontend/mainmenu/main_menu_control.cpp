@@ -5,6 +5,8 @@
 #include <cmath>
 #include <memory>
 
+#include "cards/bar/player_bar_control.h"
+#include "cards/mail/mail_button_control.h"
 #include "core/app/game_manager.h"
 #include "core/catalogue/level_control.h"
 #include "core/maths/get_ease.h"
@@ -165,6 +167,12 @@ void MainMenuControl::Update() {
   HandleInput();
   carousel_.Glide(GameManager::DeltaTime());
   SetPos();
+  const bool onStart = OnStartPage();
+  PlayerBarControl::SetVisible(!allowMove_ || onStart);
+  // The open own card lies over the menu; the mail button shares the menu's layer and would stand and
+  // take taps on top of it.
+  const PlayerBarControl* bar = PlayerBarControl::controller();
+  MailButtonControl::SetButtonStatus(onStart && !(bar && bar->isQylcardShown()));
 }
 
 void MainMenuControl::HandleInput() {
@@ -427,7 +435,9 @@ void MainMenuControl::BackToStart() { StartLerpPage(GetNearestButtonIndex(0)); }
 void MainMenuControl::SetAllowMove(bool allow) {
   allowMove_ = allow;
   menu::TurnPageControl::NotifySetShow(allow);
-  menu::BannerControl::SetStatus(OnStartPage());
+  const bool onStart = OnStartPage();
+  MailButtonControl::SetButtonStatus(onStart);
+  menu::BannerControl::SetStatus(onStart);
 }
 
 void MainMenuControl::SetMainPageButtonHidden(int page, bool hidden) {

@@ -6,15 +6,20 @@
 #include <string>
 #include <string_view>
 
+#include "cards/bar/player_bar_control.h"
+#include "cards/bar/player_bar_template.h"
+#include "cards/mail/mail_template.h"
 #include "collections/scene/collections_predicator.h"
 #include "core/app/game_manager.h"
 #include "core/assets/addressable_image_loader.h"
+#include "engine/core/log.h"
 #include "engine/core/templates.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/object_pools.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/ui/canvas.h"
 #include "frontend/mainmenu/main_menu_control.h"
 #include "menu/banners/banner_control.h"
 #include "menu/banners/banner_templates.h"
@@ -24,8 +29,11 @@
 #include "menu/pages/main_page_indicator.h"
 #include "menu/particles/background_particle_control.h"
 #include "songselect/discs/disc_select_predicator.h"
+#include "ui/kit/bound.h"
 #include "ui/kit/node.h"
+#include "ui/kit/sorting_layers.h"
 #include "ui/kit/theme.h"
+#include "ui/navigation/back_action.h"
 #include "ui/text/text_spacing.h"
 
 namespace qylvane {
@@ -35,7 +43,9 @@ namespace {
 constexpr engine::Vector2 kPageButton{760, 1020};
 constexpr float kPicture = 540;
 // The carousel's band: the pages' middle stands a little below the screen's.
-constexpr float kPagesY = -60;
+constexpr float kPagesY = -90;
+// The banners' band starts under the player bar.
+constexpr float kBannersTop = 230;
 
 struct PageData {
   const char* name;
@@ -137,8 +147,9 @@ void BuildTopBar() {
   const kit::Theme& theme = kit::Theme::Game();
   engine::GameObject& object = engine::World::Current().Create(MainMenuTemplate::kTopBarRoot);
   kit::Node root(object);
+  // Just under the screen layer: the player bar and every screen opened over the menu cover it.
   root.ScreenCanvas(kit::SortingLayer::Screen);
-  object.GetComponent<engine::Canvas>()->SetSortOrder(object.GetComponent<engine::Canvas>()->sortOrder() + 1);
+  object.GetComponent<engine::Canvas>()->SetSortOrder(kit::SortingLayers::Order(kit::SortingLayer::Screen) - 1);
   auto& bar = root.Add<menu::TopBar>();
   kit::Node plate = root.Image("Bar", kit::TopStretch({0, 0}, {0, 150}), theme.colours.bar);
   engine::CanvasGroup& group = plate.AddGroup(1, false);
@@ -179,6 +190,20 @@ void BuildIndicator(kit::Node& root, MainMenuControl& menuControl, const kit::Th
     indicator.indicatorList[i] = &control;
   }
   menuControl.mainPageIndicator = &indicator;
+}
+
+// A template with a screen canvas of its own made under the menu's root: drawn and hit on its own, at
+// the screen layer over the menu and the top bar, and under the screens opened after it.
+engine::GameObject* MakeLayer(const char* key, engine::GameObject& root) {
+  engine::GameObject* made = engine::Instantiate(key, &root);
+  engine::Canvas* canvas = made ? made->GetComponent<engine::Canvas>() : nullptr;
+  if (!canvas) {
+    engine::Log::Error(std::string("The main menu cannot make `") + key + "`");
+    return made;
+  }
+  canvas->SetOverrideSorting(true);
+  kit::Node(*made).Place(kit::Fill());
+  return made;
 }
 
 void DefinePools() {
@@ -226,7 +251,7 @@ void MainMenuTemplate::Build(engine::GameObject& object) {
       .Bind(menuControl.buttonParent);
 
   // Banners ride across the full width, below the top bar.
-  kit::Node banners = root.Child("Banners", kit::TopStretch({0, -170}, {0, 300}));
+  kit::Node banners = root.Child("Banners", kit::TopStretch({0, -kBannersTop}, {0, 300}));
   banners.Add<menu::BannerControl>();
 
   BuildIndicator(root, menuControl, theme);
@@ -249,13 +274,28 @@ void MainMenuTemplate::Build(engine::GameObject& object) {
   for (auto* slot : {&menuControl.leftChangeAudioSource, &menuControl.rightChangeAudioSource}) {
     auto& source =
         sounds.Child(slot == &menuControl.leftChangeAudioSource ? "Left" : "Right").Add<AddressableAudioSource>();
-    source.SetClip("se.drag.wav");
+    // Read when the player starts (an inactive one starts no load).
+    source.clipKey = "se.drag.wav";
     *slot = &source;
   }
   sounds.Active(true);
 
   if (!menu::TopBar::controller()) BuildTopBar();
   menuControl.backgroundParticleControl = &BuildParticles();
+  // The player bar and the mailbox ride on the menu's root: kept with it and hidden with it while a
+  // page's scene is shown.
+  if (engine::GameObject* made = MakeLayer(PlayerBarTemplate::kKey, object)) {
+    // While the own card is open the back key closes it, as its close button does, and the menu
+    // behind stays.
+    auto* bar = made->GetComponent<PlayerBarControl>();
+    if (bar && bar->cardLayer)
+      bar->cardLayer->AddComponent<BackAction>().back = kit::Bound(*bar, &PlayerBarControl::HideQylcard);
+  }
+  if (engine::GameObject* mail = MakeLayer(MailTemplate::kKey, object)) {
+    // The button in the bottom right corner, clear of the bar, the banners and the pages.
+    for (engine::GameObject* child : mail->children())
+      if (child->name() == "MailButton") kit::Node(*child).Place(kit::BottomRight({-24, 40}, {220, 110}));
+  }
 }
 
 void MainMenuTemplate::Register() {

@@ -1,7 +1,7 @@
 // A booted game world for the collections' tests: the game's boot, the collections scene registered,
-// the demo pack's catalogue and English table, a signed-in player (or none: `online`), the bottom bar,
-// a stand-in for "FakeMainMenu", a kept main menu that records being switched on again, and a widget
-// driver.
+// the demo pack's catalogue (its card templates and images too) and English table, a signed-in player (or none:
+// `online`), the bottom bar, a stand-in for "FakeMainMenu", a kept main menu that records being switched on again, and
+// a widget driver.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,10 +9,14 @@
 #include <memory>
 #include <string>
 
+#include "cards/card/card_templates.h"
 #include "collections/scene/collections_control.h"
 #include "collections/scene/collections_predicator.h"
 #include "collections/scene/collections_template.h"
 #include "core/app/game_manager.h"
+#include "engine/assets/asset_system.h"
+#include "engine/assets/catalogue_provider.h"
+#include "engine/backend/sdl/sdl_image_decoder.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/testing/test_world.h"
@@ -47,6 +51,11 @@ class CollectionsWorld {
   };
   explicit CollectionsWorld(Options options) {
     appRoot = BootOnDemoPack(world);
+    // The card layouts are templates named by the catalogue, as the game's own content provider has them.
+    if (auto* catalogue =
+            dynamic_cast<engine::CatalogueProvider*>(&world.runtime().Get<engine::AssetSystem>().provider()))
+      catalogue->RegisterLoader("template", &CardTemplates::LoadTemplateAsset);
+    engine::InstallSdlImageDecoder();
     CollectionsTemplate::Register();
     world.wallClock().Set(std::chrono::sys_days(std::chrono::year(2026) / 12 / 27) + std::chrono::hours(9));
     if (!options.online) {

@@ -35,9 +35,10 @@ TEST(CollectionsScene, TabsSwitchByTheirButtonsOncePerHalfSecondAndOncePerFrame)
   CollectionsControl* screen = w.Enter();
   ASSERT_TRUE(screen);
   CollectionsTabControl& tabs = *screen->collectionsTabControl;
-  ASSERT_EQ(tabs.tabs().size(), 4u);
+  ASSERT_EQ(tabs.tabs().size(), 5u);
   EXPECT_EQ(tabs.tabs()[2]->TabId(), "illustration");
-  EXPECT_EQ(tabs.tabs()[3]->TabId(), "shop");
+  EXPECT_EQ(tabs.tabs()[3]->TabId(), "layout");
+  EXPECT_EQ(tabs.tabs()[4]->TabId(), "shop");
   EXPECT_EQ(tabs.tabs()[0]->TabId(), "achievement");
   EXPECT_TRUE(tabs.tabs()[0]->inFront());
   EXPECT_FALSE(tabs.tabs()[1]->inFront());

@@ -44,7 +44,7 @@ TEST_F(ShopLiveTest, ABoughtEntryIsGrantedAndFlaggedAndTheRefreshDrawsAnewOnce) 
 
   CollectionsControl* screen = w.Enter();
   ASSERT_TRUE(screen);
-  auto& shop = dynamic_cast<CollectionsShopTabControl&>(*screen->collectionsTabControl->tabs()[3]);
+  auto& shop = dynamic_cast<CollectionsShopTabControl&>(*screen->collectionsTabControl->tabs()[4]);
   ASSERT_TRUE(w.Tap("Tab.shop"));
   w.world.StepFor(0.6);
   ASSERT_EQ(shop.views().size(), first.shop.size());

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "collections/bio/collections_bio_tab_control.h"
+#include "collections/illustrations/collections_illustration_tab_control.h"
+#include "collections/layouts/collections_layout_tab_control.h"
 #include "collections/shop/collections_shop_tab_control.h"
 #include "core/save/save_management.h"
 #include "tests/collections/collections_world.h"
@@ -69,7 +71,7 @@ class ShopTabTest : public ::testing::Test {
   CollectionsShopTabControl& Enter() {
     screen = w.Enter();
     EXPECT_TRUE(screen);
-    auto& shop = dynamic_cast<CollectionsShopTabControl&>(*screen->collectionsTabControl->tabs()[3]);
+    auto& shop = dynamic_cast<CollectionsShopTabControl&>(*screen->collectionsTabControl->tabs()[4]);
     EXPECT_TRUE(w.Tap("Tab.shop"));
     w.world.StepFor(0.6);
     return shop;
@@ -193,6 +195,31 @@ TEST_F(ShopTabTest, PurchasesGrantAndFlagAndOnlyAShortBalanceShowsNotEnoughMoney
   w.world.StepFor(3);
   ASSERT_EQ(shop.views().size(), 1u) << "rebuilt from the fresh answer; a list of one fills the group";
   EXPECT_FALSE(shop.onReload());
+}
+
+TEST_F(ShopTabTest, ASoldIllustrationOrLayoutShowsInItsTabAtOnce) {
+  CollectionsShopTabControl::SetUserShopInfo(
+      Record({{"illustration.lumen", 300, false}, {"layout.tide", 3, true}}, Now() + hours(5)));
+  CollectionsShopTabControl& shop = Enter();
+  auto& illustrations = dynamic_cast<CollectionsIllustrationTabControl&>(*screen->collectionsTabControl->tabs()[2]);
+  auto& layouts = dynamic_cast<CollectionsLayoutTabControl&>(*screen->collectionsTabControl->tabs()[3]);
+  ASSERT_TRUE(illustrations.items().empty());
+  ASSERT_TRUE(layouts.items().empty());
+  ASSERT_EQ(shop.views().size(), 2u);
+  const struct {
+    size_t view;
+    const char* id;
+  } sales[] = {{0, "buy illustration.lumen"}, {1, "buy layout.tide"}};
+  for (const auto& sale : sales) {
+    ASSERT_TRUE(w.ui.Tap(shop.views()[sale.view]->gameObject(), "Buy")) << sale.id;
+    w.world.Step();
+    Answer(sale.id);
+    w.world.Step();
+  }
+  ASSERT_EQ(illustrations.items().size(), 1u);
+  EXPECT_EQ(illustrations.items()[0]->key(), "illustration.lumen");
+  ASSERT_EQ(layouts.items().size(), 1u);
+  EXPECT_EQ(layouts.items()[0]->key(), "layout.tide");
 }
 
 TEST_F(ShopTabTest, TheNewcomerShopHidesTheListUntilItsSixthPurchase) {

@@ -2,7 +2,8 @@
 // world pass (the particle field) and then the canvases, saved as build/<preset>/screenshots/
 // main_menu_page_<n>.png for each settled page and main_menu_mid_glide.png half way between two. The
 // checks read the centred page button in its page colour, the neighbours out of sight, the indicator's
-// centre picture, the turn-page buttons and particles lit round the pages.
+// centre picture, the turn-page buttons, the player bar and mail button of the start page and particles
+// lit round the pages.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -88,6 +89,11 @@ TEST_F(MainMenuPicture, EveryPageOfASwipeSeriesShowsAUsableMenu) {
     const auto quiet = Rgb(theme.colours.quiet);
     EXPECT_TRUE(SoftwareRenderTarget::Near(Pixel(40, 960 - 60 - 100), quiet[0], quiet[1], quiet[2], 12));
     EXPECT_TRUE(SoftwareRenderTarget::Near(Pixel(1040, 960 - 60 - 100), quiet[0], quiet[1], quiet[2], 12));
+    // The start page alone shows the player bar (its avatar plate at the top left) and the mail button
+    // (in the bottom right corner).
+    const bool start = page == 0;
+    EXPECT_EQ(SoftwareRenderTarget::Near(Pixel(120, kHeight - 110), 255, 255, 255, 12), start) << "page " << page;
+    EXPECT_EQ(SoftwareRenderTarget::Near(Pixel(850, 60), quiet[0], quiet[1], quiet[2], 12), start) << "page " << page;
   }
   // Particles light the field beside the pages: some pixels differ from the backdrop.
   int lit = 0;

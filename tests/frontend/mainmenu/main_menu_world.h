@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "cards/card/card_templates.h"
 #include "core/app/game_manager.h"
 #include "core/catalogue/asset_manager.h"
 #include "core/catalogue/level_control.h"
 #include "core/text/multi_language_service.h"
 #include "engine/assets/asset_system.h"
 #include "engine/assets/catalogue_provider.h"
+#include "engine/backend/sdl/sdl_image_decoder.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_source.h"
@@ -60,9 +62,12 @@ class MainMenuWorld {
     boot.online = false;
     boot.startUpSteps = false;
     appRoot = &GameBoot::Boot(boot);
+    engine::InstallSdlImageDecoder();
     auto opened = engine::CatalogueProvider::Open(kMenuDemoPack);
     EXPECT_TRUE(opened.ok()) << (opened.ok() ? "" : opened.error());
     if (opened.ok()) {
+      // The player bar's own card is drawn from the pack's card templates.
+      (*opened)->RegisterLoader("template", &CardTemplates::LoadTemplateAsset);
       world.runtime().Get<engine::AssetSystem>().SetProvider(
           std::shared_ptr<engine::AssetProvider>(std::move(opened).value()));
     }
@@ -86,6 +91,7 @@ class MainMenuWorld {
     user->username = "Mira#0001";
     user->unlockedLevels = {"track.lumen"};
     user->userBatch = options.userBatch;
+    user->qylcard.layoutId = "layout.aurora";
     user->challengeProgress = options.progress;
     user->unlockInfo.current = -1;
     PaymentService::Init(user);
