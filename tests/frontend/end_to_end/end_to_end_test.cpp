@@ -166,8 +166,9 @@ TEST_F(EndToEnd, ANewPlayerWalksTheWholeRoadAndASecondStartKeepsThePlayer) {
     EXPECT_TRUE(GameStart::instance()->loggedIn());
     uid = UserId();
     ASSERT_FALSE(uid.empty());
-    // Dots and coins bought elsewhere, for the shop.
+    // Dots and coins bought elsewhere, for the shop, and a mail waiting with a gift.
     server.SetBalances(uid, kDots, kCoins);
+    server.AddMail(uid, {"Welcome", "A small gift to start with", {{"layout.tide", 1}}});
     g.Settle(0.9);
     Picture(gallery, "download_prompt");
     ASSERT_TRUE(g.Tap("GameStart/NowBar/Confirm/Download"));
@@ -292,8 +293,11 @@ TEST_F(EndToEnd, ANewPlayerWalksTheWholeRoadAndASecondStartKeepsThePlayer) {
     Picture(gallery, "collections");
     ASSERT_TRUE(g.Tap("Collections/Tab.shop"));
     g.Settle(0.8);
-    auto& shop =
-        dynamic_cast<CollectionsShopTabControl&>(*CollectionsControl::Instance()->collectionsTabControl->tabs()[3]);
+    CollectionsShopTabControl* shopTab = nullptr;
+    for (const auto& tab : CollectionsControl::Instance()->collectionsTabControl->tabs())
+      if (auto* found = dynamic_cast<CollectionsShopTabControl*>(tab.Get())) shopTab = found;
+    ASSERT_TRUE(shopTab);
+    CollectionsShopTabControl& shop = *shopTab;
     ASSERT_FALSE(shop.views().empty());
     // The first entry still for sale at a price in dots.
     size_t at = 0;
@@ -313,11 +317,38 @@ TEST_F(EndToEnd, ANewPlayerWalksTheWholeRoadAndASecondStartKeepsThePlayer) {
     ASSERT_TRUE(g.Await(Showing<MainMenuControl>)) << g.Where();
     g.Settle(1.0);
 
-    // Back out to the title, and the sign-out there back to the first scene.
-    // The back key turns the menu to its start page first, then leaves it.
+    // The back key turns the menu to its start page first (it leaves only from there).
     g.Back();
     g.Settle(1.5);
     EXPECT_EQ(MainMenuControl::Instance()->carousel().CentredPage(), 0);
+
+    // The mailbox from the start page's mail button: the mail opened and its gift taken.
+    ASSERT_TRUE(g.Tap("MainMenu/Panel.Mail/MailButton"));
+    g.Settle(0.6);
+    Picture(gallery, "mail");
+    ASSERT_TRUE(g.Tap("MainMenu/Panel.Mail/Panel/Panel/List/Content/Row0")) << g.Where();
+    g.Settle(0.6);
+    ASSERT_TRUE(g.Tap("MainMenu/Panel.Mail/Panel/Details/Panel/Receive")) << g.Where();
+    ASSERT_TRUE(g.Await([] {
+      AccountControl* account = AccountControl::Instance();
+      return account && account->user && !account->user->mails.empty() && account->user->mails[0].read;
+    })) << g.Where();
+    g.Settle(2.0);
+    Picture(gallery, "mail_taken");
+    if (RoadWorld::Shown("Popup.GetItemDisp/Backdrop")) {
+      ASSERT_TRUE(g.Tap("Popup.GetItemDisp/Backdrop"));
+    }
+    g.Settle(0.5);
+    // The back key closes the details, then the mailbox.
+    for (int i = 0; i < 3 && RoadWorld::Shown("MainMenu/Panel.Mail/Panel"); ++i) {
+      g.Back();
+      g.Settle(0.5);
+    }
+    EXPECT_FALSE(RoadWorld::Shown("MainMenu/Panel.Mail/Panel")) << g.Where();
+    EXPECT_TRUE(Showing<MainMenuControl>());
+
+    // Back out to the title, and the sign-out there back to the first scene.
+    g.Settle(1.0);
     g.Back();
     ASSERT_TRUE(g.AwaitScene(FakeGameStart::kSceneName)) << g.Where();
     g.Settle(2.0);
@@ -348,6 +379,9 @@ TEST_F(EndToEnd, ANewPlayerWalksTheWholeRoadAndASecondStartKeepsThePlayer) {
   EXPECT_EQ(player["dot"], dotsShown) << "the balance the game showed";
   EXPECT_LT(dotsShown, kDots) << "the shop was paid in dots";
   for (const std::string& item : ShopRules::Grants(bought)) EXPECT_TRUE(HoldsItem(player, item)) << item;
+  ASSERT_EQ(player["mails"].size(), 1u);
+  EXPECT_EQ(player["mails"][0]["read"], true) << "the mail taken";
+  EXPECT_TRUE(HoldsItem(player, "layout.tide")) << "its gift";
 
   // The second start over the same data folder: nothing to download, the same player.
   {
