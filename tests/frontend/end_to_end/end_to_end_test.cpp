@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "cards/bar/player_bar_control.h"
+#include "cards/exchange/exchange_windows.h"
 #include "collections/scene/collections_control.h"
 #include "collections/shop/collections_shop_tab_control.h"
 #include "collections/shop/shop_item.h"
@@ -335,9 +337,8 @@ TEST_F(EndToEnd, ANewPlayerWalksTheWholeRoadAndASecondStartKeepsThePlayer) {
     })) << g.Where();
     g.Settle(2.0);
     Picture(gallery, "mail_taken");
-    if (RoadWorld::Shown("Popup.GetItemDisp/Backdrop")) {
-      ASSERT_TRUE(g.Tap("Popup.GetItemDisp/Backdrop"));
-    }
+    // The gift's display, closed by a tap.
+    ASSERT_TRUE(g.Tap("MainMenu/Panel.Mail/Popup.GetItemDisp/Backdrop")) << g.Where();
     g.Settle(0.5);
     // The back key closes the details, then the mailbox.
     for (int i = 0; i < 3 && RoadWorld::Shown("MainMenu/Panel.Mail/Panel"); ++i) {
@@ -346,6 +347,31 @@ TEST_F(EndToEnd, ANewPlayerWalksTheWholeRoadAndASecondStartKeepsThePlayer) {
     }
     EXPECT_FALSE(RoadWorld::Shown("MainMenu/Panel.Mail/Panel")) << g.Where();
     EXPECT_TRUE(Showing<MainMenuControl>());
+
+    // The own card from the player bar (its first show explains the exchange first), then closed.
+    PlayerBarControl* bar = PlayerBarControl::controller();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(g.Tap("MainMenu/PlayerBar/Bar"));
+    const std::string tutorial = ExchangeFirstShow::kTutorialWindow;
+    ASSERT_TRUE(g.Await([&] {
+      return RoadWorld::Shown(tutorial) || (bar->isQylcardShown() && !TouchBlocker::Blocked());
+    })) << g.Where();
+    // The tutorial closed, the desktop grants no Bluetooth permission: its window is cancelled.
+    for (const char* button : {"Close", "Cancel"}) {
+      g.Settle(0.6);
+      if (RoadWorld::Shown(tutorial + "/Panel/Buttons/" + button)) {
+        ASSERT_TRUE(g.Tap(tutorial + "/Panel/Buttons/" + button));
+      }
+    }
+    g.Settle(0.6);
+    EXPECT_FALSE(RoadWorld::Shown(tutorial)) << g.Where();
+    ASSERT_TRUE(g.Await([&] { return bar->isQylcardShown() && bar->qylcard() && !TouchBlocker::Blocked(); }))
+        << g.Where();
+    g.Settle(0.5);
+    Picture(gallery, "own_card");
+    ASSERT_TRUE(g.Tap("MainMenu/PlayerBar/CardLayer/Target/Close"));
+    g.Settle(1.0);
+    EXPECT_FALSE(bar->isQylcardShown());
 
     // Back out to the title, and the sign-out there back to the first scene.
     g.Settle(1.0);
