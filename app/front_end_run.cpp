@@ -12,6 +12,7 @@
 
 #include "app/desktop_display.h"
 #include "app/run_report.h"
+#include "cards/exchange/card_scan_control.h"
 #include "core/app/app_hooks.h"
 #include "core/app/frame_control.h"
 #include "core/save/chosen_mods.h"
@@ -191,14 +192,17 @@ void FrontEnd::Boot() {
   engine::GameObject& appRoot = GameBoot::Boot(boot);
   // The game's frame clock: it follows the display after the first scene's start rate.
   appRoot.AddComponent<FrameControl>();
-  // The back key (Escape, or a phone's back button) reaches the screens through the bottom bar; it
-  // rides on the app root, kept across every scene.
-  engine::World::Current().Create("BottomBar", &appRoot).AddComponent<BottomBar>();
+  // The back key (Escape, or a phone's back button) reaches the screens through the bottom bar, kept
+  // across every scene from the first one on.
+  engine::GameObject& bottomBar = engine::World::Current().Create("BottomBar");
+  bottomBar.AddComponent<BottomBar>();
+  engine::DontDestroyOnLoad(bottomBar);
   AppHooks::Current().quit = [] { engine::FrameLoop::Current().RequestQuit(); };
   const std::filesystem::path cache = engine::Preferences::DefaultDirectory() / "content";
   if (auto installed = GameStart::InstallRemoteContent(cache); !installed)
     engine::Log::Error("Downloaded content is not available: " + installed.error());
-  engine::SceneLoader::Current().LoadScene(GetServerConfig::kSceneName);
+  engine::SceneLoader::Current().LoadScene(options_.cardScan ? RividuzControl::kSceneName
+                                                             : GetServerConfig::kSceneName);
 }
 
 void FrontEnd::Step() {
@@ -371,7 +375,7 @@ int FrontEnd::Run() {
       captured = true;
     }
     Step();
-    if (options_.headless && options_.frames < 0) {
+    if (options_.headless && options_.frames < 0 && !options_.cardScan) {
       if (std::optional<int> over = Drive()) return *over;
       if (engine::Time::Current().unscaledTime() - start > kMaxHeadlessSeconds)
         return Fail(road_ ? "the road on auto did not end in time" : "the main menu was not reached in time");

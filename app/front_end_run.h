@@ -23,6 +23,9 @@ struct FrontEndOptions {
   long frames = -1;
   // Of the last frame; needs `frames`.
   std::string screenshot;
+  // Opens the card scan screen (the bare Bluetooth discovery screen, no game server) in place of the
+  // first scene; nothing drives it, so a headless run needs `frames`.
+  bool cardScan = false;
 };
 
 int RunFrontEnd(const FrontEndOptions& options);

@@ -1,6 +1,7 @@
 // The qylvane executable. The default command runs the game from its first scene (--headless, --frames N,
 // --screenshot FILE.png of the last frame); `qylvane play ...` starts any level directly (see the usage
-// text); `qylvane preview-layers FILE` shows a layered image document as the preview tool's tree.
+// text); `qylvane preview-layers FILE` shows a layered image document as the preview tool's tree;
+// `qylvane card-scan` opens the card scan screen alone.
 #include <cstdio>
 #include <string>
 
@@ -20,7 +21,13 @@ int main(int argc, char** argv) {
     }
     return qylvane::app::RunLayerPreview(*preview);
   }
-  auto parsed = qylvane::app::ParseCommandLine(argc - 1, argv + 1);
+  // `qylvane card-scan [--headless --frames N] [--screenshot FILE.png]`: the card scan screen alone.
+  const bool cardScan = argc > 1 && std::string(argv[1]) == "card-scan";
+  const int skipped = cardScan ? 2 : 1;
+  auto parsed = qylvane::app::ParseCommandLine(argc - skipped, argv + skipped);
+  if (parsed && cardScan && parsed->play) parsed = engine::Error("card-scan is not a play");
+  if (parsed && cardScan && parsed->headless && parsed->frames < 0)
+    parsed = engine::Error("card-scan runs headless only for --frames N");
   if (!parsed) {
     std::fprintf(stderr, "qylvane: %s\n%s%s", parsed.error().c_str(), qylvane::app::kUsage,
                  qylvane::app::kPreviewUsage);
@@ -31,6 +38,7 @@ int main(int argc, char** argv) {
     frontEnd.headless = parsed->headless;
     frontEnd.frames = parsed->frames;
     frontEnd.screenshot = parsed->screenshot;
+    frontEnd.cardScan = cardScan;
     return qylvane::app::RunFrontEnd(frontEnd);
   }
   return qylvane::app::RunPlay(*parsed);

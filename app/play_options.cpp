@@ -14,7 +14,8 @@ const char* const kUsage =
     "                    [--touches FILE] [--headless [--dt SECONDS]] [--frames N] [--report FILE]\n"
     "                    [--judgements FILE] [--screenshot FILE [--at SECONDS]]\n"
     "       qylvane play --challenge ID [--content DIR] [--touches FILE] [--headless [--dt SECONDS]] [--frames N]\n"
-    "                    [--report FILE] [--judgements FILE] [--screenshot FILE [--at SECONDS]]\n";
+    "                    [--report FILE] [--judgements FILE] [--screenshot FILE [--at SECONDS]]\n"
+    "       qylvane card-scan [--headless --frames N] [--screenshot FILE.png]\n";
 
 namespace {
 

@@ -19,9 +19,10 @@ void Canvas::SetReferencePixelsPerUnit(float value) {
 
 namespace {
 bool HasCanvasAbove(const GameObject& object) {
+  // Run for every canvas every frame: GetComponent, not the list GetComponents makes (an object holds
+  // one canvas).
   for (const GameObject* o = object.parent(); o; o = o->parent())
-    for (Canvas* c : o->GetComponents<Canvas>())
-      if (c->isActiveAndEnabled()) return true;
+    if (const Canvas* c = o->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) return true;
   return false;
 }
 }  // namespace
