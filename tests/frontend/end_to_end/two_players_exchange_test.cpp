@@ -5,7 +5,9 @@
 // the phone and on the server.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+
 #include <unistd.h>
+#include <csignal>
 
 #include <chrono>
 #include <cstdio>
@@ -154,6 +156,16 @@ TEST(TwoPlayers, ExchangeTheirCardsThroughTheServersSocketOverTheAir) {
   const auto reapChild = [&] {
     if (status == -1) ::waitpid(child, &status, 0);
   };
+  // A failed step below leaves no other game running behind the test.
+  struct KillOnFailure {
+    pid_t child;
+    const int& status;
+    ~KillOnFailure() {
+      if (status != -1) return;
+      ::kill(child, SIGKILL);
+      ::waitpid(child, nullptr, 0);
+    }
+  } guard{child, status};
   if (!bluez || !told) {
     ::kill(child, SIGKILL);
     reapChild();
