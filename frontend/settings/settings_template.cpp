@@ -123,11 +123,12 @@ void BuildPanel(const kit::Node& root, SettingsPanelControl& screen, const kit::
   screen.calibrateContentsCanvasGroup = &contents.AddGroup(1);
   for (size_t i = 0; i < 4; ++i) {
     contents
-        .Label("Beat" + std::to_string(i), kit::TopLeft({static_cast<float>(i) * 90.0f, -10}, {88, 60}),
+        .Label("Beat" + std::to_string(i), kit::TopLeft({static_cast<float>(i) * 90.0f, -8}, {88, 52}),
                theme.Plain(34).Rich().OneLine(), "--")
         .Bind(screen.calibrateNums[i]);
   }
-  contents.Label("Result", kit::Top({0, -80}, {300, 70}), theme.Title().Rich().OneLine())
+  // Between the beats and the two buttons, clear of both.
+  contents.Label("Result", kit::Top({0, -62}, {300, 64}), theme.Title().Rich().OneLine())
       .Bind(screen.calibrateResultNum);
   kit::Node two =
       contents.Child("ApplyRetry", kit::BottomStretch({0, 0}, {0, 60}), false).Bind(screen.calibrateTwoButtonGroup);
@@ -150,7 +151,7 @@ void BuildPanel(const kit::Node& root, SettingsPanelControl& screen, const kit::
   autoContents.Label("Value", kit::TopStretch({0, -110}, {0, 70}), theme.Title().Rich().OneLine())
       .Bind(screen.autoOffsetValueText);
 
-  kit::Node compat = panel.Child("TimeCompatibility", kit::Bottom({0, -370}, {2 * kSectionWidth + 40, 80}));
+  kit::Node compat = panel.Child("TimeCompatibility", kit::Bottom({0, -392}, {2 * kSectionWidth + 40, 80}));
   auto& toggle = compat.Add<TimeCompatibilityControl>();
   compat
       .Label("Title", kit::Left({0, 0}, {480, 80}).Pivot({0, 0.5f}),
