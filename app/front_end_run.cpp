@@ -121,11 +121,6 @@ class HeadlessFinger : public engine::InputSource {
   std::optional<engine::Vector2> press_, lift_;
 };
 
-void CollectTiles(engine::GameObject& object, std::vector<LevelItem*>& out) {
-  if (auto* tile = object.GetComponent<LevelItem>()) out.push_back(tile);
-  for (engine::GameObject* child : object.children()) CollectTiles(*child, out);
-}
-
 NormalModeInLevelController* PlayingController() {
   for (engine::GameObject* root : engine::World::Current().roots())
     if (auto* made = root->GetComponent<NormalModeInLevelController>()) return made;
@@ -297,13 +292,13 @@ std::optional<int> FrontEnd::DriveRoad(double now) {
     }
     case Road::Songs: {
       LevelSelectControl* songs = LevelSelectControl::Instance();
-      if (active != LevelSelectControl::kSceneName || !songs || !songs->gridHolder || !Ready(now)) return std::nullopt;
-      std::vector<LevelItem*> tiles;
-      CollectTiles(*songs->gridHolder, tiles);
+      if (active != LevelSelectControl::kSceneName || !songs || !songs->levelPanelControl || !Ready(now))
+        return std::nullopt;
       // The stored song when it is open to play, else the first one that is.
       LevelItem* chosen = nullptr;
-      for (LevelItem* tile : tiles) {
-        if (!tile->level || !tile->coverSettled() || tile->purchasable || !tile->circleCollider ||
+      for (const engine::Ref<LevelItem>& item : songs->levelPanelControl->LevelItems()) {
+        LevelItem* tile = item.Get();
+        if (!tile || !tile->level || !tile->coverSettled() || tile->purchasable || !tile->circleCollider ||
             !tile->circleCollider->enabled())
           continue;
         if (!chosen || tile->level == songs->SelectedLevel) chosen = tile;
